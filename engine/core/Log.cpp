@@ -1,0 +1,78 @@
+// Log output and the message event.
+#include "engine/core/Log.h"
+
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace Engine {
+
+namespace {
+std::atomic<bool> g_stderr{[] {
+    const char* v = std::getenv("ORVANE_LOG");
+    return !(v && std::string_view(v) == "quiet");
+}()};
+std::mutex g_writeMutex;
+} // namespace
+
+std::string_view ToString(LogType type) {
+    switch (type) {
+    case LogType::Error: return "Error";
+    case LogType::Assert: return "Assert";
+    case LogType::Warning: return "Warning";
+    case LogType::Log: return "Log";
+    case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+Event<const std::string&, const std::string&, LogType>& Log::MessageReceived() {
+    static Event<const std::string&, const std::string&, LogType> event;
+    return event;
+}
+
+void Log::SetStderrEnabled(bool enabled) { g_stderr = enabled; }
+bool Log::StderrEnabled() { return g_stderr; }
+
+void Log::Write(LogType type, std::string_view message) {
+    std::string text(message);
+    std::string trace;
+    if (type == LogType::Error || type == LogType::Exception || type == LogType::Assert)
+        trace = CaptureStackTrace(2);
+    if (g_stderr) {
+        std::lock_guard lock(g_writeMutex);
+        fmt::print(stderr, "[{}] {}\n", ToString(type), text);
+    }
+    MessageReceived().Invoke(text, trace, type);
+}
+
+void Log::Exception(const std::exception& e) { Write(LogType::Exception, e.what()); }
+
+void Log::Exception(std::exception_ptr e) {
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        Exception(ex);
+    } catch (...) {
+        Write(LogType::Exception, "unknown exception");
+    }
+}
+
+std::string CaptureStackTrace(int skipFrames) {
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    char** symbols = backtrace_symbols(frames, n);
+    std::string out;
+    for (int i = skipFrames; i < n && symbols; ++i) {
+        out += symbols[i];
+        out += '\n';
+    }
+    std::free(symbols);
+    return out;
+}
+
+} // namespace Engine

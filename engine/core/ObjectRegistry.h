@@ -1,0 +1,79 @@
+// Engine-internal bookkeeping of game objects: lifecycle dispatch, the
+// per-frame behaviour list, deferred waking and destruction. Not for game code.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+// The one registry of live objects, driven by GameObject, SceneManager and
+// the frame loop.
+class ObjectRegistry {
+public:
+    static ObjectRegistry& Get();
+
+    // Objects
+    void Adopt(std::unique_ptr<GameObject> object);
+    const std::vector<GameObject*>& AllObjects();
+    void Destroy(Object* object, bool immediate);
+
+    // Waking is deferred while a scene or template is being built; the
+    // outermost EndDeferWake wakes everything queued, in creation order.
+    void BeginDeferWake() { ++deferDepth_; }
+    void EndDeferWake();
+
+    // Active-state propagation through a hierarchy.
+    void RefreshActive(GameObject& object);
+    void ComponentAdded(GameObject& object, Component& component);
+    void BehaviourEnabledChanged(Behaviour& behaviour);
+
+    // Frame steps, called by the frame loop.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void ProcessPendingDestroys();
+    void ReleaseDestroyed();
+
+    void BroadcastFocus(bool focused);
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+
+    // Destroys every object (kept ones too) and frees them.
+    void DestroyAll();
+
+    std::size_t ActiveBehaviourCount() const { return activeCount_; }
+
+private:
+    void Activate(Behaviour& b);
+    void EnableNow(Behaviour& b);
+    void Deactivate(Behaviour& b);
+    void Register(Behaviour& b);
+    void Unregister(Behaviour& b);
+    void DestroyGameObjectNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
+    template <typename F>
+    void ForEachStarted(F&& f);
+
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> all_;
+    bool allDirty_ = false;
+    std::vector<Behaviour*> behaviours_;
+    std::size_t activeCount_ = 0;
+    bool behavioursDirty_ = false;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> startScratch_;
+    std::vector<Behaviour*> pendingWake_;
+    int deferDepth_ = 0;
+    std::vector<Object*> pendingDestroy_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+};
+
+} // namespace Engine

@@ -1,0 +1,69 @@
+// Engine::RectTransform: a transform with a rectangle placed by anchors and pivot.
+#pragma once
+
+#include "engine/core/Transform.h"
+
+#include <array>
+
+namespace Engine {
+
+// The placement of UI elements. The rectangle's size is the parent's size
+// times (AnchorMax − AnchorMin) plus SizeDelta; its pivot sits at
+// AnchoredPosition from the anchor reference point, the point between the
+// anchors chosen by the pivot. A parent without a rectangle counts as a
+// rectangle of size zero at its origin.
+class RectTransform : public Transform {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left, Right, Top, Bottom };
+
+    Vector2 AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 v);
+    Vector2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 v);
+    Vector2 Pivot() const { return pivot_; }
+    void SetPivot(Vector2 v);
+    Vector2 AnchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(Vector2 v);
+    Vector2 SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 v);
+    // Offsets of the lower-left and upper-right corners from their anchors.
+    Vector2 OffsetMin() const;
+    void SetOffsetMin(Vector2 v);
+    Vector2 OffsetMax() const;
+    void SetOffsetMax(Vector2 v);
+
+    // The rectangle in local coordinates (pivot at the origin).
+    Rect GetRect() const;
+    // Sets the size along an axis, keeping anchors and pivot.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors to one parent edge, at an inset, with a size.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Corners in local / world space: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector3, 4> GetLocalCorners() const;
+    std::array<Vector3, 4> GetWorldCorners() const;
+
+    void SetLocalPosition(Vector3 p) override;
+
+    // A counter bumped whenever this rectangle's size or placement changes.
+    std::uint64_t RectVersion() const { return rectVersion_; }
+
+protected:
+    void OnParentRectChanged() override;
+
+private:
+    Vector2 ParentSize() const;
+    Vector2 ParentRectMin() const;
+    void Changed(bool sizeMayChange);
+    void UpdateLocalPosition();
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_{};
+    Vector2 sizeDelta_{100, 100};
+    Vector2 lastSize_{-1, -1};
+    std::uint64_t rectVersion_ = 0;
+};
+
+} // namespace Engine

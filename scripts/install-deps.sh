@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Orvane needs to build, test and run.
+# Only missing packages are installed; apt-get update runs at most once.
+set -euo pipefail
+
+packages=(
+  # build tools
+  build-essential cmake ninja-build ccache pkg-config clang
+  # test and benchmark frameworks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # general libraries
+  libfmt-dev nlohmann-json3-dev libglm-dev
+  # window, rendering and text
+  libsdl2-dev libepoxy-dev libfreetype-dev libharfbuzz-dev libpng-dev
+  fonts-noto-core fonts-noto-cjk
+  # native core library
+  libsqlite3-dev sqlite3 libicu-dev libzstd-dev zstd
+  # images
+  libdav1d-dev libaom-dev aom-tools
+  # audio
+  libsndfile1-dev libsoxr-dev
+  # headless rendering for tests
+  xvfb xauth libgl1-mesa-dri mesa-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+  else
+    echo "install-deps: missing packages (${missing[*]}) and not root, no sudo" >&2
+    exit 1
+  fi
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
