@@ -97,7 +97,7 @@ TEST_F(LifecycleTest, DisabledBehaviourSkipsUpdateAndStartsOnlyOnce) {
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
     auto* a = GameObject::Create("A");
-    auto* rec = a->AddComponent<Recorder>("A");
+    a->AddComponent<Recorder>("A");
     auto* child = GameObject::Create("Child", a->GetTransform());
     child->AddComponent<Recorder>("Child");
     Ref<GameObject> ref = a;
@@ -127,7 +127,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
     EXPECT_FALSE(ref.IsAlive());
     EXPECT_FALSE(childRef.IsAlive());
     EXPECT_EQ(ref.Get(), nullptr);
-    EXPECT_EQ(rec->updates, 2) << "the doomed object still updates in the frame it is destroyed";
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.Update"), 1)
+        << "the doomed object still updates in the frame it is destroyed";
     // Disable for the whole subtree before any destroy callback; children destroyed first.
     const std::vector<std::string> tail(g_calls.end() - 4, g_calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"A.OnDisable", "Child.OnDisable", "Child.OnDestroy", "A.OnDestroy"}));
