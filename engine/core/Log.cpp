@@ -16,7 +16,23 @@ std::atomic<bool> g_stderr{[] {
     return !(v && std::string_view(v) == "quiet");
 }()};
 std::mutex g_writeMutex;
+// Guards the handler list; recursive so that a handler may log.
+std::recursive_mutex g_eventMutex;
+Event<const std::string&, const std::string&, LogType>& Handlers() {
+    static Event<const std::string&, const std::string&, LogType> event;
+    return event;
+}
 } // namespace
+
+SubscriptionId LogMessageEvent::Subscribe(Handler handler) {
+    std::lock_guard lock(g_eventMutex);
+    return Handlers().Subscribe(std::move(handler));
+}
+
+void LogMessageEvent::Unsubscribe(SubscriptionId id) {
+    std::lock_guard lock(g_eventMutex);
+    Handlers().Unsubscribe(id);
+}
 
 std::string_view ToString(LogType type) {
     switch (type) {
@@ -29,8 +45,8 @@ std::string_view ToString(LogType type) {
     return "Log";
 }
 
-Event<const std::string&, const std::string&, LogType>& Log::MessageReceived() {
-    static Event<const std::string&, const std::string&, LogType> event;
+LogMessageEvent& Log::MessageReceived() {
+    static LogMessageEvent event;
     return event;
 }
 
@@ -46,7 +62,8 @@ void Log::Write(LogType type, std::string_view message) {
         std::lock_guard lock(g_writeMutex);
         fmt::print(stderr, "[{}] {}\n", ToString(type), text);
     }
-    MessageReceived().Invoke(text, trace, type);
+    std::lock_guard lock(g_eventMutex);
+    Handlers().Invoke(text, trace, type);
 }
 
 void Log::Exception(const std::exception& e) { Write(LogType::Exception, e.what()); }

@@ -17,13 +17,22 @@ enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 
 // The name of a level as written to stderr ("Error", "Warning", ...).
 std::string_view ToString(LogType type);
 
+// The subscription list of log messages; safe to use from any thread.
+// Handlers run on the logging thread, one message at a time.
+class LogMessageEvent {
+public:
+    using Handler = std::function<void(const std::string&, const std::string&, LogType)>;
+    SubscriptionId Subscribe(Handler handler);
+    void Unsubscribe(SubscriptionId id);
+};
+
 // The process-wide log. Every message goes to stderr (unless muted) and to
 // MessageReceived; messages may come from any thread, handlers run on the
 // thread that logged.
 class Log {
 public:
     // Fired for every message with (message, stack trace, level).
-    static Event<const std::string&, const std::string&, LogType>& MessageReceived();
+    static LogMessageEvent& MessageReceived();
 
     static void Write(LogType type, std::string_view message);
     static void Info(std::string_view message) { Write(LogType::Log, message); }

@@ -1,0 +1,149 @@
+// Atomic file replacement and private folder creation.
+#include "engine/platform/Files.h"
+
+#include <fmt/format.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+namespace Engine {
+
+namespace {
+
+using WriteHook = std::function<void(const std::filesystem::path&, AtomicWriteStage)>;
+
+std::mutex g_hookMutex;
+std::shared_ptr<WriteHook> g_hook;
+std::atomic<unsigned> g_tempCounter{0};
+
+void RunHook(const std::filesystem::path& path, AtomicWriteStage stage) {
+    std::shared_ptr<WriteHook> hook;
+    {
+        std::lock_guard lock(g_hookMutex);
+        hook = g_hook;
+    }
+    if (hook && *hook)
+        (*hook)(path, stage);
+}
+
+[[noreturn]] void Fail(std::string_view what, const std::filesystem::path& path, int error) {
+    throw FileWriteException(fmt::format("{} '{}': {}", what, path.string(), std::strerror(error)));
+}
+
+// Closes a descriptor once; Close() reports the error of the close itself.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int Get() const { return fd_; }
+    int Close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& temp) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Cannot write", temp, errno);
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0)
+        Fail("Cannot open folder", folder, errno);
+    // Some file systems cannot sync a folder (EINVAL); the rename has still happened.
+    if (::fsync(dir.Get()) != 0 && errno != EINVAL)
+        Fail("Cannot flush folder", folder, errno);
+}
+
+} // namespace
+
+void CreatePrivateDirectories(const std::filesystem::path& folder) {
+    if (folder.empty())
+        return;
+    std::filesystem::path current;
+    for (const auto& part : folder) {
+        current /= part;
+        if (::mkdir(current.c_str(), 0700) == 0)
+            continue;
+        const int error = errno;
+        struct stat info {};
+        if (error == EEXIST && ::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        if (error == EEXIST)
+            throw FileWriteException(fmt::format("Cannot create folder '{}': '{}' is not a folder",
+                                                 folder.string(), current.string()));
+        Fail("Cannot create folder", current, error);
+    }
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.filename().empty())
+        throw FileWriteException(fmt::format("Cannot write '{}': not a file path", path.string()));
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    CreatePrivateDirectories(folder);
+
+    // A name unique to this process and call, so that concurrent writers never share a temporary file.
+    const std::filesystem::path temp =
+        folder / fmt::format(".{}.tmp-{}-{}", path.filename().string(), ::getpid(), ++g_tempCounter);
+
+    struct stat existing {};
+    const bool keepMode = ::stat(path.c_str(), &existing) == 0;
+
+    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.Get() < 0)
+        Fail("Cannot create", temp, errno);
+    try {
+        if (keepMode && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
+            Fail("Cannot set the mode of", temp, errno);
+        WriteAll(file.Get(), bytes, temp);
+        if (::fsync(file.Get()) != 0)
+            Fail("Cannot flush", temp, errno);
+        if (file.Close() != 0)
+            Fail("Cannot close", temp, errno);
+        RunHook(path, AtomicWriteStage::TemporaryFileWritten);
+        if (::rename(temp.c_str(), path.c_str()) != 0)
+            Fail("Cannot replace", path, errno);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    RunHook(path, AtomicWriteStage::Renamed);
+    SyncFolder(folder);
+}
+
+void SetAtomicWriteHookForTesting(std::function<void(const std::filesystem::path&, AtomicWriteStage)> hook) {
+    std::lock_guard lock(g_hookMutex);
+    g_hook = hook ? std::make_shared<WriteHook>(std::move(hook)) : nullptr;
+}
+
+} // namespace Engine

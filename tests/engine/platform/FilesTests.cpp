@@ -1,0 +1,103 @@
+// Tests of atomic file replacement and private folder creation.
+#include "engine/platform/Files.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+std::size_t EntryCount(const std::filesystem::path& folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+TEST(WriteFileAtomically, CreatesMissingFoldersPrivateAndLeavesNoTemporaryFile) {
+    const auto root = Testing::FreshTestFolder();
+    const auto file = root / "a" / "b" / "save.bin";
+    const std::string bytes("binary\0data\n", 12);
+
+    WriteFileAtomically(file, bytes);
+
+    EXPECT_EQ(ReadText(file), bytes);
+    EXPECT_EQ(ModeOf(root / "a"), 0700u);
+    EXPECT_EQ(ModeOf(root / "a" / "b"), 0700u);
+    EXPECT_EQ(EntryCount(root / "a" / "b"), 1u);
+}
+
+TEST(WriteFileAtomically, ReplacesContentsAndKeepsTheFileMode) {
+    const auto root = Testing::FreshTestFolder();
+    const auto file = root / "config.toml";
+    WriteFileAtomically(file, "old contents that are longer");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+
+    WriteFileAtomically(file, "new");
+
+    EXPECT_EQ(ReadText(file), "new");
+    EXPECT_EQ(ModeOf(file), 0640u);
+    EXPECT_EQ(EntryCount(root), 1u);
+}
+
+TEST(WriteFileAtomically, FailureThrowsAndLeavesNoTemporaryFile) {
+    const auto root = Testing::FreshTestFolder();
+    // A folder where the file should be: the rename cannot replace it.
+    std::filesystem::create_directory(root / "taken");
+    EXPECT_THROW(WriteFileAtomically(root / "taken", "x"), FileWriteException);
+    EXPECT_EQ(EntryCount(root), 1u);
+
+    // A file where a parent folder should be.
+    WriteFileAtomically(root / "plain", "x");
+    EXPECT_THROW(WriteFileAtomically(root / "plain" / "child", "x"), FileWriteException);
+    EXPECT_EQ(ReadText(root / "plain"), "x");
+}
+
+TEST(WriteFileAtomically, HookSeesTheStagesInOrder) {
+    const auto root = Testing::FreshTestFolder();
+    const auto file = root / "f";
+    std::vector<AtomicWriteStage> stages;
+    SetAtomicWriteHookForTesting([&](const std::filesystem::path& target, AtomicWriteStage stage) {
+        EXPECT_EQ(target, file);
+        // Before the rename the target does not exist yet; after it, it holds the new bytes.
+        EXPECT_EQ(std::filesystem::exists(file), stage == AtomicWriteStage::Renamed);
+        stages.push_back(stage);
+    });
+    WriteFileAtomically(file, "x");
+    SetAtomicWriteHookForTesting(nullptr);
+
+    EXPECT_EQ(stages, (std::vector{AtomicWriteStage::TemporaryFileWritten, AtomicWriteStage::Renamed}));
+}
+
+TEST(CreatePrivateDirectories, KeepsTheModeOfExistingFolders) {
+    const auto root = Testing::FreshTestFolder();
+    std::filesystem::create_directory(root / "shared");
+    ASSERT_EQ(::chmod((root / "shared").c_str(), 0755), 0);
+
+    CreatePrivateDirectories(root / "shared" / "mine");
+
+    EXPECT_EQ(ModeOf(root / "shared"), 0755u);
+    EXPECT_EQ(ModeOf(root / "shared" / "mine"), 0700u);
+}
+
+} // namespace
+} // namespace Engine
