@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "src/Bootstrap/CommandLine.h"
 
 #include <cstdio>
@@ -76,6 +78,8 @@ int RunProgram(int argc, const char* const* argv) {
     if (!cl.Headless)
         Engine::Log::Warning("No window back end is built in yet; running headless");
     Engine::Application::Initialize(options);
+    Engine::TaskScheduler::Install();
+    Engine::Application::Quitting().Subscribe([] { Engine::PlayerPrefs::Flush(); });
 
     RegisterScenes();
     Engine::SceneManager::LoadScene("Placeholder");

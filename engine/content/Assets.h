@@ -1,0 +1,60 @@
+// The content loader's built-in asset types and the file record that every loader is given.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// One content file as read from disk, handed to a loader to make an asset from.
+struct LoadedFile {
+    // The content path of the file found, with its extension ("Localization/en.json").
+    std::string path;
+    // The file on disk.
+    std::filesystem::path file;
+    // The file name's last extension in lower case with its dot (".json"), empty when it has none.
+    std::string extension;
+    // The file's contents, byte for byte.
+    std::string bytes;
+
+    // The file name without its last extension ("en"), like an asset's name.
+    std::string Name() const;
+    std::span<const std::uint8_t> Data() const {
+        return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    }
+};
+
+// A text file: UTF-8 text as stored (a byte-order mark, if any, is kept), and its raw bytes.
+class TextAsset {
+public:
+    TextAsset(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+    const std::string& Name() const { return name_; }
+    const std::string& Text() const { return text_; }
+    std::span<const std::uint8_t> Bytes() const {
+        return {reinterpret_cast<const std::uint8_t*>(text_.data()), text_.size()};
+    }
+
+private:
+    std::string name_;
+    std::string text_;
+};
+
+// A file of any kind as bytes.
+class BinaryAsset {
+public:
+    BinaryAsset(std::string name, std::string bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
+    const std::string& Name() const { return name_; }
+    std::span<const std::uint8_t> Bytes() const {
+        return {reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()};
+    }
+    std::size_t Size() const { return bytes_.size(); }
+
+private:
+    std::string name_;
+    std::string bytes_;
+};
+
+} // namespace Engine
