@@ -6,6 +6,8 @@ target_compile_options(orvane_options INTERFACE
   -Wall -Wextra -Werror
   -ffp-contract=off
   $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>
+  # g++ 12 reports false -Wrestrict overlaps in inlined std::string code at -O2/-O3.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
 )
 target_compile_features(orvane_options INTERFACE cxx_std_20)
 

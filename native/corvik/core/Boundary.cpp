@@ -1,0 +1,48 @@
+// The C boundary of libCorvik: failures as statuses, the thread's last error text.
+#include "native/corvik/core/Boundary.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace Corvik::Native {
+
+namespace {
+thread_local std::string lastError;
+std::atomic<int64_t> liveObjects{0};
+} // namespace
+
+void Object::Count(int64_t change) {
+    liveObjects.fetch_add(change, std::memory_order_relaxed);
+}
+
+int64_t Object::LiveCount() {
+    return liveObjects.load(std::memory_order_relaxed);
+}
+
+void Fail(int64_t status, const std::string& message) {
+    throw Error(status, message);
+}
+
+void SetLastError(std::string message) {
+    lastError = std::move(message);
+}
+
+const std::string& LastError() {
+    return lastError;
+}
+
+int64_t CopyToBuffer(std::string_view text, char* buffer, uint64_t bufferSize, uint64_t* needed) {
+    const uint64_t size = text.size() + 1;
+    if (needed != nullptr) {
+        *needed = size;
+    }
+    if (buffer == nullptr || bufferSize < size) {
+        Fail(CORVIK_E_BUFFER_TOO_SMALL,
+             "buffer of " + std::to_string(bufferSize) + " bytes, " + std::to_string(size) + " needed");
+    }
+    std::memcpy(buffer, text.data(), text.size());
+    std::memset(buffer + text.size(), 0, bufferSize - text.size());
+    return static_cast<int64_t>(text.size());
+}
+
+} // namespace Corvik::Native

@@ -1,0 +1,235 @@
+// The channel server: binds the channel's socket and hands each accepted connection to the caller's callback.
+#include "native/corvik/api/CorvikIpc.h"
+#include "native/corvik/core/Envelope.h"
+#include "native/corvik/ipc/Channel.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+using namespace Corvik::Native;
+
+namespace {
+
+// A server of one channel name; accepts on its own thread while started.
+class IpcServer : public Object {
+public:
+    static constexpr Kind kKind = Kind::IpcServer;
+    explicit IpcServer(std::string name) : Object(kKind), name_(std::move(name)) { SocketPath(name_); }
+    ~IpcServer() override { Stop(); }
+
+    void SetCallback(int64_t id, CorvikIPCServerOnAcceptCallback callback) {
+        std::lock_guard lock(mutex_);
+        id_ = id;
+        callback_ = callback;
+    }
+
+    void Start() {
+        if (thread_.joinable()) {
+            Fail(CORVIK_E_WRONG_STATE, "the server is already started");
+        }
+        path_ = SocketPath(name_);
+        RemoveStaleSocket();
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            Fail(CORVIK_E_IO, std::string("socket: ") + std::strerror(errno));
+        }
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            const int error = errno;
+            ::close(fd);
+            Fail(error == EADDRINUSE ? CORVIK_E_ADDRESS_IN_USE : CORVIK_E_IO,
+                 "bind " + path_ + ": " + std::strerror(error));
+        }
+        // The runtime folder is private already; the socket itself is the user's alone too.
+        if (::chmod(path_.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path_.c_str());
+            Fail(CORVIK_E_IO, "listen " + path_ + ": " + std::strerror(error));
+        }
+        const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake < 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path_.c_str());
+            Fail(CORVIK_E_IO, std::string("eventfd: ") + std::strerror(error));
+        }
+        listenFd_ = fd;
+        wakeFd_ = wake;
+        thread_ = std::thread([this] { AcceptLoop(); });
+    }
+
+    void Stop() {
+        if (!thread_.joinable()) {
+            return;
+        }
+        if (std::this_thread::get_id() == thread_.get_id()) {
+            Fail(CORVIK_E_WRONG_STATE, "a server cannot be stopped from its own accept handler");
+        }
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+        thread_.join();
+        ::close(listenFd_);
+        ::close(wakeFd_);
+        listenFd_ = wakeFd_ = -1;
+        ::unlink(path_.c_str());
+    }
+
+    bool IsAcceptThread() const {
+        return thread_.joinable() && std::this_thread::get_id() == thread_.get_id();
+    }
+
+private:
+    // A socket left by a server that died is removed; a live one means the channel is taken.
+    void RemoveStaleSocket() {
+        struct stat info {};
+        if (::lstat(path_.c_str(), &info) != 0) {
+            return;
+        }
+        if (!S_ISSOCK(info.st_mode)) {
+            Fail(CORVIK_E_IO, "not a socket: " + path_);
+        }
+        IpcClient probe(name_);
+        try {
+            probe.Connect();
+        } catch (const Error& e) {
+            if (e.Status() == CORVIK_E_NOT_FOUND) {
+                ::unlink(path_.c_str());
+                return;
+            }
+            throw;
+        }
+        Fail(CORVIK_E_ADDRESS_IN_USE, "another process serves the channel \"" + name_ + "\"");
+    }
+
+    void AcceptLoop() {
+        pollfd watched[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        while (true) {
+            if (::poll(watched, 2, -1) < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return;
+            }
+            if (watched[1].revents != 0) {
+                return;
+            }
+            if ((watched[0].revents & POLLIN) == 0) {
+                continue;
+            }
+            const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                continue;
+            }
+            IpcClient client(fd);
+            const int64_t status = Guard([&] {
+                CheckPeer(fd);
+                SetTimeouts(fd);
+            });
+            if (status < 0) {
+                continue;
+            }
+            int64_t id = 0;
+            CorvikIPCServerOnAcceptCallback callback = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                id = id_;
+                callback = callback_;
+            }
+            if (callback != nullptr) {
+                callback(&id, static_cast<Object*>(&client));
+            }
+        }
+    }
+
+    std::string name_;
+    std::string path_;
+    std::mutex mutex_;
+    int64_t id_ = 0;
+    CorvikIPCServerOnAcceptCallback callback_ = nullptr;
+    int listenFd_ = -1;
+    int wakeFd_ = -1;
+    std::thread thread_;
+};
+
+} // namespace
+
+int64_t CorvikIPCServerCreate(CorvikHandle* slot, const char* name) {
+    return Guard([&] {
+        Out(slot, "slot");
+        Emit(slot, std::make_unique<IpcServer>(std::string(TextIn(name))));
+    });
+}
+
+int64_t CorvikIPCServerDestroy(CorvikHandle* slot) {
+    return Guard([&] {
+        Out(slot, "slot");
+        if (*slot != nullptr && Expect<IpcServer>(*slot).IsAcceptThread()) {
+            Fail(CORVIK_E_WRONG_STATE, "a server cannot be destroyed from its own accept handler");
+        }
+        return DestroyInSlot<IpcServer>(slot);
+    });
+}
+
+int64_t CorvikIPCServerStart(CorvikHandle server) {
+    return Guard([&] { Expect<IpcServer>(server).Start(); });
+}
+
+int64_t CorvikIPCServerStop(CorvikHandle server) {
+    return Guard([&] { Expect<IpcServer>(server).Stop(); });
+}
+
+int64_t CorvikIPCServerOnAccept(CorvikHandle server, int64_t id, CorvikIPCServerOnAcceptCallback callback) {
+    return Guard([&] { Expect<IpcServer>(server).SetCallback(id, callback); });
+}
+
+int64_t CorvikIPCClientCreate(CorvikHandle* slot, const char* name) {
+    return Guard([&] {
+        Out(slot, "slot");
+        auto client = std::make_unique<IpcClient>(std::string(TextIn(name)));
+        client->Connect();
+        Emit(slot, std::move(client));
+    });
+}
+
+int64_t CorvikIPCClientDestroy(CorvikHandle* slot) {
+    return Guard([&] {
+        Out(slot, "slot");
+        if (*slot != nullptr && Expect<IpcClient>(*slot).Accepted()) {
+            Fail(CORVIK_E_INVALID_ARGUMENT, "an accepted connection belongs to its server");
+        }
+        return DestroyInSlot<IpcClient>(slot);
+    });
+}
+
+int64_t CorvikIPCClientConnect(CorvikHandle client) {
+    return Guard([&] { Expect<IpcClient>(client).Connect(); });
+}
+
+int64_t CorvikIPCClientSend(CorvikHandle client, const uint8_t* data, uint64_t size) {
+    return Guard([&] { Expect<IpcClient>(client).Send(data, size); });
+}
+
+int64_t CorvikIPCClientReceive(CorvikHandle client, CorvikHandle* envelope) {
+    return Guard([&] {
+        auto& self = Expect<IpcClient>(client);
+        Out(envelope, "envelope");
+        EmitBytes(envelope, self.Receive());
+    });
+}
+
+int64_t CorvikIPCClientDisconnect(CorvikHandle client) {
+    return Guard([&] { Expect<IpcClient>(client).Disconnect(); });
+}

@@ -1,0 +1,103 @@
+// Shared helpers of the libCorvik tests: private temporary folders, scoped environment, envelope reading.
+#pragma once
+
+#include "native/corvik/Corvik.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace CorvikTest {
+
+// A fresh folder (mode 0700) removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvik-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets (or, with nothing, unsets) an environment variable for the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        Apply(value);
+    }
+    ~ScopedEnv() { Apply(old_); }
+
+private:
+    void Apply(const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name_, value->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Writes an executable shell script.
+inline void WriteScript(const std::string& path, const std::string& body) {
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    ::chmod(path.c_str(), 0755);
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+inline mode_t Mode(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// The bytes of an envelope, which is destroyed.
+inline std::string Take(CorvikHandle envelope) {
+    const char* data = nullptr;
+    uint64_t size = 0;
+    EXPECT_GE(CorvikGameModelBytesWrapperCStr(envelope, &data, &size), 0);
+    std::string bytes(data, size);
+    EXPECT_EQ(CorvikGameModelDataEnvelopDestroy(&envelope), 0);
+    return bytes;
+}
+
+// The text of the calling thread's last failure.
+inline std::string LastError() {
+    char buffer[1024];
+    uint64_t needed = 0;
+    const int64_t n = CorvikGetLastError(buffer, sizeof buffer, &needed);
+    return n >= 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// True when program is on PATH.
+inline bool HasProgram(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+} // namespace CorvikTest
