@@ -23,17 +23,16 @@ public:
     // Adds a handler and returns the id that removes it.
     SubscriptionId Subscribe(Handler handler) {
         const SubscriptionId id = ++state_->nextId;
-        state_->entries.push_back(Entry{id, std::make_shared<Handler>(std::move(handler))});
+        state_->entries.push_back(Entry{id, std::make_unique<Handler>(std::move(handler))});
         return id;
     }
 
     // Removes the handler with this id; unknown ids are ignored.
     void Unsubscribe(SubscriptionId id) {
-        auto& entries = state_->entries;
-        for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if (it->id == id) {
-                it->handler.reset();
-                entries.erase(it);
+        State& s = *state_;
+        for (std::size_t i = 0; i < s.entries.size(); ++i) {
+            if (s.entries[i].id == id) {
+                Remove(s, i);
                 return;
             }
         }
@@ -41,38 +40,74 @@ public:
 
     // Removes every handler.
     void Clear() {
-        for (auto& e : state_->entries)
-            e.handler.reset();
-        state_->entries.clear();
+        State& s = *state_;
+        for (std::size_t i = s.entries.size(); i-- > 0;)
+            if (s.entries[i].id != 0)
+                Remove(s, i);
     }
 
-    bool Empty() const { return state_->entries.empty(); }
-    std::size_t Count() const { return state_->entries.size(); }
+    bool Empty() const { return Count() == 0; }
+    std::size_t Count() const {
+        std::size_t n = 0;
+        for (auto& e : state_->entries)
+            n += e.id != 0;
+        return n;
+    }
 
     // Calls every handler present when the call starts and still subscribed.
+    // Allocates nothing.
     void Invoke(Args... args) const {
         if (state_->entries.empty())
             return;
-        auto state = state_;
-        std::vector<std::weak_ptr<Handler>> snapshot;
-        snapshot.reserve(state->entries.size());
-        for (auto& e : state->entries)
-            snapshot.emplace_back(e.handler);
-        for (auto& weak : snapshot) {
-            if (auto h = weak.lock())
+        // Holding the state keeps it alive should a handler destroy the event.
+        std::shared_ptr<State> state = state_;
+        ++state->firing;
+        const std::size_t n = state->entries.size();
+        try {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (state->entries[i].id == 0)
+                    continue;
+                // The handler lives on the heap: it stays put if a handler
+                // subscribes (and the list grows) while it runs.
+                Handler* h = state->entries[i].handler.get();
                 (*h)(args...);
+            }
+        } catch (...) {
+            EndFiring(*state);
+            throw;
         }
+        EndFiring(*state);
     }
 
 private:
     struct Entry {
-        SubscriptionId id;
-        std::shared_ptr<Handler> handler;
+        SubscriptionId id; // 0 once removed while firing
+        std::unique_ptr<Handler> handler;
     };
     struct State {
         std::vector<Entry> entries;
         SubscriptionId nextId = 0;
+        int firing = 0;
+        bool dirty = false;
     };
+
+    static void Remove(State& s, std::size_t i) {
+        if (s.firing > 0) {
+            // Keep the handler object until the outermost Invoke ends: it may
+            // be the one running now.
+            s.entries[i].id = 0;
+            s.dirty = true;
+        } else {
+            s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    static void EndFiring(State& s) {
+        if (--s.firing == 0 && s.dirty) {
+            s.dirty = false;
+            std::erase_if(s.entries, [](const Entry& e) { return e.id == 0; });
+        }
+    }
+
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

@@ -10,9 +10,16 @@
 
 namespace Engine {
 
+namespace {
+std::uint64_t g_globalVersion = 0;
+} // namespace
+
 Transform::~Transform() = default;
 
+std::uint64_t Transform::GlobalVersion() { return g_globalVersion; }
+
 void Transform::Touch() {
+    ++g_globalVersion;
     hasChanged_ = true;
     ++version_;
     MarkWorldDirty();

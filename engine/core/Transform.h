@@ -74,6 +74,9 @@ public:
 
     // A counter bumped on every placement change of this transform or above.
     std::uint64_t Version() const { return version_; }
+    // A counter bumped on every placement change of any transform, so that
+    // caches over many transforms can tell in one read that nothing moved.
+    static std::uint64_t GlobalVersion();
 
 protected:
     friend class GameObject;
