@@ -312,8 +312,8 @@ void ObjectRegistry::DestroyAll() {
     for (GameObject* g : AllObjects())
         if (g->IsAlive() && !g->GetTransform()->Parent())
             roots.push_back(g);
-    for (GameObject* g : roots)
-        DestroyGameObjectNow(*g);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        DestroyGameObjectNow(**it);
     ProcessPendingDestroys();
     ReleaseDestroyed();
     startQueue_.clear();

@@ -77,8 +77,12 @@ void SceneRegistry::AddRoot(GameObject& go, int handle) {
 }
 
 void SceneRegistry::RemoveRoot(GameObject& go) {
-    if (SceneData* s = Find(go.sceneHandle_))
-        std::erase(s->roots, &go);
+    // Searched from the back: bulk destruction goes newest first, so this stays cheap.
+    if (SceneData* s = Find(go.sceneHandle_)) {
+        auto it = std::find(s->roots.rbegin(), s->roots.rend(), &go);
+        if (it != s->roots.rend())
+            s->roots.erase(std::next(it).base());
+    }
 }
 
 void SceneRegistry::Clear() {
@@ -150,9 +154,9 @@ ManagerState& State() {
 
 void DestroySceneObjects(SceneData& data) {
     auto roots = data.roots;
-    for (GameObject* g : roots)
-        if (g->IsAlive())
-            Object::DestroyImmediate(g);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if ((*it)->IsAlive())
+            Object::DestroyImmediate(*it);
     data.roots.clear();
 }
 

@@ -24,10 +24,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (ec != std::errc() || ptr != value.data() + value.size() || n < 0)
                 throw std::invalid_argument("--frames needs a non-negative number, got '" + std::string(value) + "'");
             cl.Frames = n;
+        } else if (arg == "--screenshot") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+                throw std::invalid_argument("--screenshot needs a file name");
+            cl.Screenshot = argv[++i];
         } else {
             cl.Rest.emplace_back(arg);
         }
     }
+    if (!cl.Screenshot.empty() && cl.Frames == 0)
+        throw std::invalid_argument("--screenshot needs at least one frame (--frames 1 or more)");
     return cl;
 }
 
@@ -35,6 +41,9 @@ std::string UsageText() {
     return "Usage: orvane [options]\n"
            "  --headless     run without a window or sound device\n"
            "  --frames N     stop after N frames\n"
+           "  --screenshot FILE\n"
+           "                 save what the last frame (frame N, else the first) showed as a PNG\n"
+           "                 and stop; renders without a visible window when there is no display\n"
            "  --help         show this text\n";
 }
 

@@ -13,6 +13,9 @@ struct CommandLine {
     // Stop after this many frames (-1: run until quit).
     long Frames = -1;
     bool Help = false;
+    // Save the image of the last frame (frame Frames, or the first frame without --frames) to this
+    // PNG file; empty for none.
+    std::string Screenshot;
     // Options the engine layer does not know yet, passed on to later stages.
     std::vector<std::string> Rest;
 };

@@ -7,30 +7,94 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/sdl/SdlDriver.h"
+#include "engine/render/text/TextRenderer.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "src/Bootstrap/CommandLine.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 namespace Bootstrap {
 
 namespace {
 
-// Stops the loop after a given number of frames.
+// Whether the last frame's screenshot was written.
+struct ScreenshotResult {
+    bool requested = false;
+    bool saved = false;
+};
+
+// Stops the loop after a given number of frames; with a screenshot file, the last frame's image
+// is saved first (the capture happens when that frame has been drawn).
 class FrameLimit final : public Engine::Behaviour {
 public:
-    explicit FrameLimit(long frames) : frames_(frames) {}
+    FrameLimit(long frames, std::string screenshot, std::shared_ptr<ScreenshotResult> result)
+        : frames_(frames), screenshot_(std::move(screenshot)), result_(std::move(result)) {}
 
 protected:
     void Update() override {
-        if (Engine::Time::FrameCount() >= frames_)
-            Engine::Application::Quit(0);
+        if (Engine::Time::FrameCount() < frames_)
+            return;
+        if (!screenshot_.empty() && !result_->requested) {
+            result_->requested = true;
+            Engine::Screenshot::RequestWindowCapture([file = screenshot_,
+                                                      result = result_](const Engine::PixelImage& image) {
+                try {
+                    image.WritePng(file);
+                    result->saved = true;
+                    Engine::Log::Info("Screenshot of frame {} saved to {}", Engine::Time::FrameCount(), file);
+                } catch (const std::exception& e) {
+                    Engine::Log::Error("Screenshot not saved: {}", e.what());
+                }
+            });
+        }
+        Engine::Application::Quit(0);
     }
 
 private:
     long frames_;
+    std::string screenshot_;
+    std::shared_ptr<ScreenshotResult> result_;
 };
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The window driver, or nullptr for a headless run (with the reason logged).
+std::unique_ptr<Engine::Driver> MakeDriver(const CommandLine& cl) {
+    const bool screenshot = !cl.Screenshot.empty();
+    if (cl.Headless && !screenshot)
+        return nullptr;
+    Engine::SdlDriverOptions options;
+    options.Title = "Orvane";
+    if (cl.Headless || !HasDisplay()) {
+        if (!screenshot) {
+            Engine::Log::Warning(
+                "No display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless");
+            return nullptr;
+        }
+        // Screenshots still need pictures: draw into a window nobody sees.
+        options.Hidden = true;
+        if (!HasDisplay())
+            options.VideoDriver = "offscreen";
+    }
+    if (screenshot)
+        options.VSync = false;
+    try {
+        return Engine::SdlDriver::Create(options);
+    } catch (const Engine::SdlDriverException& e) {
+        Engine::Log::Warning("No window: {}; running headless", e.what());
+        return nullptr;
+    }
+}
 
 // Reports once a second how long the placeholder has run.
 class Heartbeat final : public Engine::Behaviour {
@@ -54,6 +118,24 @@ void RegisterScenes() {
     Engine::SceneManager::RegisterScene("Placeholder", [](Engine::Scene) {
         auto* root = Engine::GameObject::Create("[Placeholder]");
         root->AddComponent<Heartbeat>();
+        auto* cameraObject = Engine::GameObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->GetTransform()->SetPosition({0, 0, -10});
+        auto* camera = cameraObject->AddComponent<Engine::Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(5.4f);
+        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor({0.05f, 0.06f, 0.10f, 1});
+        try {
+            auto* title = Engine::GameObject::Create("Title");
+            auto* label = title->AddComponent<Engine::TextRenderer>();
+            label->SetAnchor(Engine::TextAnchor::MiddleCenter);
+            label->SetAlignment(Engine::TextAlignment::Center);
+            label->SetFontSize(96);
+            label->SetText("Orvane");
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("Title not shown: {}", e.what());
+        }
     });
 }
 
@@ -75,22 +157,30 @@ int RunProgram(int argc, const char* const* argv) {
     Engine::ApplicationOptions options;
     options.VirtualClock = false;
     options.TargetFrameRate = 60;
-    if (!cl.Headless)
-        Engine::Log::Warning("No window back end is built in yet; running headless");
-    Engine::Application::Initialize(options);
+    auto driver = MakeDriver(cl);
+    if (!driver && !cl.Screenshot.empty()) {
+        std::fprintf(stderr, "orvane: --screenshot needs a GL context, and none could be made\n");
+        return 1;
+    }
+    Engine::Application::Initialize(options, std::move(driver));
     Engine::TaskScheduler::Install();
     Engine::Application::Quitting().Subscribe([] { Engine::PlayerPrefs::Flush(); });
 
     RegisterScenes();
     Engine::SceneManager::LoadScene("Placeholder");
-    if (cl.Frames >= 0) {
+    const long frames = cl.Frames >= 0 ? cl.Frames : (cl.Screenshot.empty() ? -1 : 1);
+    auto screenshot = std::make_shared<ScreenshotResult>();
+    if (frames >= 0) {
         auto* limit = Engine::GameObject::Create("[FrameLimit]");
         Engine::GameObject::DontDestroyOnLoad(limit);
-        limit->AddComponent<FrameLimit>(cl.Frames);
-        if (cl.Frames == 0)
+        limit->AddComponent<FrameLimit>(frames, cl.Screenshot, screenshot);
+        if (frames == 0)
             Engine::Application::Quit(0);
     }
-    return Engine::Application::Run();
+    const int code = Engine::Application::Run();
+    if (!cl.Screenshot.empty() && !screenshot->saved)
+        return code == 0 ? 1 : code;
+    return code;
 }
 
 } // namespace Bootstrap

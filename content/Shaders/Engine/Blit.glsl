@@ -1,0 +1,17 @@
+// Full-screen copy: the source image as it is.
+#shader vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_TexCoord;
+out vec2 v_TexCoord;
+void main() {
+    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
+    v_TexCoord = a_TexCoord;
+}
+
+#shader fragment
+uniform sampler2D _MainTex;
+in vec2 v_TexCoord;
+out vec4 o_Color;
+void main() {
+    o_Color = texture(_MainTex, v_TexCoord);
+}

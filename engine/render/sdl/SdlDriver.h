@@ -1,0 +1,96 @@
+// Engine::SdlDriver: the desktop back end of the frame loop: an SDL2 window with an OpenGL 3.3
+// context, the event pump feeding input, focus and pause, and drawing through the render pipeline.
+#pragma once
+
+#include "engine/core/Driver.h"
+#include "engine/render/Screen.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace Engine {
+
+class GlDevice;
+class SdlWindowBackend;
+struct InputEvent;
+
+// Raised when no window or GL context can be had (no display, no GL 3.3).
+class SdlDriverException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How the window is opened.
+struct SdlDriverOptions {
+    std::string Title = "Orvane";
+    // Window size in screen coordinates (windowed), or the mode size (exclusive full screen).
+    int Width = 1280;
+    int Height = 720;
+    bool Resizable = true;
+    FullScreenMode Mode = FullScreenMode::Windowed;
+    bool VSync = true;
+    // A window that is never shown (tests, screenshots, CI).
+    bool Hidden = false;
+    // SDL's video driver ("x11", "wayland", "offscreen" for EGL without a display); empty lets SDL choose.
+    std::string VideoDriver;
+};
+
+// The window, its GL device and the event pump.
+//
+// Input timing: SDL events are taken from the system and stamped with Clock::NowNanoseconds at
+// two moments of each frame: in PumpEvents (the Input phase, start of the frame) and right after
+// the buffer swap at the end of Render, which is when a vertical-sync wait ends. Events taken
+// after the swap are kept and handed to the input system, in order and with those stamps, at the
+// next Input phase; so every event reaches game code at the start of the frame after it was
+// pumped, and its stamp is never later than one frame's work after it happened. Window events
+// (focus, minimise, resize, quit) are acted on in the Input phase too: focus → SetFocused,
+// minimise/restore → SetPaused(true/false), close → Quit(0).
+class SdlDriver final : public Driver {
+public:
+    // Opens the window and the GL context; throws SdlDriverException.
+    static std::unique_ptr<SdlDriver> Create(const SdlDriverOptions& options = {});
+    ~SdlDriver() override;
+
+    std::string_view Name() const override { return "sdl"; }
+    bool IsHeadless() const override { return false; }
+    // Installs the GL device, the screen, display and clipboard backends.
+    void Start() override;
+    void Stop() override;
+    void PumpEvents() override;
+    void Render() override;
+    bool PacesFrames() const override;
+
+    // The SDL video driver in use ("x11", "offscreen", …) and the GL description.
+    const std::string& VideoDriver() const { return videoDriver_; }
+    std::string GlDescription() const;
+    GlDevice& Device() { return *device_; }
+    // Window size in pixels of its drawing surface.
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+
+    // Where converted input events go; by default the engine's input queue. Tests replace it.
+    void SetInputSink(std::function<void(const InputEvent&)> sink) { sink_ = std::move(sink); }
+
+private:
+    friend class SdlWindowBackend;
+    class WindowState;
+    SdlDriver() = default;
+    void Hold();
+    void Handle(const ::SDL_Event& event, std::int64_t stamp);
+    void Deliver(const InputEvent& event);
+
+    std::unique_ptr<WindowState> window_;
+    std::unique_ptr<GlDevice> device_;
+    std::string videoDriver_;
+    std::function<void(const InputEvent&)> sink_;
+    bool pausedByMinimise_ = false;
+    bool started_ = false;
+};
+
+} // namespace Engine

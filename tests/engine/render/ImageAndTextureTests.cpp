@@ -1,0 +1,235 @@
+// Tests of PNG reading and writing, texture pixel access and sprite construction.
+#include "RenderTestSupport.h"
+
+#include "engine/content/Resources.h"
+#include "engine/render/RenderContent.h"
+
+#include "engine/render/PixelImage.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <fmt/format.h>
+
+namespace Engine {
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+TEST(PixelImage, DecodesPngWithRowZeroAtTheBottom) {
+    // quadrants.png, top row first in the file: red | green over blue | half-transparent white.
+    const PixelImage image = PixelImage::ReadPng(RenderTest::FixturePath("quadrants.png"));
+    ASSERT_EQ(image.width, 4);
+    ASSERT_EQ(image.height, 4);
+    struct Case {
+        int x, y;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 0, 255, 255}},
+        {3, 0, {255, 255, 255, 128}}, // bottom row
+        {0, 3, {255, 0, 0, 255}},
+        {3, 3, {0, 255, 0, 255}}, // top row
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(image.At(c.x, c.y), c.expected) << c.x << ", " << c.y;
+}
+
+TEST(PixelImage, WrittenPngsReadBackUnchanged) {
+    PixelImage image(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            image.At(x, y) = {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7,
+                              static_cast<std::uint8_t>(255 - x)};
+    const auto file = RenderTest::OutputPath("nested/folder/roundtrip.png");
+    std::filesystem::remove_all(RenderTest::OutputPath("nested"));
+    image.WritePng(file);
+    const PixelImage back = PixelImage::ReadPng(file);
+    EXPECT_EQ(back.width, 5);
+    EXPECT_EQ(back.height, 3);
+    EXPECT_EQ(back.pixels, image.pixels);
+    // Nothing is left beside the file (the write goes through a temporary name).
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(PixelImage, RefusesWhatIsNotAPicture) {
+    const std::string png = RenderTest::ReadFile(RenderTest::FixturePath("quadrants.png"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"text", "hello, this is not a picture"},
+        {"signature only", png.substr(0, 8)},
+        {"cut in the header", png.substr(0, 20)},
+        {"cut in the pixel data", png.substr(0, png.size() - 20)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(PixelImage::DecodePng(Bytes(c.bytes)), ImageCodecException) << c.what;
+    }
+    EXPECT_THROW(PixelImage::ReadPng(RenderTest::FixturePath("missing.png")), ImageCodecException);
+    EXPECT_THROW(PixelImage().EncodePng(), ImageCodecException);
+}
+
+TEST(Texture2D, PixelsReadAsTheirFormatSamples) {
+    struct Case {
+        TextureFormat format;
+        Color32 written;
+        Color32 read;
+        Color32 unset;
+    };
+    const Case cases[] = {
+        {TextureFormat::RGBA32, {10, 20, 30, 40}, {10, 20, 30, 40}, {0, 0, 0, 0}},
+        {TextureFormat::R8, {10, 20, 30, 40}, {10, 0, 0, 255}, {0, 0, 0, 255}},
+        {TextureFormat::Alpha8, {10, 20, 30, 40}, {255, 255, 255, 40}, {255, 255, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        Texture2D t(3, 2, c.format);
+        t.SetPixel32(2, 1, c.written);
+        EXPECT_EQ(t.GetPixel32(2, 1), c.read);
+        EXPECT_EQ(t.GetPixel32(0, 0), c.unset);
+        EXPECT_EQ(t.GetRawTextureData().size(), 6u * BytesPerPixel(c.format));
+    }
+}
+
+TEST(Texture2D, BadSizesAndPlacesAreRefused) {
+    Texture2D t(4, 4);
+    const std::vector<Color32> nine(9);
+    EXPECT_THROW(t.SetPixels32(nine), std::invalid_argument);
+    EXPECT_THROW(t.SetPixels32(2, 2, 3, 3, nine), std::out_of_range);
+    EXPECT_THROW(t.SetPixels32(-1, 0, 3, 3, nine), std::out_of_range);
+    EXPECT_NO_THROW(t.SetPixels32(1, 1, 3, 3, nine));
+    EXPECT_THROW(t.GetPixel32(4, 0), std::out_of_range);
+    const std::vector<std::uint8_t> raw(63);
+    EXPECT_THROW(t.LoadRawTextureData(raw), std::invalid_argument);
+}
+
+TEST(Texture2D, BlocksLandWhereAsked) {
+    Texture2D t(4, 3);
+    const std::vector<Color32> block = {{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255}, {4, 0, 0, 255}};
+    t.SetPixels32(2, 1, 2, 2, block);
+    EXPECT_EQ(t.GetPixel32(2, 1).r, 1);
+    EXPECT_EQ(t.GetPixel32(3, 1).r, 2);
+    EXPECT_EQ(t.GetPixel32(2, 2).r, 3);
+    EXPECT_EQ(t.GetPixel32(3, 2).r, 4);
+    EXPECT_EQ(t.GetPixel32(1, 1).r, 0);
+}
+
+TEST(Texture2D, LoadImageKeepsTheTextureWhenTheBytesAreBad) {
+    Texture2D t(2, 2);
+    t.SetPixel32(0, 0, {9, 9, 9, 9});
+    const std::uint64_t version = t.ContentVersion();
+    EXPECT_FALSE(t.LoadImage(Bytes("not a png")));
+    EXPECT_EQ(t.Width(), 2);
+    EXPECT_EQ(t.GetPixel32(0, 0), (Color32{9, 9, 9, 9}));
+    EXPECT_EQ(t.ContentVersion(), version);
+
+    EXPECT_TRUE(t.LoadImage(Bytes(RenderTest::ReadFile(RenderTest::FixturePath("quadrants.png")))));
+    EXPECT_EQ(t.Width(), 4);
+    EXPECT_EQ(t.GetPixel32(0, 3), (Color32{255, 0, 0, 255}));
+    EXPECT_GT(t.ContentVersion(), version);
+}
+
+TEST(Texture2D, NoLongerReadableDropsThePixelsOnceUploaded) {
+    // Headless there is no upload, so the pixels go at once.
+    Texture2D t(2, 2);
+    t.Apply(false, true);
+    EXPECT_FALSE(t.IsReadable());
+    EXPECT_THROW(t.GetPixel32(0, 0), std::logic_error);
+    EXPECT_TRUE(t.GetRawTextureData().empty());
+}
+
+TEST(Sprite, RefusesRectsAndBordersThatDoNotFit) {
+    auto texture = std::make_shared<Texture2D>(32, 16);
+    struct Case {
+        const char* what;
+        Rect rect;
+        float ppu;
+        Vector4 border;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"whole texture", {0, 0, 32, 16}, 100, {}, true},
+        {"inner rect with borders", {4, 4, 16, 8}, 100, {4, 2, 4, 2}, true},
+        {"past the right edge", {20, 0, 16, 16}, 100, {}, false},
+        {"negative origin", {-1, 0, 8, 8}, 100, {}, false},
+        {"empty", {0, 0, 0, 8}, 100, {}, false},
+        {"zero pixels per unit", {0, 0, 8, 8}, 0, {}, false},
+        {"borders wider than the rect", {0, 0, 8, 8}, 100, {5, 0, 4, 0}, false},
+        {"negative border", {0, 0, 8, 8}, 100, {-1, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        if (c.ok)
+            EXPECT_NO_THROW(Sprite::Create(texture, c.rect, {0.5f, 0.5f}, c.ppu, c.border)) << c.what;
+        else
+            EXPECT_THROW(Sprite::Create(texture, c.rect, {0.5f, 0.5f}, c.ppu, c.border),
+                         std::invalid_argument)
+                << c.what;
+    }
+    EXPECT_THROW(Sprite::Create(nullptr), std::invalid_argument);
+}
+
+TEST(Sprite, SizePivotAndUvsFollowTheRect) {
+    auto texture = std::make_shared<Texture2D>(64, 32);
+    auto sprite = Sprite::Create(texture, {16, 8, 32, 16}, {0.25f, 0}, 16);
+    EXPECT_EQ(sprite->Size(), (Vector2{2, 1}));
+    EXPECT_EQ(sprite->Pivot(), (Vector2{8, 0}));
+    const Bounds b = sprite->LocalBounds();
+    EXPECT_FLOAT_EQ(b.Min().x, -0.5f);
+    EXPECT_FLOAT_EQ(b.Max().x, 1.5f);
+    EXPECT_FLOAT_EQ(b.Min().y, 0);
+    EXPECT_FLOAT_EQ(b.Max().y, 1);
+    EXPECT_EQ(sprite->UvRect(), (Vector4{0.25f, 0.25f, 0.75f, 0.75f}));
+}
+
+TEST(RenderTexturePool, ReusesFreeTexturesOfTheSameKind) {
+    RenderTexture* a = RenderTexture::GetTemporary(64, 32);
+    RenderTexture* b = RenderTexture::GetTemporary(64, 32);
+    EXPECT_NE(a, b);
+    RenderTexture::ReleaseTemporary(a);
+    EXPECT_EQ(RenderTexture::GetTemporary(64, 32), a) << "a free texture of that size comes back";
+    RenderTexture* other = RenderTexture::GetTemporary(64, 32, 24);
+    EXPECT_NE(other, a);
+    EXPECT_NE(other, b);
+    EXPECT_EQ(other->Depth(), 24);
+    RenderTexture::ReleaseTemporary(a);
+    RenderTexture::ReleaseTemporary(b);
+    RenderTexture::ReleaseTemporary(other);
+    EXPECT_EQ(RenderTexture::TemporariesInUse(), 0);
+    // A free texture lives on for some frames, then is freed.
+    const Ref<RenderTexture> kept(a);
+    RenderTexture::CollectTemporaries();
+    EXPECT_TRUE(kept.IsAlive());
+    for (int i = 0; i < 20; ++i)
+        RenderTexture::CollectTemporaries();
+    EXPECT_FALSE(kept.IsAlive());
+}
+
+TEST(RenderContent, TexturesSpritesAndShadersLoadByContentPath) {
+    RegisterRenderContentLoaders();
+    Resources::SetRoot(RenderTest::FixturePath(""));
+    const auto texture = Resources::Load<Texture2D>("quadrants");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Name(), "quadrants");
+    EXPECT_EQ(texture->GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+    const auto sprite = Resources::Load<Sprite>("quadrants");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Size(), (Vector2{0.04f, 0.04f}));
+    const auto shader = Resources::Load<Shader>("Shaders/InvertRed");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->Name(), "Shaders/InvertRed");
+    EXPECT_TRUE(shader->HasProperty("_Amount"));
+    EXPECT_EQ(Resources::Load<Texture2D>("missing"), nullptr);
+    // A file that is not a picture fails to load as a texture (and says so in the log).
+    EXPECT_THROW(Resources::LoadOrThrow<Texture2D>("Shaders/InvertRed.glsl"), ResourceLoadException);
+    Resources::SetRoot({});
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,202 @@
+// Tests of the SDL driver's event pump (conversion, timing, focus and pause) and of the screen
+// facts and settings it installs.
+#include "RenderTestSupport.h"
+
+#include "engine/core/Clock.h"
+#include "engine/input/InputEvent.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Screen.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace Engine {
+namespace {
+
+class SdlEvents : public RenderTest::GlRenderFixture {
+protected:
+    void SetUp() override {
+        GlRenderFixture::SetUp();
+        if (!driver_)
+            return;
+        // Drop what SDL reported about the new window, then record what the driver hands on.
+        driver_->PumpEvents();
+        driver_->SetInputSink([this](const InputEvent& e) { events_.push_back(e); });
+    }
+    static void Push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    static SDL_Event Window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+    std::vector<InputEvent> Take() {
+        std::vector<InputEvent> out;
+        std::swap(out, events_);
+        return out;
+    }
+    std::vector<InputEvent> events_;
+};
+
+TEST_F(SdlEvents, KeysButtonsWheelAndTextBecomeInputEvents) {
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_D, true));
+    Push(Key(SDL_KEYUP, SDL_SCANCODE_SPACE));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER));
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_RIGHT;
+    button.button.x = 10;
+    button.button.y = 20;
+    Push(button);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.5f;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    Push(wheel);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "星");
+    Push(text);
+    driver_->PumpEvents();
+
+    auto events = Take();
+    std::erase_if(events, [](const InputEvent& e) { return e.Type == InputEventType::MouseMove; });
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].Type, InputEventType::KeyDown);
+    EXPECT_EQ(events[0].Key, KeyCode::D);
+    EXPECT_FALSE(events[0].Repeat);
+    EXPECT_TRUE(events[1].Repeat);
+    EXPECT_EQ(events[2].Type, InputEventType::KeyUp);
+    EXPECT_EQ(events[2].Key, KeyCode::Space);
+    EXPECT_EQ(events[3].Key, KeyCode::KeypadEnter);
+    EXPECT_EQ(events[4].Type, InputEventType::MouseButtonDown);
+    EXPECT_EQ(events[4].Button, 1) << "right is button 1";
+    EXPECT_EQ(events[4].Key, KeyCode::Mouse1);
+    // Window points from the top left become pixels from the bottom left.
+    const float sx = static_cast<float>(driver_->DrawableWidth()) / static_cast<float>(width_);
+    EXPECT_FLOAT_EQ(events[4].Position.x, 10 * sx);
+    EXPECT_FLOAT_EQ(events[4].Position.y, static_cast<float>(driver_->DrawableHeight()) - 20 * sx);
+    EXPECT_EQ(events[5].Type, InputEventType::MouseWheel);
+    EXPECT_FLOAT_EQ(events[5].Delta.y, -1.5f) << "flipped wheels are turned back";
+    EXPECT_EQ(events[6].Type, InputEventType::Text);
+    EXPECT_EQ(events[6].Text(), "星");
+}
+
+TEST_F(SdlEvents, EventsTakenAfterTheSwapKeepTheStampOfThatMoment) {
+    // Pushed during the frame: taken from SDL right after the buffer swap, at the swap's time.
+    Clock::SetVirtual(1'000'000'000);
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_J));
+    driver_->Render();
+    EXPECT_TRUE(events_.empty()) << "held until the next Input phase";
+    Clock::SetVirtual(1'016'000'000);
+    Push(Key(SDL_KEYUP, SDL_SCANCODE_J));
+    driver_->PumpEvents();
+    auto events = Take();
+    std::erase_if(events, [](const InputEvent& e) {
+        return e.Type != InputEventType::KeyDown && e.Type != InputEventType::KeyUp;
+    });
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Type, InputEventType::KeyDown);
+    EXPECT_EQ(events[0].Timestamp, 1'000'000'000) << "stamped when taken after the swap";
+    EXPECT_EQ(events[1].Type, InputEventType::KeyUp);
+    EXPECT_EQ(events[1].Timestamp, 1'016'000'000) << "stamped when pumped in the Input phase";
+}
+
+TEST_F(SdlEvents, WindowEventsDriveFocusPauseAndQuit) {
+    Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    driver_->PumpEvents();
+    EXPECT_FALSE(Application::IsFocused());
+    Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    driver_->PumpEvents();
+    EXPECT_TRUE(Application::IsFocused());
+
+    Push(Window(SDL_WINDOWEVENT_MINIMIZED));
+    driver_->PumpEvents();
+    EXPECT_TRUE(Application::IsPaused());
+    Push(Window(SDL_WINDOWEVENT_RESTORED));
+    driver_->PumpEvents();
+    EXPECT_FALSE(Application::IsPaused());
+
+    // A pause the game asked for itself is not lifted by a restore.
+    Application::SetPaused(true);
+    Push(Window(SDL_WINDOWEVENT_MINIMIZED));
+    Push(Window(SDL_WINDOWEVENT_RESTORED));
+    driver_->PumpEvents();
+    EXPECT_TRUE(Application::IsPaused());
+    Application::SetPaused(false);
+
+    EXPECT_FALSE(Application::IsQuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    driver_->PumpEvents();
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST_F(SdlEvents, TouchesGetSmallFingerIdsAndPixelPositions) {
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    Push(finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f));
+    Push(finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+    Push(finger(SDL_FINGERMOTION, 9001, 0.5f, 0.0f));
+    Push(finger(SDL_FINGERUP, 9001, 0.5f, 0.0f));
+    Push(finger(SDL_FINGERDOWN, 7, 1.0f, 1.0f)); // takes the freed id 0
+    driver_->PumpEvents();
+    auto events = Take();
+    std::erase_if(events, [](const InputEvent& e) { return e.Type != InputEventType::Touch; });
+    ASSERT_EQ(events.size(), 5u);
+    const int w = driver_->DrawableWidth(), h = driver_->DrawableHeight();
+    EXPECT_EQ(events[0].FingerId, 0);
+    EXPECT_EQ(events[0].Phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(events[0].Position.x, w * 0.25f);
+    EXPECT_FLOAT_EQ(events[0].Position.y, h * 0.75f);
+    EXPECT_EQ(events[1].FingerId, 1);
+    EXPECT_EQ(events[2].Phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(events[2].Position.y, static_cast<float>(h));
+    EXPECT_EQ(events[3].Phase, TouchPhase::Ended);
+    EXPECT_EQ(events[3].FingerId, 0);
+    EXPECT_EQ(events[4].FingerId, 0);
+}
+
+TEST_F(SdlEvents, ScreenFactsAndSettingsComeFromTheWindow) {
+    EXPECT_EQ(Platform::ScreenWidth(), driver_->DrawableWidth());
+    EXPECT_EQ(Platform::ScreenHeight(), driver_->DrawableHeight());
+    EXPECT_GT(Platform::Dpi(), 0);
+    EXPECT_GT(Platform::RefreshRate(), 0);
+    EXPECT_EQ(Platform::SafeArea(), (Rect{0, 0, static_cast<float>(Platform::ScreenWidth()),
+                                          static_cast<float>(Platform::ScreenHeight())}));
+    EXPECT_FALSE(Screen::Resolutions().empty());
+    EXPECT_EQ(Screen::GetFullScreenMode(), FullScreenMode::Windowed);
+    Screen::SetTitle("Orvane test");
+    EXPECT_EQ(Screen::Title(), "Orvane test");
+    Screen::SetVSync(false);
+    EXPECT_FALSE(Screen::VSync());
+    EXPECT_FALSE(driver_->PacesFrames());
+
+    // Once the driver stops, the headless facts come back.
+    Application::Shutdown();
+    driver_ = nullptr;
+    EXPECT_EQ(Platform::ScreenWidth(), 1920);
+    EXPECT_EQ(Screen::Title(), "Orvane");
+}
+
+} // namespace
+} // namespace Engine
