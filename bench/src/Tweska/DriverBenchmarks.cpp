@@ -1,0 +1,96 @@
+// Per-frame cost of the two animator drivers with many animators.
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "src/Tweska/CodeGen/GeneratedAccessors.h"
+#include "src/Tweska/Core/VexInstantAnimatorManager.h"
+#include "src/Tweska/Core/VexStateAnimator.h"
+#include "src/Tweska/Core/VexStateAnimatorExtension.h"
+#include "src/Tweska/Core/VexStateAnimatorManager.h"
+#include "src/Tweska/DSL/DSL.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace Tweska;
+
+// An animated opacity, standing in for a canvas group.
+class Opacity : public Engine::Component {
+public:
+    float Alpha() const { return alpha_; }
+    void SetAlpha(float alpha) { alpha_ = alpha; }
+
+private:
+    float alpha_ = 0;
+};
+
+constexpr auto AlphaMember = TWESKA_PROPERTY(Opacity, Alpha);
+TWESKA_GENERATE_ACCESSORS(AlphaMember);
+
+// A headless engine on a virtual clock, one frame run, then frame times of
+// 0.1 ms: a driver step writes a new value into every tween each time it runs,
+// however many steps the benchmark takes.
+struct HeadlessEngine {
+    HeadlessEngine() {
+        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
+        Engine::Application::Step();
+        Engine::Time::BeginFrame(0.0001);
+    }
+    ~HeadlessEngine() { Engine::Application::Shutdown(); }
+};
+
+std::vector<Opacity*> MakeTargets(int count) {
+    std::vector<Opacity*> targets;
+    targets.reserve(count);
+    for (int i = 0; i < count; ++i)
+        targets.push_back(Engine::GameObject::Create("target")->AddComponent<Opacity>());
+    return targets;
+}
+
+// One driver step over many playing single-part float tweens (Quad Out, long
+// enough that every step writes a new value).
+void BM_InstantDriverTick(benchmark::State& state) {
+    HeadlessEngine engine;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Core::VexInstantAnimator> tweens;
+    tweens.reserve(count);
+    for (Opacity* target : MakeTargets(count)) {
+        tweens.push_back(1000.0f / DSL::VQuadOut(target, AlphaMember, 0.0f, 1.0f));
+        tweens.back().Play();
+    }
+    for (auto _ : state)
+        Core::VexInstantAnimatorManager::Tick();
+    state.SetItemsProcessed(state.iterations() * count);
+    if (Core::VexInstantAnimatorManager::PlayingCount() != static_cast<std::size_t>(count))
+        state.SkipWithError("tweens finished during the run");
+}
+BENCHMARK(BM_InstantDriverTick)->Arg(8'000)->Arg(64'000)->Unit(benchmark::kMicrosecond);
+
+// One driver step over registered state animators of which a tenth are transitioning.
+void BM_StateDriverTick(benchmark::State& state) {
+    HeadlessEngine engine;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Core::VexStateAnimator> animators;
+    animators.reserve(count);
+    int index = 0;
+    for (Opacity* target : MakeTargets(count)) {
+        Core::VexStateAnimator animator;
+        animator.AddState(0, 0.0f, {Core::VexState(target, AlphaMember, 0.0f)})
+            .AddState(
+                1, 1000.0f,
+                {Core::VexState(target, AlphaMember, 1.0f, Core::EaseFunction::Bezier, Core::EaseType::Out)})
+            .SetDefaultState(0);
+        if (index++ % 10 == 0)
+            animator.Transition(1);
+        animators.push_back(animator);
+    }
+    for (auto _ : state)
+        Core::VexStateAnimatorManager::Tick();
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_StateDriverTick)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

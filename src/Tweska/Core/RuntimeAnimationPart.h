@@ -1,0 +1,243 @@
+// Tweska::Core::RuntimeAnimationPart: one value of one target moving from a start to a target value.
+#pragma once
+
+#include "src/Tweska/CodeGen/MemberAccessor.h"
+#include "src/Tweska/CodeGen/MemberInfo.h"
+#include "src/Tweska/CodeGen/RuntimeBridge.h"
+#include "src/Tweska/Core/IAnimationController.h"
+#include "src/Tweska/Core/TargetRef.h"
+#include "src/Tweska/Core/VexAnimation.h"
+#include "src/Tweska/Core/VexInstantAnimator.h"
+#include "src/Tweska/Utils/Exceptions.h"
+#include "src/Tweska/Utils/LogUtils.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace Tweska::Core {
+
+template <typename T, typename E> class RuntimeAnimationPart;
+
+// What a handle function receives.
+template <typename T, typename E> struct VexHandleFunctionArgs {
+    // The animated object; nullptr for a part without target.
+    T* Target = nullptr;
+    // The eased progress; 0 when called as a reset function.
+    float Progress = 0;
+    // The calling part.
+    RuntimeAnimationPart<T, E>* Animation = nullptr;
+    // The part's animator (an invalid handle when that animator no longer exists).
+    VexInstantAnimator Animator{std::shared_ptr<VexInstantAnimator::State>()};
+};
+
+// A custom application of a part's progress, or a custom reset.
+template <typename T, typename E>
+using TweskaHandleFunction = std::function<void(const VexHandleFunctionArgs<T, E>&)>;
+
+namespace Detail {
+
+// A key for a handle function: its address when it is a plain function, so
+// that one function on one target restores once; otherwise unique to the part.
+template <typename T, typename E>
+std::string HandleFunctionKey(const TweskaHandleFunction<T, E>& function, const TargetRef<T>& target) {
+    using Plain = void (*)(const VexHandleFunctionArgs<T, E>&);
+    static std::atomic<std::uint64_t> nextKey{1};
+    std::string key;
+    if (const Plain* plain = function.template target<Plain>())
+        key = std::to_string(reinterpret_cast<std::uintptr_t>(*plain));
+    else
+        key = "f" + std::to_string(nextKey.fetch_add(1, std::memory_order_relaxed));
+    if (target.IsSet())
+        key += ":" + target.IdentityKey();
+    return key;
+}
+
+} // namespace Detail
+
+// One part: reads and writes one member of its target through the accessors
+// of the runtime bridge, or hands the progress to a handle function. Parts are
+// shared by the animators that hold them; a part refers to its target and to
+// the animator that built it weakly and owns nothing else.
+template <typename T, typename E> class RuntimeAnimationPart final : public RuntimeAnimationBase {
+public:
+    using Args = VexHandleFunctionArgs<T, E>;
+    using HandleFunctionType = TweskaHandleFunction<T, E>;
+
+    // Handle-function form: the part never writes a value itself. The target
+    // may be empty; the handle function is required (std::invalid_argument).
+    RuntimeAnimationPart(TargetRef<T> target, const VexInstantAnimator& animator,
+                         const AnimationPart<E>& animation, HandleFunctionType handleFunction,
+                         HandleFunctionType resetFunction = {})
+        : Target(std::move(target)), HandleFunction(std::move(handleFunction)),
+          valueType_(ValueTypeEnum::SelfHandle), ResetFunction(std::move(resetFunction)),
+          parentAnimator_(animator.SharedState()) {
+        if (!HandleFunction)
+            throw std::invalid_argument("a handle-function part needs a handle function");
+        ControlInfo = animation.ControlInfo;
+        memberPath_ = Detail::HandleFunctionKey(HandleFunction, Target);
+    }
+
+    // Member form: binds member of target. Throws Utils::VexTargetNotFoundException
+    // (logged) for an empty or destroyed target. handleFunction, when given,
+    // applies each progress in place of the part's own write.
+    RuntimeAnimationPart(TargetRef<T> target, const VexInstantAnimator& animator,
+                         const AnimationPart<E>& animation, std::optional<CodeGen::MemberInfo<T, E>> member,
+                         HandleFunctionType handleFunction = {})
+        : HandleFunction(std::move(handleFunction)), parentAnimator_(animator.SharedState()) {
+        if (target.Get() == nullptr)
+            throw Utils::VexTargetNotFoundException();
+        ControlInfo = animation.ControlInfo;
+        if (member && !member->IsEmpty()) {
+            BindMember = *member;
+            memberPath_ = std::string(member->Name) + target.IdentityKey();
+            offsetCalcFunc_ = CodeGen::RuntimeBridge::GetOffsetFunc<E>();
+            calcFunc_ = CodeGen::RuntimeBridge::GetFunc<E>();
+            deltaFunc_ = CodeGen::RuntimeBridge::GetDeltaFunc<E>();
+            CodeGen::GeneratedAccessors::Getter<T, E> getter = nullptr;
+            if (CodeGen::RuntimeBridge::TryGetGetter<T, E>(member->Name, getter)) {
+                ValueGetter = getter;
+            } else {
+                ValueGetter = [descriptor = *member](T& object) {
+                    return ReadByDescriptor(descriptor, object);
+                };
+                Utils::LogUtils::Warning("no generated getter: the member is read through its description");
+            }
+            CodeGen::GeneratedAccessors::Setter<T, E> setter = nullptr;
+            if (CodeGen::RuntimeBridge::TryGetSetter<T, E>(member->Name, setter))
+                ValueSetter = setter;
+            else
+                ValueSetter = [descriptor = *member](T& object, const E& value) {
+                    WriteByDescriptor(descriptor, object, value);
+                };
+        } else {
+            memberPath_ = target.IdentityKey();
+        }
+        Target = std::move(target);
+        if (!ControlInfo.PendingTo)
+            StartValue = animation.StartValue;
+        ToValue = animation.ToValue;
+    }
+
+    const std::string& MemberPath() const override { return memberPath_; }
+    ValueTypeEnum ValueType() const { return valueType_; }
+    // The member has been read since the last ResetAnimation.
+    bool IsPrepared() const { return isPrepared_; }
+    // The animator that built the part (invalid when it no longer exists).
+    VexInstantAnimator ParentAnimator() const { return VexInstantAnimator(parentAnimator_.lock()); }
+
+    bool Apply(float progress) override {
+        if (progress == lastProgress_)
+            return true;
+        T* target = Target.Get();
+        if (target == nullptr && Target.IsSet())
+            return false;
+        lastProgress_ = progress;
+        if (!isPrepared_) {
+            isPrepared_ = true;
+            if (ValueGetter) {
+                OriginalValue = ValueGetter(*target);
+                if (ControlInfo.PendingTo)
+                    StartValue = OriginalValue;
+                delta_ = deltaFunc_(StartValue, ToValue);
+            }
+        }
+        if (valueType_ == ValueTypeEnum::SelfHandle || HandleFunction) {
+            HandleFunction(Args{target, progress, this, ParentAnimator()});
+            return true;
+        }
+        if (calcFunc_) {
+            if (ControlInfo.BlendingMode == BlendingMode::Additive)
+                ValueSetter(*target, offsetCalcFunc_(StartValue, delta_, progress, OriginalValue));
+            else
+                ValueSetter(*target, calcFunc_(StartValue, delta_, progress));
+        }
+        return true;
+    }
+
+    bool Reset(AnimationResetMode resetMode, bool revertToChanges) override {
+        if (!revertToChanges && ControlInfo.PendingTo)
+            return false;
+        if (resetMode == AnimationResetMode::ResetToOriginalState && !isPrepared_)
+            return false;
+        T* target = Target.Get();
+        if (target == nullptr && Target.IsSet())
+            return false;
+        if (ResetFunction) {
+            ResetFunction(Args{target, 0.0f, this, ParentAnimator()});
+            return true;
+        }
+        if (valueType_ == ValueTypeEnum::SelfHandle)
+            return true;
+        const E* value = nullptr;
+        if (ControlInfo.PendingTo || ControlInfo.BlendingMode == BlendingMode::Additive) {
+            if (!isPrepared_)
+                return true;
+            value = &OriginalValue;
+        } else if (resetMode == AnimationResetMode::ResetToInitialState) {
+            value = &StartValue;
+        } else if (resetMode == AnimationResetMode::ResetToOriginalState) {
+            value = &OriginalValue;
+        } else {
+            throw std::out_of_range(
+                "Specified argument was out of the range of valid values. (Parameter 'resetMode') "
+                "Actual value was " +
+                std::to_string(static_cast<std::int32_t>(resetMode)) + ".");
+        }
+        if (ValueSetter)
+            ValueSetter(*target, *value);
+        return true;
+    }
+
+    void ResetAnimation() override {
+        if (isPrepared_) {
+            isPrepared_ = false;
+            lastProgress_ = -1;
+        }
+    }
+
+    // The data, hottest first: the driver's per-frame path reads the first
+    // fields, which then share cache lines. Handle functions and colour blends
+    // read and write the public ones.
+    TargetRef<T> Target;
+    CodeGen::MemberSetter<T, E> ValueSetter;
+    HandleFunctionType HandleFunction;
+    E StartValue{};
+
+private:
+    CodeGen::CalculateFunction<E> calcFunc_ = nullptr;
+    CodeGen::OffsetCalculateFunction<E> offsetCalcFunc_ = nullptr;
+    E delta_{};
+    float lastProgress_ = -1;
+    bool isPrepared_ = false;
+    ValueTypeEnum valueType_ = ValueTypeEnum::PrimitiveType;
+
+public:
+    E ToValue{};
+    // The member's value when the part first applied.
+    E OriginalValue{};
+    CodeGen::MemberGetter<T, E> ValueGetter;
+    HandleFunctionType ResetFunction;
+    std::optional<CodeGen::MemberInfo<T, E>> BindMember;
+
+private:
+    static E ReadByDescriptor(const CodeGen::MemberInfo<T, E>& member, T& target) {
+        if (member.Kind == CodeGen::MemberKind::Other || member.Read == nullptr)
+            throw Utils::VexUnsupportedMemberTypeException(member.Name);
+        return member.Read(target);
+    }
+    static void WriteByDescriptor(const CodeGen::MemberInfo<T, E>& member, T& target, const E& value) {
+        if (member.Write == nullptr)
+            throw Utils::VexUnsupportedMemberTypeException(member.Name);
+        member.Write(target, value);
+    }
+
+    CodeGen::DeltaCalculateFunction<E> deltaFunc_ = nullptr;
+    std::string memberPath_;
+    std::weak_ptr<VexInstantAnimator::State> parentAnimator_;
+};
+
+} // namespace Tweska::Core

@@ -1,0 +1,311 @@
+// The instant-animator driver: group timing with carry-over, time sources, drops, loops, quit and faults.
+#include "src/Tweska/Core/VexInstantAnimator.h"
+#include "src/Tweska/Core/VexInstantAnimatorExtension.h"
+#include "src/Tweska/Core/VexInstantAnimatorManager.h"
+#include "src/Tweska/Utils/HandleFunction.h"
+#include "tests/src/Tweska/TweskaFixture.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Tweska;
+using Core::VexInstantAnimator;
+using Core::VexInstantAnimatorManager;
+using TweskaTest::TestCanvasGroup;
+using TweskaTest::TestMembers;
+
+class InstantDriver : public TweskaTest::TweskaFixture {
+protected:
+    TestCanvasGroup* group = Make<TestCanvasGroup>("group");
+    TestCanvasGroup* other = Make<TestCanvasGroup>("other");
+};
+
+struct TimingCase {
+    const char* name;
+    std::vector<float> groups;
+    int frames;
+    // Where the sequence stands afterwards (PlayIndex == number of groups: finished).
+    int playIndex;
+    float time;
+};
+
+class GroupTiming : public InstantDriver, public ::testing::WithParamInterface<TimingCase> {};
+
+// Frames are 1/8 s. A group that completes hands its left-over time to the
+// next one, and the next visit in the same frame adds the frame time again.
+TEST_P(GroupTiming, CarriesLeftOverTimeAndAddsTheFrameAgainAtEachBoundary) {
+    const TimingCase& c = GetParam();
+    VexInstantAnimator sequence;
+    for (float duration : c.groups)
+        sequence.Then(Fade(group, 0, 1, duration));
+    sequence.Play();
+    Frames(c.frames);
+    EXPECT_EQ(sequence.PlayIndex(), c.playIndex);
+    EXPECT_EQ(sequence.Time(), c.time);
+    EXPECT_EQ(sequence.IsPlaying(), c.playIndex < static_cast<int>(c.groups.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, GroupTiming,
+    ::testing::Values(TimingCase{"InsideTheFirstGroup", {0.5f}, 3, 0, 0.375f},
+                      TimingCase{"FinishesWhenTheTimeReachesTheEnd", {0.5f}, 4, 1, 0.0f},
+                      // 0.25 completes exactly; the second visit adds 0.125 to the next group.
+                      TimingCase{"BoundaryAddsTheFrameAgain", {0.25f, 1.0f}, 2, 1, 0.125f},
+                      // 0.375 into a 0.3125 group leaves 0.0625, plus the second visit's 0.125.
+                      TimingCase{"LeftOverIsCarried", {0.3125f, 1.0f}, 3, 1, 0.1875f},
+                      // Three short groups complete in one frame.
+                      TimingCase{"ShortGroupsInOneFrame", {0.0625f, 0.0625f, 0.0625f}, 1, 3, 0.1875f},
+                      TimingCase{"EmptyGroupsCostOneVisitEach", {0.0f, 0.0f, 0.5f}, 1, 2, 0.375f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstantDriver, TheFinalFrameAppliesProgressOneThenCallsBackThenCompletes) {
+    std::vector<float> seen;
+    const VexInstantAnimator a = Fade(group, 0, 1, 0.5f);
+    const Engine::Task<bool> task = a.Await();
+    a.Play([&] {
+        seen.push_back(group->Alpha());
+        EXPECT_FALSE(task.IsCompleted());
+    });
+    for (int i = 0; i < 4; ++i) {
+        Frames(1);
+        if (seen.empty())
+            seen.push_back(-group->Alpha());
+    }
+    EXPECT_EQ(seen, (std::vector<float>{-0.25f, 1.0f}));
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
+TEST_F(InstantDriver, UnscaledTimeIsCappedAndScaledTimeFollowsTheTimeScale) {
+    const VexInstantAnimator unscaled = Fade(group, 0, 1, 10);
+    const VexInstantAnimator scaled = Fade(other, 0, 1, 10).SetTimeSource(Core::TimeSource::ScaledTime);
+    unscaled.Play();
+    scaled.Play();
+    Engine::Time::SetTimeScale(0);
+    Frames(2);
+    EXPECT_EQ(unscaled.Time(), 0.25f);
+    EXPECT_EQ(scaled.Time(), 0.0f);
+    Engine::Time::SetTimeScale(2);
+    Engine::Time::SetMaximumDeltaTime(0.0625f);
+    Frames(1);
+    EXPECT_EQ(unscaled.Time(), 0.3125f);
+    EXPECT_EQ(scaled.Time(), 0.125f);
+}
+
+TEST_F(InstantDriver, AKeyEventAloneFiresAndFinishesInTheFirstStep) {
+    int fired = 0;
+    bool finished = false;
+    Core::AsTweskaKeyEvent([&] { ++fired; }).Play([&] { finished = true; });
+    Frames(1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(InstantDriver, AHandleFunctionAnimatorReceivesTheEasedProgress) {
+    std::vector<float> progress;
+    Core::AsTweskaHandleFunction(
+        [&](const Core::VexHandleFunctionArgs<Core::NoValue, Core::NoValue>& e) {
+            progress.push_back(e.Progress);
+        },
+        0.5f)
+        .Play();
+    Frames(5);
+    // Quad In, the default ease, at a quarter, half, three quarters and the end.
+    EXPECT_EQ(progress, (std::vector<float>{0.0625f, 0.25f, 0.5625f, 1.0f}));
+}
+
+TEST_F(InstantDriver, StoppingAHideRestoresTheActiveFlagThroughItsResetFunction) {
+    using Utils::HandleFunction;
+    Engine::GameObject* panel = Engine::GameObject::Create("panel");
+    const VexInstantAnimator hide = Core::Tweska<Engine::GameObject>(
+        panel, &HandleFunction::Hide, HandleFunction::AutoActiveReset(panel), 0.25f);
+    hide.Play();
+    Frames(3);
+    EXPECT_FALSE(panel->ActiveSelf());
+    hide.Stop();
+    EXPECT_TRUE(panel->ActiveSelf());
+}
+
+TEST_F(InstantDriver, AKeyEventRunsOnceAtItsTimeInEachPlay) {
+    std::vector<std::int64_t> firedInFrame;
+    std::int64_t start = 0;
+    const VexInstantAnimator a =
+        Core::AsTweskaKeyEvent([&] { firedInFrame.push_back(Engine::Time::FrameCount() - start); }, 0.3f)
+            .And(Fade(group, 0, 1, 1));
+    for (int play = 0; play < 2; ++play) {
+        start = Engine::Time::FrameCount();
+        a.Play();
+        Frames(10);
+    }
+    // The third frame is the first whose group time (0.375 s) reaches 0.3 s.
+    EXPECT_EQ(firedInFrame, (std::vector<std::int64_t>{3, 3}));
+}
+
+TEST_F(InstantDriver, AnAnimatorBoundToADestroyedObjectLeavesSilently) {
+    bool called = false;
+    Engine::GameObject* owner = Engine::GameObject::Create("owner");
+    const VexInstantAnimator a = Fade(group, 0, 1, 1).BindLifeCycle(owner);
+    const Engine::Task<bool> task = a.Await();
+    a.Play([&] { called = true; });
+    Frames(2);
+    Engine::Object::Destroy(owner);
+    Frames(2);
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(task.IsCompleted());
+    // Bound to nothing: dropped at the first step.
+    const VexInstantAnimator unbound = Fade(other, 0, 1, 1).BindLifeCycle(nullptr);
+    unbound.Play();
+    Frames(1);
+    EXPECT_FALSE(unbound.IsPlaying());
+    EXPECT_EQ(other->Alpha(), 1.0f);
+}
+
+TEST_F(InstantDriver, AnAnimatorWhoseTargetDiedIsDroppedAndTheOthersGoOn) {
+    const VexInstantAnimator doomed = Fade(group, 0, 1, 1);
+    const VexInstantAnimator survivor = Fade(other, 0, 1, 1);
+    doomed.Play();
+    survivor.Play();
+    Frames(1);
+    Engine::Object::Destroy(group->GetGameObject());
+    Frames(2);
+    EXPECT_FALSE(doomed.IsPlaying());
+    EXPECT_TRUE(survivor.IsPlaying());
+    EXPECT_EQ(other->Alpha(), 0.375f);
+    EXPECT_TRUE(errors.empty());
+}
+
+// An object owned through std::shared_ptr rather than by the engine, like an audio player.
+struct Player {
+    float Volume() const { return volume; }
+    void SetVolume(float v) { volume = v; }
+    float volume = 1;
+};
+
+TEST_F(InstantDriver, AnObjectOwnedElsewhereIsHeldWeaklyAndDroppedWhenReleased) {
+    auto player = std::make_shared<Player>();
+    constexpr auto volume = TWESKA_PROPERTY(Player, Volume);
+    const VexInstantAnimator fade = 1.0f / DSL::VLinear(player, volume, 1.0f, 0.0f);
+    fade.Play();
+    Frames(2);
+    EXPECT_EQ(player->Volume(), 0.75f);
+    EXPECT_EQ(player.use_count(), 1);
+    player.reset();
+    Frames(1);
+    EXPECT_FALSE(fade.IsPlaying());
+}
+
+TEST_F(InstantDriver, AFailingAnimatorIsDroppedWithItsErrorAndTheOthersGoOn) {
+    const VexInstantAnimator failing =
+        Core::AsTweskaKeyEvent([] { throw std::runtime_error("broken callback"); });
+    const VexInstantAnimator before = Fade(group, 0, 1, 1);
+    const VexInstantAnimator after = Fade(other, 0, 1, 1);
+    const Engine::Task<bool> task = failing.Await();
+    before.Play();
+    failing.Play();
+    after.Play();
+    Frames(2);
+    EXPECT_FALSE(failing.IsPlaying());
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_THROW(task.GetResult(), std::runtime_error);
+    EXPECT_EQ(group->Alpha(), 0.25f);
+    EXPECT_EQ(other->Alpha(), 0.25f);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken callback"), std::string::npos);
+}
+
+TEST_F(InstantDriver, AnimatorsRemovedDuringTheStepAreNeitherSkippedNorMistaken) {
+    TestCanvasGroup* third = Make<TestCanvasGroup>("third");
+    TestCanvasGroup* fourth = Make<TestCanvasGroup>("fourth");
+    const VexInstantAnimator first = Fade(group, 0, 1, 1);
+    const VexInstantAnimator stopper = Core::AsTweskaKeyEvent([] {}).And(Fade(other, 0, 1, 1));
+    const VexInstantAnimator later = Fade(third, 0, 1, 1);
+    const VexInstantAnimator last = Fade(fourth, 0, 1, 1);
+    // In its first frame the stopper pauses the animator before it and the one after it.
+    stopper.Collection()[0]->front() = Core::AsTweskaKeyEvent([&] {
+                                           first.Pause();
+                                           later.Pause();
+                                       })
+                                           .Collection()[0]
+                                           ->front();
+    first.Play();
+    stopper.Play();
+    later.Play();
+    last.Play();
+    Frames(1);
+    EXPECT_EQ(group->Alpha(), 0.125f); // advanced before it was paused
+    EXPECT_EQ(other->Alpha(), 0.125f);
+    EXPECT_EQ(third->Alpha(), 1.0f); // never advanced
+    EXPECT_EQ(fourth->Alpha(), 0.125f);
+    EXPECT_EQ(VexInstantAnimatorManager::PlayingCount(), 2u);
+    Frames(1);
+    EXPECT_EQ(group->Alpha(), 0.125f);
+    EXPECT_EQ(fourth->Alpha(), 0.25f);
+}
+
+TEST_F(InstantDriver, AnAnimatorPlayedFromACallbackStartsInTheNextFrame) {
+    const VexInstantAnimator second = Fade(other, 0, 1, 1);
+    const VexInstantAnimator first = Core::AsTweskaKeyEvent([&] { second.Play(); });
+    first.Play();
+    Frames(1);
+    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_EQ(second.Time(), 0.0f);
+    Frames(1);
+    EXPECT_EQ(second.Time(), 0.125f);
+}
+
+TEST_F(InstantDriver, ACallbackThatReplaysItsOwnAnimatorRewindsItButItLeaves) {
+    int calls = 0;
+    VexInstantAnimator a = Fade(group, 0, 1, 0.25f);
+    a.Play([&] {
+        ++calls;
+        a.Play([&] { calls += 100; });
+    });
+    Frames(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_EQ(a.PlayIndex(), 0);
+    // With Loop the replay uses the new callback.
+    a.EnableLooping().Play([&] {
+        ++calls;
+        a.Play([&] { calls += 100; });
+    });
+    Frames(2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(a.IsPlaying());
+    Frames(2);
+    EXPECT_EQ(calls, 102);
+}
+
+TEST_F(InstantDriver, EachLoopCycleCompletesTheTaskTakenBeforeIt) {
+    const VexInstantAnimator a = Fade(group, 0, 1, 0.25f).EnableLooping();
+    const Engine::Task<bool> first = a.Await();
+    a.Play();
+    Frames(2);
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_TRUE(a.IsPlaying());
+    Frames(1);
+    const Engine::Task<bool> second = a.Await();
+    EXPECT_FALSE(second == first);
+    EXPECT_FALSE(second.IsCompleted());
+    Frames(1);
+    EXPECT_TRUE(second.IsCompletedSuccessfully());
+}
+
+TEST_F(InstantDriver, LivesOnAPersistentObjectUntilQuit) {
+    EXPECT_EQ(VexInstantAnimatorManager::Instance(), nullptr);
+    const VexInstantAnimator a = Fade(group, 0, 1, 1);
+    a.Play();
+    VexInstantAnimatorManager* driver = VexInstantAnimatorManager::Instance();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->GetGameObject()->Name(), "[VexInstantAnimatorManager]");
+    EXPECT_TRUE(driver->GetGameObject()->GetScene() == Engine::SceneManager::DontDestroyOnLoadScene());
+    Engine::Application::Shutdown();
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_EQ(VexInstantAnimatorManager::PlayingCount(), 0u);
+    EXPECT_EQ(VexInstantAnimatorManager::Instance(), nullptr);
+}
+
+} // namespace
