@@ -2,6 +2,7 @@
 #pragma once
 
 #include "native/corvik/api/CorvikBase.h"
+#include "native/corvik/api/CorvikBeatmap.h"
 #include "native/corvik/api/CorvikCompressing.h"
 #include "native/corvik/api/CorvikCore.h"
 #include "native/corvik/api/CorvikIpc.h"

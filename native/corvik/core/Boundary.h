@@ -44,6 +44,8 @@ enum class Kind : uint32_t {
     StorageService,
     ScoreRecord,
     ScoreList,
+    Beatmap,
+    BeatmapTimestamp,
 };
 
 // Base of every object behind a handle.

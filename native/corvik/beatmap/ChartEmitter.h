@@ -1,0 +1,119 @@
+// The checks every chart record passes on its way from a chart reader to the registered callbacks.
+#pragma once
+
+#include "native/corvik/beatmap/Callbacks.h"
+#include "native/corvik/beatmap/ChartTime.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Corvik::Native::Beatmap {
+
+// A chart that breaks a rule. The message starts with the field it concerns; readers put the
+// record's location in front.
+class ChartError : public Error {
+public:
+    explicit ChartError(const std::string& message) : Error(CORVIK_E_INVALID_ARGUMENT, message) {}
+};
+
+// One note as a reader found it.
+struct NoteRecord {
+    int32_t line = 0;
+    int32_t bpm = 0;
+    ChartTime start;
+    ChartTime end;
+    int32_t type = 0;
+    bool fake = false;
+    bool alwaysPerfect = false;
+};
+
+// One animation segment as a reader found it.
+struct AnimationRecord {
+    int32_t bpm = 0;
+    ChartTime from;
+    ChartTime to;
+    int32_t key = 0;
+    std::string fv;
+    std::string tv;
+    int32_t data = 0;
+    int32_t i1 = -1;
+    int32_t press = 0;
+    int32_t ease = 0;
+    bool valueExpression = false;
+    std::string customEaseExpression;
+};
+
+// The kind of value a chart property takes: a text, a number in double or single precision, a theme.
+enum class PropertyKind { Text, Double, Float, Theme };
+// One chart property the formats may set.
+struct PropertyInfo {
+    const char* name;
+    PropertyKind kind;
+};
+// The chart properties, in the order of the chart model's fields.
+extern const PropertyInfo kProperties[12];
+// The property called key, or null.
+const PropertyInfo* FindProperty(std::string_view key);
+
+// Checks the records of one parse against the rules of the format and against the records that
+// came before, and hands them to the callbacks. Records arrive in the callback order: the format
+// version, properties, tempo segments, the line count, storyboard objects, notes, animations.
+class ChartEmitter {
+public:
+    ChartEmitter(const CallbackSet& callbacks, void* context) : callbacks_(callbacks), context_(context) {}
+    ChartEmitter(const ChartEmitter&) = delete;
+    ChartEmitter& operator=(const ChartEmitter&) = delete;
+
+    // The chart format version, 1 to the latest; handed on as the number property
+    // "FormatVersionCode".
+    void Version(int64_t version);
+    void TextProperty(std::string_view key, const std::string& value);
+    void NumberProperty(std::string_view key, double value);
+    // A property the chart sets to null.
+    void ClearProperty(std::string_view key);
+    void Tempo(double start, double bpm, int64_t beatsPerBar);
+    // The number of judgement lines; one callback per line.
+    void Lines(int64_t count);
+    void Storyboard(int64_t type, const std::string& data, int64_t layer);
+    void Note(const NoteRecord& note);
+    void Animation(const AnimationRecord& animation);
+
+    int32_t TempoCount() const { return static_cast<int32_t>(tempos_.size()); }
+    int32_t LineCount() const { return lineCount_; }
+    int32_t NoteCount() const { return noteCount_; }
+    int32_t StoryboardCount() const { return storyboardCount_; }
+
+private:
+    struct TempoSegment {
+        float start;
+        float bpm;
+    };
+
+    void CheckText(const char* field, const std::string& text) const;
+    void CheckTempoIndex(const char* field, int64_t index) const;
+    void CheckTime(const char* field, const ChartTime& time, int32_t bpm) const;
+    void CheckOrder(const char* fromField, const ChartTime& from, const char* toField, const ChartTime& to,
+                    int32_t bpm) const;
+    float Seconds(const ChartTime& time, int32_t bpm) const;
+    void CheckStatus(int64_t status, const char* what) const;
+    // The storyboard text with its ${key} placeholders replaced by environment values.
+    const std::string& Expand(const std::string& data);
+    const std::optional<std::string>& Environment(const std::string& key);
+
+    CallbackSet callbacks_;
+    void* context_;
+    std::vector<TempoSegment> tempos_;
+    bool linesSet_ = false;
+    int32_t lineCount_ = 0;
+    int32_t noteCount_ = 0;
+    int32_t storyboardCount_ = 0;
+    TimestampWrapper first_;
+    TimestampWrapper second_;
+    std::string expanded_;
+    std::unordered_map<std::string, std::optional<std::string>> environment_;
+};
+
+} // namespace Corvik::Native::Beatmap

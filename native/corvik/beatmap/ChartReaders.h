@@ -1,0 +1,19 @@
+// The two chart forms the parser reads: the chart model's JSON form and the line-based chart text.
+#pragma once
+
+#include "native/corvik/beatmap/ChartEmitter.h"
+
+#include <string_view>
+
+namespace Corvik::Native::Beatmap {
+
+// Reads a chart in the JSON form and hands its records to emitter in the callback order.
+// Fails with CORVIK_E_INVALID_ARGUMENT and a message naming the field path of the fault.
+void ReadChartJson(std::string_view text, ChartEmitter& emitter);
+
+// Reads a chart in the text form (records "ver", "prp", "tmg", "lns", "sbo", "not", "ani", one
+// per line, in that order) and hands them to emitter as they come. Fails with
+// CORVIK_E_INVALID_ARGUMENT and a message naming the line and field of the fault.
+void ReadChartText(std::string_view text, ChartEmitter& emitter);
+
+} // namespace Corvik::Native::Beatmap

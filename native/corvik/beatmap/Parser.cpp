@@ -1,0 +1,204 @@
+// The chart parser object and the entry points of the chart parser.
+#include "native/corvik/api/CorvikBeatmap.h"
+#include "native/corvik/api/CorvikCompressing.h"
+#include "native/corvik/beatmap/Callbacks.h"
+#include "native/corvik/beatmap/ChartReaders.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+using namespace Corvik::Native;
+using namespace Corvik::Native::Beatmap;
+
+namespace {
+
+// The first bytes of a Zstandard frame.
+constexpr unsigned char kZstdMagic[] = {0x28, 0xB5, 0x2F, 0xFD};
+
+// One parser: the chart bytes, whether they are compressed, and the context of its callbacks.
+class Parser : public Object {
+public:
+    static constexpr Kind kKind = kParserKind;
+    Parser() : Object(kKind) {}
+
+    std::string data;
+    bool compressed = false;
+    void* context = nullptr;
+};
+
+bool IsZstdFrame(std::string_view bytes) {
+    return bytes.size() >= sizeof kZstdMagic && std::memcmp(bytes.data(), kZstdMagic, sizeof kZstdMagic) == 0;
+}
+
+// The chart inside a compressed input: one or more Zstandard frames that state their size.
+std::string Inflate(const std::string& input) {
+    if (!IsZstdFrame(input)) {
+        Fail(CORVIK_E_COMPRESSION, "the chart is marked as compressed but is not a Zstandard frame");
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(input.data());
+    const int64_t size =
+        CorvikCompressingDecompressGetTargetBufferSize(CORVIK_COMPRESSING_ZSTD, bytes, input.size());
+    if (size < 0) {
+        Fail(size, "compressed chart: " + LastError());
+    }
+    if (static_cast<uint64_t>(size) > CORVIK_BEATMAP_MAX_DATA_SIZE) {
+        Fail(CORVIK_E_LIMIT_EXCEEDED, "the chart inflates to " + std::to_string(size) +
+                                          " bytes, above the limit of " +
+                                          std::to_string(CORVIK_BEATMAP_MAX_DATA_SIZE));
+    }
+    std::string output(static_cast<size_t>(size), '\0');
+    const int64_t written =
+        CorvikCompressingDecompress(CORVIK_COMPRESSING_ZSTD, bytes, input.size(),
+                                    reinterpret_cast<uint8_t*>(output.data()), output.size());
+    if (written < 0) {
+        Fail(written, "compressed chart: " + LastError());
+    }
+    output.resize(static_cast<size_t>(written));
+    return output;
+}
+
+int64_t Refuse(int64_t status, const char* message) noexcept {
+    try {
+        SetLastError(message);
+    } catch (...) {
+    }
+    return status;
+}
+
+int64_t NotAWrapper() noexcept {
+    return Refuse(CORVIK_E_INVALID_ARGUMENT, "not a timestamp wrapper");
+}
+
+// The time behind a wrapper handle, or null for a null handle or one of another kind.
+const ChartTime* TimeIn(CorvikHandle wrapper) noexcept {
+    auto* object = static_cast<Object*>(wrapper);
+    return object != nullptr && object->Is(kTimestampKind) ? &static_cast<TimestampWrapper*>(object)->time
+                                                           : nullptr;
+}
+
+void Parse(const Parser& parser) {
+    const CallbackSet callbacks = CallbacksForParse();
+    std::string inflated;
+    std::string_view chart = parser.data;
+    if (parser.compressed) {
+        inflated = Inflate(parser.data);
+        chart = inflated;
+    } else if (IsZstdFrame(chart)) {
+        Fail(CORVIK_E_INVALID_ARGUMENT, "the chart is a Zstandard frame but is not marked as compressed");
+    }
+    if (chart.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        chart.remove_prefix(3);
+    }
+    const size_t first = chart.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        Fail(CORVIK_E_INVALID_ARGUMENT, "the chart is empty");
+    }
+    ChartEmitter emitter(callbacks, parser.context);
+    if (chart[first] == '{' || chart[first] == '[') {
+        ReadChartJson(chart, emitter);
+    } else {
+        ReadChartText(chart, emitter);
+    }
+}
+
+} // namespace
+
+int64_t CorvikBeatmapBeatmapCreate(CorvikHandle* slot) {
+    return Guard([&] {
+        Out(slot, "slot");
+        Emit(slot, std::make_unique<Parser>());
+    });
+}
+
+int64_t CorvikBeatmapBeatmapDestroy(CorvikHandle* slot) {
+    return Guard([&] { return DestroyInSlot<Parser>(slot); });
+}
+
+int64_t CorvikBeatmapBeatmapSetContext(CorvikHandle beatmap, void* context) {
+    return Guard([&] { Expect<Parser>(beatmap).context = context; });
+}
+
+int64_t CorvikBeatmapBeatmapSetData(CorvikHandle beatmap, const uint8_t* data, uint64_t size) {
+    return Guard([&] {
+        auto& parser = Expect<Parser>(beatmap);
+        if (data == nullptr && size != 0) {
+            Fail(CORVIK_E_INVALID_ARGUMENT, "null data with a non-zero size");
+        }
+        if (size > CORVIK_BEATMAP_MAX_DATA_SIZE) {
+            Fail(CORVIK_E_LIMIT_EXCEEDED, "a chart of " + std::to_string(size) +
+                                              " bytes is above the limit of " +
+                                              std::to_string(CORVIK_BEATMAP_MAX_DATA_SIZE));
+        }
+        parser.data.assign(reinterpret_cast<const char*>(data), size == 0 ? 0 : static_cast<size_t>(size));
+    });
+}
+
+int64_t CorvikBeatmapBeatmapSetCompressedInput(CorvikHandle beatmap, int32_t compressed) {
+    return Guard([&] {
+        auto& parser = Expect<Parser>(beatmap);
+        if (compressed != 0 && compressed != 1) {
+            Fail(CORVIK_E_INVALID_ARGUMENT, "compressed input is 0 or 1, not " + std::to_string(compressed));
+        }
+        parser.compressed = compressed == 1;
+    });
+}
+
+int64_t CorvikBeatmapBeatmapLoadData(CorvikHandle beatmap) {
+    return Guard([&] { Parse(Expect<Parser>(beatmap)); });
+}
+
+int64_t CorvikBeatmapSetOpt(int32_t option, CorvikBeatmapCallback callback) {
+    return Guard([&] { RegisterCallback(option, callback); });
+}
+
+// The timestamp entry points run two or three times for every time of every record; unlike the
+// other entry points they touch the thread's last error only when they fail.
+
+int64_t CorvikBeatmapTimestampWrapperIsTimestamp(CorvikHandle wrapper) {
+    const ChartTime* time = TimeIn(wrapper);
+    return time == nullptr ? NotAWrapper() : time->isBeat ? 1 : 0;
+}
+
+int64_t CorvikBeatmapTimestampWrapperTimestampSize(CorvikHandle wrapper) {
+    const ChartTime* time = TimeIn(wrapper);
+    if (time == nullptr) {
+        return NotAWrapper();
+    }
+    return time->isBeat ? time->count
+                        : Refuse(CORVIK_E_WRONG_STATE, "the time is given in seconds, not as a beat time");
+}
+
+int64_t CorvikBeatmapTimestampWrapperUnwrapTimestamp(CorvikHandle wrapper, int32_t* cells, uint64_t count) {
+    const ChartTime* time = TimeIn(wrapper);
+    if (time == nullptr) {
+        return NotAWrapper();
+    }
+    if (!time->isBeat) {
+        return Refuse(CORVIK_E_WRONG_STATE, "the time is given in seconds, not as a beat time");
+    }
+    const size_t size = std::min<size_t>(static_cast<size_t>(time->count), ChartTime::kMaxCells);
+    if (count < size) {
+        return Refuse(CORVIK_E_BUFFER_TOO_SMALL, "the cells of a beat time do not fit the buffer");
+    }
+    if (cells == nullptr) {
+        return Refuse(CORVIK_E_INVALID_ARGUMENT, "null out pointer: cells");
+    }
+    std::memcpy(cells, time->cells.data(), sizeof(int32_t) * size);
+    return static_cast<int64_t>(size);
+}
+
+int64_t CorvikBeatmapTimestampWrapperUnwrapAbsoluteTime(CorvikHandle wrapper, double* seconds) {
+    const ChartTime* time = TimeIn(wrapper);
+    if (time == nullptr) {
+        return NotAWrapper();
+    }
+    if (time->isBeat) {
+        return Refuse(CORVIK_E_WRONG_STATE, "the time is a beat time, not seconds");
+    }
+    if (seconds == nullptr) {
+        return Refuse(CORVIK_E_INVALID_ARGUMENT, "null out pointer: seconds");
+    }
+    *seconds = time->seconds;
+    return CORVIK_OK;
+}
