@@ -52,6 +52,8 @@ typedef void* CorvikHandle;
 #define CORVIK_E_CANCELLED (-13)
 // The channel name is already served by a live server.
 #define CORVIK_E_ADDRESS_IN_USE (-14)
+// An image container or payload is malformed or cannot be decoded.
+#define CORVIK_E_IMAGE (-15)
 // The entity asked for does not exist (missing key, unknown id, path that does not exist).
 #define CORVIK_E_NOT_FOUND (-10001)
 // This platform has nothing behind the entry point (Vulkan on an OpenGL build, no dialog tool).

@@ -46,6 +46,11 @@ enum class Kind : uint32_t {
     ScoreList,
     Beatmap,
     BeatmapTimestamp,
+    Veximg,
+    Av1Decoder,
+    TokenRecord,
+    DocumentTokenRecord,
+    DocumentTokenList,
 };
 
 // Base of every object behind a handle.

@@ -1,0 +1,65 @@
+// Findrel::Storage::TokenStorage: the search-token operations of a libCorvik database, records converted.
+#pragma once
+
+#include "src/Corvik/Storage/StorageService.h"
+#include "src/Findrel/Storage/Native/NativeTokenEntity.h"
+#include "src/Findrel/Storage/TokenEntity.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Findrel::Storage {
+
+// The tokens and postings of named indexes in one open database (not owned). Negative statuses
+// throw: EntityNotFoundException for a token that is not stored (and for a posting of a token
+// that is not in the index), CorvikException for everything else, a database without the
+// search-token tables included.
+class TokenStorage {
+public:
+    explicit TokenStorage(Corvik::Storage::StorageService& store) : store_(store) {}
+
+    // Creates the search-token tables when missing.
+    void TokensInit();
+    // One transaction around many writes; EndBatch(false) drops them.
+    void BeginBatch();
+    void EndBatch(bool commit);
+    // Compacts a finished index database and leaves it one self-contained file once closed.
+    void Seal();
+
+    TokenEntity FindTokenByContent(std::string_view indexName, std::string_view content);
+    TokenEntity AddToken(std::string_view indexName, std::string_view content);
+    std::vector<DocumentTokenEntity> FindDocumentTokenByTokenId(std::string_view indexName,
+                                                                std::int64_t tokenId);
+    DocumentTokenEntity AddDocumentToken(std::string_view indexName, std::int64_t tokenId,
+                                         std::string_view documentId, std::int32_t startPosition,
+                                         std::int32_t endPosition);
+
+    Corvik::Storage::StorageService& Store() const { return store_; }
+
+private:
+    Corvik::Storage::StorageService& store_;
+};
+
+// Conversions between a token and its native twin.
+struct TokenEntityExtension {
+    // Copies ID, then Content.
+    static void Read(TokenEntity& entity, const Native::NativeTokenEntity& native);
+    static std::unique_ptr<Native::NativeTokenEntity> ToNativeTokenEntity(const TokenEntity& entity);
+};
+
+// Conversions between a posting and its native twin.
+struct DocumentTokenEntityExtension {
+    // Copies ID, TokenID, DocumentID, StartPosition, EndPosition.
+    static void Read(DocumentTokenEntity& entity, const Native::NativeDocumentTokenEntity& native);
+    static std::unique_ptr<Native::NativeDocumentTokenEntity>
+    ToNativeTokenEntity(const DocumentTokenEntity& entity);
+};
+
+// Conversions of native lists.
+struct ModelExtension {
+    static std::vector<DocumentTokenEntity> ToManagedList(const Native::NativeDocumentTokenList& list);
+};
+
+} // namespace Findrel::Storage

@@ -1,0 +1,246 @@
+// The inverted index over memory and over an index database: documents in, first-match order out.
+#include "FindrelTestSupport.h"
+
+#include "src/Findrel/Indexing/IndexBuilder.h"
+#include "src/Findrel/Indexing/IndexService.h"
+#include "src/Findrel/Storage/CorvikRepository.h"
+#include "src/Findrel/Storage/InMemoryRepository.h"
+#include "src/Findrel/Tokenizer/BasicTokenizer.h"
+#include "src/Findrel/Tokenizer/IcuTokenizer.h"
+
+#include <map>
+
+namespace {
+
+using namespace Findrel::Indexing;
+using namespace Findrel::Storage;
+using namespace Findrel::Tokenizer;
+using FindrelTest::T;
+
+// A small title table in several scripts.
+const std::vector<std::pair<std::string, std::string>> kTitles = {
+    {"chart.hello", "Hello World"},    {"chart.end", "World's End Dancehall"},
+    {"chart.tokyo", "東京テディベア"}, {"chart.privet", "Привет, мир"},
+    {"chart.cafe", "Café du Monde"},   {"chart.again", "Hello Hello Again"},
+};
+
+std::shared_ptr<const ITokenizer> NameTokenizer() {
+    auto tokenizer = std::make_shared<BasicTokenizer>();
+    tokenizer->SetDelimiters({" ", ",", "(", ")"});
+    return tokenizer;
+}
+
+std::shared_ptr<const ITokenizer> TrigramTokenizer() {
+    return std::make_shared<NGramTokenizer>();
+}
+
+std::shared_ptr<const ITokenizer> SegmentTokenizer() {
+    return std::make_shared<IcuTokenizer>("ja");
+}
+
+// The three indexes of a title table, filled through one repository.
+struct TitleIndexes {
+    explicit TitleIndexes(std::shared_ptr<IIndexRepository> repository)
+        : names("titles_name", NameTokenizer(), repository),
+          trigrams("titles_ngram3", TrigramTokenizer(), repository),
+          segments("titles_segments", SegmentTokenizer(), repository) {}
+
+    void AddAll() {
+        for (const auto& [id, title] : kTitles) {
+            names.AddDocument(id, title);
+            trigrams.AddDocument(id, title);
+            segments.AddDocument(id, title);
+        }
+    }
+
+    IndexService names;
+    IndexService trigrams;
+    IndexService segments;
+};
+
+// Repository makers: the same tests run over memory and over an index database file.
+struct StoreKind {
+    const char* name;
+    std::shared_ptr<IIndexRepository> (*make)(const FindrelTest::TempFolder&);
+};
+
+void PrintTo(const StoreKind& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const StoreKind kMemory{"Memory", [](const FindrelTest::TempFolder&) -> std::shared_ptr<IIndexRepository> {
+                            return std::make_shared<InMemoryRepository>();
+                        }};
+const StoreKind kDatabase{"Database",
+                          [](const FindrelTest::TempFolder& folder) -> std::shared_ptr<IIndexRepository> {
+                              auto repository = std::make_shared<CorvikRepository>(folder / "index.db");
+                              repository->Tokens().TokensInit();
+                              return repository;
+                          }};
+
+class IndexServiceTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    IndexServiceTest() : repository(GetParam().make(folder)), indexes(repository) { indexes.AddAll(); }
+
+    FindrelTest::TempFolder folder;
+    std::shared_ptr<IIndexRepository> repository;
+    TitleIndexes indexes;
+};
+
+struct QueryCase {
+    std::vector<std::string> texts;
+    std::vector<SearchResult> expected;
+};
+
+TEST_P(IndexServiceTest, FindsDocumentsInFirstMatchOrder) {
+    const std::vector<QueryCase> cases = {
+        {{"world"}, {{"chart.hello", {T("world", 6, 10)}}}},
+        {{"hello"},
+         {{"chart.hello", {T("hello", 0, 4)}}, {"chart.again", {T("hello", 0, 4), T("hello", 6, 10)}}}},
+        // The document first matched by the first text comes first; later matches append.
+        {{"again", "hello"},
+         {{"chart.again", {T("again", 12, 16), T("hello", 0, 4), T("hello", 6, 10)}},
+          {"chart.hello", {T("hello", 0, 4)}}}},
+        {{"hello", "hello"},
+         {{"chart.hello", {T("hello", 0, 4), T("hello", 0, 4)}},
+          {"chart.again", {T("hello", 0, 4), T("hello", 6, 10), T("hello", 0, 4), T("hello", 6, 10)}}}},
+        {{"мир"}, {{"chart.privet", {T("мир", 8, 10)}}}},
+        {{"café", "monde"}, {{"chart.cafe", {T("café", 0, 3), T("monde", 8, 12)}}}},
+        {{"world's"}, {{"chart.end", {T("world's", 0, 6)}}}},
+        {{"never", "indexed"}, {}},
+        {{"World"}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(indexes.names.Search(c.texts), c.expected) << c.texts[0];
+    }
+}
+
+TEST_P(IndexServiceTest, TrigramsFindPartsOfWords) {
+    const std::vector<std::string> query{"ell"};
+    EXPECT_EQ(indexes.trigrams.Search(query),
+              (std::vector<SearchResult>{{"chart.hello", {T("ell", 1, 3)}},
+                                         {"chart.again", {T("ell", 1, 3), T("ell", 7, 9)}}}));
+}
+
+TEST_P(IndexServiceTest, SegmentsFindJapaneseWords) {
+    std::vector<std::string> query;
+    for (const auto& token : indexes.segments.Tokenize("東京")) {
+        query.push_back(token.Value);
+    }
+    const auto results = indexes.segments.Search(query);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].DocumentId, "chart.tokyo");
+}
+
+TEST_P(IndexServiceTest, EveryOccurrenceGetsItsOwnPosting) {
+    const auto token = repository->FindTokenByContent("titles_name", "hello");
+    ASSERT_TRUE(token);
+    const auto postings = repository->FindDocumentTokenByTokenId("titles_name", token->ID);
+    std::vector<std::string> documents;
+    for (const auto& p : postings) {
+        documents.push_back(p.DocumentID);
+    }
+    EXPECT_EQ(documents, (std::vector<std::string>{"chart.hello", "chart.again", "chart.again"}));
+}
+
+TEST_P(IndexServiceTest, IndexesOfOneRepositoryStayApart) {
+    const std::vector<std::string> query{"hello"};
+    EXPECT_TRUE(indexes.trigrams.Search(query).empty());
+    IndexService other("artists", NameTokenizer(), repository);
+    EXPECT_TRUE(other.Search(query).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, IndexServiceTest, ::testing::Values(kMemory, kDatabase),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IndexService, TokenizersRunInListOrder) {
+    IndexService index("titles", {NameTokenizer(), TrigramTokenizer()},
+                       std::make_shared<InMemoryRepository>());
+    EXPECT_EQ(index.Tokenize("Abcd"), (std::vector{T("abcd", 0, 3), T("abc", 0, 2), T("bcd", 1, 3)}));
+}
+
+TEST(IndexService, PostingsOfTwoTextsMergeInFirstMatchOrder) {
+    auto repository = std::make_shared<InMemoryRepository>();
+    IndexService index("titles", NameTokenizer(), repository);
+    index.LinkDocumentToToken("A", std::vector{T("x", 0, 0)});
+    index.LinkDocumentToToken("B", std::vector{T("x", 1, 1), T("y", 3, 3)});
+    index.LinkDocumentToToken("C", std::vector{T("y", 2, 2)});
+    const std::vector<std::string> query{"x", "y"};
+    EXPECT_EQ(index.Search(query),
+              (std::vector<SearchResult>{
+                  {"A", {T("x", 0, 0)}}, {"B", {T("x", 1, 1), T("y", 3, 3)}}, {"C", {T("y", 2, 2)}}}));
+}
+
+// Every query of the title table, answered by memory and by the database built with IndexBuilder.
+TEST(IndexBuilder, DatabaseFileAnswersAsMemoryDoes) {
+    FindrelTest::TempFolder folder;
+    const auto path = folder.Path() / "chart_documents_indexing.db";
+    {
+        IndexBuilder builder(path);
+        builder.AddIndex("titles_name", {NameTokenizer()});
+        builder.AddIndex("titles_ngram3", {TrigramTokenizer()});
+        builder.AddIndex("titles_segments", {SegmentTokenizer()});
+        for (const auto& [id, title] : kTitles) {
+            for (const char* index : {"titles_name", "titles_ngram3", "titles_segments"}) {
+                builder.AddDocument(index, id, title);
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+        builder.Commit();
+    }
+    // One self-contained file, nothing beside it, readable by whoever installs the game.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0644));
+
+    TitleIndexes memory(std::make_shared<InMemoryRepository>());
+    memory.AddAll();
+    TitleIndexes database(std::make_shared<CorvikRepository>(path.string()));
+    for (const auto& [id, title] : kTitles) {
+        for (const auto& token : memory.names.Tokenize(title)) {
+            const std::vector<std::string> query{token.Value};
+            EXPECT_EQ(database.names.Search(query), memory.names.Search(query)) << token.Value;
+        }
+        for (const auto& token : memory.trigrams.Tokenize(title)) {
+            const std::vector<std::string> query{token.Value};
+            EXPECT_EQ(database.trigrams.Search(query), memory.trigrams.Search(query)) << token.Value;
+        }
+        for (const auto& token : memory.segments.Tokenize(title)) {
+            const std::vector<std::string> query{token.Value};
+            EXPECT_EQ(database.segments.Search(query), memory.segments.Search(query)) << token.Value;
+        }
+    }
+}
+
+TEST(IndexBuilder, DroppedBuildLeavesTheOldFile) {
+    FindrelTest::TempFolder folder;
+    const auto path = folder.Path() / "index.db";
+    {
+        IndexBuilder builder(path);
+        builder.AddIndex("titles", {NameTokenizer()});
+        builder.AddDocument("titles", "chart.old", "Old Song");
+        builder.Commit();
+    }
+    {
+        IndexBuilder builder(path);
+        builder.AddIndex("titles", {NameTokenizer()});
+        builder.AddDocument("titles", "chart.new", "New Song");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    CorvikRepository repository(path.string());
+    EXPECT_TRUE(repository.FindTokenByContent("titles", "old"));
+    EXPECT_FALSE(repository.FindTokenByContent("titles", "new"));
+}
+
+TEST(IndexBuilder, RefusesUndeclaredIndexesAndLateDocuments) {
+    FindrelTest::TempFolder folder;
+    IndexBuilder builder(folder.Path() / "index.db");
+    builder.AddIndex("titles", {NameTokenizer()});
+    EXPECT_THROW(builder.AddIndex("titles", {NameTokenizer()}), std::invalid_argument);
+    EXPECT_THROW(builder.AddDocument("artists", "chart.a", "Someone"), std::invalid_argument);
+    builder.Commit();
+    EXPECT_THROW(builder.AddDocument("titles", "chart.a", "Late"), std::logic_error);
+    EXPECT_THROW(builder.Commit(), std::logic_error);
+}
+
+} // namespace
