@@ -307,8 +307,17 @@ TEST_F(FrameWaitTest, RunOnThreadPoolCompletesOnTheMainThreadUnlessToldOtherwise
     EXPECT_NE(work.GetResult(), std::this_thread::get_id());
     EXPECT_EQ(after.GetResult(), std::this_thread::get_id());
 
-    Task<std::thread::id> onWorker = RunOnThreadPool(workerId, CompleteOn::WorkerThread);
+    // The worker holds until the continuation is registered, so that it really
+    // resumes on the worker instead of finding the task already complete.
+    std::atomic<bool> continuationRegistered{false};
+    auto heldWorkerId = [&] {
+        while (!continuationRegistered)
+            std::this_thread::yield();
+        return std::this_thread::get_id();
+    };
+    Task<std::thread::id> onWorker = RunOnThreadPool(heldWorkerId, CompleteOn::WorkerThread);
     Task<std::thread::id> afterWorker = ContinuationThread(onWorker);
+    continuationRegistered = true;
     ASSERT_TRUE(PumpUntil(frames_, [&] { return afterWorker.IsCompleted(); }));
     EXPECT_EQ(afterWorker.GetResult(), onWorker.GetResult());
 

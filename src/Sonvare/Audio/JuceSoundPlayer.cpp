@@ -1,0 +1,73 @@
+// The sound-effect player's entry points and volume.
+#include "src/Sonvare/Audio/JuceSoundPlayer.h"
+
+#include "src/Sonvare/Audio/JuceAudioBuffer.h"
+#include "src/Sonvare/Audio/JuceAudioFormatReader.h"
+#include "src/Sonvare/Binding/BindingC.h"
+#include "src/Sonvare/Service/PlayerManager.h"
+#include "src/Sonvare/Util/SonvareStateUtil.h"
+
+namespace Sonvare::Audio {
+
+namespace BindingC = Binding::BindingC;
+using Util::SonvareStateUtil;
+
+JuceSoundPlayer::JuceSoundPlayer(Service::PlayerManager& owner) : owner_(owner) {}
+
+JuceSoundPlayer::~JuceSoundPlayer() {
+    Finalize();
+}
+
+std::unique_ptr<JuceSoundPlayer> JuceSoundPlayer::Create(Service::PlayerManager& owner,
+                                                         float initialAudioSourcePlayerGain) {
+    std::unique_ptr<JuceSoundPlayer> player(new JuceSoundPlayer(owner));
+    SonvareStateUtil::ThrowIfFail(
+        BindingC::SonvareAudioJuceSoundPlayerCreate(player->PtrSlot(), initialAudioSourcePlayerGain));
+    owner.Register(*player);
+    return player;
+}
+
+void JuceSoundPlayer::Play(const JuceAudioFormatReader& reader) {
+    void* handle = reader.NativePtr();
+    SonvareStateUtil::ThrowIfFail(
+        BindingC::SonvareAudioJuceSoundPlayerPlayJuceAudioFormatReader(NativePtr(), handle));
+}
+
+void JuceSoundPlayer::Play(const JuceAudioBuffer& buffer) {
+    void* handle = buffer.NativePtr();
+    SonvareStateUtil::ThrowIfFail(
+        BindingC::SonvareAudioJuceSoundPlayerPlayJuceAudioBuffer(NativePtr(), handle));
+}
+
+void JuceSoundPlayer::SetVolume(float volume) {
+    volume_.store(volume);
+    SonvareStateUtil::ThrowIfFail(BindingC::SonvareAudioJuceSoundPlayerSetGain(
+        NativePtr(), PlayerGain(volume, volumeWeight_.load(), mute_.load())));
+}
+
+void JuceSoundPlayer::SetVolumeWeight(float weight) {
+    volumeWeight_.store(weight);
+    SetVolume(volume_.load());
+}
+
+void JuceSoundPlayer::SetMute(bool mute) {
+    mute_.store(mute);
+    SetVolume(volume_.load());
+}
+
+void JuceSoundPlayer::SetVolumePreset(Model::VolumePreset preset) {
+    volumePreset_.store(preset);
+    owner_.UpdateVolume(*this);
+}
+
+void JuceSoundPlayer::DisposeUnmanaged() {
+    owner_.Unregister(*this);
+    if (Ptr() != nullptr) {
+        const int64_t status = BindingC::SonvareAudioJuceSoundPlayerDestroy(PtrSlot());
+        *PtrSlot() = nullptr;
+        SonvareStateUtil::ThrowIfFail(status);
+    }
+    DisposableNativeObject::DisposeUnmanaged();
+}
+
+} // namespace Sonvare::Audio

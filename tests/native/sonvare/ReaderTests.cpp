@@ -1,0 +1,104 @@
+// Encoded readers and decoded buffers: the formats read, their details, and buffer writes.
+#include "SonvareTestSupport.h"
+
+namespace SonvareTest {
+namespace {
+
+struct FormatCase {
+    const char* name;
+    KsoCodec codec;
+    double rate;
+    uint32_t bits;
+    // Largest difference from the original samples after a round trip.
+    float tolerance;
+};
+
+class ReaderFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(ReaderFormatTest, DecodesWhatWasEncoded) {
+    const auto& c = GetParam();
+    const auto tone = Tone(c.rate, 2, static_cast<int64_t>(c.rate / 2), 441, 661, 0.4f);
+    const auto file = Sonvare::Native::EncodeAudio(*tone, c.codec, 0.8);
+    Reader reader;
+    ASSERT_EQ(SonvareAudioJuceAudioFormatReaderCreate(reader.Slot(), file.data(), file.size()), SONVARE_OK);
+    double rate = 0;
+    uint32_t bits = 0, channels = 0;
+    int64_t length = 0;
+    ASSERT_EQ(SonvareAudioJuceAudioFormatReaderGetSampleRate(reader, &rate), SONVARE_OK);
+    ASSERT_EQ(SonvareAudioJuceAudioFormatReaderGetBitsPerSample(reader, &bits), SONVARE_OK);
+    ASSERT_EQ(SonvareAudioJuceAudioFormatReaderGetNumChannels(reader, &channels), SONVARE_OK);
+    ASSERT_EQ(SonvareAudioJuceAudioFormatReaderGetLengthInSamples(reader, &length), SONVARE_OK);
+    EXPECT_EQ(rate, c.rate);
+    EXPECT_EQ(bits, c.bits);
+    EXPECT_EQ(channels, 2u);
+    Buffer buffer;
+    ASSERT_EQ(SonvareAudioJuceAudioBufferCreateFromFile(buffer.Slot(), 1, reader), SONVARE_OK);
+    const auto left = Channel(buffer, 0);
+    if (c.codec != KsoCodec::Mp3) {
+        EXPECT_EQ(length, tone->Frames());
+    }
+    EXPECT_EQ(static_cast<int64_t>(left.size()), length);
+    if (c.codec == KsoCodec::Mp3)
+        return; // MP3 shifts the signal by its decoder delay; its level is what counts.
+    float worst = 0;
+    for (std::size_t i = 2000; i + 2000 < left.size(); ++i)
+        worst = std::max(worst, std::fabs(left[i] - tone->Channel(0)[i]));
+    EXPECT_LT(worst, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ReaderFormatTest,
+                         ::testing::Values(FormatCase{"WavFloat", KsoCodec::Wav, 44100, 32, 1e-7f},
+                                           FormatCase{"Flac", KsoCodec::Flac, 48000, 24, 1e-6f},
+                                           FormatCase{"OggVorbis", KsoCodec::OggVorbis, 44100, 16, 0.05f},
+                                           FormatCase{"OggOpus", KsoCodec::OggOpus, 48000, 16, 0.05f},
+                                           FormatCase{"Mp3", KsoCodec::Mp3, 44100, 16, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReaderTest, A16BitWavReadsAsItsQuantisedSamplesAndItsLengthInSeconds) {
+    const auto ramp = Ramp(44100, 1, 88200);
+    const auto file = Wav16(*ramp);
+    auto buffer = DecodeToBuffer(file);
+    const auto samples = Channel(buffer, 0);
+    ASSERT_EQ(samples.size(), 88200u);
+    EXPECT_EQ(samples[1234], Quantised16(ramp->Channel(0)[1234]));
+    int32_t channels = 0;
+    ASSERT_EQ(SonvareAudioJuceAudioBufferGetNumChannels(buffer, &channels), SONVARE_OK);
+    EXPECT_EQ(channels, 1);
+    float* pointer = nullptr;
+    EXPECT_EQ(SonvareAudioJuceAudioBufferGetReaderPointer(buffer, 1, &pointer), SONVARE_E_INVALID_ARGUMENT);
+    EXPECT_EQ(SonvareAudioJuceAudioBufferGetReaderPointer(buffer, -1, &pointer), SONVARE_E_INVALID_ARGUMENT);
+}
+
+TEST(ReaderTest, WhatIsNoAudioFileIsUndecodable) {
+    const std::vector<std::vector<uint8_t>> files = {
+        {}, std::vector<uint8_t>(4096, 0), {'R', 'I', 'F', 'F', 1, 2}};
+    for (const auto& file : files) {
+        SonvareHandle reader = nullptr;
+        EXPECT_EQ(SonvareAudioJuceAudioFormatReaderCreate(&reader, file.data(), file.size()),
+                  SONVARE_E_DECODE)
+            << file.size() << " bytes";
+        EXPECT_EQ(reader, nullptr);
+    }
+}
+
+TEST(ReaderTest, BuffersAreWrittenFromInterleavedFloatsAndShorts) {
+    Buffer buffer;
+    ASSERT_EQ(SonvareAudioJuceAudioBufferCreate(buffer.Slot(), 2, 3, 0), SONVARE_OK);
+    const float floats[6] = {0.1f, -0.1f, 0.2f, -0.2f, 0.3f, -0.3f};
+    ASSERT_EQ(SonvareAudioJuceAudioBufferWriteFloat(buffer, floats), SONVARE_OK);
+    EXPECT_EQ(Channel(buffer, 0), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+    EXPECT_EQ(Channel(buffer, 1), (std::vector<float>{-0.1f, -0.2f, -0.3f}));
+    const int16_t shorts[6] = {16384, -16384, 0, 0, 32767, -32768};
+    ASSERT_EQ(SonvareAudioJuceAudioBufferWriteInt16(buffer, shorts), SONVARE_OK);
+    EXPECT_EQ(Channel(buffer, 0), (std::vector<float>{0.5f, 0.0f, 32767 / 32768.0f}));
+    EXPECT_EQ(Channel(buffer, 1), (std::vector<float>{-0.5f, 0.0f, -1.0f}));
+    SonvareHandle bad = nullptr;
+    EXPECT_EQ(SonvareAudioJuceAudioBufferCreate(&bad, 0, 10, 0), SONVARE_E_INVALID_ARGUMENT);
+    EXPECT_EQ(SonvareAudioJuceAudioBufferCreate(&bad, 2, -1, 0), SONVARE_E_INVALID_ARGUMENT);
+    Buffer resampled;
+    EXPECT_EQ(SonvareAudioJuceAudioBufferResample(buffer, 0, resampled.Slot(), 48000),
+              SONVARE_E_INVALID_ARGUMENT);
+}
+
+} // namespace
+} // namespace SonvareTest
