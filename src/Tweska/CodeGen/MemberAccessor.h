@@ -46,6 +46,8 @@ public:
             general_(target, value);
     }
     explicit operator bool() const { return direct_ != nullptr || static_cast<bool>(general_); }
+    // The plain function, or nullptr for a general callable.
+    Direct DirectFunction() const { return direct_; }
 
 private:
     Direct direct_ = nullptr;

@@ -12,21 +12,19 @@
 
 namespace Tweska::Core {
 
-// One animator: its sequence, settings and play position. The fields the
-// driver reads every frame come first, so that they share a cache line.
+// One animator: its sequence, settings and play position. While it is queued
+// the driver keeps its per-frame state (the time, the current group) in a
+// dense record of its own; Detail::AnimatorTime reads the time from there.
 struct VexInstantAnimator::State : std::enable_shared_from_this<VexInstantAnimator::State> {
     // Position in the driver's play list, or -1 when not queued.
     std::int64_t QueueSlot = -1;
+    // The time while not queued (the driver's record holds it while queued).
     float Time = 0;
     std::int32_t PlayIndex = 0;
     Core::TimeSource TimeSource = Core::TimeSource::UnScaledTime;
     bool StopOnBindingDispose = false;
     bool Loop = false;
     bool DontStopOnLoad = false;
-    // Collection[CurrentGroupIndex], kept so that the step does not read the
-    // list each frame; a group list never changes its place in Collection.
-    std::int32_t CurrentGroupIndex = -1;
-    const Group* CurrentGroup = nullptr;
     std::vector<std::shared_ptr<Group>> Collection;
     Engine::Ref<Engine::Object> BindLifeCycleObject;
 
@@ -43,5 +41,12 @@ namespace Tweska::Core::Detail {
 // The play procedure shared by Play, PlayImmediately and the driver's loop replays.
 void PlayAnimator(const VexInstantAnimator& animator, bool immediate, std::function<void()> callback,
                   bool revertToChanges);
+
+// The animator's time in its current group, wherever it is kept.
+float AnimatorTime(const VexInstantAnimator::State& state);
+void SetAnimatorTime(VexInstantAnimator::State& state, float time);
+// Tells the driver that the settings or the play position of a queued
+// animator changed, so that its record is brought up to date.
+void RefreshQueued(VexInstantAnimator::State& state);
 
 } // namespace Tweska::Core::Detail

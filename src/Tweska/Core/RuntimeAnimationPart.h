@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace Tweska::Core {
 
@@ -61,8 +62,9 @@ std::string HandleFunctionKey(const TweskaHandleFunction<T, E>& function, const 
 // One part: reads and writes one member of its target through the accessors
 // of the runtime bridge, or hands the progress to a handle function. Parts are
 // shared by the animators that hold them; a part refers to its target and to
-// the animator that built it weakly and owns nothing else.
-template <typename T, typename E> class RuntimeAnimationPart final : public RuntimeAnimationBase {
+// the animator that built it weakly and owns nothing else. Its target, setter
+// and handle function are fixed at construction.
+template <typename T, typename E> class alignas(64) RuntimeAnimationPart final : public RuntimeAnimationBase {
 public:
     using Args = VexHandleFunctionArgs<T, E>;
     using HandleFunctionType = TweskaHandleFunction<T, E>;
@@ -79,6 +81,7 @@ public:
             throw std::invalid_argument("a handle-function part needs a handle function");
         ControlInfo = animation.ControlInfo;
         memberPath_ = Detail::HandleFunctionKey(HandleFunction, Target);
+        WatchTarget();
     }
 
     // Member form: binds member of target. Throws Utils::VexTargetNotFoundException
@@ -87,13 +90,12 @@ public:
     RuntimeAnimationPart(TargetRef<T> target, const VexInstantAnimator& animator,
                          const AnimationPart<E>& animation, std::optional<CodeGen::MemberInfo<T, E>> member,
                          HandleFunctionType handleFunction = {})
-        : HandleFunction(std::move(handleFunction)), parentAnimator_(animator.SharedState()) {
-        if (target.Get() == nullptr)
-            throw Utils::VexTargetNotFoundException();
+        : ValueSetter(MakeSetter(target, member)), Target(std::move(target)),
+          HandleFunction(std::move(handleFunction)), parentAnimator_(animator.SharedState()) {
         ControlInfo = animation.ControlInfo;
         if (member && !member->IsEmpty()) {
             BindMember = *member;
-            memberPath_ = std::string(member->Name) + target.IdentityKey();
+            memberPath_ = std::string(member->Name) + Target.IdentityKey();
             offsetCalcFunc_ = CodeGen::RuntimeBridge::GetOffsetFunc<E>();
             calcFunc_ = CodeGen::RuntimeBridge::GetFunc<E>();
             deltaFunc_ = CodeGen::RuntimeBridge::GetDeltaFunc<E>();
@@ -106,20 +108,26 @@ public:
                 };
                 Utils::LogUtils::Warning("no generated getter: the member is read through its description");
             }
-            CodeGen::GeneratedAccessors::Setter<T, E> setter = nullptr;
-            if (CodeGen::RuntimeBridge::TryGetSetter<T, E>(member->Name, setter))
-                ValueSetter = setter;
-            else
-                ValueSetter = [descriptor = *member](T& object, const E& value) {
-                    WriteByDescriptor(descriptor, object, value);
-                };
         } else {
-            memberPath_ = target.IdentityKey();
+            memberPath_ = Target.IdentityKey();
         }
-        Target = std::move(target);
         if (!ControlInfo.PendingTo)
             StartValue = animation.StartValue;
         ToValue = animation.ToValue;
+        // The float calculation is built in and never replaced: the step
+        // computes it inline when the setter is a plain function.
+        plainFloat_ = std::is_same_v<E, float> && calcFunc_ != nullptr && !HandleFunction &&
+                      ValueSetter.DirectFunction() != nullptr;
+        WatchTarget();
+    }
+
+    RuntimeAnimationPart(const RuntimeAnimationPart&) = delete;
+    RuntimeAnimationPart& operator=(const RuntimeAnimationPart&) = delete;
+
+    ~RuntimeAnimationPart() override {
+        if constexpr (IsEngineObject<T>)
+            if (T* target = Target.Get(); target != nullptr && destroyListener_ != 0)
+                target->RemoveDestroyListener(destroyListener_);
     }
 
     const std::string& MemberPath() const override { return memberPath_; }
@@ -132,17 +140,16 @@ public:
     bool Apply(float progress) override {
         if (progress == lastProgress_)
             return true;
-        T* target = Target.Get();
+        T* target = LiveTarget();
         if (target == nullptr && Target.IsSet())
             return false;
         lastProgress_ = progress;
-        if (!isPrepared_) {
-            isPrepared_ = true;
-            if (ValueGetter) {
-                OriginalValue = ValueGetter(*target);
-                if (ControlInfo.PendingTo)
-                    StartValue = OriginalValue;
-                delta_ = deltaFunc_(StartValue, ToValue);
+        if (!isPrepared_)
+            Prepare(target);
+        if constexpr (std::is_same_v<E, float>) {
+            if (plainFloat_ && ControlInfo.BlendingMode != BlendingMode::Additive) {
+                ValueSetter.DirectFunction()(*target, delta_ * progress + StartValue);
+                return true;
             }
         }
         if (valueType_ == ValueTypeEnum::SelfHandle || HandleFunction) {
@@ -163,7 +170,7 @@ public:
             return false;
         if (resetMode == AnimationResetMode::ResetToOriginalState && !isPrepared_)
             return false;
-        T* target = Target.Get();
+        T* target = LiveTarget();
         if (target == nullptr && Target.IsSet())
             return false;
         if (ResetFunction) {
@@ -199,20 +206,31 @@ public:
         }
     }
 
-    // The data, hottest first: the driver's per-frame path reads the first
-    // fields, which then share cache lines. Handle functions and colour blends
-    // read and write the public ones.
-    TargetRef<T> Target;
-    CodeGen::MemberSetter<T, E> ValueSetter;
-    HandleFunctionType HandleFunction;
+private:
+    // The data, hottest first: a float part's per-frame write reads only the
+    // first cache line (the timing in the base, then the fields below up to
+    // the setter's plain function). Handle functions and colour blends read
+    // and write the public ones.
+    // The engine target while it lives (cleared by its destroy listener).
+    T* liveTarget_ = nullptr;
+    float lastProgress_ = -1;
+    bool isPrepared_ = false;
+    bool plainFloat_ = false;
+
+public:
     E StartValue{};
+
+private:
+    E delta_{};
+
+public:
+    const CodeGen::MemberSetter<T, E> ValueSetter;
+    const TargetRef<T> Target;
+    const HandleFunctionType HandleFunction;
 
 private:
     CodeGen::CalculateFunction<E> calcFunc_ = nullptr;
     CodeGen::OffsetCalculateFunction<E> offsetCalcFunc_ = nullptr;
-    E delta_{};
-    float lastProgress_ = -1;
-    bool isPrepared_ = false;
     ValueTypeEnum valueType_ = ValueTypeEnum::PrimitiveType;
 
 public:
@@ -220,10 +238,54 @@ public:
     // The member's value when the part first applied.
     E OriginalValue{};
     CodeGen::MemberGetter<T, E> ValueGetter;
-    HandleFunctionType ResetFunction;
+    const HandleFunctionType ResetFunction;
     std::optional<CodeGen::MemberInfo<T, E>> BindMember;
 
 private:
+    // Checks the member form's target and picks its setter.
+    static CodeGen::MemberSetter<T, E> MakeSetter(const TargetRef<T>& target,
+                                                  const std::optional<CodeGen::MemberInfo<T, E>>& member) {
+        if (target.Get() == nullptr)
+            throw Utils::VexTargetNotFoundException();
+        if (!member || member->IsEmpty())
+            return {};
+        CodeGen::GeneratedAccessors::Setter<T, E> setter = nullptr;
+        if (CodeGen::RuntimeBridge::TryGetSetter<T, E>(member->Name, setter))
+            return setter;
+        return [descriptor = *member](T& object, const E& value) {
+            WriteByDescriptor(descriptor, object, value);
+        };
+    }
+
+    // An engine target tells the part when it is destroyed, so that the step
+    // need not read its liveness record.
+    void WatchTarget() {
+        if constexpr (IsEngineObject<T>) {
+            if (T* target = Target.Get()) {
+                liveTarget_ = target;
+                destroyListener_ = target->AddDestroyListener([this] { liveTarget_ = nullptr; });
+            }
+        }
+    }
+
+    T* LiveTarget() const {
+        if constexpr (IsEngineObject<T>)
+            return liveTarget_;
+        else
+            return Target.Get();
+    }
+
+    // The first application reads the member (a part without getter has no target to read).
+    void Prepare(T* target) {
+        isPrepared_ = true;
+        if (ValueGetter) {
+            OriginalValue = ValueGetter(*target);
+            if (ControlInfo.PendingTo)
+                StartValue = OriginalValue;
+            delta_ = deltaFunc_(StartValue, ToValue);
+        }
+    }
+
     static E ReadByDescriptor(const CodeGen::MemberInfo<T, E>& member, T& target) {
         if (member.Kind == CodeGen::MemberKind::Other || member.Read == nullptr)
             throw Utils::VexUnsupportedMemberTypeException(member.Name);
@@ -236,6 +298,7 @@ private:
     }
 
     CodeGen::DeltaCalculateFunction<E> deltaFunc_ = nullptr;
+    std::uint64_t destroyListener_ = 0;
     std::string memberPath_;
     std::weak_ptr<VexInstantAnimator::State> parentAnimator_;
 };

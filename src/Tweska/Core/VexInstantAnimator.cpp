@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 namespace Tweska::Core {
 
@@ -50,7 +51,7 @@ VexInstantAnimator VexInstantAnimator::And(const VexInstantAnimator& other) cons
     // adds each of its parts once.
     Group parts;
     for (const auto& group : other.state_->Collection)
-        parts.insert(parts.end(), group->begin(), group->end());
+        parts.insert(parts.end(), std::as_const(*group).begin(), std::as_const(*group).end());
     if (parts.empty())
         return *this;
     if (state_->Collection.empty())
@@ -78,7 +79,7 @@ VexInstantAnimator VexInstantAnimator::Then(std::span<const VexInstantAnimator> 
 VexInstantAnimator VexInstantAnimator::Delayed(float time) const {
     if (state_->Collection.empty())
         IndexOutOfRange();
-    for (const auto& part : *state_->Collection.back())
+    for (const auto& part : std::as_const(*state_->Collection.back()))
         part->Delay(time);
     return *this;
 }
@@ -95,6 +96,7 @@ VexInstantAnimator VexInstantAnimator::DontStopOnLoad() const {
 
 VexInstantAnimator VexInstantAnimator::SetTimeSource(Core::TimeSource timeSource) const {
     state_->TimeSource = timeSource;
+    Detail::RefreshQueued(*state_);
     return *this;
 }
 
@@ -111,6 +113,7 @@ VexInstantAnimator VexInstantAnimator::EnableLooping() const {
 VexInstantAnimator VexInstantAnimator::BindLifeCycle(Engine::Object* object) const {
     state_->BindLifeCycleObject = object;
     state_->StopOnBindingDispose = true;
+    Detail::RefreshQueued(*state_);
     return *this;
 }
 
@@ -158,7 +161,7 @@ void VexInstantAnimator::Stop() const {
 
 void VexInstantAnimator::Reset(AnimationResetMode mode, bool revertToChanges) const {
     State& state = *state_;
-    state.Time = 0;
+    Detail::SetAnimatorTime(state, 0);
     std::size_t restore = 0;
     if (mode == AnimationResetMode::ResetToInitialState)
         restore = state.Collection.size();
@@ -170,7 +173,7 @@ void VexInstantAnimator::Reset(AnimationResetMode mode, bool revertToChanges) co
     std::unordered_set<std::string_view> restored;
     for (std::size_t g = 0; g < restore; ++g) {
         for (std::size_t j = 0; j < state.Collection[g]->size(); ++j) {
-            const Part part = (*state.Collection[g])[j];
+            const Part part = std::as_const(*state.Collection[g])[j];
             if (restored.contains(part->MemberPath()))
                 continue;
             if (part->Reset(mode, revertToChanges))
@@ -179,8 +182,9 @@ void VexInstantAnimator::Reset(AnimationResetMode mode, bool revertToChanges) co
     }
     for (std::size_t g = 0; g < state.Collection.size(); ++g)
         for (std::size_t j = 0; j < state.Collection[g]->size(); ++j)
-            (*state.Collection[g])[j]->ResetAnimation();
+            std::as_const(*state.Collection[g])[j]->ResetAnimation();
     state.PlayIndex = 0;
+    Detail::RefreshQueued(state);
 }
 
 bool VexInstantAnimator::IsPlaying() const {
@@ -210,7 +214,7 @@ std::int32_t VexInstantAnimator::PlayIndex() const {
     return state_->PlayIndex;
 }
 float VexInstantAnimator::Time() const {
-    return state_->Time;
+    return Detail::AnimatorTime(*state_);
 }
 AnimationResetMode VexInstantAnimator::DefaultResetMode() const {
     return state_->DefaultResetMode;
@@ -228,7 +232,7 @@ const std::string& VexInstantAnimator::ActiveScene() const {
 VexInstantAnimator operator/(float duration, const VexInstantAnimator& animator) {
     const auto& groups = animator.Collection();
     if (!groups.empty())
-        for (const auto& part : *groups.front())
+        for (const auto& part : std::as_const(*groups.front()))
             part->SetDuration(duration);
     return animator;
 }
@@ -240,7 +244,7 @@ VexInstantAnimator operator+(float delay, const VexInstantAnimator& animator) {
 VexInstantAnimator operator-(const VexInstantAnimator& animator, BlendingMode blendingMode) {
     const auto& groups = animator.Collection();
     if (!groups.empty())
-        for (const auto& part : *groups.front())
+        for (const auto& part : std::as_const(*groups.front()))
             part->SetBlendingMode(blendingMode);
     return animator;
 }

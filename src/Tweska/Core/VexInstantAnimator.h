@@ -7,12 +7,79 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace Tweska::Core {
+
+// The parts of one animator group, which play in parallel: a list of parts in
+// which every non-const access counts as a change (Changes() grows), so that
+// the driver can tell whether the parts it keeps at hand are still the
+// group's. Read through a const reference to look without changing.
+class AnimatorGroup {
+public:
+    using Part = std::shared_ptr<RuntimeAnimationBase>;
+    using value_type = Part;
+    using size_type = std::size_t;
+    using iterator = std::vector<Part>::iterator;
+    using const_iterator = std::vector<Part>::const_iterator;
+
+    AnimatorGroup() = default;
+    AnimatorGroup(std::initializer_list<Part> parts) : parts_(parts) {}
+    explicit AnimatorGroup(std::vector<Part> parts) : parts_(std::move(parts)) {}
+    AnimatorGroup(const AnimatorGroup&) = default;
+    AnimatorGroup(AnimatorGroup&&) = default;
+    AnimatorGroup& operator=(const AnimatorGroup& other) {
+        Changed() = other.parts_;
+        return *this;
+    }
+    AnimatorGroup& operator=(AnimatorGroup&& other) noexcept {
+        Changed() = std::move(other.parts_);
+        ++changes_;
+        return *this;
+    }
+
+    std::size_t size() const { return parts_.size(); }
+    bool empty() const { return parts_.empty(); }
+    const Part& operator[](std::size_t i) const { return parts_[i]; }
+    Part& operator[](std::size_t i) { return Changed()[i]; }
+    const Part& at(std::size_t i) const { return parts_.at(i); }
+    Part& at(std::size_t i) { return Changed().at(i); }
+    const Part& front() const { return parts_.front(); }
+    Part& front() { return Changed().front(); }
+    const Part& back() const { return parts_.back(); }
+    Part& back() { return Changed().back(); }
+    const Part* data() const { return parts_.data(); }
+    const_iterator begin() const { return parts_.begin(); }
+    const_iterator end() const { return parts_.end(); }
+    iterator begin() { return Changed().begin(); }
+    iterator end() { return Changed().end(); }
+    template <typename It> iterator insert(const_iterator position, It first, It last) {
+        return Changed().insert(position, first, last);
+    }
+    iterator insert(const_iterator position, Part part) {
+        return Changed().insert(position, std::move(part));
+    }
+    iterator erase(const_iterator position) { return Changed().erase(position); }
+    void push_back(Part part) { Changed().push_back(std::move(part)); }
+    void clear() { Changed().clear(); }
+    friend bool operator==(const AnimatorGroup& a, const AnimatorGroup& b) { return a.parts_ == b.parts_; }
+
+    // Grows with every non-const access to any group. Main thread.
+    static std::uint64_t Changes() { return changes_; }
+
+private:
+    std::vector<Part>& Changed() {
+        ++changes_;
+        return parts_;
+    }
+
+    std::vector<Part> parts_;
+    static inline std::uint64_t changes_ = 0;
+};
 
 // A tween sequence: a list of groups, each a list of parts. Groups play one
 // after another; the parts of a group play in parallel, each at its own start
@@ -30,7 +97,7 @@ namespace Tweska::Core {
 class VexInstantAnimator {
 public:
     using Part = std::shared_ptr<RuntimeAnimationBase>;
-    using Group = std::vector<Part>;
+    using Group = AnimatorGroup;
 
     // A new animator without any group.
     VexInstantAnimator();

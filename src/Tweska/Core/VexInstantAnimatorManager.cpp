@@ -19,32 +19,55 @@ namespace Tweska::Core {
 namespace {
 
 using State = VexInstantAnimator::State;
+using Group = VexInstantAnimator::Group;
+
+// The per-frame state of one queued animator, kept densely so that a step
+// walks the records in order instead of visiting each animator's heap object.
+struct Record {
+    State* state = nullptr;
+    // Collection[PlayIndex], or null until the step next looks it up.
+    const Group* group = nullptr;
+    // The group's only part, taken when Group::Changes() stood at changes;
+    // null for groups of other sizes.
+    RuntimeAnimationBase* part = nullptr;
+    std::uint64_t changes = 0;
+    float time = 0;
+    // False once the animator left the queue (the record then waits for compaction).
+    bool live = false;
+    bool unscaled = true;
+    bool bound = false;
+};
 
 // The play list. An animator is queued when its QueueSlot names its entry;
-// removal only clears the slot, leaving a stale entry that the next
+// removal only marks the entry's record, leaving a stale entry that the next
 // compaction drops, so that entries never move while a step walks them.
 struct Driver {
     Engine::Ref<VexInstantAnimatorManager> instance;
+    // Keep the animators alive; records[i] belongs to entries[i].
     std::vector<std::shared_ptr<State>> entries;
+    std::vector<Record> records;
     std::size_t stale = 0;
     std::size_t playing = 0;
     bool ticking = false;
     bool sceneSubscribed = false;
     Engine::SubscriptionId quitSubscription = 0;
 
-    bool IsLive(std::size_t i) const { return entries[i]->QueueSlot == static_cast<std::int64_t>(i); }
+    bool IsLive(std::size_t i) const { return records[i].live; }
 
     void Compact() {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (!IsLive(i))
                 continue;
-            if (kept != i)
+            if (kept != i) {
                 entries[kept] = std::move(entries[i]);
+                records[kept] = records[i];
+            }
             entries[kept]->QueueSlot = static_cast<std::int64_t>(kept);
             ++kept;
         }
         // Releasing the stale entries may destroy animators; nothing walks the list now.
+        records.resize(kept);
         entries.resize(kept);
         stale = 0;
     }
@@ -56,26 +79,46 @@ struct Driver {
             Compact();
         state->QueueSlot = static_cast<std::int64_t>(entries.size());
         entries.push_back(state);
+        Record& record = records.emplace_back();
+        record.state = state.get();
+        record.time = state->Time;
+        record.live = true;
+        Refresh(record);
         ++playing;
+    }
+
+    static void Refresh(Record& record) {
+        record.group = nullptr;
+        record.part = nullptr;
+        record.unscaled = record.state->TimeSource == TimeSource::UnScaledTime;
+        record.bound = record.state->StopOnBindingDispose;
     }
 
     void Cancel(State& state) {
         if (state.QueueSlot < 0)
             return;
+        Record& record = records[static_cast<std::size_t>(state.QueueSlot)];
+        state.Time = record.time;
+        record.live = false;
         state.QueueSlot = -1;
         ++stale;
         --playing;
     }
 
     void Clear() {
-        for (auto& entry : entries)
-            entry->QueueSlot = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (IsLive(i))
+                entries[i]->Time = records[i].time;
+            entries[i]->QueueSlot = -1;
+            records[i].live = false;
+        }
         playing = 0;
         if (ticking) {
             stale = entries.size();
         } else {
             auto released = std::move(entries);
             entries.clear();
+            records.clear();
             stale = 0;
         }
     }
@@ -86,24 +129,14 @@ Driver& TheDriver() {
     return driver;
 }
 
-// The animators, their groups and parts are scattered over the heap: while
-// one animator is advanced, the memory of the next few is asked for in
-// stages, each following pointers that an earlier stage brought in.
-void Prefetch(const std::vector<std::shared_ptr<State>>& entries, std::size_t i, std::size_t n) {
-    if (i + 8 < n)
-        __builtin_prefetch(entries[i + 8].get());
-    if (i + 4 < n)
-        if (const VexInstantAnimator::Group* group = entries[i + 4]->CurrentGroup)
-            __builtin_prefetch(group);
-    if (i + 3 < n)
-        if (const VexInstantAnimator::Group* group = entries[i + 3]->CurrentGroup; group && !group->empty())
-            __builtin_prefetch(group->data());
-    if (i + 2 < n)
-        if (const VexInstantAnimator::Group* group = entries[i + 2]->CurrentGroup; group && !group->empty()) {
-            const char* part = reinterpret_cast<const char*>(group->front().get());
+// The parts are scattered over the heap: while one animator is advanced, the
+// part of one further down the list is asked for. Parts keep what a step reads
+// in their first cache line.
+void Prefetch(const std::vector<Record>& records, std::size_t i, std::size_t n) {
+    constexpr std::size_t Ahead = 16;
+    if (i + Ahead < n)
+        if (const RuntimeAnimationBase* part = records[i + Ahead].part)
             __builtin_prefetch(part);
-            __builtin_prefetch(part + 64);
-        }
 }
 
 float Clamp01(float x) {
@@ -145,47 +178,73 @@ void Fail(State& state, std::exception_ptr error) {
 }
 
 // Advances the animator at entry slot by one frame time per group visited.
-void Advance(State& a, std::int64_t slot, float scaled, float unscaled) {
+// The record is looked up again after anything that may run user code, which
+// may queue animators and so move the records.
+void Advance(std::size_t slot, float scaled, float unscaled) {
     Driver& driver = TheDriver();
+    State& a = *driver.records[slot].state;
     for (;;) {
-        if (a.StopOnBindingDispose && !a.BindLifeCycleObject.IsAlive()) {
+        Record* record = &driver.records[slot];
+        if (record->bound && !a.BindLifeCycleObject.IsAlive()) {
             driver.Cancel(a);
             return;
         }
-        if (a.PlayIndex < 0 || static_cast<std::size_t>(a.PlayIndex) >= a.Collection.size()) {
-            // Nothing left to advance (an animator without groups): it is done.
-            Finish(a, slot);
-            return;
+        if (record->group == nullptr) {
+            if (a.PlayIndex < 0 || static_cast<std::size_t>(a.PlayIndex) >= a.Collection.size()) {
+                // Nothing left to advance (an animator without groups): it is done.
+                Finish(a, static_cast<std::int64_t>(slot));
+                return;
+            }
+            record->group = a.Collection[static_cast<std::size_t>(a.PlayIndex)].get();
+            record->part = nullptr;
         }
-        if (a.CurrentGroupIndex != a.PlayIndex) {
-            a.CurrentGroup = a.Collection[static_cast<std::size_t>(a.PlayIndex)].get();
-            a.CurrentGroupIndex = a.PlayIndex;
+        const Group& group = *record->group;
+        if (record->part == nullptr || record->changes != Group::Changes()) {
+            record->part = group.size() == 1 ? group[0].get() : nullptr;
+            record->changes = Group::Changes();
         }
-        const VexInstantAnimator::Group& group = *a.CurrentGroup;
-        a.Time += a.TimeSource == TimeSource::UnScaledTime ? unscaled : scaled;
+        record->time += record->unscaled ? unscaled : scaled;
         float end = 0;
-        for (std::size_t j = 0; j < group.size(); ++j) {
-            RuntimeAnimationBase& part = *group[j];
+        for (std::size_t j = 0;; ++j) {
+            // The group's only part, while no group has changed since it was
+            // taken; otherwise read from the group, which a handle function
+            // may have changed.
+            const Record& current = driver.records[slot];
+            RuntimeAnimationBase* next = nullptr;
+            if (current.part != nullptr && current.changes == Group::Changes()) {
+                if (j >= 1)
+                    break;
+                next = current.part;
+            } else {
+                if (j >= group.size())
+                    break;
+                next = group[j].get();
+            }
+            RuntimeAnimationBase& part = *next;
             const AnimationControlInfo& info = part.ControlInfo;
             end = std::max(end, info.StartTime + info.Duration);
-            if (a.Time < info.StartTime)
+            const float time = driver.records[slot].time;
+            if (time < info.StartTime)
                 continue;
-            const float p = info.Duration <= 0 ? 1.0f : Clamp01((a.Time - info.StartTime) / info.Duration);
+            const float p = info.Duration <= 0 ? 1.0f : Clamp01((time - info.StartTime) / info.Duration);
             if (!part.Apply(Utils::EaseUtility::GetEasedProgress(p, info.EaseType, info.EaseFunction))) {
                 // The part's target is gone.
                 driver.Cancel(a);
                 return;
             }
-            if (a.QueueSlot != slot)
+            if (!driver.records[slot].live)
                 return; // paused or stopped by a handle function
         }
-        if (a.Time < end)
+        record = &driver.records[slot];
+        if (record->time < end)
             return;
         a.PlayIndex += 1;
-        a.Time -= end;
+        record->time -= end;
+        record->group = nullptr;
+        record->part = nullptr;
         if (static_cast<std::size_t>(a.PlayIndex) < a.Collection.size())
             continue; // the next group, in this same frame
-        Finish(a, slot);
+        Finish(a, static_cast<std::int64_t>(slot));
         return;
     }
 }
@@ -258,21 +317,38 @@ void VexInstantAnimatorManager::Tick() {
     const float unscaled = std::min(Engine::Time::UnscaledDeltaTime(), Engine::Time::MaximumDeltaTime());
     driver.ticking = true;
     for (std::size_t i = 0; i < n && i < driver.entries.size(); ++i) {
-        Prefetch(driver.entries, i, n);
+        Prefetch(driver.records, i, n);
         if (!driver.IsLive(i))
             continue;
         // The entry keeps the animator alive for the whole step: entries are
         // neither released nor reordered until it ends.
-        State& state = *driver.entries[i];
         try {
-            Advance(state, static_cast<std::int64_t>(i), scaled, unscaled);
+            Advance(i, scaled, unscaled);
         } catch (...) {
-            Fail(state, std::current_exception());
+            Fail(*driver.entries[i], std::current_exception());
         }
     }
     driver.ticking = false;
     if (driver.stale > 0)
         driver.Compact();
+}
+
+float Detail::AnimatorTime(const VexInstantAnimator::State& state) {
+    if (state.QueueSlot < 0)
+        return state.Time;
+    return TheDriver().records[static_cast<std::size_t>(state.QueueSlot)].time;
+}
+
+void Detail::SetAnimatorTime(VexInstantAnimator::State& state, float time) {
+    if (state.QueueSlot < 0)
+        state.Time = time;
+    else
+        TheDriver().records[static_cast<std::size_t>(state.QueueSlot)].time = time;
+}
+
+void Detail::RefreshQueued(VexInstantAnimator::State& state) {
+    if (state.QueueSlot >= 0)
+        Driver::Refresh(TheDriver().records[static_cast<std::size_t>(state.QueueSlot)]);
 }
 
 void VexInstantAnimatorManager::OnExitApplication() {

@@ -308,4 +308,60 @@ TEST_F(InstantDriver, LivesOnAPersistentObjectUntilQuit) {
     EXPECT_EQ(VexInstantAnimatorManager::Instance(), nullptr);
 }
 
+// The driver keeps the part of a one-part group at hand between frames: a
+// change to the group, to the settings or a destroyed target must still show.
+TEST_F(InstantDriver, ChangesToAPlayingAnimatorShowFromTheNextFrame) {
+    TestCanvasGroup* fresh = Make<TestCanvasGroup>("fresh");
+    TestCanvasGroup* third = Make<TestCanvasGroup>("third");
+    const VexInstantAnimator a = Fade(group, 0, 1, 1);
+    a.Play();
+    Frames(1);
+    EXPECT_EQ(group->Alpha(), 0.125f);
+    // The only part replaced through the sequence.
+    a.Collection()[0]->front() = Fade(other, 0, 1, 1).Collection()[0]->front();
+    Frames(1);
+    EXPECT_EQ(group->Alpha(), 0.125f);
+    EXPECT_EQ(other->Alpha(), 0.25f);
+    // The whole group replaced.
+    *a.Collection()[0] = *Fade(fresh, 0, 1, 1).Collection()[0];
+    Frames(1);
+    EXPECT_EQ(other->Alpha(), 0.25f);
+    EXPECT_EQ(fresh->Alpha(), 0.375f);
+    // A second part joins the group.
+    a.And(Fade(third, 0, 1, 1));
+    Frames(1);
+    EXPECT_EQ(fresh->Alpha(), 0.5f);
+    EXPECT_EQ(third->Alpha(), 0.5f);
+    // A new time source applies to the queued animator.
+    Engine::Time::SetTimeScale(0);
+    a.SetTimeSource(Core::TimeSource::ScaledTime);
+    Frames(1);
+    EXPECT_EQ(a.Time(), 0.5f);
+}
+
+TEST_F(InstantDriver, ATargetMayOutliveItsPartsOrDieBeforeThem) {
+    TestCanvasGroup* kept = Make<TestCanvasGroup>("kept");
+    {
+        // The parts are released with their animator; the target lives on.
+        const VexInstantAnimator gone = Fade(kept, 0, 1, 1).Then(Fade(kept, 1, 0, 1));
+        gone.Play();
+        Frames(1);
+        gone.Stop();
+    }
+    Frames(1);
+    Engine::Object::Destroy(kept->GetGameObject());
+    Frames(1);
+    // The target dies first, while the part is between frames of a play.
+    const VexInstantAnimator a = Fade(group, 0, 1, 1);
+    a.Play();
+    Frames(1);
+    Engine::Object::DestroyImmediate(group->GetGameObject());
+    Frames(1);
+    EXPECT_FALSE(a.IsPlaying());
+    a.Play();
+    Frames(1);
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
