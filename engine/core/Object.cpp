@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRegistry.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -25,11 +27,17 @@ std::uint64_t Object::AddDestroyListener(std::function<void()> listener) {
 }
 
 void Object::RemoveDestroyListener(std::uint64_t id) {
-    for (auto it = destroyListeners_.begin(); it != destroyListeners_.end(); ++it) {
-        if (it->first == id) {
-            destroyListeners_.erase(it);
-            return;
-        }
+    // Ids only grow, so the list is sorted by id: find by bisection, leave an
+    // empty slot, and compact once half the slots are empty. Many listeners
+    // on one long-lived object come and go cheaply.
+    auto it = std::lower_bound(destroyListeners_.begin(), destroyListeners_.end(), id,
+                               [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+    if (it == destroyListeners_.end() || it->first != id || !it->second)
+        return;
+    it->second = nullptr;
+    if (++emptyListenerSlots_ * 2 > destroyListeners_.size()) {
+        std::erase_if(destroyListeners_, [](const auto& entry) { return !entry.second; });
+        emptyListenerSlots_ = 0;
     }
 }
 
@@ -39,7 +47,10 @@ void Object::MarkDestroyed() {
     life_->alive.store(false, std::memory_order_release);
     auto listeners = std::move(destroyListeners_);
     destroyListeners_.clear();
+    emptyListenerSlots_ = 0;
     for (auto& [id, fn] : listeners) {
+        if (!fn)
+            continue;
         try {
             fn();
         } catch (const std::exception& e) {

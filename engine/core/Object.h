@@ -69,6 +69,7 @@ private:
     std::shared_ptr<ObjectLife> life_;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> destroyListeners_;
     std::uint64_t nextListenerId_ = 0;
+    std::size_t emptyListenerSlots_ = 0;
 };
 
 // True when the pointer is non-null and the object alive.
