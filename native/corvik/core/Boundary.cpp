@@ -1,23 +1,13 @@
 // The C boundary of libCorvik: failures as statuses, the thread's last error text.
 #include "native/corvik/core/Boundary.h"
 
-#include <atomic>
 #include <cstring>
 
 namespace Corvik::Native {
 
 namespace {
 thread_local std::string lastError;
-std::atomic<int64_t> liveObjects{0};
 } // namespace
-
-void Object::Count(int64_t change) {
-    liveObjects.fetch_add(change, std::memory_order_relaxed);
-}
-
-int64_t Object::LiveCount() {
-    return liveObjects.load(std::memory_order_relaxed);
-}
 
 void Fail(int64_t status, const std::string& message) {
     throw Error(status, message);

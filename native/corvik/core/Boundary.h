@@ -1,27 +1,18 @@
 // The C boundary of libCorvik: failures as statuses, the thread's last error text, typed handles.
 #pragma once
 
+#include "native/common/CBoundary.h"
 #include "native/corvik/api/CorvikBase.h"
 
 #include <cstdint>
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace Corvik::Native {
 
 // A failure with the status the entry point returns for it.
-class Error : public std::runtime_error {
-public:
-    Error(int64_t status, const std::string& message) : std::runtime_error(message), status_(status) {}
-    int64_t Status() const { return status_; }
-
-private:
-    int64_t status_;
-};
+using Error = NativeCommon::Error;
 
 // Raises Error(status, message).
 [[noreturn]] void Fail(int64_t status, const std::string& message);
@@ -54,38 +45,11 @@ enum class Kind : uint32_t {
 };
 
 // Base of every object behind a handle.
-class Object {
-public:
-    explicit Object(Kind kind) : kind_(kind) { Count(1); }
-    virtual ~Object() {
-        magic_ = 0;
-        Count(-1);
-    }
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
-
-    bool Is(Kind kind) const { return magic_ == kMagic && kind_ == kind; }
-
-    // The number of objects alive now.
-    static int64_t LiveCount();
-
-private:
-    static void Count(int64_t change);
-    static constexpr uint32_t kMagic = 0x4b56524fu;
-    uint32_t magic_ = kMagic;
-    Kind kind_;
-};
+using Object = NativeCommon::HandleObject<Kind, 0x4b56524fu>;
 
 // The object behind a handle, which must be of T's kind.
 template <typename T> T& Expect(CorvikHandle handle) {
-    auto* object = static_cast<Object*>(handle);
-    if (object == nullptr) {
-        Fail(CORVIK_E_INVALID_ARGUMENT, "null handle");
-    }
-    if (!object->Is(T::kKind)) {
-        Fail(CORVIK_E_INVALID_ARGUMENT, "handle of another kind");
-    }
-    return *static_cast<T*>(object);
+    return NativeCommon::ExpectHandle<T, Object>(handle, T::kKind, CORVIK_E_INVALID_ARGUMENT);
 }
 
 // A non-null out pointer.
@@ -118,39 +82,15 @@ template <typename T> int64_t DestroyInSlot(CorvikHandle* slot) {
     return CORVIK_OK;
 }
 
+// How entry points answer failures caught at the boundary.
+inline constexpr NativeCommon::GuardStatuses kGuardStatuses{CORVIK_OK, CORVIK_E_FAILURE,
+                                                            CORVIK_E_OUT_OF_MEMORY, &SetLastError, nullptr};
+
 // Runs the body of an entry point: a body returning nothing answers CORVIK_OK; an Error
 // answers its status, any other exception CORVIK_E_FAILURE (CORVIK_E_OUT_OF_MEMORY for an
 // allocation failure); the failure text is kept as the thread's last error.
 template <typename F> int64_t Guard(F&& body) noexcept {
-    try {
-        SetLastError({});
-        if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
-            body();
-            return CORVIK_OK;
-        } else {
-            return static_cast<int64_t>(body());
-        }
-    } catch (const Error& e) {
-        try {
-            SetLastError(e.what());
-        } catch (...) {
-        }
-        return e.Status() < 0 ? e.Status() : CORVIK_E_FAILURE;
-    } catch (const std::bad_alloc&) {
-        try {
-            SetLastError("out of memory");
-        } catch (...) {
-        }
-        return CORVIK_E_OUT_OF_MEMORY;
-    } catch (const std::exception& e) {
-        try {
-            SetLastError(e.what());
-        } catch (...) {
-        }
-        return CORVIK_E_FAILURE;
-    } catch (...) {
-        return CORVIK_E_FAILURE;
-    }
+    return NativeCommon::Guard(kGuardStatuses, std::forward<F>(body));
 }
 
 // Copies text into a caller buffer padded with 0 bytes; needed (when given) receives the size

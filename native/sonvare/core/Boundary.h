@@ -1,26 +1,17 @@
 // The C boundary of libSonvare: failures as statuses, the thread's last error text, typed handles.
 #pragma once
 
+#include "native/common/CBoundary.h"
 #include "native/sonvare/api/SonvareBase.h"
 
-#include <atomic>
 #include <cstdint>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace Sonvare::Native {
 
 // A failure with the status its entry point returns.
-class Error : public std::runtime_error {
-public:
-    Error(int64_t status, const std::string& message) : std::runtime_error(message), status_(status) {}
-    int64_t Status() const { return status_; }
-
-private:
-    int64_t status_;
-};
+using Error = NativeCommon::Error;
 
 // Raises Error(status, message).
 [[noreturn]] void Fail(int64_t status, const std::string& message);
@@ -46,38 +37,11 @@ enum class Kind : uint32_t {
 };
 
 // Base of every object behind a handle.
-class Object {
-public:
-    explicit Object(Kind kind) : kind_(kind) { liveObjects_.fetch_add(1, std::memory_order_relaxed); }
-    virtual ~Object() {
-        magic_ = 0;
-        liveObjects_.fetch_sub(1, std::memory_order_relaxed);
-    }
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
-
-    bool Is(Kind kind) const { return magic_ == Magic && kind_ == kind; }
-    bool IsObject() const { return magic_ == Magic; }
-    Kind GetKind() const { return kind_; }
-
-    // Objects behind live handles.
-    static int64_t LiveCount() { return liveObjects_.load(std::memory_order_relaxed); }
-
-private:
-    static constexpr uint32_t Magic = 0x53564f42u;
-    static inline std::atomic<int64_t> liveObjects_{0};
-    uint32_t magic_ = Magic;
-    Kind kind_;
-};
+using Object = NativeCommon::HandleObject<Kind, 0x53564f42u>;
 
 // The object behind a handle, which must be of T's kind.
 template <typename T> T& Expect(SonvareHandle handle) {
-    auto* object = static_cast<Object*>(handle);
-    if (object == nullptr)
-        Fail(SONVARE_E_INVALID_ARGUMENT, "null handle");
-    if (!object->Is(T::ObjectKind))
-        Fail(SONVARE_E_INVALID_ARGUMENT, "handle of another kind");
-    return *static_cast<T*>(object);
+    return NativeCommon::ExpectHandle<T, Object>(handle, T::ObjectKind, SONVARE_E_INVALID_ARGUMENT);
 }
 
 // The object behind a handle of any kind, or null for a null handle.
@@ -108,24 +72,13 @@ template <typename T> int64_t DestroyIn(SonvareHandle* slot) {
     return SONVARE_OK;
 }
 
+// How entry points answer failures caught at the boundary.
+inline constexpr NativeCommon::GuardStatuses GuardStatuses{
+    SONVARE_OK, SONVARE_E_FAILURE, SONVARE_E_OUT_OF_MEMORY, &SetLastError, "unknown failure"};
+
 // Runs the body of an entry point: no C++ exception crosses the boundary.
 template <typename Body> int64_t Guard(Body&& body) noexcept {
-    try {
-        SetLastError({});
-        return std::forward<Body>(body)();
-    } catch (const Error& e) {
-        SetLastError(e.what());
-        return e.Status();
-    } catch (const std::bad_alloc&) {
-        SetLastError("out of memory");
-        return SONVARE_E_OUT_OF_MEMORY;
-    } catch (const std::exception& e) {
-        SetLastError(e.what());
-        return SONVARE_E_FAILURE;
-    } catch (...) {
-        SetLastError("unknown failure");
-        return SONVARE_E_FAILURE;
-    }
+    return NativeCommon::Guard(GuardStatuses, std::forward<Body>(body));
 }
 
 } // namespace Sonvare::Native

@@ -2,6 +2,7 @@
 #include "src/Common/Colors/ColorFunctionText.h"
 
 #include "src/Common/Colors/Tools.h"
+#include "src/Common/Util/InvariantNumber.h"
 #include "src/Common/Util/WhiteSpace.h"
 
 #include <fmt/format.h>
@@ -41,6 +42,24 @@ std::optional<ColorComponent> ParseComponent(std::string_view piece) {
     return std::nullopt;
 }
 
+std::optional<ColorComponent> ParseNamedComponent(std::string_view text, std::string_view piece,
+                                                  std::string_view name) {
+    auto component = ParseComponent(piece);
+    if (!component)
+        ReportFailure(text, fmt::format("the {} is neither a percentage nor a number", name));
+    return component;
+}
+
+std::string FormatColorFunction(std::string_view name, double c1, double c2, double c3, double opacity) {
+    using Util::InvariantNumber;
+    if (opacity > 0.999)
+        return fmt::format("{}({} {} {})", name, InvariantNumber::FormatDouble(c1),
+                           InvariantNumber::FormatDouble(c2), InvariantNumber::FormatDouble(c3));
+    return fmt::format("{}({} {} {} / {})", name, InvariantNumber::FormatDouble(c1),
+                       InvariantNumber::FormatDouble(c2), InvariantNumber::FormatDouble(c3),
+                       InvariantNumber::FormatDouble(opacity));
+}
+
 std::optional<double> ParseHue(std::string_view piece) {
     const auto angle = Tools::TryParseAngle(piece);
     if (!angle || std::isnan(*angle))
@@ -65,11 +84,9 @@ std::optional<ColorFunctionParts> SplitColorFunction(std::string_view text, std:
     }
     ColorFunctionParts parts;
     if (slashPieces.size() == 2) {
-        const auto alpha = ParseComponent(slashPieces[1]);
-        if (!alpha) {
-            ReportFailure(text, "the alpha is neither a percentage nor a number");
+        const auto alpha = ParseNamedComponent(text, slashPieces[1], "alpha");
+        if (!alpha)
             return std::nullopt;
-        }
         parts.opacity = std::clamp(alpha->value, 0.0, 1.0);
     }
     std::vector<std::string_view> components;

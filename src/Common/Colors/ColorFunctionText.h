@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Common::Colors::Detail {
@@ -29,5 +30,12 @@ std::optional<ColorComponent> ParseComponent(std::string_view piece);
 std::optional<double> ParseHue(std::string_view piece);
 // Reports a failed step of text through Tools::LogError.
 void ReportFailure(std::string_view text, std::string_view step);
+// ParseComponent(piece); when refused, reports "the <name> is neither a percentage nor a number" for
+// text and gives none.
+std::optional<ColorComponent> ParseNamedComponent(std::string_view text, std::string_view piece,
+                                                  std::string_view name);
+// "name(c1 c2 c3)", with " / opacity" before the ")" unless the colour is opaque (above 0.999), in
+// invariant numbers.
+std::string FormatColorFunction(std::string_view name, double c1, double c2, double c3, double opacity);
 
 } // namespace Common::Colors::Detail

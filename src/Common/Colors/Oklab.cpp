@@ -4,9 +4,6 @@
 #include "src/Common/Colors/ColorFunctionText.h"
 #include "src/Common/Colors/Constance.h"
 #include "src/Common/Colors/Oklch.h"
-#include "src/Common/Util/InvariantNumber.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -74,32 +71,20 @@ Oklab Oklab::ParseOklch(std::string_view ssrc) {
     const auto parts = Detail::SplitColorFunction(ssrc, "oklab(");
     if (!parts)
         return White();
-    const auto l = Detail::ParseComponent(parts->components[0]);
-    if (!l) {
-        Detail::ReportFailure(ssrc, "the lightness is neither a percentage nor a number");
+    const auto l = Detail::ParseNamedComponent(ssrc, parts->components[0], "lightness");
+    if (!l)
         return White();
-    }
-    const auto a = Detail::ParseComponent(parts->components[1]);
-    if (!a) {
-        Detail::ReportFailure(ssrc, "the a axis is neither a percentage nor a number");
+    const auto a = Detail::ParseNamedComponent(ssrc, parts->components[1], "a axis");
+    if (!a)
         return White();
-    }
-    const auto b = Detail::ParseComponent(parts->components[2]);
-    if (!b) {
-        Detail::ReportFailure(ssrc, "the b axis is neither a percentage nor a number");
+    const auto b = Detail::ParseNamedComponent(ssrc, parts->components[2], "b axis");
+    if (!b)
         return White();
-    }
     return {l->value, AxisValue(*a), AxisValue(*b), parts->opacity};
 }
 
 std::string Oklab::ToString() const {
-    using Util::InvariantNumber;
-    if (Opacity > 0.999)
-        return fmt::format("oklab({} {} {})", InvariantNumber::FormatDouble(L),
-                           InvariantNumber::FormatDouble(A), InvariantNumber::FormatDouble(B));
-    return fmt::format("oklab({} {} {} / {})", InvariantNumber::FormatDouble(L),
-                       InvariantNumber::FormatDouble(A), InvariantNumber::FormatDouble(B),
-                       InvariantNumber::FormatDouble(Opacity));
+    return Detail::FormatColorFunction("oklab", L, A, B, Opacity);
 }
 
 } // namespace Common::Colors

@@ -3,9 +3,6 @@
 
 #include "src/Common/Colors/ColorFunctionText.h"
 #include "src/Common/Colors/Constance.h"
-#include "src/Common/Util/InvariantNumber.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,16 +29,12 @@ Oklch Oklch::ParseOklch(std::string_view ssrc) {
     const auto parts = Detail::SplitColorFunction(ssrc, "oklch(");
     if (!parts)
         return White();
-    const auto l = Detail::ParseComponent(parts->components[0]);
-    if (!l) {
-        Detail::ReportFailure(ssrc, "the lightness is neither a percentage nor a number");
+    const auto l = Detail::ParseNamedComponent(ssrc, parts->components[0], "lightness");
+    if (!l)
         return White();
-    }
-    const auto c = Detail::ParseComponent(parts->components[1]);
-    if (!c) {
-        Detail::ReportFailure(ssrc, "the chroma is neither a percentage nor a number");
+    const auto c = Detail::ParseNamedComponent(ssrc, parts->components[1], "chroma");
+    if (!c)
         return White();
-    }
     const auto h = Detail::ParseHue(parts->components[2]);
     if (!h) {
         Detail::ReportFailure(ssrc, "the hue is not an angle");
@@ -51,13 +44,7 @@ Oklch Oklch::ParseOklch(std::string_view ssrc) {
 }
 
 std::string Oklch::ToString() const {
-    using Util::InvariantNumber;
-    if (Opacity > 0.999)
-        return fmt::format("oklch({} {} {})", InvariantNumber::FormatDouble(L),
-                           InvariantNumber::FormatDouble(C), InvariantNumber::FormatDouble(H));
-    return fmt::format("oklch({} {} {} / {})", InvariantNumber::FormatDouble(L),
-                       InvariantNumber::FormatDouble(C), InvariantNumber::FormatDouble(H),
-                       InvariantNumber::FormatDouble(Opacity));
+    return Detail::FormatColorFunction("oklch", L, C, H, Opacity);
 }
 
 } // namespace Common::Colors

@@ -2,11 +2,11 @@
 // first call.
 #pragma once
 
+#include "src/Common/Native/NativeLibrary.h"
+
 #include <atomic>
-#include <mutex>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace Corvik::Binding {
 
@@ -17,8 +17,8 @@ public:
 };
 
 // A shared library opened by name on first use. The file is looked for next to the running
-// executable, then in $ORVANE_NATIVE_DIR, then in the build tree's library folder, then by the
-// system's loader path. A failed load is not remembered: the next use tries again.
+// executable, then in ../lib from it, then in $ORVANE_NATIVE_DIR, then in the build tree's library
+// folder, then by the system's loader path. A failed load is not remembered: the next use tries again.
 class NativeLibrary {
 public:
     // name without "lib" prefix handling: "libCorvik" opens "libCorvik.so"; fileName, when given,
@@ -27,18 +27,13 @@ public:
     NativeLibrary(const NativeLibrary&) = delete;
     NativeLibrary& operator=(const NativeLibrary&) = delete;
 
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return library_.Name(); }
     // The address of an exported symbol; throws NativeLibraryException naming the library or
     // the symbol when either is missing.
     void* Symbol(const char* symbol);
 
 private:
-    void* Handle();
-
-    std::string name_;
-    std::string fileName_;
-    std::mutex mutex_;
-    std::atomic<void*> handle_{nullptr};
+    Common::Native::NativeLibrary library_;
 };
 
 template <typename Signature> class EntryPoint;

@@ -2,8 +2,9 @@
 // call.
 #pragma once
 
+#include "src/Common/Native/NativeLibrary.h"
+
 #include <atomic>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -20,20 +21,16 @@ public:
 // through the system loader's own search. A failed load is not remembered: the next use tries again.
 class NativeLibrary {
 public:
-    explicit NativeLibrary(std::string fileName) : fileName_(std::move(fileName)) {}
+    explicit NativeLibrary(std::string fileName);
     NativeLibrary(const NativeLibrary&) = delete;
     NativeLibrary& operator=(const NativeLibrary&) = delete;
 
-    const std::string& FileName() const { return fileName_; }
+    const std::string& FileName() const { return library_.FileName(); }
     // The address of an exported symbol; raises NativeLibraryException naming what is missing.
     void* Symbol(const char* name);
 
 private:
-    void* Handle();
-
-    std::string fileName_;
-    std::mutex mutex_;
-    std::atomic<void*> handle_{nullptr};
+    Common::Native::NativeLibrary library_;
 };
 
 // libSonvare.so.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "src/Findrel/Tokenizer/TokenModel.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,9 @@ inline void PrintTo(const TokenModel& token, std::ostream* out) {
 namespace FindrelTest {
 
 // A fresh folder removed with everything in it at the end of the test.
-class TempFolder {
+class TempFolder : public TestSupport::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "findrel-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
+    TempFolder() : TestSupport::TempFolder("findrel-test") {}
 };
 
 inline Findrel::Tokenizer::TokenModel T(std::string value, int start, int end) {

@@ -1,14 +1,14 @@
 // The native twins of a token, of a posting and of a list of postings.
 #include "src/Findrel/Storage/Native/NativeTokenEntity.h"
 
-#include "src/Common/Native/StringExtension.h"
 #include "src/Corvik/Util/ExitCodeUtil.h"
+#include "src/Corvik/Util/NativeFieldUtil.h"
 #include "src/Findrel/Storage/Native/FindrelBinding.h"
 
 namespace Findrel::Storage::Native {
 
-using Common::Native::StringExtension;
 using Corvik::Util::ExitCodeUtil;
+using Corvik::Util::NativeFieldUtil;
 using B = FindrelBinding;
 
 namespace {
@@ -21,24 +21,6 @@ void DestroyPosting(void** slot) {
 }
 void DestroyList(void** slot) {
     ExitCodeUtil::ThrowIfFailed(B::StorageModelDocumentTokenEntityListDestroy(slot));
-}
-
-template <typename Entry> std::string GetText(const Entry& entry, void* record) {
-    const char* data = nullptr;
-    std::uint64_t size = 0;
-    ExitCodeUtil::ThrowIfFailed(entry(record, &data, &size));
-    return size == 0 || data == nullptr ? std::string() : std::string(data, size);
-}
-
-template <typename Entry> void SetText(const Entry& entry, void* record, std::string_view value) {
-    const auto bytes = StringExtension::CStr(value);
-    ExitCodeUtil::ThrowIfFailed(entry(record, bytes.data()));
-}
-
-template <typename T, typename Entry> T GetValue(const Entry& entry, void* record) {
-    T value{};
-    ExitCodeUtil::ThrowIfFailed(entry(record, &value));
-    return value;
 }
 
 } // namespace
@@ -61,16 +43,16 @@ std::unique_ptr<NativeTokenEntity> NativeTokenEntity::RefNativeTokenEntity(void*
 }
 
 std::int64_t NativeTokenEntity::ID() const {
-    return GetValue<std::int64_t>(B::StorageModelTokenEntityGetID, NativePtr());
+    return NativeFieldUtil::GetValue<std::int64_t>(B::StorageModelTokenEntityGetID, NativePtr());
 }
 void NativeTokenEntity::SetID(std::int64_t value) const {
-    ExitCodeUtil::ThrowIfFailed(B::StorageModelTokenEntitySetID(NativePtr(), value));
+    NativeFieldUtil::SetValue(B::StorageModelTokenEntitySetID, NativePtr(), value);
 }
 std::string NativeTokenEntity::Content() const {
-    return GetText(B::StorageModelTokenEntityGetContent, NativePtr());
+    return NativeFieldUtil::GetText(B::StorageModelTokenEntityGetContent, NativePtr());
 }
 void NativeTokenEntity::SetContent(std::string_view value) const {
-    SetText(B::StorageModelTokenEntitySetContent, NativePtr(), value);
+    NativeFieldUtil::SetText(B::StorageModelTokenEntitySetContent, NativePtr(), value);
 }
 
 NativeDocumentTokenEntity::NativeDocumentTokenEntity(void* pointer, bool isEnabledDispose)
@@ -94,10 +76,10 @@ NativeDocumentTokenEntity::RefNativeDocumentTokenEntity(void* pointer) {
 
 #define FINDREL_DEFINE_VALUE(Name, type)                                                                     \
     type NativeDocumentTokenEntity::Name() const {                                                           \
-        return GetValue<type>(B::StorageModelDocumentTokenEntityGet##Name, NativePtr());                     \
+        return NativeFieldUtil::GetValue<type>(B::StorageModelDocumentTokenEntityGet##Name, NativePtr());    \
     }                                                                                                        \
     void NativeDocumentTokenEntity::Set##Name(type value) const {                                            \
-        ExitCodeUtil::ThrowIfFailed(B::StorageModelDocumentTokenEntitySet##Name(NativePtr(), value));        \
+        NativeFieldUtil::SetValue(B::StorageModelDocumentTokenEntitySet##Name, NativePtr(), value);          \
     }
 FINDREL_DEFINE_VALUE(ID, std::int64_t)
 FINDREL_DEFINE_VALUE(TokenID, std::int64_t)
@@ -106,10 +88,10 @@ FINDREL_DEFINE_VALUE(EndPosition, std::int32_t)
 #undef FINDREL_DEFINE_VALUE
 
 std::string NativeDocumentTokenEntity::DocumentID() const {
-    return GetText(B::StorageModelDocumentTokenEntityGetDocumentID, NativePtr());
+    return NativeFieldUtil::GetText(B::StorageModelDocumentTokenEntityGetDocumentID, NativePtr());
 }
 void NativeDocumentTokenEntity::SetDocumentID(std::string_view value) const {
-    SetText(B::StorageModelDocumentTokenEntitySetDocumentID, NativePtr(), value);
+    NativeFieldUtil::SetText(B::StorageModelDocumentTokenEntitySetDocumentID, NativePtr(), value);
 }
 
 std::unique_ptr<NativeDocumentTokenList> NativeDocumentTokenList::MakeDocumentTokenEntityList(void* pointer) {
