@@ -1,0 +1,47 @@
+// Engine::CanvasGroup: fades, disables and hides a UI subtree from pointers as one.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+// While enabled, its alpha multiplies the alpha of every graphic below it (groups multiply down
+// the tree), Interactable false makes every widget below it non-interactive, and BlocksRaycasts
+// false lets pointer rays pass through its graphics to what lies behind. A group with
+// IgnoreParentGroups stops the groups above it from counting. A disabled group has no effect.
+class CanvasGroup : public Behaviour {
+public:
+    float Alpha() const { return alpha_; }
+    // Clamped to 0..1.
+    void SetAlpha(float alpha);
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool on);
+    bool BlocksRaycasts() const { return blocksRaycasts_; }
+    void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    bool IgnoreParentGroups() const { return ignoreParentGroups_; }
+    void SetIgnoreParentGroups(bool on);
+
+    // The product of the alphas of the enabled groups on object and above it.
+    static float EffectiveAlpha(const GameObject* object);
+    // False when an enabled group on object or above it is not interactable.
+    static bool AllowsInteraction(const GameObject* object);
+    // False when an enabled group on object or above it does not block raycasts.
+    static bool AllowsRaycasts(const GameObject* object);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Changed(bool interaction);
+
+    float alpha_ = 1;
+    bool interactable_ = true;
+    bool blocksRaycasts_ = true;
+    bool ignoreParentGroups_ = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,35 @@
+// Layout elements given by hand.
+#include "engine/ui/LayoutElement.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+
+namespace Engine {
+
+void LayoutElement::SetIgnoreLayout(bool on) {
+    if (ignoreLayout_ == on)
+        return;
+    ignoreLayout_ = on;
+    SetDirty();
+}
+
+void LayoutElement::SetLayoutPriority(int priority) {
+    if (priority_ == priority)
+        return;
+    priority_ = priority;
+    SetDirty();
+}
+
+void LayoutElement::Set(float& field, float value) {
+    if (field == value)
+        return;
+    field = value;
+    SetDirty();
+}
+
+void LayoutElement::SetDirty() {
+    if (GetGameObject() && GetGameObject()->ActiveInHierarchy())
+        LayoutRebuilder::MarkLayoutForRebuild(GetGameObject()->GetRectTransform());
+}
+
+} // namespace Engine

@@ -1,0 +1,372 @@
+// Tests of layout: horizontal, vertical and grid groups for a table of configurations, content
+// size fitters, layout element priorities, aspect ratio fitters and when layouts are rebuilt.
+#include "UITestSupport.h"
+
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+using UITest::Near;
+
+// A child of a group: its own size (used when the group does not control it) and, optionally,
+// layout sizes given by a LayoutElement (-1 leaves one unset).
+struct ChildSpec {
+    Vector2 size{10, 10};
+    float minW = -1, prefW = -1, flexW = -1;
+    float minH = -1, prefH = -1, flexH = -1;
+    bool ignore = false;
+    bool inactive = false;
+};
+
+// Where a child ended up: x from the container's left edge, y from its top edge, and its size.
+struct Placed {
+    float x, y, w, h;
+};
+
+class LayoutTest : public UITest::UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        canvas_ = MakeCanvas("Canvas");
+    }
+
+    RectTransform* Container(Vector2 size) {
+        RectTransform* rt = MakeRect("Container", canvas_->GetTransform(), {0, 0}, size);
+        return rt;
+    }
+
+    std::vector<RectTransform*> AddChildren(RectTransform* container, const std::vector<ChildSpec>& specs) {
+        std::vector<RectTransform*> out;
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            const ChildSpec& s = specs[i];
+            RectTransform* rt = MakeRect("Child " + std::to_string(i), container, {0, 0}, s.size);
+            if (s.minW >= 0 || s.prefW >= 0 || s.flexW >= 0 || s.minH >= 0 || s.prefH >= 0 || s.flexH >= 0 || s.ignore) {
+                auto* e = rt->GetGameObject()->AddComponent<LayoutElement>();
+                e->SetMinWidth(s.minW);
+                e->SetPreferredWidth(s.prefW);
+                e->SetFlexibleWidth(s.flexW);
+                e->SetMinHeight(s.minH);
+                e->SetPreferredHeight(s.prefH);
+                e->SetFlexibleHeight(s.flexH);
+                e->SetIgnoreLayout(s.ignore);
+            }
+            if (s.inactive)
+                rt->GetGameObject()->SetActive(false);
+            out.push_back(rt);
+        }
+        return out;
+    }
+
+    static Placed PlacedIn(const RectTransform* container, const RectTransform* child) {
+        const auto corners = child->GetWorldCorners();
+        const Vector3 lo = container->InverseTransformPoint(corners[0]);
+        const Vector3 hi = container->InverseTransformPoint(corners[2]);
+        const Rect c = container->GetRect();
+        return {lo.x - c.XMin(), c.YMax() - hi.y, hi.x - lo.x, hi.y - lo.y};
+    }
+
+    static void ExpectPlaced(const RectTransform* container, const std::vector<RectTransform*>& children,
+                             const std::vector<std::optional<Placed>>& expected) {
+        ASSERT_EQ(children.size(), expected.size());
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (!expected[i])
+                continue;
+            const Placed p = PlacedIn(container, children[i]);
+            const Placed& e = *expected[i];
+            EXPECT_TRUE(Near({p.x, p.y}, {e.x, e.y}, 0.01f)) << "position of child " << i;
+            EXPECT_TRUE(Near({p.w, p.h}, {e.w, e.h}, 0.01f)) << "size of child " << i;
+        }
+    }
+
+    Canvas* canvas_ = nullptr;
+};
+
+TEST_F(LayoutTest, RowsAndColumnsPlaceChildrenForEachConfiguration) {
+    struct Case {
+        const char* what;
+        bool vertical;
+        Vector2 container;
+        RectOffset padding;
+        float spacing;
+        TextAnchor alignment;
+        bool controlW, controlH, expandW, expandH, reverse;
+        std::vector<ChildSpec> children;
+        std::vector<std::optional<Placed>> expected;
+    };
+    const RectOffset pad{10, 10, 5, 5};
+    const Case cases[] = {
+        {"row at preferred sizes", false, {400, 300}, pad, 5, TextAnchor::UpperLeft, true, true, false, false, false,
+         {{.prefW = 50, .prefH = 20}, {.prefW = 100, .prefH = 40}},
+         {Placed{10, 5, 50, 20}, Placed{65, 5, 100, 40}}},
+        {"row centred both ways", false, {400, 300}, pad, 5, TextAnchor::MiddleCenter, true, true, false, false, false,
+         {{.prefW = 50, .prefH = 20}, {.prefW = 100, .prefH = 40}},
+         {Placed{122.5f, 140, 50, 20}, Placed{177.5f, 130, 100, 40}}},
+        {"row lower right", false, {400, 300}, pad, 5, TextAnchor::LowerRight, true, true, false, false, false,
+         {{.prefW = 50, .prefH = 20}, {.prefW = 100, .prefH = 40}},
+         {Placed{235, 275, 50, 20}, Placed{290, 255, 100, 40}}},
+        {"flexible widths share the space left", false, {400, 300}, pad, 5, TextAnchor::UpperLeft, true, true, false, false, false,
+         {{.prefW = 50, .flexW = 1, .prefH = 20}, {.prefW = 100, .flexW = 3, .prefH = 20}},
+         {Placed{10, 5, 106.25f, 20}, Placed{121.25f, 5, 268.75f, 20}}},
+        {"force expand counts everyone as flexible", false, {400, 300}, pad, 5, TextAnchor::UpperLeft, true, true, true, false, false,
+         {{.prefW = 50, .prefH = 20}, {.prefW = 100, .prefH = 20}},
+         {Placed{10, 5, 162.5f, 20}, Placed{177.5f, 5, 212.5f, 20}}},
+        {"flexible height fills across the row", false, {400, 300}, pad, 5, TextAnchor::UpperLeft, true, true, false, false, false,
+         {{.prefW = 50, .prefH = 20, .flexH = 1}},
+         {Placed{10, 5, 50, 290}}},
+        {"between minimum and preferred in proportion", false, {400, 300}, {}, 0, TextAnchor::UpperLeft, true, true, false, false, false,
+         {{.minW = 100, .prefW = 300, .prefH = 10}, {.minW = 100, .prefW = 300, .prefH = 10}},
+         {Placed{0, 0, 200, 10}, Placed{200, 0, 200, 10}}},
+        {"never below the minimum", false, {150, 300}, {}, 0, TextAnchor::UpperLeft, true, true, false, false, false,
+         {{.minW = 100, .prefW = 300, .prefH = 10}, {.minW = 100, .prefW = 300, .prefH = 10}},
+         {Placed{0, 0, 100, 10}, Placed{100, 0, 100, 10}}},
+        {"uncontrolled children keep their sizes, centred", true, {400, 300}, {}, 10, TextAnchor::UpperCenter, false, false, false, false, false,
+         {{.size = {80, 30}}, {.size = {120, 50}}},
+         {Placed{160, 0, 80, 30}, Placed{140, 40, 120, 50}}},
+        {"reversed column", true, {400, 300}, {}, 10, TextAnchor::UpperCenter, false, false, false, false, true,
+         {{.size = {80, 30}}, {.size = {120, 50}}},
+         {Placed{160, 60, 80, 30}, Placed{140, 0, 120, 50}}},
+        {"column fills its width with flexible children", true, {400, 300}, pad, 4, TextAnchor::UpperLeft, true, true, false, false, false,
+         {{.prefW = 10, .flexW = 1, .prefH = 30}, {.prefW = 10, .flexW = 1, .prefH = 30}},
+         {Placed{10, 5, 380, 30}, Placed{10, 39, 380, 30}}},
+        {"ignored and inactive children are left out", false, {400, 300}, {}, 5, TextAnchor::UpperLeft, true, true, false, false, false,
+         {{.prefW = 50, .prefH = 10}, {.size = {33, 33}, .prefW = 70, .ignore = true}, {.prefW = 60, .prefH = 10, .inactive = true}, {.prefW = 40, .prefH = 10}},
+         {Placed{0, 0, 50, 10}, std::nullopt, std::nullopt, Placed{55, 0, 40, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* container = Container(c.container);
+        HorizontalOrVerticalLayoutGroup* group = c.vertical
+                                                     ? static_cast<HorizontalOrVerticalLayoutGroup*>(
+                                                           container->GetGameObject()->AddComponent<VerticalLayoutGroup>())
+                                                     : container->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+        group->SetPadding(c.padding);
+        group->SetSpacing(c.spacing);
+        group->SetChildAlignment(c.alignment);
+        group->SetChildControlWidth(c.controlW);
+        group->SetChildControlHeight(c.controlH);
+        group->SetChildForceExpandWidth(c.expandW);
+        group->SetChildForceExpandHeight(c.expandH);
+        group->SetReverseArrangement(c.reverse);
+        const auto children = AddChildren(container, c.children);
+        Frames();
+        ExpectPlaced(container, children, c.expected);
+        Object::DestroyImmediate(container->GetGameObject());
+    }
+}
+
+TEST_F(LayoutTest, GridsFillCellsFromTheirStartCorner) {
+    struct Case {
+        const char* what;
+        GridLayoutGroup::Corner corner;
+        GridLayoutGroup::Axis axis;
+        GridLayoutGroup::Constraint constraint;
+        int constraintCount;
+        Vector2 cell, spacing;
+        int children;
+        std::vector<std::pair<int, Placed>> expected; // child index, place
+        Vector2 preferred;                            // the group's preferred size
+    };
+    using G = GridLayoutGroup;
+    const Case cases[] = {
+        {"three columns, rows first", G::Corner::UpperLeft, G::Axis::Horizontal, G::Constraint::FixedColumnCount, 3,
+         {100, 50}, {10, 10}, 7, {{0, {0, 0, 100, 50}}, {2, {220, 0, 100, 50}}, {4, {110, 60, 100, 50}}, {6, {0, 120, 100, 50}}},
+         {320, 170}},
+        {"from the lower right", G::Corner::LowerRight, G::Axis::Horizontal, G::Constraint::FixedColumnCount, 2,
+         {100, 50}, {10, 10}, 5, {{0, {110, 120, 100, 50}}, {1, {0, 120, 100, 50}}, {4, {110, 0, 100, 50}}},
+         {210, 170}},
+        {"flexible, columns first", G::Corner::UpperLeft, G::Axis::Vertical, G::Constraint::Flexible, 0,
+         {100, 100}, {0, 0}, 5, {{2, {0, 200, 100, 100}}, {3, {100, 0, 100, 100}}, {4, {100, 100, 100, 100}}},
+         {300, 200}},
+        {"two rows", G::Corner::UpperLeft, G::Axis::Horizontal, G::Constraint::FixedRowCount, 2,
+         {60, 40}, {5, 5}, 5, {{2, {130, 0, 60, 40}}, {3, {0, 45, 60, 40}}},
+         {190, 85}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* container = Container({400, 300});
+        auto* grid = container->GetGameObject()->AddComponent<GridLayoutGroup>();
+        grid->SetStartCorner(c.corner);
+        grid->SetStartAxis(c.axis);
+        grid->SetConstraint(c.constraint);
+        grid->SetConstraintCount(c.constraintCount);
+        grid->SetCellSize(c.cell);
+        grid->SetSpacing(c.spacing);
+        const auto children = AddChildren(container, std::vector<ChildSpec>(static_cast<std::size_t>(c.children)));
+        Frames();
+        for (const auto& [index, place] : c.expected) {
+            const Placed p = PlacedIn(container, children[static_cast<std::size_t>(index)]);
+            EXPECT_TRUE(Near({p.x, p.y}, {place.x, place.y}, 0.01f)) << "child " << index;
+            EXPECT_TRUE(Near({p.w, p.h}, {place.w, place.h}, 0.01f)) << "child " << index;
+        }
+        EXPECT_TRUE(Near({LayoutUtility::GetPreferredWidth(container), LayoutUtility::GetPreferredHeight(container)},
+                         c.preferred, 0.01f));
+        Object::DestroyImmediate(container->GetGameObject());
+    }
+}
+
+TEST_F(LayoutTest, ContentSizeFitterSizesTheRectangleToItsContent) {
+    struct Case {
+        const char* what;
+        bool vertical;
+        ContentSizeFitter::FitMode horizontal, verticalFit;
+        std::vector<ChildSpec> children;
+        Vector2 expected;
+    };
+    using Fit = ContentSizeFitter::FitMode;
+    const Case cases[] = {
+        {"column, preferred height", true, Fit::Unconstrained, Fit::PreferredSize,
+         {{.prefW = 50, .prefH = 30}, {.prefW = 80, .prefH = 40}, {.prefW = 20, .prefH = 50}}, {123, 10 + 30 + 40 + 50 + 10 + 10}},
+        {"column, both axes", true, Fit::PreferredSize, Fit::PreferredSize,
+         {{.prefW = 50, .prefH = 30}, {.prefW = 80, .prefH = 40}}, {8 + 80 + 8, 10 + 30 + 40 + 5 + 10}},
+        {"row, minimum sizes", false, Fit::MinSize, Fit::MinSize,
+         {{.minW = 20, .prefW = 50, .minH = 15, .prefH = 30}, {.minW = 30, .prefW = 80, .minH = 25, .prefH = 40}}, {8 + 20 + 5 + 30 + 8, 10 + 25 + 10}},
+        {"empty row, padding only", false, Fit::PreferredSize, Fit::PreferredSize, {}, {16, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* container = Container({123, 77});
+        container->SetPivot({0.5f, 1});
+        Frames();
+        const float topBefore = container->GetWorldCorners()[1].y;
+        HorizontalOrVerticalLayoutGroup* group = c.vertical
+                                                     ? static_cast<HorizontalOrVerticalLayoutGroup*>(
+                                                           container->GetGameObject()->AddComponent<VerticalLayoutGroup>())
+                                                     : container->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+        group->SetPadding({8, 8, 10, 10});
+        group->SetSpacing(5);
+        auto* fitter = container->GetGameObject()->AddComponent<ContentSizeFitter>();
+        fitter->SetHorizontalFit(c.horizontal);
+        fitter->SetVerticalFit(c.verticalFit);
+        AddChildren(container, c.children);
+        Frames();
+        EXPECT_TRUE(Near(container->GetRect().Size(), c.expected, 0.01f));
+        // It grows from its pivot: the top edge stays.
+        EXPECT_NEAR(container->GetWorldCorners()[1].y, topBefore, 0.01f);
+        Object::DestroyImmediate(container->GetGameObject());
+    }
+}
+
+TEST_F(LayoutTest, NestedGroupsAndAFittedLabelAddUp) {
+    // A column of two rows, each holding two fixed cells, under a fitter; a label hugging its text.
+    RectTransform* outer = Container({10, 10});
+    auto* column = outer->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+    column->SetSpacing(10);
+    auto* fitter = outer->GetGameObject()->AddComponent<ContentSizeFitter>();
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    for (int r = 0; r < 2; ++r) {
+        RectTransform* row = MakeRect("Row", outer, {}, {1, 1});
+        row->GetGameObject()->AddComponent<HorizontalLayoutGroup>()->SetSpacing(4);
+        AddChildren(row, {{.prefW = 30 + 10.0f * r, .prefH = 20}, {.prefW = 50, .prefH = 25 + 10.0f * r}});
+    }
+    RectTransform* labelRect = MakeRect("Label", canvas_->GetTransform(), {}, {10, 10});
+    auto* label = labelRect->GetGameObject()->AddComponent<Label>();
+    label->SetWrapping(false);
+    label->SetFontSize(30);
+    label->SetText("Hug");
+    auto* labelFitter = labelRect->GetGameObject()->AddComponent<ContentSizeFitter>();
+    labelFitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    labelFitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    Frames();
+    EXPECT_TRUE(Near(outer->GetRect().Size(), {40 + 4 + 50, 25 + 10 + 35}, 0.01f));
+    const float shortWidth = labelRect->GetRect().width;
+    EXPECT_GT(shortWidth, 30);
+    EXPECT_GT(labelRect->GetRect().height, 30);
+    EXPECT_NEAR(shortWidth, LayoutUtility::GetPreferredWidth(labelRect), 0.01f);
+    label->SetText("Hug a much longer text");
+    Frames();
+    EXPECT_GT(labelRect->GetRect().width, shortWidth * 3);
+}
+
+TEST_F(LayoutTest, TheHighestPriorityThatGivesAValueWins) {
+    struct Case {
+        const char* what;
+        int priorityA;
+        float preferredA, minA;
+        int priorityB;
+        float preferredB, minB;
+        float expectedPreferred;
+    };
+    const Case cases[] = {
+        {"higher priority wins", 1, 50, -1, 2, 30, -1, 30},
+        {"a higher priority without a value does not count", 1, 50, -1, 2, -1, -1, 50},
+        {"equal priorities: the larger value", 1, 50, -1, 1, 70, -1, 70},
+        {"preferred is at least the minimum", 1, 50, 90, 1, -1, -1, 90},
+        {"nothing given is zero", 1, -1, -1, 1, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* rt = Container({1, 1});
+        auto* a = rt->GetGameObject()->AddComponent<LayoutElement>();
+        a->SetLayoutPriority(c.priorityA);
+        a->SetPreferredWidth(c.preferredA);
+        a->SetMinWidth(c.minA);
+        auto* b = rt->GetGameObject()->AddComponent<LayoutElement>();
+        b->SetLayoutPriority(c.priorityB);
+        b->SetPreferredWidth(c.preferredB);
+        b->SetMinWidth(c.minB);
+        EXPECT_EQ(LayoutUtility::GetPreferredWidth(rt), c.expectedPreferred);
+        Object::DestroyImmediate(rt->GetGameObject());
+    }
+}
+
+TEST_F(LayoutTest, AspectRatioFitterKeepsTheRatioForEachMode) {
+    using Mode = AspectRatioFitter::AspectMode;
+    struct Case {
+        const char* what;
+        Mode mode;
+        float ratio;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {"width controls height", Mode::WidthControlsHeight, 2, {200, 100}},
+        {"height controls width", Mode::HeightControlsWidth, 2, {160, 80}},
+        {"fits inside the parent", Mode::FitInParent, 1, {300, 300}},
+        {"covers the parent", Mode::EnvelopeParent, 1, {400, 400}},
+        {"a wide picture fits by width", Mode::FitInParent, 2, {400, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* parent = Container({400, 300});
+        RectTransform* rt = MakeRect("Picture", parent, {}, {200, 80});
+        auto* fitter = rt->GetGameObject()->AddComponent<AspectRatioFitter>();
+        fitter->SetAspectRatio(c.ratio);
+        fitter->SetMode(c.mode);
+        Frames();
+        EXPECT_TRUE(Near(rt->GetRect().Size(), c.expected, 0.01f));
+        Object::DestroyImmediate(parent->GetGameObject());
+    }
+}
+
+TEST_F(LayoutTest, ChangesLayOutInTheNextUpdateOrAtOnceWhenForced) {
+    RectTransform* container = Container({400, 100});
+    container->GetGameObject()->AddComponent<HorizontalLayoutGroup>()->SetSpacing(0);
+    const auto children = AddChildren(container, {{.prefW = 50, .prefH = 10}, {.prefW = 50, .prefH = 10}});
+    Frames();
+    ExpectPlaced(container, children, {Placed{0, 0, 50, 10}, Placed{50, 0, 50, 10}});
+    // A size change of the first child moves the second in the next UI update.
+    children[0]->GetGameObject()->GetComponent<LayoutElement>()->SetPreferredWidth(120);
+    ExpectPlaced(container, children, {Placed{0, 0, 50, 10}, Placed{50, 0, 50, 10}});
+    Frames();
+    ExpectPlaced(container, children, {Placed{0, 0, 120, 10}, Placed{120, 0, 50, 10}});
+    // Added children and forced rebuilds apply without a frame.
+    const auto more = AddChildren(container, {{.prefW = 30, .prefH = 10}});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(container);
+    EXPECT_TRUE(Near({PlacedIn(container, more[0]).x, PlacedIn(container, more[0]).w}, {170, 30}, 0.01f));
+    // A disabled group stops laying out; the children stay where they were.
+    container->GetGameObject()->GetComponent<HorizontalLayoutGroup>()->SetEnabled(false);
+    children[0]->GetGameObject()->GetComponent<LayoutElement>()->SetPreferredWidth(10);
+    Frames();
+    EXPECT_NEAR(PlacedIn(container, children[1]).x, 120, 0.01f);
+}
+
+} // namespace
+} // namespace Engine
