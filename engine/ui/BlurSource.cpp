@@ -19,9 +19,13 @@ BlurSource::BlurSource() = default;
 
 BlurSource::~BlurSource() = default;
 
-void BlurSource::SetDownsample(int steps) { downsample_ = std::clamp(steps, 0, 4); }
+void BlurSource::SetDownsample(int steps) {
+    downsample_ = std::clamp(steps, 0, 4);
+}
 
-void BlurSource::SetIterations(int iterations) { iterations_ = std::clamp(iterations, 1, 8); }
+void BlurSource::SetIterations(int iterations) {
+    iterations_ = std::clamp(iterations, 1, 8);
+}
 
 void BlurSource::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
     Graphics::Blit(source, destination);
@@ -72,7 +76,9 @@ void BlurSource::Render(RenderTexture* source) {
     ++renders_;
 }
 
-TranslucentImage::TranslucentImage() { SetMaterial(DefaultMaterial()); }
+TranslucentImage::TranslucentImage() {
+    SetMaterial(DefaultMaterial());
+}
 
 const std::shared_ptr<Material>& TranslucentImage::DefaultMaterial() {
     static const auto material = [] {
@@ -96,8 +102,8 @@ void TranslucentImage::ApplyOwnMaterialState(Material& drawMaterial) const {
     RectInt r = source ? source->CoveredPixels() : RectInt{};
     if (r.width <= 0 || r.height <= 0)
         r = {0, 0, 1, 1};
-    drawMaterial.SetVector(viewport, {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
-                                      static_cast<float>(r.height)});
+    drawMaterial.SetVector(viewport, {static_cast<float>(r.x), static_cast<float>(r.y),
+                                      static_cast<float>(r.width), static_cast<float>(r.height)});
     drawMaterial.SetFloat(blending, spriteBlending_);
     drawMaterial.SetFloat(brightness, brightness_);
 }

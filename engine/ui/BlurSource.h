@@ -26,7 +26,9 @@ public:
     ~BlurSource() override;
 
     float MaxUpdateRate() const { return maxUpdateRate_; }
-    void SetMaxUpdateRate(float rendersPerSecond) { maxUpdateRate_ = rendersPerSecond < 0 ? 0 : rendersPerSecond; }
+    void SetMaxUpdateRate(float rendersPerSecond) {
+        maxUpdateRate_ = rendersPerSecond < 0 ? 0 : rendersPerSecond;
+    }
     // 0..4 (1 by default: half size).
     int Downsample() const { return downsample_; }
     void SetDownsample(int steps);

@@ -16,7 +16,9 @@ namespace Engine {
 
 Canvas::Canvas() = default;
 
-Canvas::~Canvas() { group_.reset(); }
+Canvas::~Canvas() {
+    group_.reset();
+}
 
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
     if (renderMode_ == mode)
@@ -30,13 +32,21 @@ void Canvas::SetWorldCamera(Camera* camera) {
     MarkHierarchyDirty();
 }
 
-void Canvas::SetPlaneDistance(float distance) { planeDistance_ = distance; }
+void Canvas::SetPlaneDistance(float distance) {
+    planeDistance_ = distance;
+}
 
-void Canvas::SetSortingOrder(int order) { sortingOrder_ = order; }
+void Canvas::SetSortingOrder(int order) {
+    sortingOrder_ = order;
+}
 
-void Canvas::SetSortingLayerID(int id) { sortingLayerId_ = id; }
+void Canvas::SetSortingLayerID(int id) {
+    sortingLayerId_ = id;
+}
 
-void Canvas::SetSortingLayerName(std::string_view name) { sortingLayerId_ = SortingLayer::NameToID(name); }
+void Canvas::SetSortingLayerName(std::string_view name) {
+    sortingLayerId_ = SortingLayer::NameToID(name);
+}
 
 void Canvas::SetOverrideSorting(bool on) {
     if (overrideSorting_ == on)
@@ -45,7 +55,9 @@ void Canvas::SetOverrideSorting(bool on) {
     NotifyTreeChanged();
 }
 
-void Canvas::SetScaleFactor(float factor) { scaleFactor_ = factor > 0.0001f ? factor : 0.0001f; }
+void Canvas::SetScaleFactor(float factor) {
+    scaleFactor_ = factor > 0.0001f ? factor : 0.0001f;
+}
 
 bool Canvas::IsRootCanvas() const {
     const Transform* t = GetTransform();
@@ -137,21 +149,33 @@ void Canvas::UpdatePlacement() {
     rt->SetPosition(ct->Position() + ct->Forward() * distance);
 }
 
-void Canvas::ForceUpdateCanvases() { UIDetail::UpdateState::Get().Run(false); }
+void Canvas::ForceUpdateCanvases() {
+    UIDetail::UpdateState::Get().Run(false);
+}
 
-const std::vector<Canvas*>& Canvas::AllCanvases() { return UIDetail::UpdateState::Get().Canvases(); }
+const std::vector<Canvas*>& Canvas::AllCanvases() {
+    return UIDetail::UpdateState::Get().Canvases();
+}
 
-Event<>& Canvas::WillRenderCanvases() { return UIDetail::UpdateState::Get().WillRender(); }
+Event<>& Canvas::WillRenderCanvases() {
+    return UIDetail::UpdateState::Get().WillRender();
+}
 
-const UIUpdateStats& Canvas::LastUpdateStats() { return UIDetail::UpdateState::Get().Stats(); }
+const UIUpdateStats& Canvas::LastUpdateStats() {
+    return UIDetail::UpdateState::Get().Stats();
+}
 
-void Canvas::RegisterCanvasElement(ICanvasElement* element) { UIDetail::UpdateState::Get().AddElement(element); }
+void Canvas::RegisterCanvasElement(ICanvasElement* element) {
+    UIDetail::UpdateState::Get().AddElement(element);
+}
 
 void Canvas::UnregisterCanvasElement(ICanvasElement* element) {
     UIDetail::UpdateState::Get().RemoveElement(element);
 }
 
-int Canvas::BatchCount() const { return group_ ? group_->PartCount() : 0; }
+int Canvas::BatchCount() const {
+    return group_ ? group_->PartCount() : 0;
+}
 
 std::vector<Graphic*> Canvas::DrawnGraphics() const {
     std::vector<Graphic*> out;
@@ -200,7 +224,9 @@ void Canvas::OnDisable() {
     NotifyTreeChanged();
 }
 
-void Canvas::OnDestroy() { group_.reset(); }
+void Canvas::OnDestroy() {
+    group_.reset();
+}
 
 void Canvas::OnTransformParentChanged() {
     if (IsActiveAndEnabled())

@@ -67,11 +67,21 @@ void CopyMaterial(const Material& from, Material& to) {
         to.SetShader(from.GetShader());
     for (const MaterialValue& v : from.Values()) {
         switch (v.type) {
-        case ShaderPropertyType::Float: to.SetFloat(v.id, v.vector.x); break;
-        case ShaderPropertyType::Int: to.SetInt(v.id, static_cast<int>(v.vector.x)); break;
-        case ShaderPropertyType::Vector: to.SetVector(v.id, v.vector); break;
-        case ShaderPropertyType::Matrix: to.SetMatrix(Shader::PropertyName(v.id), v.matrix); break;
-        case ShaderPropertyType::Texture: to.SetTexture(v.id, v.texture); break;
+        case ShaderPropertyType::Float:
+            to.SetFloat(v.id, v.vector.x);
+            break;
+        case ShaderPropertyType::Int:
+            to.SetInt(v.id, static_cast<int>(v.vector.x));
+            break;
+        case ShaderPropertyType::Vector:
+            to.SetVector(v.id, v.vector);
+            break;
+        case ShaderPropertyType::Matrix:
+            to.SetMatrix(Shader::PropertyName(v.id), v.matrix);
+            break;
+        case ShaderPropertyType::Texture:
+            to.SetTexture(v.id, v.texture);
+            break;
         }
     }
 }
@@ -98,7 +108,9 @@ int HierarchyDepth(const Transform* t) {
 
 // --- DrawGroup ---
 
-DrawGroup::DrawGroup(Canvas& canvas) : canvas_(canvas) { UpdateState::Get().AddGroup(this); }
+DrawGroup::DrawGroup(Canvas& canvas) : canvas_(canvas) {
+    UpdateState::Get().AddGroup(this);
+}
 
 DrawGroup::~DrawGroup() {
     UpdateState::Get().RemoveGroup(this);
@@ -122,7 +134,8 @@ void DrawGroup::ReleaseBatchObject() {
 
 void DrawGroup::RemoveGraphic(Graphic* graphic) {
     const int i = graphic->depth_;
-    if (i >= 0 && i < static_cast<int>(infos_.size()) && infos_[static_cast<std::size_t>(i)].graphic == graphic) {
+    if (i >= 0 && i < static_cast<int>(infos_.size()) &&
+        infos_[static_cast<std::size_t>(i)].graphic == graphic) {
         infos_[static_cast<std::size_t>(i)].graphic = nullptr;
         graphicOrder_[static_cast<std::size_t>(i)] = nullptr;
         if (static_cast<std::size_t>(i) < infoFirstEntry_.size())
@@ -426,8 +439,20 @@ void DrawGroup::Partition(UIUpdateStats& stats) {
         if (!g)
             continue;
         for (std::size_t s = 0; s < g->mesh_.size(); ++s) {
-            Entry e{g, static_cast<int>(i), static_cast<int>(s), g->GetTransform()->Version(), g->meshVersion_,
-                    g->tintVersion_, -1, 0, 0, 0, 0, false};
+            const Transform* t = g->GetTransform();
+            Entry e{g,
+                    t,
+                    static_cast<int>(i),
+                    static_cast<int>(s),
+                    t->Version(),
+                    g->meshVersion_,
+                    g->tintVersion_,
+                    -1,
+                    0,
+                    0,
+                    0,
+                    0,
+                    false};
             e.culled = Culled(e);
             entries_.push_back(e);
         }
@@ -443,8 +468,8 @@ void DrawGroup::Partition(UIUpdateStats& stats) {
         const int clip = infos_[static_cast<std::size_t>(e.info)].clip;
         const Graphic* owner = g.HasOwnMaterialState() ? &g : nullptr;
         Part* part = count > 0 ? &parts_[count - 1] : nullptr;
-        const bool same = part && !owner && !part->owner && part->source == source && part->texture == m.texture &&
-                          part->clip == clip;
+        const bool same = part && !owner && !part->owner && part->source == source &&
+                          part->texture == m.texture && part->clip == clip;
         if (!same) {
             if (count == parts_.size())
                 parts_.emplace_back();
@@ -522,6 +547,10 @@ void DrawGroup::Update(UIUpdateStats& stats) {
         Walk(stats);
     const bool clipsChanged = UpdateClips();
 
+    // A rectangle can shift about its pivot without moving its transform or changing its size.
+    for (const GraphicInfo& info : infos_)
+        if (info.graphic && info.graphic->RebuildIfRectShifted())
+            ++stats.graphicsRebuilt;
     // Nothing moved and no graphic changed: the batches stand.
     const bool anyMoved = Transform::GlobalVersion() != globalVersion_;
     globalVersion_ = Transform::GlobalVersion();
@@ -533,12 +562,13 @@ void DrawGroup::Update(UIUpdateStats& stats) {
                 partitionDirty_ = true;
                 break;
             }
-            const std::uint64_t version = g->GetTransform()->Version();
+            const std::uint64_t version = e.transform->Version();
             const bool moved = version != e.transformVersion;
             const bool meshChanged = g->meshVersion_ != e.meshVersion;
             const bool tinted = g->tintVersion_ != e.tintVersion;
             const int clip = infos_[static_cast<std::size_t>(e.info)].clip;
-            const bool clipMoved = clipsChanged && clip >= 0 && clips_[static_cast<std::size_t>(clip)].changed;
+            const bool clipMoved =
+                clipsChanged && clip >= 0 && clips_[static_cast<std::size_t>(clip)].changed;
             if (!moved && !meshChanged && !tinted && !clipMoved)
                 continue;
             if ((moved || meshChanged || clipMoved) && Culled(e) != e.culled) {
@@ -597,13 +627,21 @@ void UpdateState::Install() {
     PlayerLoop::AddHook(FramePhase::LateUpdate, 1000, [] { UpdateState::Get().Run(true); });
 }
 
-void UpdateState::AddGroup(DrawGroup* group) { groups_.push_back(group); }
+void UpdateState::AddGroup(DrawGroup* group) {
+    groups_.push_back(group);
+}
 
-void UpdateState::RemoveGroup(DrawGroup* group) { std::erase(groups_, group); }
+void UpdateState::RemoveGroup(DrawGroup* group) {
+    std::erase(groups_, group);
+}
 
-void UpdateState::QueueRebuild(Graphic* graphic) { rebuildQueue_.push_back(graphic); }
+void UpdateState::QueueRebuild(Graphic* graphic) {
+    rebuildQueue_.push_back(graphic);
+}
 
-void UpdateState::QueueFade(Graphic* graphic) { fades_.push_back(graphic); }
+void UpdateState::QueueFade(Graphic* graphic) {
+    fades_.push_back(graphic);
+}
 
 void UpdateState::Dequeue(Graphic* graphic) {
     std::erase(rebuildQueue_, graphic);
@@ -618,7 +656,8 @@ void UpdateState::AddElement(ICanvasElement* element) {
 
 void UpdateState::RemoveElement(ICanvasElement* element) {
     std::erase(elements_, element);
-    std::replace(elementScratch_.begin(), elementScratch_.end(), element, static_cast<ICanvasElement*>(nullptr));
+    std::replace(elementScratch_.begin(), elementScratch_.end(), element,
+                 static_cast<ICanvasElement*>(nullptr));
 }
 
 void UpdateState::AddCanvas(Canvas* canvas) {
@@ -626,9 +665,13 @@ void UpdateState::AddCanvas(Canvas* canvas) {
         canvases_.push_back(canvas);
 }
 
-void UpdateState::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UpdateState::RemoveCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
 
-Camera* UpdateState::OverlayCamera() { return overlayCameraObject_.IsAlive() ? overlayCamera_ : nullptr; }
+Camera* UpdateState::OverlayCamera() {
+    return overlayCameraObject_.IsAlive() ? overlayCamera_ : nullptr;
+}
 
 void UpdateState::UpdateOverlayCamera(bool needed) {
     GameObject* go = overlayCameraObject_.Get();
@@ -650,7 +693,8 @@ void UpdateState::UpdateOverlayCamera(bool needed) {
     }
     if (!go->ActiveSelf())
         go->SetActive(true);
-    const float w = static_cast<float>(Platform::ScreenWidth()), h = static_cast<float>(Platform::ScreenHeight());
+    const float w = static_cast<float>(Platform::ScreenWidth()),
+                h = static_cast<float>(Platform::ScreenHeight());
     overlayCamera_->SetOrthographicSize(h * 0.5f);
     go->GetTransform()->SetPosition({w * 0.5f, h * 0.5f, -1000});
     // Over what other cameras drew; alone, it clears the window itself.

@@ -7,9 +7,9 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Canvas.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <cstddef>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -92,6 +92,7 @@ private:
     };
     struct Entry {
         Graphic* graphic;
+        const Transform* transform;
         int info;
         int subMesh;
         std::uint64_t transformVersion;
@@ -190,8 +191,7 @@ private:
 // dynamic_cast<T*>(c) for the UI's per-frame scans of components. For each most-derived type met,
 // whether it is a T and where its T part lies relative to c are worked out once (both are fixed
 // by the type's layout), so later casts cost a short search of the types seen. Main thread only.
-template <typename T, typename C>
-T* As(C* c) {
+template <typename T, typename C> T* As(C* c) {
     struct Known {
         const std::type_info* type;
         bool is;

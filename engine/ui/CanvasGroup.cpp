@@ -10,8 +10,7 @@ namespace Engine {
 namespace {
 
 // Calls visit(group) for the enabled groups from object upwards until one ignores its parents.
-template <typename F>
-void ForEachGroup(const GameObject* object, F&& visit) {
+template <typename F> void ForEachGroup(const GameObject* object, F&& visit) {
     for (const Transform* t = object ? object->GetTransform() : nullptr; t; t = t->Parent()) {
         bool stop = false;
         for (const auto& c : t->GetGameObject()->Components()) {

@@ -36,11 +36,21 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenPixels, float dpi) const {
         const float screenDpi = dpi > 0 ? dpi : fallbackDpi_;
         float unitsPerInch = 72;
         switch (unit_) {
-        case PhysicalUnit::Centimeters: unitsPerInch = 2.54f; break;
-        case PhysicalUnit::Millimeters: unitsPerInch = 25.4f; break;
-        case PhysicalUnit::Inches: unitsPerInch = 1; break;
-        case PhysicalUnit::Points: unitsPerInch = 72; break;
-        case PhysicalUnit::Picas: unitsPerInch = 6; break;
+        case PhysicalUnit::Centimeters:
+            unitsPerInch = 2.54f;
+            break;
+        case PhysicalUnit::Millimeters:
+            unitsPerInch = 25.4f;
+            break;
+        case PhysicalUnit::Inches:
+            unitsPerInch = 1;
+            break;
+        case PhysicalUnit::Points:
+            unitsPerInch = 72;
+            break;
+        case PhysicalUnit::Picas:
+            unitsPerInch = 6;
+            break;
         }
         return screenDpi / unitsPerInch;
     }

@@ -28,7 +28,8 @@ void ContentSizeFitter::FitAxis(int axis) {
         return;
     const float size = fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
                                                       : LayoutUtility::GetPreferredSize(rt, axis);
-    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                  size);
 }
 
 void ContentSizeFitter::SetDirty() {
@@ -36,7 +37,9 @@ void ContentSizeFitter::SetDirty() {
         LayoutRebuilder::MarkLayoutForRebuild(GetGameObject()->GetRectTransform());
 }
 
-RectTransform* AspectRatioFitter::Rect() const { return GetGameObject()->GetRectTransform(); }
+RectTransform* AspectRatioFitter::Rect() const {
+    return GetGameObject()->GetRectTransform();
+}
 
 void AspectRatioFitter::SetMode(AspectMode mode) {
     if (mode_ == mode)

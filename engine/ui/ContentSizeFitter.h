@@ -43,7 +43,13 @@ private:
 // rectangle fits inside (FitInParent) or covers (EnvelopeParent) its parent, centred.
 class AspectRatioFitter : public Behaviour, public ILayoutSelfController {
 public:
-    enum class AspectMode : std::uint8_t { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+    enum class AspectMode : std::uint8_t {
+        None,
+        WidthControlsHeight,
+        HeightControlsWidth,
+        FitInParent,
+        EnvelopeParent
+    };
 
     AspectMode Mode() const { return mode_; }
     void SetMode(AspectMode mode);

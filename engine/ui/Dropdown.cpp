@@ -100,8 +100,9 @@ void Dropdown::SetCaptionImage(Image* image) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const DropdownOption* option =
-        value_ >= 0 && value_ < static_cast<int>(options_.size()) ? &options_[static_cast<std::size_t>(value_)] : nullptr;
+    const DropdownOption* option = value_ >= 0 && value_ < static_cast<int>(options_.size())
+                                       ? &options_[static_cast<std::size_t>(value_)]
+                                       : nullptr;
     if (Label* caption = caption_.Get())
         caption->SetText(option ? option->text : std::string());
     if (Image* image = captionImage_.Get()) {
@@ -286,7 +287,9 @@ void Dropdown::OnSubmit(BaseEventData&) {
         Show();
 }
 
-void Dropdown::OnCancel(BaseEventData&) { Hide(); }
+void Dropdown::OnCancel(BaseEventData&) {
+    Hide();
+}
 
 void Dropdown::OnEnable() {
     Selectable::OnEnable();

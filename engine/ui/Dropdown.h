@@ -29,7 +29,10 @@ struct DropdownOption {
 // and clicking beside the list or Escape closes it without a change. List items are built in code
 // (a toggle with a check mark and a label), or from ItemTemplate, a registered template whose
 // instance carries a Toggle and a Label below it. OnValueChanged reports every change of Value.
-class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler, public ICancelHandler {
+class Dropdown : public Selectable,
+                 public IPointerClickHandler,
+                 public ISubmitHandler,
+                 public ICancelHandler {
 public:
     ~Dropdown() override;
 

@@ -68,11 +68,17 @@ const Camera* PointerEventData::PressEventCamera() const {
 
 // --- BaseRaycaster ---
 
-const std::vector<BaseRaycaster*>& BaseRaycaster::All() { return State().raycasters; }
+const std::vector<BaseRaycaster*>& BaseRaycaster::All() {
+    return State().raycasters;
+}
 
-void BaseRaycaster::OnEnable() { State().raycasters.push_back(this); }
+void BaseRaycaster::OnEnable() {
+    State().raycasters.push_back(this);
+}
 
-void BaseRaycaster::OnDisable() { std::erase(State().raycasters, this); }
+void BaseRaycaster::OnDisable() {
+    std::erase(State().raycasters, this);
+}
 
 // --- EventSystem ---
 
@@ -84,7 +90,9 @@ struct EventSystem::Pointer {
 
 EventSystem::EventSystem() = default;
 
-EventSystem::~EventSystem() { std::erase(State().systems, this); }
+EventSystem::~EventSystem() {
+    std::erase(State().systems, this);
+}
 
 EventSystem* EventSystem::Current() {
     auto& s = State();
@@ -147,11 +155,10 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
 
 void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) {
     results.clear();
-    // Raycasters may not change the list while we walk it, but a copy costs little.
-    const std::vector<BaseRaycaster*> raycasters = BaseRaycaster::All();
-    for (BaseRaycaster* r : raycasters)
-        if (r->IsActiveAndEnabled())
-            r->Raycast(pointer, results);
+    const std::vector<BaseRaycaster*>& raycasters = BaseRaycaster::All();
+    for (std::size_t i = 0; i < raycasters.size(); ++i)
+        if (raycasters[i]->IsActiveAndEnabled())
+            raycasters[i]->Raycast(pointer, results);
     std::stable_sort(results.begin(), results.end(), RanksBefore);
 }
 
@@ -202,7 +209,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
         for (Transform* t = current->GetTransform(); t && t != common; t = t->Parent()) {
             GameObject* go = t->GetGameObject();
             ExecuteEvents::Execute(go, data, &IPointerExitHandler::OnPointerExit);
-            std::erase_if(data.Hovered, [go](const Ref<GameObject>& h) { return h.Get() == go || !h.IsAlive(); });
+            std::erase_if(data.Hovered,
+                          [go](const Ref<GameObject>& h) { return h.Get() == go || !h.IsAlive(); });
         }
     }
     data.PointerEnter = newEnter;
@@ -318,7 +326,8 @@ void EventSystem::MouseEvent(const InputEvent& e) {
             p->data.Position = e.Position;
         }
         UpdateRaycast(left.data);
-        right.data.PointerCurrentRaycast = middle.data.PointerCurrentRaycast = left.data.PointerCurrentRaycast;
+        right.data.PointerCurrentRaycast = middle.data.PointerCurrentRaycast =
+            left.data.PointerCurrentRaycast;
         HandleEnterExit(left.data, left.data.PointerCurrentRaycast.HitObject.Get());
         ProcessMove(left.data);
         for (Pointer* p : buttons)
@@ -328,7 +337,8 @@ void EventSystem::MouseEvent(const InputEvent& e) {
     if (e.Type == InputEventType::MouseButtonDown || e.Type == InputEventType::MouseButtonUp) {
         // What is under a still mouse may have changed since it last moved.
         UpdateRaycast(left.data);
-        right.data.PointerCurrentRaycast = middle.data.PointerCurrentRaycast = left.data.PointerCurrentRaycast;
+        right.data.PointerCurrentRaycast = middle.data.PointerCurrentRaycast =
+            left.data.PointerCurrentRaycast;
         if (e.Type == InputEventType::MouseButtonDown)
             HandleEnterExit(left.data, left.data.PointerCurrentRaycast.HitObject.Get());
     }
@@ -436,11 +446,20 @@ void EventSystem::Navigate(const InputEvent& e) {
     }
     AxisEventData axis(this);
     switch (e.Key) {
-    case KeyCode::LeftArrow: axis.MoveDir = MoveDirection::Left, axis.MoveVector = {-1, 0}; break;
-    case KeyCode::RightArrow: axis.MoveDir = MoveDirection::Right, axis.MoveVector = {1, 0}; break;
-    case KeyCode::UpArrow: axis.MoveDir = MoveDirection::Up, axis.MoveVector = {0, 1}; break;
-    case KeyCode::DownArrow: axis.MoveDir = MoveDirection::Down, axis.MoveVector = {0, -1}; break;
-    default: return;
+    case KeyCode::LeftArrow:
+        axis.MoveDir = MoveDirection::Left, axis.MoveVector = {-1, 0};
+        break;
+    case KeyCode::RightArrow:
+        axis.MoveDir = MoveDirection::Right, axis.MoveVector = {1, 0};
+        break;
+    case KeyCode::UpArrow:
+        axis.MoveDir = MoveDirection::Up, axis.MoveVector = {0, 1};
+        break;
+    case KeyCode::DownArrow:
+        axis.MoveDir = MoveDirection::Down, axis.MoveVector = {0, -1};
+        break;
+    default:
+        return;
     }
     ExecuteEvents::Execute(selected, axis, &IMoveHandler::OnMove);
 }

@@ -20,8 +20,7 @@ namespace Engine {
 namespace ExecuteEvents {
 
 // Whether go has at least one component that handles H.
-template <typename H>
-bool CanHandle(const GameObject* go) {
+template <typename H> bool CanHandle(const GameObject* go) {
     if (!go || !go->IsAlive() || !go->ActiveInHierarchy() || go->IsDestroyPending())
         return false;
     for (const auto& c : go->Components()) {
@@ -36,7 +35,7 @@ bool CanHandle(const GameObject* go) {
 
 // Calls method on every handler of H on target; true when there was one.
 template <typename H, typename D, typename Arg>
-    requires std::is_base_of_v<D, Arg>
+requires std::is_base_of_v<D, Arg>
 bool Execute(GameObject* target, Arg& data, void (H::*method)(D&)) {
     if (!CanHandle<H>(target))
         return false;
@@ -63,8 +62,7 @@ bool Execute(GameObject* target, Arg& data, void (H::*method)(D&)) {
 }
 
 // The first object from go up through its parents that handles H, or nullptr.
-template <typename H>
-GameObject* GetEventHandler(GameObject* go) {
+template <typename H> GameObject* GetEventHandler(GameObject* go) {
     for (Transform* t = go ? go->GetTransform() : nullptr; t; t = t->Parent())
         if (CanHandle<H>(t->GetGameObject()))
             return t->GetGameObject();
@@ -73,8 +71,8 @@ GameObject* GetEventHandler(GameObject* go) {
 
 // Sends the event to the first object from root upwards that handles it; returns that object.
 template <typename H, typename D, typename Arg>
-    requires std::is_base_of_v<D, Arg>
-GameObject* ExecuteHierarchy(GameObject* root, Arg& data, void (H::*method)(D&)) {
+requires std::is_base_of_v<D, Arg> GameObject* ExecuteHierarchy(GameObject* root, Arg& data,
+                                                                void (H::*method)(D&)) {
     GameObject* handler = GetEventHandler<H>(root);
     if (handler)
         Execute(handler, data, method);

@@ -63,7 +63,9 @@ void VertexHelper::AddQuad(const SpriteVertex (&corners)[4]) {
         m.indices.push_back(base + i);
 }
 
-void VertexHelper::Clear() { subMeshes_.clear(); }
+void VertexHelper::Clear() {
+    subMeshes_.clear();
+}
 
 int VertexHelper::TotalVertexCount() const {
     int n = 0;
@@ -108,15 +110,23 @@ std::shared_ptr<Material> Graphic::MaterialForRendering() const {
     return material_ ? material_ : UIResources::DefaultMaterial();
 }
 
-std::shared_ptr<Texture> Graphic::MainTexture() const { return Texture2D::WhiteTexture(); }
-
-bool Graphic::Raycast(Vector2, const Camera*) const { return true; }
-
-RectTransform* Graphic::GetRectTransform() const {
-    return GetGameObject() ? GetGameObject()->GetRectTransform() : nullptr;
+std::shared_ptr<Texture> Graphic::MainTexture() const {
+    return Texture2D::WhiteTexture();
 }
 
-Canvas* Graphic::GetCanvas() const { return UIDetail::FindCanvas(GetGameObject()); }
+bool Graphic::Raycast(Vector2, const Camera*) const {
+    return true;
+}
+
+RectTransform* Graphic::GetRectTransform() const {
+    if (!cachedRect_ && GetGameObject())
+        cachedRect_ = GetGameObject()->GetRectTransform();
+    return cachedRect_;
+}
+
+Canvas* Graphic::GetCanvas() const {
+    return UIDetail::FindCanvas(GetGameObject());
+}
 
 void Graphic::SetVerticesDirty() {
     verticesDirty_ = true;
@@ -146,6 +156,10 @@ void Graphic::Rebuild() {
     if (!verticesDirty_)
         return;
     verticesDirty_ = false;
+    if (const RectTransform* rt = GetRectTransform()) {
+        builtRect_ = rt->GetRect();
+        builtRectVersion_ = rt->RectVersion();
+    }
     VertexHelper helper;
     helper.BeginSubMesh(MainTexture());
     OnPopulateMesh(helper);
@@ -173,6 +187,18 @@ void Graphic::Rebuild() {
     if (group_)
         group_->MarkContentDirty();
     OnMeshRebuilt();
+}
+
+bool Graphic::RebuildIfRectShifted() {
+    const RectTransform* rt = GetRectTransform();
+    if (!rt || rt->RectVersion() == builtRectVersion_)
+        return false;
+    builtRectVersion_ = rt->RectVersion();
+    if (rt->GetRect() == builtRect_)
+        return false;
+    verticesDirty_ = true;
+    Rebuild();
+    return true;
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& mesh) {
@@ -242,7 +268,9 @@ void Graphic::AdvanceFade(float scaledDelta, float unscaledDelta) {
 
 void Graphic::ApplyOwnMaterialState(Material&) const {}
 
-void Graphic::NotifyCanvas() const { UIDetail::NotifyHierarchyChanged(GetGameObject()); }
+void Graphic::NotifyCanvas() const {
+    UIDetail::NotifyHierarchyChanged(GetGameObject());
+}
 
 void Graphic::OnEnable() {
     UIDetail::UpdateState::Get().Install();

@@ -118,6 +118,11 @@ public:
     const std::vector<UISubMesh>& GetMesh() const { return mesh_; }
     // Bumped by every mesh build.
     std::uint64_t MeshVersion() const { return meshVersion_; }
+    // The rectangle (in local space) the last mesh was built for.
+    Rect BuiltRect() const { return builtRect_; }
+    // Builds the mesh again when the rectangle moved about its pivot since the last build (a
+    // pivot change moves the rectangle without resizing it); true when it did.
+    bool RebuildIfRectShifted();
 
     // The tint that widget transitions fade (white by default); multiplied into the colour.
     Engine::Color TintColor() const { return tint_; }
@@ -175,6 +180,10 @@ private:
     bool verticesDirty_ = true;
     std::vector<UISubMesh> mesh_;
     std::uint64_t meshVersion_ = 0;
+    Rect builtRect_;
+    std::uint64_t builtRectVersion_ = ~0ull;
+    // The object's rectangle, once found (a RectTransform is never replaced again).
+    mutable RectTransform* cachedRect_ = nullptr;
     std::uint64_t tintVersion_ = 0;
     std::uint64_t materialVersion_ = 0;
     Fade fade_;

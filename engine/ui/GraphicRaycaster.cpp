@@ -12,6 +12,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransformUtility.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -29,9 +31,39 @@ bool InsideMasks(const Graphic& graphic, Vector2 point, const Camera* camera, co
     return true;
 }
 
+// A quick test that rules most graphics out: whether the point lies in the screen box around the
+// corners of the rectangle the graphic was last built for (padding that grows the rectangle
+// skips the test).
+bool MayContain(const Graphic& g, Vector2 point, const Camera* camera) {
+    const Vector4 padding = g.RaycastPadding();
+    if (padding.x < 0 || padding.y < 0 || padding.z < 0 || padding.w < 0)
+        return true;
+    const Rect r = g.BuiltRect();
+    const Matrix4x4& m = g.GetTransform()->LocalToWorldMatrix();
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vector3 local : {Vector3(r.XMin(), r.YMin()), Vector3(r.XMin(), r.YMax()),
+                                Vector3(r.XMax(), r.YMax()), Vector3(r.XMax(), r.YMin())}) {
+        const Vector3 c = m.MultiplyPoint3x4(local);
+        Vector2 s{c.x, c.y};
+        if (camera) {
+            const Vector3 p = camera->WorldToScreenPoint(c);
+            if (p.z <= 0)
+                return true; // behind the camera: leave it to the exact test
+            s = {p.x, p.y};
+        }
+        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    constexpr float slack = 0.5f;
+    return point.x >= lo.x - slack && point.x <= hi.x + slack && point.y >= lo.y - slack &&
+           point.y <= hi.y + slack;
+}
+
 } // namespace
 
-Canvas* GraphicRaycaster::GetCanvas() const { return GetComponent<Canvas>(); }
+Canvas* GraphicRaycaster::GetCanvas() const {
+    return GetComponent<Canvas>();
+}
 
 const Camera* GraphicRaycaster::EventCamera() const {
     const Canvas* canvas = GetCanvas();
@@ -62,8 +94,11 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
             const Graphic* g = graphics[i];
             if (!g || !g->RaycastTarget() || !g->IsActiveAndEnabled() || g->IsDestroyPending())
                 continue;
+            if (!MayContain(*g, point, camera))
+                continue;
             const RectTransform* rt = g->GetRectTransform();
-            if (!RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera, g->RaycastPadding()))
+            if (!rt ||
+                !RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera, g->RaycastPadding()))
                 continue;
             if (!InsideMasks(*g, point, camera, root) || !CanvasGroup::AllowsRaycasts(g->GetGameObject()) ||
                 !g->Raycast(point, camera))

@@ -20,7 +20,8 @@ constexpr int MaxTiles = 16000;
 
 // Keeps the part of a convex polygon where cross(direction, p − centre) ≥ 0 (to the left of the
 // direction through the centre).
-void ClipHalfPlane(std::vector<Vector2>& poly, Vector2 centre, Vector2 direction, std::vector<Vector2>& scratch) {
+void ClipHalfPlane(std::vector<Vector2>& poly, Vector2 centre, Vector2 direction,
+                   std::vector<Vector2>& scratch) {
     auto side = [&](Vector2 p) { return direction.x * (p.y - centre.y) - direction.y * (p.x - centre.x); };
     scratch.clear();
     for (std::size_t i = 0; i < poly.size(); ++i) {
@@ -245,7 +246,8 @@ void Image::Sliced(VertexHelper& mesh, const Rect& r, Color32 color) const {
                 continue;
             if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y])
                 continue;
-            mesh.AddQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, color);
+            mesh.AddQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]},
+                         color);
         }
     }
 }
@@ -275,7 +277,9 @@ void Image::Tiled(VertexHelper& mesh, const Rect& r, Color32 color) const {
         tileW = std::max(innerW, 1.0f);
     if (tileH <= 0)
         tileH = std::max(innerH, 1.0f);
-    auto count = [](float span, float tile) { return span > 0 ? static_cast<long>(std::ceil(span / tile)) : 0L; };
+    auto count = [](float span, float tile) {
+        return span > 0 ? static_cast<long>(std::ceil(span / tile)) : 0L;
+    };
     while (count(innerW, tileW) * count(innerH, tileH) > MaxTiles) {
         tileW *= 2;
         tileH *= 2;

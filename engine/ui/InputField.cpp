@@ -18,7 +18,9 @@ namespace Engine {
 
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 std::size_t NextChar(std::string_view s, std::size_t i) {
     if (i >= s.size())
@@ -60,7 +62,8 @@ char32_t Decode(std::string_view s, std::size_t& i) {
             (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
     else if ((b & 0xF8) == 0xF0 && n == 4)
         c = ((b & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12) |
-            ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) | (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
+            ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) |
+            (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
     i = next;
     return c;
 }
@@ -72,7 +75,9 @@ std::size_t CharCount(std::string_view s) {
     return n;
 }
 
-bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
+bool IsWordChar(char c) {
+    return c != ' ' && c != '\t';
+}
 
 std::size_t PreviousWord(std::string_view s, std::size_t i) {
     while (i > 0 && !IsWordChar(s[i - 1]))
@@ -108,8 +113,8 @@ protected:
         const Color32 selection = Color32::FromColor(view.selectionColor);
         if (view.anchor == view.caret) {
             const CaretPlace p = label.CaretAt(view.caret);
-            mesh.AddQuad({p.bottom.x - view.width * 0.5f, p.bottom.y}, {p.bottom.x + view.width * 0.5f, p.bottom.y + p.height},
-                         {0, 0}, {1, 1}, caret);
+            mesh.AddQuad({p.bottom.x - view.width * 0.5f, p.bottom.y},
+                         {p.bottom.x + view.width * 0.5f, p.bottom.y + p.height}, {0, 0}, {1, 1}, caret);
             return;
         }
         const std::size_t from = std::min(view.anchor, view.caret), to = std::max(view.anchor, view.caret);
@@ -244,7 +249,9 @@ void InputField::CaretMoved() {
     }
 }
 
-void InputField::SetCaretPosition(std::size_t position) { SetSelection(position, position); }
+void InputField::SetCaretPosition(std::size_t position) {
+    SetSelection(position, position);
+}
 
 void InputField::SetSelection(std::size_t anchor, std::size_t caret) {
     anchor_ = SnapToChar(text_, anchor);
@@ -252,7 +259,9 @@ void InputField::SetSelection(std::size_t anchor, std::size_t caret) {
     CaretMoved();
 }
 
-void InputField::SelectAll() { SetSelection(0, text_.size()); }
+void InputField::SelectAll() {
+    SetSelection(0, text_.size());
+}
 
 std::string InputField::SelectedText() const {
     const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
@@ -412,8 +421,8 @@ void InputField::DeactivateInputField() {
 std::size_t InputField::PositionAt(const PointerEventData& eventData) const {
     Label* label = textComponent_.Get();
     Vector2 local;
-    if (!label || !RectTransformUtility::ScreenPointToLocalPointInRectangle(label->GetRectTransform(), eventData.Position,
-                                                                            eventData.PressEventCamera(), local))
+    if (!label || !RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                      label->GetRectTransform(), eventData.Position, eventData.PressEventCamera(), local))
         return caret_;
     return SnapToChar(text_, label->ByteOffsetAt(local));
 }
@@ -465,7 +474,9 @@ void InputField::OnDrag(PointerEventData& eventData) {
 
 void InputField::OnEndDrag(PointerEventData&) {}
 
-void InputField::OnSubmit(BaseEventData&) { ActivateInputField(); }
+void InputField::OnSubmit(BaseEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnSelect(BaseEventData& eventData) {
     Selectable::OnSelect(eventData);

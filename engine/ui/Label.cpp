@@ -19,10 +19,16 @@ namespace {
 constexpr float ItalicSlant = 0.2f;
 const char* const EllipsisText = "\xE2\x80\xA6";
 
-bool IsSpaceByte(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceByte(char c) {
+    return c == ' ' || c == '\t';
+}
 
-float HorizontalFactor(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-float VerticalFactor(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float HorizontalFactor(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+float VerticalFactor(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 // The right edge of a line's ink: the end of its last glyph that is not a space.
 float LineInkEnd(const TextLayout& layout, const TextLine& line) {
@@ -40,7 +46,9 @@ float LineInkEnd(const TextLayout& layout, const TextLine& line) {
 
 Label::Label() = default;
 
-Label::~Label() { Canvas::UnregisterCanvasElement(this); }
+Label::~Label() {
+    Canvas::UnregisterCanvasElement(this);
+}
 
 void Label::TextChanged() {
     layoutDirty_ = true;
@@ -309,7 +317,8 @@ void Label::AdjustLayout(TextLayout& layout, float boxWidth, float boxHeight) {
             ++keep;
         if (keep < layout.lines.size()) {
             truncated_ = true;
-            const float cutY = keep > 0 ? layout.lines[keep - 1].baseline - layout.lines[keep - 1].descent : 0.0f;
+            const float cutY =
+                keep > 0 ? layout.lines[keep - 1].baseline - layout.lines[keep - 1].descent : 0.0f;
             layout.lines.resize(keep);
             std::erase_if(layout.decorations, [&](const TextDecoration& d) { return d.y < cutY; });
             if (keep > 0)
@@ -320,7 +329,8 @@ void Label::AdjustLayout(TextLayout& layout, float boxWidth, float boxHeight) {
                 TextLine& line = layout.lines[i];
                 for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
                     const LaidOutGlyph& glyph = layout.glyphs[static_cast<std::size_t>(g)];
-                    const bool space = glyph.cluster < layout.text.size() && IsSpaceByte(layout.text[glyph.cluster]);
+                    const bool space =
+                        glyph.cluster < layout.text.size() && IsSpaceByte(layout.text[glyph.cluster]);
                     if (space || glyph.x + glyph.advance <= boxWidth + 0.5f)
                         continue;
                     const float cutX = glyph.x;
@@ -330,7 +340,8 @@ void Label::AdjustLayout(TextLayout& layout, float boxWidth, float boxHeight) {
                         if (OnLine(d, line))
                             d.x1 = std::min(d.x1, cutX);
                     std::erase_if(layout.decorations, [&](const TextDecoration& d) { return d.x1 <= d.x0; });
-                    if (std::find(ellipsisLines.begin(), ellipsisLines.end(), static_cast<int>(i)) == ellipsisLines.end())
+                    if (std::find(ellipsisLines.begin(), ellipsisLines.end(), static_cast<int>(i)) ==
+                        ellipsisLines.end())
                         ellipsisLines.push_back(static_cast<int>(i));
                     break;
                 }
@@ -370,9 +381,10 @@ void Label::AdjustLayout(TextLayout& layout, float boxWidth, float boxHeight) {
 
 void Label::AppendEllipsis(TextLayout& layout, int lineIndex, float boxWidth) {
     TextLine& line = layout.lines[static_cast<std::size_t>(lineIndex)];
-    const float size = line.glyphCount > 0
-                           ? layout.glyphs[static_cast<std::size_t>(line.firstGlyph + line.glyphCount - 1)].size
-                           : usedSize_;
+    const float size =
+        line.glyphCount > 0
+            ? layout.glyphs[static_cast<std::size_t>(line.firstGlyph + line.glyphCount - 1)].size
+            : usedSize_;
     const TextLayout dots = TextLayout::Build(EllipsisText, Settings(size, 0));
     const float dotsWidth = dots.lines.empty() ? 0 : dots.lines[0].advance;
     // Characters go from the end until the dots fit after the last one.
@@ -384,7 +396,8 @@ void Label::AppendEllipsis(TextLayout& layout, int lineIndex, float boxWidth) {
             break;
         --count;
     }
-    const LaidOutGlyph* last = count > 0 ? &layout.glyphs[static_cast<std::size_t>(line.firstGlyph + count - 1)] : nullptr;
+    const LaidOutGlyph* last =
+        count > 0 ? &layout.glyphs[static_cast<std::size_t>(line.firstGlyph + count - 1)] : nullptr;
     const float x = last ? last->x + last->advance : line.x;
     const Engine::Color color = last ? last->color : Engine::Color::White();
     const int span = last ? last->span : 0;
@@ -476,8 +489,8 @@ CaretPlace Label::CaretAt(std::size_t byteOffset) {
     EnsureLayout();
     CaretPlace place;
     const TextLayout& l = display_;
-    const FontMetrics metrics = ResolvedFont() ? ResolvedFont()->PrimaryFace(fontStyle_).face->Metrics(usedSize_)
-                                               : FontMetrics{};
+    const FontMetrics metrics =
+        ResolvedFont() ? ResolvedFont()->PrimaryFace(fontStyle_).face->Metrics(usedSize_) : FontMetrics{};
     if (l.lines.empty()) {
         const float x = (TextBox().width) * HorizontalFactor(alignment_);
         place.bottom = {displayOrigin_.x + x, displayOrigin_.y - metrics.ascent - metrics.descent};
@@ -487,7 +500,8 @@ CaretPlace Label::CaretAt(std::size_t byteOffset) {
     int lineIndex = static_cast<int>(l.lines.size()) - 1;
     for (int i = 0; i < static_cast<int>(l.lines.size()); ++i) {
         const TextLine& line = l.lines[static_cast<std::size_t>(i)];
-        const bool endsWithBreak = line.end > line.start && (l.text[line.end - 1] == '\n' || l.text[line.end - 1] == '\r');
+        const bool endsWithBreak =
+            line.end > line.start && (l.text[line.end - 1] == '\n' || l.text[line.end - 1] == '\r');
         if (byteOffset < line.end || (byteOffset == line.end && !endsWithBreak)) {
             lineIndex = i;
             break;
@@ -561,7 +575,8 @@ void Label::CalculateLayoutInputHorizontal() {
                     ++clusters;
                 }
             const float w = monospace_ > 0 ? static_cast<float>(clusters) * monospace_
-                                           : line.width + static_cast<float>(std::max(clusters - 1, 0)) * characterSpacing_;
+                                           : line.width + static_cast<float>(std::max(clusters - 1, 0)) *
+                                                              characterSpacing_;
             width = std::max(width, w);
         }
     }
@@ -582,7 +597,9 @@ void Label::CalculateLayoutInputVertical() {
     preferredHeight_ += std::ceil(l.height);
 }
 
-std::shared_ptr<Texture> Label::MainTexture() const { return Texture2D::WhiteTexture(); }
+std::shared_ptr<Texture> Label::MainTexture() const {
+    return Texture2D::WhiteTexture();
+}
 
 void Label::BeforeMeshRebuild() {
     for (const auto& [atlas, generation] : atlases_) {
@@ -637,8 +654,10 @@ void Label::OnPopulateMesh(VertexHelper& mesh) {
             for (int i = 0; i < 4; ++i) {
                 Engine::Color c = color * base;
                 if (enableGradient_) {
-                    const Vector2 lo = gradientMode_ == GradientMode::PerCharacter ? bl : Vector2{box.x, box.y};
-                    const Vector2 hi = gradientMode_ == GradientMode::PerCharacter ? tr : Vector2{box.XMax(), box.YMax()};
+                    const Vector2 lo =
+                        gradientMode_ == GradientMode::PerCharacter ? bl : Vector2{box.x, box.y};
+                    const Vector2 hi =
+                        gradientMode_ == GradientMode::PerCharacter ? tr : Vector2{box.XMax(), box.YMax()};
                     c = c * gradientAt(corners[i], lo, hi);
                 }
                 b.vertices.push_back({{corners[i].x, corners[i].y, 0}, Color32::FromColor(c), uvs[i]});
@@ -656,15 +675,17 @@ void Label::OnPopulateMesh(VertexHelper& mesh) {
             const float s = g.size / static_cast<float>(raster);
             const Vector2 bl{o.x + g.x + static_cast<float>(glyph.left) * s,
                              o.y + g.y + static_cast<float>(glyph.top - glyph.rect.height) * s};
-            const Vector2 tr{bl.x + static_cast<float>(glyph.rect.width) * s, o.y + g.y + static_cast<float>(glyph.top) * s};
+            const Vector2 tr{bl.x + static_cast<float>(glyph.rect.width) * s,
+                             o.y + g.y + static_cast<float>(glyph.top) * s};
             const float slant = g.syntheticItalic ? ItalicSlant : 0.0f;
             const float shift = (bl.y - (o.y + g.y)) * slant;
-            quad(bucketFor(atlas), {bl.x + shift, bl.y}, {tr.x + shift, tr.y}, slant, atlas.Uv(glyph), g.color);
+            quad(bucketFor(atlas), {bl.x + shift, bl.y}, {tr.x + shift, tr.y}, slant, atlas.Uv(glyph),
+                 g.color);
         }
         for (const TextDecoration& d : display_.decorations) {
             GlyphAtlas& atlas = font->Atlas(std::max(1, static_cast<int>(std::lround(usedSize_))));
-            quad(bucketFor(atlas), {o.x + d.x0, o.y + d.y - d.thickness * 0.5f}, {o.x + d.x1, o.y + d.y + d.thickness * 0.5f},
-                 0, atlas.WhiteUv(), d.color);
+            quad(bucketFor(atlas), {o.x + d.x0, o.y + d.y - d.thickness * 0.5f},
+                 {o.x + d.x1, o.y + d.y + d.thickness * 0.5f}, 0, atlas.WhiteUv(), d.color);
         }
         bool stable = true;
         for (const auto& [atlas, generation] : atlases_)

@@ -20,8 +20,7 @@ bool Usable(const Component* c) {
     return !b || b->IsActiveAndEnabled();
 }
 
-template <typename T, typename F>
-void ForEachActive(const RectTransform* rect, F&& f) {
+template <typename T, typename F> void ForEachActive(const RectTransform* rect, F&& f) {
     for (const auto& c : rect->GetGameObject()->Components())
         if (auto* t = UIDetail::As<T>(c.get()); t && Usable(c.get()))
             f(*t);
@@ -132,19 +131,21 @@ float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
     const float min = GetMinSize(rect, axis);
-    const float preferred =
-        GetLayoutProperty(rect, axis == 0 ? &ILayoutElement::PreferredWidth : &ILayoutElement::PreferredHeight, 0);
+    const float preferred = GetLayoutProperty(
+        rect, axis == 0 ? &ILayoutElement::PreferredWidth : &ILayoutElement::PreferredHeight, 0);
     return std::max(min, preferred);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
-    return GetLayoutProperty(rect, axis == 0 ? &ILayoutElement::FlexibleWidth : &ILayoutElement::FlexibleHeight, 0);
+    return GetLayoutProperty(rect,
+                             axis == 0 ? &ILayoutElement::FlexibleWidth : &ILayoutElement::FlexibleHeight, 0);
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
     bool ignore = false;
     if (rect)
-        ForEachActive<ILayoutIgnorer>(rect, [&](const ILayoutIgnorer& i) { ignore = ignore || i.IgnoreLayout(); });
+        ForEachActive<ILayoutIgnorer>(rect,
+                                      [&](const ILayoutIgnorer& i) { ignore = ignore || i.IgnoreLayout(); });
     return ignore;
 }
 
@@ -201,7 +202,9 @@ int LayoutRebuilder::RebuildMarked() {
         s.marked.clear();
         std::erase_if(s.working, [](const Ref<RectTransform>& r) { return !Active(r.Get()); });
         std::sort(s.working.begin(), s.working.end(),
-                  [](const Ref<RectTransform>& a, const Ref<RectTransform>& b) { return Depth(a.Get()) < Depth(b.Get()); });
+                  [](const Ref<RectTransform>& a, const Ref<RectTransform>& b) {
+                      return Depth(a.Get()) < Depth(b.Get());
+                  });
         for (const Ref<RectTransform>& r : s.working) {
             RectTransform* root = r.Get();
             if (!Active(root) || std::find(s.rebuilt.begin(), s.rebuilt.end(), root) != s.rebuilt.end())
@@ -217,6 +220,8 @@ int LayoutRebuilder::RebuildMarked() {
     return count;
 }
 
-bool LayoutRebuilder::IsRebuilding() { return State().depth > 0; }
+bool LayoutRebuilder::IsRebuilding() {
+    return State().depth > 0;
+}
 
 } // namespace Engine

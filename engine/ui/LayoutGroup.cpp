@@ -12,8 +12,12 @@
 namespace Engine {
 
 namespace {
-float& Slot(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Component2(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Slot(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Component2(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 float ScaleOf(const RectTransform* rect, int axis) {
     const Vector3 s = rect->LocalScale();
     return axis == 0 ? s.x : s.y;
@@ -47,7 +51,8 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
         return;
     for (Transform* t : rt->Children()) {
         auto* child = UIDetail::As<RectTransform>(t);
-        if (!child || !child->GetGameObject()->ActiveInHierarchy() || child->GetGameObject()->IsDestroyPending())
+        if (!child || !child->GetGameObject()->ActiveInHierarchy() ||
+            child->GetGameObject()->IsDestroyPending())
             continue;
         if (LayoutUtility::IgnoresLayout(child))
             continue;
@@ -67,7 +72,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required = requiredSpaceWithoutPadding + (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+    const float required =
+        requiredSpaceWithoutPadding + (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
     const float available = Component2(GetRectTransform()->GetRect().Size(), axis);
     const float surplus = available - required;
     return (axis == 0 ? padding_.left : padding_.top) + surplus * AlignmentOnAxis(axis);
@@ -91,8 +97,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
     child->SetSizeDelta(sizeDelta);
     Vector2 position = child->AnchoredPosition();
     const Vector2 pivot = child->Pivot();
-    Slot(position, axis) =
-        axis == 0 ? pos + size * pivot.x * scale : -pos - size * (1.0f - pivot.y) * scale;
+    Slot(position, axis) = axis == 0 ? pos + size * pivot.x * scale : -pos - size * (1.0f - pivot.y) * scale;
     child->SetAnchoredPosition(position);
 }
 
@@ -101,16 +106,22 @@ void LayoutGroup::SetDirty() {
         LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
 }
 
-void LayoutGroup::OnEnable() { SetDirty(); }
+void LayoutGroup::OnEnable() {
+    SetDirty();
+}
 
 void LayoutGroup::OnDisable() {
     if (auto* rt = GetRectTransform())
         LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 
-void LayoutGroup::OnRectTransformDimensionsChange() { SetDirty(); }
+void LayoutGroup::OnRectTransformDimensionsChange() {
+    SetDirty();
+}
 
-void LayoutGroup::OnTransformChildrenChanged() { SetDirty(); }
+void LayoutGroup::OnTransformChildrenChanged() {
+    SetDirty();
+}
 
 // --- HorizontalOrVerticalLayoutGroup ---
 
@@ -216,14 +227,16 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const float surplus = size - TotalPreferredSize(axis);
     if (surplus > 0) {
         if (TotalFlexibleSize(axis) == 0)
-            pos = StartOffset(axis, TotalPreferredSize(axis) - (axis == 0 ? Padding().Horizontal() : Padding().Vertical()));
+            pos = StartOffset(axis, TotalPreferredSize(axis) -
+                                        (axis == 0 ? Padding().Horizontal() : Padding().Vertical()));
         else
             flexibleMultiplier = surplus / TotalFlexibleSize(axis);
     }
     // Between the minimum and preferred sizes in proportion to the space there is.
     float minToPreferred = 0;
     if (TotalMinSize(axis) != TotalPreferredSize(axis))
-        minToPreferred = Mathf::Clamp01((size - TotalMinSize(axis)) / (TotalPreferredSize(axis) - TotalMinSize(axis)));
+        minToPreferred =
+            Mathf::Clamp01((size - TotalMinSize(axis)) / (TotalPreferredSize(axis) - TotalMinSize(axis)));
     for (int i = 0; i < count; ++i) {
         RectTransform* child = childAt(i);
         float min, preferred, flexible;
@@ -245,17 +258,29 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, false);
 }
-void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
-void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
-void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, false);
+}
+void HorizontalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, false);
+}
+void HorizontalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, false);
+}
 
 void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, true);
 }
-void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
-void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
-void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+void VerticalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, true);
+}
+void VerticalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, true);
+}
+void VerticalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, true);
+}
 
 // --- GridLayoutGroup ---
 
@@ -302,7 +327,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     }
     const float step = cellSize_.x + spacing_.x;
     SetLayoutInputForAxis(Padding().Horizontal() + step * static_cast<float>(minColumns) - spacing_.x,
-                          Padding().Horizontal() + step * static_cast<float>(preferredColumns) - spacing_.x, -1, 0);
+                          Padding().Horizontal() + step * static_cast<float>(preferredColumns) - spacing_.x,
+                          -1, 0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
@@ -317,13 +343,15 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         break;
     case Constraint::Flexible: {
         const float width = GetRectTransform()->GetRect().width;
-        const int columns = std::max(
-            1, static_cast<int>(std::floor((width - Padding().Horizontal() + spacing_.x + 0.001f) / (cellSize_.x + spacing_.x))));
+        const int columns =
+            std::max(1, static_cast<int>(std::floor((width - Padding().Horizontal() + spacing_.x + 0.001f) /
+                                                    (cellSize_.x + spacing_.x))));
         rows = (count + columns - 1) / columns;
         break;
     }
     }
-    const float space = Padding().Vertical() + (cellSize_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
+    const float space =
+        Padding().Vertical() + (cellSize_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
     SetLayoutInputForAxis(space, space, -1, 1);
 }
 
@@ -336,7 +364,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     auto fit = [](float space, float padding, float cell, float spacing) {
         if (cell + spacing <= 0)
             return INT_MAX;
-        return std::max(1, static_cast<int>(std::floor((space - padding + spacing + 0.001f) / (cell + spacing))));
+        return std::max(
+            1, static_cast<int>(std::floor((space - padding + spacing + 0.001f) / (cell + spacing))));
     };
     switch (constraint_) {
     case Constraint::FixedColumnCount:
@@ -357,8 +386,9 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     const int lines = (count + perLine - 1) / perLine;
     const int usedColumns = rowsFirst ? std::clamp(columns, 1, count) : std::clamp(columns, 1, lines);
     const int usedRows = rowsFirst ? std::clamp(rows, 1, lines) : std::clamp(rows, 1, count);
-    const Vector2 required{static_cast<float>(usedColumns) * cellSize_.x + static_cast<float>(usedColumns - 1) * spacing_.x,
-                           static_cast<float>(usedRows) * cellSize_.y + static_cast<float>(usedRows - 1) * spacing_.y};
+    const Vector2 required{
+        static_cast<float>(usedColumns) * cellSize_.x + static_cast<float>(usedColumns - 1) * spacing_.x,
+        static_cast<float>(usedRows) * cellSize_.y + static_cast<float>(usedRows - 1) * spacing_.y};
     const float start = StartOffset(axis, axis == 0 ? required.x : required.y);
     const int corner = static_cast<int>(startCorner_);
     const bool fromRight = corner % 2 == 1, fromBottom = corner / 2 == 1;
@@ -371,9 +401,11 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
             row = usedRows - 1 - row;
         RectTransform* child = children_[static_cast<std::size_t>(i)];
         if (axis == 0)
-            SetChildAlongAxis(child, 0, start + (cellSize_.x + spacing_.x) * static_cast<float>(column), cellSize_.x, 1);
+            SetChildAlongAxis(child, 0, start + (cellSize_.x + spacing_.x) * static_cast<float>(column),
+                              cellSize_.x, 1);
         else
-            SetChildAlongAxis(child, 1, start + (cellSize_.y + spacing_.y) * static_cast<float>(row), cellSize_.y, 1);
+            SetChildAlongAxis(child, 1, start + (cellSize_.y + spacing_.y) * static_cast<float>(row),
+                              cellSize_.y, 1);
     }
 }
 

@@ -10,7 +10,9 @@
 
 namespace Engine {
 
-void RectMask::SetSoftness(Vector2 softness) { softness_ = {std::max(softness.x, 0.0f), std::max(softness.y, 0.0f)}; }
+void RectMask::SetSoftness(Vector2 softness) {
+    softness_ = {std::max(softness.x, 0.0f), std::max(softness.y, 0.0f)};
+}
 
 RectTransform* RectMask::GetRectTransform() const {
     return GetGameObject() ? GetGameObject()->GetRectTransform() : nullptr;
@@ -47,14 +49,18 @@ bool RectMask::ContainsScreenPoint(Vector2 screenPoint, const Camera* eventCamer
     return local.x >= r.XMin() && local.x <= r.XMax() && local.y >= r.YMin() && local.y <= r.YMax();
 }
 
-void RectMask::NotifyCanvas() { UIDetail::NotifyHierarchyChanged(GetGameObject()); }
+void RectMask::NotifyCanvas() {
+    UIDetail::NotifyHierarchyChanged(GetGameObject());
+}
 
 void RectMask::OnEnable() {
     UIDetail::UpdateState::Get().Install();
     NotifyCanvas();
 }
 
-void RectMask::OnDisable() { NotifyCanvas(); }
+void RectMask::OnDisable() {
+    NotifyCanvas();
+}
 
 void RectMask::OnTransformParentChanged() {
     if (IsActiveAndEnabled())

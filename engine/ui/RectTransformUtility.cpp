@@ -46,8 +46,8 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local))
         return false;
     const Rect r = rect->GetRect();
-    return local.x >= r.XMin() + padding.x && local.x <= r.XMax() - padding.z && local.y >= r.YMin() + padding.y &&
-           local.y <= r.YMax() - padding.w;
+    return local.x >= r.XMin() + padding.x && local.x <= r.XMax() - padding.z &&
+           local.y >= r.YMin() + padding.y && local.y <= r.YMax() - padding.w;
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 worldPoint) {

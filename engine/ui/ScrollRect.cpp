@@ -14,8 +14,12 @@ namespace Engine {
 
 namespace {
 
-float& Slot(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Slot(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Get(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // How far content dragged past an edge by overshoot moves: less and less, never more than the view.
 float RubberBand(float overshoot, float viewSize) {
@@ -43,7 +47,9 @@ float SpringTowards(float current, float target, float& velocity, float smoothTi
     return output;
 }
 
-Rect FromMinMax(Vector2 lo, Vector2 hi) { return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}; }
+Rect FromMinMax(Vector2 lo, Vector2 hi) {
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 } // namespace
 
@@ -173,8 +179,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
         return;
     UpdateBounds();
     // From the press, so the content stays under the pointer (the threshold's movement included).
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(Viewport(), eventData.PressPosition,
-                                                                  eventData.PressEventCamera(), pointerStart_))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            Viewport(), eventData.PressPosition, eventData.PressEventCamera(), pointerStart_))
         return;
     contentStart_ = content_->AnchoredPosition();
     dragging_ = true;
@@ -249,8 +255,8 @@ void ScrollRect::LateUpdate() {
                 float speed = Get(velocity_, axis);
                 // After a wheel step the edge springs back more gently.
                 const float smooth = sinceScroll_ < 0.1f ? elasticity_ * 3 : elasticity_;
-                Slot(position, axis) =
-                    SpringTowards(Get(position, axis), Get(position, axis) + Get(offset, axis), speed, smooth, dt);
+                Slot(position, axis) = SpringTowards(
+                    Get(position, axis), Get(position, axis) + Get(offset, axis), speed, smooth, dt);
                 if (std::fabs(speed) < 1)
                     speed = 0;
                 Slot(velocity_, axis) = speed;
@@ -280,8 +286,8 @@ void ScrollRect::ReportIfMoved() {
     if (!content)
         return;
     const Vector2 position = content->AnchoredPosition();
-    const bool moved = !hasPrevious_ || position != previousPosition_ || !(contentBounds_ == previousContentBounds_) ||
-                       !(viewBounds_ == previousViewBounds_);
+    const bool moved = !hasPrevious_ || position != previousPosition_ ||
+                       !(contentBounds_ == previousContentBounds_) || !(viewBounds_ == previousViewBounds_);
     previousPosition_ = position;
     previousContentBounds_ = contentBounds_;
     previousViewBounds_ = viewBounds_;
@@ -306,9 +312,15 @@ float ScrollRect::NormalizedAxis(int axis) {
     return (viewLo - contentLo) / (contentSize - viewSize);
 }
 
-float ScrollRect::HorizontalNormalizedPosition() { return NormalizedAxis(0); }
-float ScrollRect::VerticalNormalizedPosition() { return NormalizedAxis(1); }
-Vector2 ScrollRect::NormalizedPosition() { return {NormalizedAxis(0), NormalizedAxis(1)}; }
+float ScrollRect::HorizontalNormalizedPosition() {
+    return NormalizedAxis(0);
+}
+float ScrollRect::VerticalNormalizedPosition() {
+    return NormalizedAxis(1);
+}
+Vector2 ScrollRect::NormalizedPosition() {
+    return {NormalizedAxis(0), NormalizedAxis(1)};
+}
 
 void ScrollRect::SetNormalizedPosition(Vector2 position) {
     SetNormalizedAxis(position.x, 0);
@@ -336,16 +348,18 @@ void ScrollRect::SetNormalizedAxis(float value, int axis) {
 void ScrollRect::UpdateScrollbars(Vector2 offset) {
     updatingBars_ = true;
     if (Scrollbar* bar = horizontalBar_.Get()) {
-        const float size = contentBounds_.width > 0
-                               ? Mathf::Clamp01((viewBounds_.width - std::fabs(offset.x)) / contentBounds_.width)
-                               : 1.0f;
+        const float size =
+            contentBounds_.width > 0
+                ? Mathf::Clamp01((viewBounds_.width - std::fabs(offset.x)) / contentBounds_.width)
+                : 1.0f;
         bar->SetSize(size);
         bar->SetValueWithoutNotify(NormalizedAxis(0));
     }
     if (Scrollbar* bar = verticalBar_.Get()) {
-        const float size = contentBounds_.height > 0
-                               ? Mathf::Clamp01((viewBounds_.height - std::fabs(offset.y)) / contentBounds_.height)
-                               : 1.0f;
+        const float size =
+            contentBounds_.height > 0
+                ? Mathf::Clamp01((viewBounds_.height - std::fabs(offset.y)) / contentBounds_.height)
+                : 1.0f;
         bar->SetSize(size);
         bar->SetValueWithoutNotify(NormalizedAxis(1));
     }

@@ -11,8 +11,12 @@
 namespace Engine {
 
 namespace {
-float& Slot(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Slot(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Get(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 } // namespace
 
 void Scrollbar::SetHandleRect(RectTransform* rect) {
@@ -84,8 +88,8 @@ void Scrollbar::UpdateDrag(const PointerEventData& eventData) {
     const RectTransform* handle = handleRect_.Get();
     Vector2 local;
     if (!area || !handle ||
-        !RectTransformUtility::ScreenPointToLocalPointInRectangle(area, eventData.Position, eventData.PressEventCamera(),
-                                                                  local))
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(area, eventData.Position,
+                                                                  eventData.PressEventCamera(), local))
         return;
     const int axis = Axis();
     const Rect r = area->GetRect();
@@ -107,7 +111,8 @@ void Scrollbar::OnPointerDown(PointerEventData& eventData) {
     const RectTransform* handle = handleRect_.Get();
     if (!handle)
         return;
-    if (RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.Position, eventData.EnterEventCamera()))
+    if (RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.Position,
+                                                           eventData.EnterEventCamera()))
         return;
     // Beside the handle: one handle length towards the pointer.
     Vector2 local;
@@ -128,18 +133,22 @@ void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
     draggingHandle_ = true;
     offset_ = {};
     Vector2 local;
-    if (RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.PressPosition, eventData.EnterEventCamera()) &&
+    if (RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.PressPosition,
+                                                           eventData.EnterEventCamera()) &&
         RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.PressPosition,
                                                                  eventData.PressEventCamera(), local))
         offset_ = local - handle->GetRect().Center();
 }
 
 void Scrollbar::OnDrag(PointerEventData& eventData) {
-    if (draggingHandle_ && IsActiveAndEnabled() && IsInteractable() && eventData.Button == PointerButton::Left)
+    if (draggingHandle_ && IsActiveAndEnabled() && IsInteractable() &&
+        eventData.Button == PointerButton::Left)
         UpdateDrag(eventData);
 }
 
-void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.UseDragThreshold = false; }
+void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.UseDragThreshold = false;
+}
 
 void Scrollbar::OnMove(AxisEventData& eventData) {
     if (!IsActiveAndEnabled() || !IsInteractable()) {
@@ -149,7 +158,8 @@ void Scrollbar::OnMove(AxisEventData& eventData) {
     const float step = steps_ > 1 ? 1.0f / static_cast<float>(steps_ - 1) : 0.1f;
     const float sign = Reversed() ? -1.0f : 1.0f;
     const bool horizontal = Axis() == 0;
-    if (horizontal && (eventData.MoveDir == MoveDirection::Left || eventData.MoveDir == MoveDirection::Right)) {
+    if (horizontal &&
+        (eventData.MoveDir == MoveDirection::Left || eventData.MoveDir == MoveDirection::Right)) {
         SetValue(value_ + (eventData.MoveDir == MoveDirection::Right ? step : -step) * sign);
         return;
     }
@@ -165,6 +175,8 @@ void Scrollbar::OnEnable() {
     UpdateVisuals();
 }
 
-void Scrollbar::OnRectTransformDimensionsChange() { UpdateVisuals(); }
+void Scrollbar::OnRectTransformDimensionsChange() {
+    UpdateVisuals();
+}
 
 } // namespace Engine

@@ -38,21 +38,28 @@ Vector3 CenterOf(const RectTransform* rt) {
 
 Selectable::Selectable() = default;
 
-Selectable::~Selectable() { std::erase(Registry(), this); }
+Selectable::~Selectable() {
+    std::erase(Registry(), this);
+}
 
-const std::vector<Selectable*>& Selectable::AllSelectables() { return Registry(); }
+const std::vector<Selectable*>& Selectable::AllSelectables() {
+    return Registry();
+}
 
 void Selectable::SetInteractable(bool on) {
     if (interactable_ == on)
         return;
     interactable_ = on;
     if (!on && hasSelection_)
-        if (EventSystem* es = EventSystem::Current(); es && es->CurrentSelectedGameObject() == GetGameObject())
+        if (EventSystem* es = EventSystem::Current();
+            es && es->CurrentSelectedGameObject() == GetGameObject())
             es->SetSelectedGameObject(nullptr);
     EvaluateAndTransition();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(GetGameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::AllowsInteraction(GetGameObject());
+}
 
 void Selectable::SetTransitionMode(SelectableTransition transition) {
     transition_ = transition;
@@ -80,7 +87,9 @@ Transform* Selectable::ScaleTarget() const {
     return GetTransform();
 }
 
-void Selectable::SetScaleTarget(Transform* target) { scaleTarget_ = target; }
+void Selectable::SetScaleTarget(Transform* target) {
+    scaleTarget_ = target;
+}
 
 RectTransform* Selectable::GetRectTransform() const {
     return GetGameObject() ? GetGameObject()->GetRectTransform() : nullptr;
@@ -115,11 +124,21 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
             break;
         Color tint = colors_.normal;
         switch (state) {
-        case SelectionState::Normal: tint = colors_.normal; break;
-        case SelectionState::Highlighted: tint = colors_.highlighted; break;
-        case SelectionState::Pressed: tint = colors_.pressed; break;
-        case SelectionState::Selected: tint = colors_.selected; break;
-        case SelectionState::Disabled: tint = colors_.disabled; break;
+        case SelectionState::Normal:
+            tint = colors_.normal;
+            break;
+        case SelectionState::Highlighted:
+            tint = colors_.highlighted;
+            break;
+        case SelectionState::Pressed:
+            tint = colors_.pressed;
+            break;
+        case SelectionState::Selected:
+            tint = colors_.selected;
+            break;
+        case SelectionState::Disabled:
+            tint = colors_.disabled;
+            break;
         }
         g->CrossFadeColor(tint * colors_.colorMultiplier, instant ? 0.0f : colors_.fadeDuration, true, true);
         break;
@@ -127,11 +146,21 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     case SelectableTransition::Scale: {
         float target = scales_.normal;
         switch (state) {
-        case SelectionState::Normal: target = scales_.normal; break;
-        case SelectionState::Highlighted: target = scales_.highlighted; break;
-        case SelectionState::Pressed: target = scales_.pressed; break;
-        case SelectionState::Selected: target = scales_.selected; break;
-        case SelectionState::Disabled: target = scales_.disabled; break;
+        case SelectionState::Normal:
+            target = scales_.normal;
+            break;
+        case SelectionState::Highlighted:
+            target = scales_.highlighted;
+            break;
+        case SelectionState::Pressed:
+            target = scales_.pressed;
+            break;
+        case SelectionState::Selected:
+            target = scales_.selected;
+            break;
+        case SelectionState::Disabled:
+            target = scales_.disabled;
+            break;
         }
         Transform* t = ScaleTarget();
         if (!t)
@@ -195,14 +224,16 @@ void Selectable::OnDisable() {
     std::erase(Registry(), this);
     pointerInside_ = pointerDown_ = false;
     scaling_ = false;
-    if (EventSystem* es = EventSystem::Current(); es && hasSelection_ && es->CurrentSelectedGameObject() == GetGameObject() &&
-                                                   !es->AlreadySelecting())
+    if (EventSystem* es = EventSystem::Current();
+        es && hasSelection_ && es->CurrentSelectedGameObject() == GetGameObject() && !es->AlreadySelecting())
         es->SetSelectedGameObject(nullptr);
     hasSelection_ = false;
     DoStateTransition(SelectionState::Normal, true);
 }
 
-void Selectable::OnTransformParentChanged() { OnCanvasGroupChanged(); }
+void Selectable::OnTransformParentChanged() {
+    OnCanvasGroupChanged();
+}
 
 Selectable* Selectable::FindSelectable(Vector3 direction) const {
     const RectTransform* rt = GetRectTransform();
@@ -272,11 +303,20 @@ void Selectable::Navigate(AxisEventData& eventData, Selectable* target) {
 
 void Selectable::OnMove(AxisEventData& eventData) {
     switch (eventData.MoveDir) {
-    case MoveDirection::Left: Navigate(eventData, FindSelectableOnLeft()); break;
-    case MoveDirection::Right: Navigate(eventData, FindSelectableOnRight()); break;
-    case MoveDirection::Up: Navigate(eventData, FindSelectableOnUp()); break;
-    case MoveDirection::Down: Navigate(eventData, FindSelectableOnDown()); break;
-    case MoveDirection::None: break;
+    case MoveDirection::Left:
+        Navigate(eventData, FindSelectableOnLeft());
+        break;
+    case MoveDirection::Right:
+        Navigate(eventData, FindSelectableOnRight());
+        break;
+    case MoveDirection::Up:
+        Navigate(eventData, FindSelectableOnUp());
+        break;
+    case MoveDirection::Down:
+        Navigate(eventData, FindSelectableOnDown());
+        break;
+    case MoveDirection::None:
+        break;
     }
 }
 

@@ -11,7 +11,9 @@
 namespace Engine {
 
 namespace {
-float& Slot(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Slot(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 } // namespace
 
 void Slider::SetFillRect(RectTransform* rect) {
@@ -68,7 +70,9 @@ float Slider::NormalizedValue() const {
     return Mathf::InverseLerp(min_, max_, value_);
 }
 
-void Slider::SetNormalizedValue(float value) { SetValue(Mathf::Lerp(min_, max_, value)); }
+void Slider::SetNormalizedValue(float value) {
+    SetValue(Mathf::Lerp(min_, max_, value));
+}
 
 void Slider::Set(float value, bool notify) {
     const float v = ClampValue(value);
@@ -111,8 +115,8 @@ RectTransform* Slider::ClickRect() const {
 void Slider::UpdateDrag(const PointerEventData& eventData) {
     RectTransform* area = ClickRect();
     Vector2 local;
-    if (!area || !RectTransformUtility::ScreenPointToLocalPointInRectangle(area, eventData.Position,
-                                                                          eventData.PressEventCamera(), local))
+    if (!area || !RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                     area, eventData.Position, eventData.PressEventCamera(), local))
         return;
     const Rect r = area->GetRect();
     const int axis = Axis();
@@ -147,7 +151,9 @@ void Slider::OnDrag(PointerEventData& eventData) {
         UpdateDrag(eventData);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.UseDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.UseDragThreshold = false;
+}
 
 void Slider::OnMove(AxisEventData& eventData) {
     if (!IsActiveAndEnabled() || !IsInteractable()) {
@@ -184,6 +190,8 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
-void Slider::OnRectTransformDimensionsChange() { UpdateVisuals(); }
+void Slider::OnRectTransformDimensionsChange() {
+    UpdateVisuals();
+}
 
 } // namespace Engine

@@ -60,7 +60,9 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
         Flip();
 }
 
-void Toggle::OnSubmit(BaseEventData&) { Flip(); }
+void Toggle::OnSubmit(BaseEventData&) {
+    Flip();
+}
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
@@ -86,7 +88,9 @@ void ToggleGroup::Register(Toggle* toggle) {
         toggles_.push_back(toggle);
 }
 
-void ToggleGroup::Unregister(Toggle* toggle) { std::erase(toggles_, toggle); }
+void ToggleGroup::Unregister(Toggle* toggle) {
+    std::erase(toggles_, toggle);
+}
 
 bool ToggleGroup::AnyTogglesOn() const {
     return std::any_of(toggles_.begin(), toggles_.end(), [](const Toggle* t) { return t->IsOn(); });

@@ -131,20 +131,24 @@ Toggle* UIFactory::CreateToggle(Transform* parent, const std::string& text) {
 }
 
 Slider* UIFactory::CreateSlider(Transform* parent, SliderDirection direction) {
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
     GameObject* go = Make("Slider", parent, horizontal ? Vector2{320, 40} : Vector2{40, 320});
     auto* slider = go->AddComponent<Slider>();
     GameObject* background = Make("Background", go->GetTransform(), {});
-    Stretch(background, horizontal ? Vector2{0, 12} : Vector2{12, 0}, horizontal ? Vector2{0, -12} : Vector2{-12, 0});
+    Stretch(background, horizontal ? Vector2{0, 12} : Vector2{12, 0},
+            horizontal ? Vector2{0, -12} : Vector2{-12, 0});
     Rounded(background, Style().control);
     GameObject* fillArea = Make("Fill Area", go->GetTransform(), {});
-    Stretch(fillArea, horizontal ? Vector2{8, 12} : Vector2{12, 8}, horizontal ? Vector2{-8, -12} : Vector2{-12, -8});
+    Stretch(fillArea, horizontal ? Vector2{8, 12} : Vector2{12, 8},
+            horizontal ? Vector2{-8, -12} : Vector2{-12, -8});
     GameObject* fill = Make("Fill", fillArea->GetTransform(), {});
     RectTransform* frt = Stretch(fill);
     frt->SetSizeDelta(horizontal ? Vector2{16, 0} : Vector2{0, 16});
     Rounded(fill, Style().accent);
     GameObject* handleArea = Make("Handle Slide Area", go->GetTransform(), {});
-    Stretch(handleArea, horizontal ? Vector2{16, 0} : Vector2{0, 16}, horizontal ? Vector2{-16, 0} : Vector2{0, -16});
+    Stretch(handleArea, horizontal ? Vector2{16, 0} : Vector2{0, 16},
+            horizontal ? Vector2{-16, 0} : Vector2{0, -16});
     GameObject* handle = Make("Handle", handleArea->GetTransform(), {});
     RectTransform* hrt = handle->GetRectTransform();
     hrt->SetAnchorMin({0, 0});
@@ -161,7 +165,8 @@ Slider* UIFactory::CreateSlider(Transform* parent, SliderDirection direction) {
 }
 
 Scrollbar* UIFactory::CreateScrollbar(Transform* parent, SliderDirection direction) {
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
     GameObject* go = Make("Scrollbar", parent, horizontal ? Vector2{300, 24} : Vector2{24, 300});
     Rounded(go, Style().control);
     auto* bar = go->AddComponent<Scrollbar>();

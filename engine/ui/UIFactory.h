@@ -45,7 +45,8 @@ public:
 
     // A root canvas with a CanvasScaler (reference resolution, matching width or height by
     // match) and a GraphicRaycaster, filling the screen.
-    static Canvas* CreateCanvas(const std::string& name, CanvasRenderMode mode = CanvasRenderMode::ScreenSpaceOverlay,
+    static Canvas* CreateCanvas(const std::string& name,
+                                CanvasRenderMode mode = CanvasRenderMode::ScreenSpaceOverlay,
                                 Vector2 referenceResolution = {1920, 1080}, float match = 0);
     // An object with an EventSystem.
     static GameObject* CreateEventSystem();
@@ -60,7 +61,8 @@ public:
     // A slider 320×40: "Background", "Fill Area"/"Fill", "Handle Slide Area"/"Handle".
     static Slider* CreateSlider(Transform* parent, SliderDirection direction = SliderDirection::LeftToRight);
     // A scrollbar 24×300 (vertical) or 300×24: "Sliding Area"/"Handle".
-    static Scrollbar* CreateScrollbar(Transform* parent, SliderDirection direction = SliderDirection::BottomToTop);
+    static Scrollbar* CreateScrollbar(Transform* parent,
+                                      SliderDirection direction = SliderDirection::BottomToTop);
     // A vertical scroll view 480×600: "Viewport" (with a soft RectMask) holding "Content" (a
     // VerticalLayoutGroup whose rows keep their heights and fill its width, sized by a
     // ContentSizeFitter, anchored at the top), and "Scrollbar".

@@ -53,21 +53,27 @@ const std::shared_ptr<Material>& UIResources::DefaultMaterial() {
     return material;
 }
 
-std::shared_ptr<Shader> UIResources::TranslucentShader() { return Shader::Find("Shaders/UI/Translucent"); }
-std::shared_ptr<Shader> UIResources::BlurDownShader() { return Shader::Find("Shaders/UI/BlurDown"); }
-std::shared_ptr<Shader> UIResources::BlurUpShader() { return Shader::Find("Shaders/UI/BlurUp"); }
+std::shared_ptr<Shader> UIResources::TranslucentShader() {
+    return Shader::Find("Shaders/UI/Translucent");
+}
+std::shared_ptr<Shader> UIResources::BlurDownShader() {
+    return Shader::Find("Shaders/UI/BlurDown");
+}
+std::shared_ptr<Shader> UIResources::BlurUpShader() {
+    return Shader::Find("Shaders/UI/BlurUp");
+}
 
 const std::shared_ptr<Sprite>& UIResources::RoundedRectSprite() {
-    static const auto sprite = DrawSprite(
-        "UI-RoundedRect",
-        [](float x, float y) {
-            constexpr float radius = 10, half = SpriteSize / 2.0f;
-            const float qx = std::fabs(x - half) - (half - radius);
-            const float qy = std::fabs(y - half) - (half - radius);
-            const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-            return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
-        },
-        {12, 12, 12, 12});
+    static const auto sprite =
+        DrawSprite("UI-RoundedRect",
+                   [](float x, float y) {
+                       constexpr float radius = 10, half = SpriteSize / 2.0f;
+                       const float qx = std::fabs(x - half) - (half - radius);
+                       const float qy = std::fabs(y - half) - (half - radius);
+                       const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                       return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+                   },
+                   {12, 12, 12, 12});
     return sprite;
 }
 
@@ -90,7 +96,8 @@ const std::shared_ptr<Sprite>& UIResources::CheckmarkSprite() {
 const std::shared_ptr<Sprite>& UIResources::ArrowSprite() {
     static const auto sprite = DrawSprite("UI-Arrow", [](float x, float y) {
         // A triangle with its tip at the bottom: inside when above both slanted edges and below the top.
-        const float top = y - 24, left = (x - 16) * 0.8f - (y - 8) * 0.6f, right = -(x - 16) * 0.8f - (y - 8) * 0.6f;
+        const float top = y - 24, left = (x - 16) * 0.8f - (y - 8) * 0.6f,
+                    right = -(x - 16) * 0.8f - (y - 8) * 0.6f;
         return std::max({top, left, right});
     });
     return sprite;

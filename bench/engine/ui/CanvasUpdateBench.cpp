@@ -6,6 +6,8 @@
 #include "engine/render/null/NullGraphicsDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
@@ -46,7 +48,8 @@ struct Screen {
         for (int i = 0; i < 2000; ++i) {
             GameObject* cell = GameObject::CreateUI("Image", grid->GetTransform());
             cell->GetRectTransform()->SetSizeDelta({36, 24});
-            cell->GetRectTransform()->SetAnchoredPosition({float(i % 50) * 38 - 931, float(i / 50) * 26 - 507});
+            cell->GetRectTransform()->SetAnchoredPosition(
+                {float(i % 50) * 38 - 931, float(i / 50) * 26 - 507});
             auto* image = cell->AddComponent<Image>();
             image->SetSprite(UIResources::RoundedRectSprite());
             image->SetType(i % 3 == 0 ? ImageType::Sliced : ImageType::Simple);
@@ -57,7 +60,8 @@ struct Screen {
         for (int i = 0; i < 500; ++i) {
             GameObject* text = GameObject::CreateUI("Label", canvas->GetTransform());
             text->GetRectTransform()->SetSizeDelta({180, 30});
-            text->GetRectTransform()->SetAnchoredPosition({float(i % 10) * 190 - 855, float(i / 10) * 21 - 520});
+            text->GetRectTransform()->SetAnchoredPosition(
+                {float(i % 10) * 190 - 855, float(i / 10) * 21 - 520});
             auto* label = text->AddComponent<Label>();
             label->SetFontSize(18);
             label->SetText("Song " + std::to_string(i) + " <b>Hard</b> 12");
@@ -80,7 +84,9 @@ void Report(benchmark::State& state) {
 
 // A colour that differs from the one an element got on its previous visit (elements are
 // visited again every 2,000 or 500 frames).
-Color Shade(int frame) { return {static_cast<float>(frame % 7) / 7.0f, 0.8f, 0.6f, 1}; }
+Color Shade(int frame) {
+    return {static_cast<float>(frame % 7) / 7.0f, 0.8f, 0.6f, 1};
+}
 
 // What changes each frame.
 enum Change { Nothing, ImageColor, ImageMove, LabelColor, LabelText, LayoutSize };
@@ -100,14 +106,16 @@ void BM_CanvasUpdate(benchmark::State& state) {
                 screen.images[static_cast<std::size_t>(frame * 37 % 2000)]->SetColor(Shade(frame));
                 break;
             case ImageMove:
-                screen.images[static_cast<std::size_t>(frame * 37 % 2000)]->GetRectTransform()->SetAnchoredPosition(
-                    {float(frame % 97), float(frame % 89)});
+                screen.images[static_cast<std::size_t>(frame * 37 % 2000)]
+                    ->GetRectTransform()
+                    ->SetAnchoredPosition({float(frame % 97), float(frame % 89)});
                 break;
             case LabelColor:
                 screen.labels[static_cast<std::size_t>(frame * 7 % 500)]->SetColor(Shade(frame));
                 break;
             case LabelText:
-                screen.labels[static_cast<std::size_t>(frame * 7 % 500)]->SetText("Score " + std::to_string(frame));
+                screen.labels[static_cast<std::size_t>(frame * 7 % 500)]->SetText("Score " +
+                                                                                  std::to_string(frame));
                 break;
             case LayoutSize:
                 screen.elements[static_cast<std::size_t>(frame * 37 % 2000)]->SetMinWidth(float(frame % 3));
@@ -132,7 +140,8 @@ BENCHMARK(BM_CanvasUpdate)
 // A whole frame with one image changing, drawn through the null device (culling, sorting and
 // copying the batches into the pipeline's stream included).
 void BM_FrameWithNullRenderer(benchmark::State& state) {
-    Application::Initialize(ApplicationOptions{.VirtualClock = true}, std::make_unique<NullRenderDriver>(1920, 1080));
+    Application::Initialize(ApplicationOptions{.VirtualClock = true},
+                            std::make_unique<NullRenderDriver>(1920, 1080));
     {
         Screen screen(false);
         Application::Step();
@@ -147,5 +156,26 @@ void BM_FrameWithNullRenderer(benchmark::State& state) {
     Application::Shutdown();
 }
 BENCHMARK(BM_FrameWithNullRenderer)->Unit(benchmark::kMicrosecond);
+
+// One pointer raycast against the 2,500 graphics, as the event system makes for the mouse each frame.
+void BM_RaycastLargeCanvas(benchmark::State& state) {
+    Application::Initialize(ApplicationOptions{.VirtualClock = true});
+    {
+        Screen screen(false);
+        screen.canvas->GetGameObject()->AddComponent<GraphicRaycaster>();
+        auto* events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        Canvas::ForceUpdateCanvases();
+        PointerEventData pointer(events);
+        pointer.Position = {700, 400};
+        std::vector<RaycastResult> hits;
+        for (auto _ : state) {
+            events->RaycastAll(pointer, hits);
+            benchmark::DoNotOptimize(hits.data());
+        }
+        state.counters["hits"] = static_cast<double>(hits.size());
+    }
+    Application::Shutdown();
+}
+BENCHMARK(BM_RaycastLargeCanvas)->Unit(benchmark::kMicrosecond);
 
 } // namespace

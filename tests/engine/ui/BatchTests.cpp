@@ -59,10 +59,13 @@ protected:
 TEST_F(BatchTest, OnlyChangedGraphicsRebuild) {
     std::vector<Image*> images;
     for (int i = 0; i < 100; ++i)
-        images.push_back(MakeImage("image", canvas_->GetTransform(), {float(i % 10) * 50 - 250, float(i / 10) * 50 - 250}, {40, 40}));
+        images.push_back(MakeImage("image", canvas_->GetTransform(),
+                                   {float(i % 10) * 50 - 250, float(i / 10) * 50 - 250}, {40, 40}));
     std::vector<Label*> labels;
     for (int i = 0; i < 10; ++i) {
-        auto* label = MakeRect("label", canvas_->GetTransform(), {0, float(i) * 40}, {300, 40})->GetGameObject()->AddComponent<Label>();
+        auto* label = MakeRect("label", canvas_->GetTransform(), {0, float(i) * 40}, {300, 40})
+                          ->GetGameObject()
+                          ->AddComponent<Label>();
         label->SetText("Label " + std::to_string(i));
         labels.push_back(label);
     }
@@ -74,12 +77,34 @@ TEST_F(BatchTest, OnlyChangedGraphicsRebuild) {
     };
     const Step steps[] = {
         {"nothing changes", [] {}, 0, 0, 0},
-        {"one colour", [&] { images[42]->SetColor({1, 0, 0, 1}); }, 1, 1, 0},
-        {"one move", [&] { images[7]->GetGameObject()->GetRectTransform()->SetAnchoredPosition({600, 300}); }, 0, 1, 0},
-        {"a tint fade step", [&] { images[3]->SetTintColor({0.5f, 0.5f, 0.5f, 1}); }, 0, 1, 0},
-        {"one label text, more glyphs, spliced in place", [&] { labels[4]->SetText("Label four, longer"); }, 1, 1, 0},
+        {"one colour",
+         [&] {
+             images[42]->SetColor({1, 0, 0, 1});
+         },
+         1, 1, 0},
+        {"one move",
+         [&] {
+             images[7]->GetGameObject()->GetRectTransform()->SetAnchoredPosition({600, 300});
+         },
+         0, 1, 0},
+        {"a tint fade step",
+         [&] {
+             images[3]->SetTintColor({0.5f, 0.5f, 0.5f, 1});
+         },
+         0, 1, 0},
+        {"one label text, more glyphs, spliced in place", [&] { labels[4]->SetText("Label four, longer"); },
+         1, 1, 0},
         {"and fewer again", [&] { labels[4]->SetText("L4"); }, 1, 1, 0},
-        {"a resize rebuilds the mesh in place", [&] { images[9]->GetGameObject()->GetRectTransform()->SetSizeDelta({44, 44}); }, 1, 1, 0},
+        {"a resize rebuilds the mesh in place",
+         [&] {
+             images[9]->GetGameObject()->GetRectTransform()->SetSizeDelta({44, 44});
+         },
+         1, 1, 0},
+        {"so does a pivot change, which moves the rectangle without resizing it",
+         [&] {
+             images[9]->GetGameObject()->GetRectTransform()->SetPivot({0, 0});
+         },
+         1, 1, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -90,8 +115,17 @@ TEST_F(BatchTest, OnlyChangedGraphicsRebuild) {
         EXPECT_EQ(Stats().partitions, s.partitions);
         EXPECT_EQ(Stats().hierarchyWalks, 0);
     }
-    // The new colour is in the batch.
+    // The quad of the image whose pivot moved still covers its rectangle.
     const auto& group = Group(canvas_);
+    const auto corners = images[9]->GetGameObject()->GetRectTransform()->GetWorldCorners();
+    bool covered = false;
+    for (int p = 0; p < group.PartCount(); ++p) {
+        const auto& v = group.PartAt(p).vertices;
+        for (std::size_t i = 0; i + 3 < v.size(); i += 4)
+            covered = covered || (v[i].position == corners[0] && v[i + 2].position == corners[2]);
+    }
+    EXPECT_TRUE(covered);
+    // The new colour is in the batch.
     bool red = false;
     for (int p = 0; p < group.PartCount(); ++p)
         for (const SpriteVertex& v : group.PartAt(p).vertices)
@@ -114,7 +148,8 @@ TEST_F(BatchTest, OnlyChangedGraphicsRebuild) {
         for (std::size_t i = 0; i < fresh.vertices.size(); ++i) {
             const SpriteVertex& a = fresh.vertices[i];
             const SpriteVertex& b = vertices[static_cast<std::size_t>(p)][i];
-            ASSERT_TRUE(a.position == b.position && a.color == b.color && a.uv == b.uv) << "part " << p << " vertex " << i;
+            ASSERT_TRUE(a.position == b.position && a.color == b.color && a.uv == b.uv)
+                << "part " << p << " vertex " << i;
         }
     }
     // Adding an object walks the hierarchy again.
@@ -157,7 +192,9 @@ TEST_F(BatchTest, CanvasGroupAlphaMultipliesDownTheTree) {
     inner->SetColor({1, 1, 1, 0.8f});
     auto* outerGroup = outer->GetGameObject()->AddComponent<CanvasGroup>();
     auto* innerGroup = inner->GetGameObject()->AddComponent<CanvasGroup>();
-    auto alphaOf = [&](int part) { return Group(canvas_).PartAt(0).vertices[static_cast<std::size_t>(part * 4)].color.a; };
+    auto alphaOf = [&](int part) {
+        return Group(canvas_).PartAt(0).vertices[static_cast<std::size_t>(part * 4)].color.a;
+    };
     struct Case {
         const char* what;
         float outer, inner;

@@ -83,8 +83,7 @@ protected:
         canvas_ = MakeCanvas("Canvas");
     }
 
-    template <typename T>
-    T* Record(GameObject* go) {
+    template <typename T> T* Record(GameObject* go) {
         auto* r = go->AddComponent<T>();
         r->log = &log_;
         return r;
@@ -147,10 +146,15 @@ TEST_F(EventTest, DragsPastTheThresholdDoNotClick) {
     };
     const Case cases[] = {
         {"under the threshold: a click", rowAt, 5, {"row:down", "row:up", "row:click"}},
-        {"past it: a drag, the row lets go at once", rowAt, 12,
+        {"past it: a drag, the row lets go at once",
+         rowAt,
+         12,
          {"row:down", "list:begin drag", "row:up", "list:drag", "list:drag", "list:drop", "list:end drag"}},
-        {"a drag handled by the pressed object still clicks", knobAt, 12,
-         {"knob:down", "knob:begin drag", "knob:drag", "knob:drag", "knob:up", "knob:click", "knob:drop", "knob:end drag"}},
+        {"a drag handled by the pressed object still clicks",
+         knobAt,
+         12,
+         {"knob:down", "knob:begin drag", "knob:drag", "knob:drag", "knob:up", "knob:click", "knob:drop",
+          "knob:end drag"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +165,8 @@ TEST_F(EventTest, DragsPastTheThresholdDoNotClick) {
         MoveTo(c.from + Vector2{0, c.move + 4});
         Release(c.from + Vector2{0, c.move + 4});
         Log log = Take();
-        std::erase_if(log, [](const std::string& s) { return s.ends_with(":enter") || s.ends_with(":exit"); });
+        std::erase_if(log,
+                      [](const std::string& s) { return s.ends_with(":enter") || s.ends_with(":exit"); });
         EXPECT_EQ(log, c.expected);
     }
     EXPECT_EQ(rowRecorder->clickDragging, std::vector<bool>{false});
@@ -225,7 +230,8 @@ TEST_F(EventTest, PressingSelectsAndArrowsEnterAndEscapeWorkTheSelection) {
     Button* buttons[3];
     int clicks[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        Image* image = MakeImage("button " + std::to_string(i), canvas_->GetTransform(), {-200.0f + 200.0f * i, 0}, {150, 60});
+        Image* image = MakeImage("button " + std::to_string(i), canvas_->GetTransform(),
+                                 {-200.0f + 200.0f * i, 0}, {150, 60});
         buttons[i] = image->GetGameObject()->AddComponent<Button>();
         buttons[i]->OnClick().Subscribe([&clicks, i] { ++clicks[i]; });
     }

@@ -4,6 +4,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/MeshEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +15,16 @@ namespace {
 
 std::shared_ptr<Sprite> MakeSprite(int w, int h, float ppu = 100, Vector4 border = {}) {
     auto texture = std::make_shared<Texture2D>(w, h);
-    return Sprite::Create(texture, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), {0.5f, 0.5f}, ppu, border);
+    return Sprite::Create(texture, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), {0.5f, 0.5f},
+                          ppu, border);
 }
 
 struct MeshFacts {
-    float area = 0;      // of all triangles
-    Vector2 centroid;    // area-weighted
+    float area = 0;   // of all triangles
+    Vector2 centroid; // area-weighted
     Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
     int triangles = 0;
-    std::set<float> xs;  // distinct vertex x positions
+    std::set<float> xs; // distinct vertex x positions
     std::set<float> ys;
 };
 
@@ -71,7 +73,7 @@ TEST_F(ImageTest, FilledImagesCoverTheirShareOnTheRightSide) {
         int origin;
         bool clockwise;
         float amount;
-        float area;      // share of the unit square
+        float area; // share of the unit square
         Vector2 centroid;
     };
     const float t = std::tan(22.5f * Mathf::Deg2Rad);
@@ -79,12 +81,30 @@ TEST_F(ImageTest, FilledImagesCoverTheirShareOnTheRightSide) {
         {"horizontal from the left", FillMethod::Horizontal, 0, true, 0.3f, 0.3f, {0.15f, 0.5f}},
         {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.3f, 0.3f, {0.85f, 0.5f}},
         {"vertical from the top", FillMethod::Vertical, 1, true, 0.6f, 0.6f, {0.5f, 0.7f}},
-        {"radial 360 clockwise from the bottom", FillMethod::Radial360, 0, true, 0.25f, 0.25f, {0.25f, 0.25f}},
+        {"radial 360 clockwise from the bottom",
+         FillMethod::Radial360,
+         0,
+         true,
+         0.25f,
+         0.25f,
+         {0.25f, 0.25f}},
         {"radial 360 counter-clockwise", FillMethod::Radial360, 0, false, 0.25f, 0.25f, {0.75f, 0.25f}},
         {"radial 360 from the top, half", FillMethod::Radial360, 2, true, 0.5f, 0.5f, {0.75f, 0.5f}},
-        {"radial 360 three quarters", FillMethod::Radial360, 0, true, 0.75f, 0.75f, {0.5f - 1.0f / 12, 0.5f + 1.0f / 12}},
+        {"radial 360 three quarters",
+         FillMethod::Radial360,
+         0,
+         true,
+         0.75f,
+         0.75f,
+         {0.5f - 1.0f / 12, 0.5f + 1.0f / 12}},
         {"radial 360 full", FillMethod::Radial360, 3, false, 1, 1, {0.5f, 0.5f}},
-        {"radial 90 half reaches the diagonal", FillMethod::Radial90, 0, true, 0.5f, 0.5f, {1.0f / 3, 2.0f / 3}},
+        {"radial 90 half reaches the diagonal",
+         FillMethod::Radial90,
+         0,
+         true,
+         0.5f,
+         0.5f,
+         {1.0f / 3, 2.0f / 3}},
         {"radial 90 a quarter", FillMethod::Radial90, 0, true, 0.25f, t / 2, {t / 3, 2.0f / 3}},
         {"radial 90 from the top-right corner", FillMethod::Radial90, 2, false, 1, 1, {0.5f, 0.5f}},
         {"radial 180 a quarter", FillMethod::Radial180, 0, true, 0.25f, 0.125f, {0.5f / 3, 0.5f / 3}},
@@ -194,7 +214,8 @@ TEST_F(ImageTest, PreserveAspectNativeSizeAndPixelsPerUnit) {
 }
 
 TEST_F(ImageTest, RawImagesShowTheirTextureRectangle) {
-    auto* raw = MakeRect("raw", canvas_->GetTransform(), {0, 0}, {10, 10})->GetGameObject()->AddComponent<RawImage>();
+    auto* raw =
+        MakeRect("raw", canvas_->GetTransform(), {0, 0}, {10, 10})->GetGameObject()->AddComponent<RawImage>();
     auto texture = std::make_shared<Texture2D>(64, 32);
     raw->SetTexture(texture);
     raw->SetUvRect({0.25f, 0.5f, 0.5f, 0.25f});
@@ -206,6 +227,36 @@ TEST_F(ImageTest, RawImagesShowTheirTextureRectangle) {
     const auto& v = raw->GetMesh()[0].vertices;
     EXPECT_TRUE(UITest::Near(v[0].uv, {0.25f, 0.5f}));
     EXPECT_TRUE(UITest::Near(v[2].uv, {0.75f, 0.75f}));
+}
+
+TEST_F(ImageTest, ShadowsAndOutlinesDrawCopiesBehindTheGraphic) {
+    Image* image = Unit({10, 10});
+    image->SetColor({1, 1, 1, 0.5f});
+    struct Case {
+        const char* what;
+        bool outline;
+        int copies;
+    };
+    const Case cases[] = {{"shadow", false, 1}, {"outline", true, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shadow* effect = c.outline ? image->GetGameObject()->AddComponent<Outline>()
+                                   : image->GetGameObject()->AddComponent<Shadow>();
+        effect->SetEffectColor({0, 0, 0, 1});
+        effect->SetEffectDistance({2, -3});
+        image->Rebuild();
+        const auto& v = image->GetMesh()[0].vertices;
+        ASSERT_EQ(v.size(), static_cast<std::size_t>(4 * (c.copies + 1)));
+        // Copies first, so they draw behind; in the effect colour with the graphic's alpha.
+        EXPECT_EQ(v[0].color, (Color32{0, 0, 0, 128}));
+        EXPECT_TRUE(UITest::Near({v[0].position.x, v[0].position.y}, {2, -3}));
+        EXPECT_EQ(v.back().color, (Color32{255, 255, 255, 128}));
+        EXPECT_TRUE(UITest::Near({v.back().position.x, v.back().position.y}, {10, 0}));
+        Object::DestroyImmediate(effect);
+        image->SetVerticesDirty();
+        image->Rebuild();
+        EXPECT_EQ(image->GetMesh()[0].vertices.size(), 4u);
+    }
 }
 
 } // namespace

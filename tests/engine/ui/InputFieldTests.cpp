@@ -46,7 +46,10 @@ TEST_F(InputFieldTest, EachContentTypeAcceptsOnlyItsCharacters) {
         {"decimal with a minus", InputContentType::DecimalNumber, "-0.5", "-0.5"},
         {"decimal has no comma or exponent", InputContentType::DecimalNumber, "1,5e3", "153"},
         {"standard takes any printable text", InputContentType::Standard, "Orvane 星 1.0!", "Orvane 星 1.0!"},
-        {"standard drops control characters", InputContentType::Standard, "a\tb\x01" "c", "abc"},
+        {"standard drops control characters", InputContentType::Standard,
+         "a\tb\x01"
+         "c",
+         "abc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,11 +131,11 @@ TEST_F(InputFieldTest, KeysMoveTheCaretSelectAndDelete) {
     const std::size_t end = std::string("one two 星").size(); // 11 bytes
     const Step steps[] = {
         {KeyCode::End, false, false, "one two 星", end, end},
-        {KeyCode::LeftArrow, false, false, "one two 星", 8, 8},  // over the three-byte character
-        {KeyCode::LeftArrow, false, true, "one two 星", 4, 4},   // a word back
-        {KeyCode::RightArrow, true, true, "one two 星", 8, 4},   // select a word forwards
+        {KeyCode::LeftArrow, false, false, "one two 星", 8, 8}, // over the three-byte character
+        {KeyCode::LeftArrow, false, true, "one two 星", 4, 4},  // a word back
+        {KeyCode::RightArrow, true, true, "one two 星", 8, 4},  // select a word forwards
         {KeyCode::Delete, false, false, "one 星", 4, 4},
-        {KeyCode::Backspace, false, true, "星", 0, 0},           // the word before the caret
+        {KeyCode::Backspace, false, true, "星", 0, 0}, // the word before the caret
         {KeyCode::RightArrow, true, false, "星", 3, 0},
         {KeyCode::Backspace, false, false, "", 0, 0},
     };

@@ -18,7 +18,8 @@ protected:
         canvas_ = MakeCanvas("Canvas");
     }
     Label* Make(Vector2 size, const std::string& text, float fontSize = 32) {
-        auto* label = MakeRect("label", canvas_->GetTransform(), {0, 0}, size)->GetGameObject()->AddComponent<Label>();
+        auto* label =
+            MakeRect("label", canvas_->GetTransform(), {0, 0}, size)->GetGameObject()->AddComponent<Label>();
         label->SetFontSize(fontSize);
         label->SetText(text);
         return label;
@@ -77,9 +78,9 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsBoxLessTheMargins) {
         TextAnchor alignment;
         float fx, fy; // where the ink sits: 0 left / bottom, 0.5 centre, 1 right / top
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 1},     {TextAnchor::UpperRight, 1, 1},
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 1},          {TextAnchor::UpperRight, 1, 1},
                           {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerLeft, 0, 0},
-                          {TextAnchor::LowerRight, 1, 0},    {TextAnchor::MiddleLeft, 0, 0.5f}};
+                          {TextAnchor::LowerRight, 1, 0},         {TextAnchor::MiddleLeft, 0, 0.5f}};
     Label* label = Make({400, 200}, "Short");
     label->SetMargin({10, 20, 30, 40}); // left, top, right, bottom
     // The box: x −200+10 .. 200−30, y −100+40 .. 100−20.
@@ -197,7 +198,8 @@ TEST_F(LabelTest, SpacingAndMonospaceMoveCharactersAlongTheLine) {
     const auto& glyphs = label->DisplayLayout().glyphs;
     // Every character's cell ends 30 after the one before.
     for (std::size_t i = 1; i < glyphs.size(); ++i)
-        EXPECT_NEAR(glyphs[i].x + glyphs[i].advance - (glyphs[i - 1].x + glyphs[i - 1].advance), 30, 0.01f) << i;
+        EXPECT_NEAR(glyphs[i].x + glyphs[i].advance - (glyphs[i - 1].x + glyphs[i - 1].advance), 30, 0.01f)
+            << i;
 }
 
 TEST_F(LabelTest, GradientsColourTheCorners) {

@@ -48,7 +48,8 @@ protected:
         for (std::size_t i = 0; i < specs.size(); ++i) {
             const ChildSpec& s = specs[i];
             RectTransform* rt = MakeRect("Child " + std::to_string(i), container, {0, 0}, s.size);
-            if (s.minW >= 0 || s.prefW >= 0 || s.flexW >= 0 || s.minH >= 0 || s.prefH >= 0 || s.flexH >= 0 || s.ignore) {
+            if (s.minW >= 0 || s.prefW >= 0 || s.flexW >= 0 || s.minH >= 0 || s.prefH >= 0 || s.flexH >= 0 ||
+                s.ignore) {
                 auto* e = rt->GetGameObject()->AddComponent<LayoutElement>();
                 e->SetMinWidth(s.minW);
                 e->SetPreferredWidth(s.prefW);
@@ -103,50 +104,173 @@ TEST_F(LayoutTest, RowsAndColumnsPlaceChildrenForEachConfiguration) {
     };
     const RectOffset pad{10, 10, 5, 5};
     const Case cases[] = {
-        {"row at preferred sizes", false, {400, 300}, pad, 5, TextAnchor::UpperLeft, true, true, false, false, false,
+        {"row at preferred sizes",
+         false,
+         {400, 300},
+         pad,
+         5,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         false,
+         false,
+         false,
          {{.prefW = 50, .prefH = 20}, {.prefW = 100, .prefH = 40}},
          {Placed{10, 5, 50, 20}, Placed{65, 5, 100, 40}}},
-        {"row centred both ways", false, {400, 300}, pad, 5, TextAnchor::MiddleCenter, true, true, false, false, false,
+        {"row centred both ways",
+         false,
+         {400, 300},
+         pad,
+         5,
+         TextAnchor::MiddleCenter,
+         true,
+         true,
+         false,
+         false,
+         false,
          {{.prefW = 50, .prefH = 20}, {.prefW = 100, .prefH = 40}},
          {Placed{122.5f, 140, 50, 20}, Placed{177.5f, 130, 100, 40}}},
-        {"row lower right", false, {400, 300}, pad, 5, TextAnchor::LowerRight, true, true, false, false, false,
+        {"row lower right",
+         false,
+         {400, 300},
+         pad,
+         5,
+         TextAnchor::LowerRight,
+         true,
+         true,
+         false,
+         false,
+         false,
          {{.prefW = 50, .prefH = 20}, {.prefW = 100, .prefH = 40}},
          {Placed{235, 275, 50, 20}, Placed{290, 255, 100, 40}}},
-        {"flexible widths share the space left", false, {400, 300}, pad, 5, TextAnchor::UpperLeft, true, true, false, false, false,
+        {"flexible widths share the space left",
+         false,
+         {400, 300},
+         pad,
+         5,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         false,
+         false,
+         false,
          {{.prefW = 50, .flexW = 1, .prefH = 20}, {.prefW = 100, .flexW = 3, .prefH = 20}},
          {Placed{10, 5, 106.25f, 20}, Placed{121.25f, 5, 268.75f, 20}}},
-        {"force expand counts everyone as flexible", false, {400, 300}, pad, 5, TextAnchor::UpperLeft, true, true, true, false, false,
+        {"force expand counts everyone as flexible",
+         false,
+         {400, 300},
+         pad,
+         5,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         true,
+         false,
+         false,
          {{.prefW = 50, .prefH = 20}, {.prefW = 100, .prefH = 20}},
          {Placed{10, 5, 162.5f, 20}, Placed{177.5f, 5, 212.5f, 20}}},
-        {"flexible height fills across the row", false, {400, 300}, pad, 5, TextAnchor::UpperLeft, true, true, false, false, false,
+        {"flexible height fills across the row",
+         false,
+         {400, 300},
+         pad,
+         5,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         false,
+         false,
+         false,
          {{.prefW = 50, .prefH = 20, .flexH = 1}},
          {Placed{10, 5, 50, 290}}},
-        {"between minimum and preferred in proportion", false, {400, 300}, {}, 0, TextAnchor::UpperLeft, true, true, false, false, false,
+        {"between minimum and preferred in proportion",
+         false,
+         {400, 300},
+         {},
+         0,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         false,
+         false,
+         false,
          {{.minW = 100, .prefW = 300, .prefH = 10}, {.minW = 100, .prefW = 300, .prefH = 10}},
          {Placed{0, 0, 200, 10}, Placed{200, 0, 200, 10}}},
-        {"never below the minimum", false, {150, 300}, {}, 0, TextAnchor::UpperLeft, true, true, false, false, false,
+        {"never below the minimum",
+         false,
+         {150, 300},
+         {},
+         0,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         false,
+         false,
+         false,
          {{.minW = 100, .prefW = 300, .prefH = 10}, {.minW = 100, .prefW = 300, .prefH = 10}},
          {Placed{0, 0, 100, 10}, Placed{100, 0, 100, 10}}},
-        {"uncontrolled children keep their sizes, centred", true, {400, 300}, {}, 10, TextAnchor::UpperCenter, false, false, false, false, false,
+        {"uncontrolled children keep their sizes, centred",
+         true,
+         {400, 300},
+         {},
+         10,
+         TextAnchor::UpperCenter,
+         false,
+         false,
+         false,
+         false,
+         false,
          {{.size = {80, 30}}, {.size = {120, 50}}},
          {Placed{160, 0, 80, 30}, Placed{140, 40, 120, 50}}},
-        {"reversed column", true, {400, 300}, {}, 10, TextAnchor::UpperCenter, false, false, false, false, true,
+        {"reversed column",
+         true,
+         {400, 300},
+         {},
+         10,
+         TextAnchor::UpperCenter,
+         false,
+         false,
+         false,
+         false,
+         true,
          {{.size = {80, 30}}, {.size = {120, 50}}},
          {Placed{160, 60, 80, 30}, Placed{140, 0, 120, 50}}},
-        {"column fills its width with flexible children", true, {400, 300}, pad, 4, TextAnchor::UpperLeft, true, true, false, false, false,
+        {"column fills its width with flexible children",
+         true,
+         {400, 300},
+         pad,
+         4,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         false,
+         false,
+         false,
          {{.prefW = 10, .flexW = 1, .prefH = 30}, {.prefW = 10, .flexW = 1, .prefH = 30}},
          {Placed{10, 5, 380, 30}, Placed{10, 39, 380, 30}}},
-        {"ignored and inactive children are left out", false, {400, 300}, {}, 5, TextAnchor::UpperLeft, true, true, false, false, false,
-         {{.prefW = 50, .prefH = 10}, {.size = {33, 33}, .prefW = 70, .ignore = true}, {.prefW = 60, .prefH = 10, .inactive = true}, {.prefW = 40, .prefH = 10}},
+        {"ignored and inactive children are left out",
+         false,
+         {400, 300},
+         {},
+         5,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         false,
+         false,
+         false,
+         {{.prefW = 50, .prefH = 10},
+          {.size = {33, 33}, .prefW = 70, .ignore = true},
+          {.prefW = 60, .prefH = 10, .inactive = true},
+          {.prefW = 40, .prefH = 10}},
          {Placed{0, 0, 50, 10}, std::nullopt, std::nullopt, Placed{55, 0, 40, 10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RectTransform* container = Container(c.container);
-        HorizontalOrVerticalLayoutGroup* group = c.vertical
-                                                     ? static_cast<HorizontalOrVerticalLayoutGroup*>(
-                                                           container->GetGameObject()->AddComponent<VerticalLayoutGroup>())
-                                                     : container->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+        HorizontalOrVerticalLayoutGroup* group =
+            c.vertical ? static_cast<HorizontalOrVerticalLayoutGroup*>(
+                             container->GetGameObject()->AddComponent<VerticalLayoutGroup>())
+                       : container->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
         group->SetPadding(c.padding);
         group->SetSpacing(c.spacing);
         group->SetChildAlignment(c.alignment);
@@ -176,17 +300,45 @@ TEST_F(LayoutTest, GridsFillCellsFromTheirStartCorner) {
     };
     using G = GridLayoutGroup;
     const Case cases[] = {
-        {"three columns, rows first", G::Corner::UpperLeft, G::Axis::Horizontal, G::Constraint::FixedColumnCount, 3,
-         {100, 50}, {10, 10}, 7, {{0, {0, 0, 100, 50}}, {2, {220, 0, 100, 50}}, {4, {110, 60, 100, 50}}, {6, {0, 120, 100, 50}}},
+        {"three columns, rows first",
+         G::Corner::UpperLeft,
+         G::Axis::Horizontal,
+         G::Constraint::FixedColumnCount,
+         3,
+         {100, 50},
+         {10, 10},
+         7,
+         {{0, {0, 0, 100, 50}}, {2, {220, 0, 100, 50}}, {4, {110, 60, 100, 50}}, {6, {0, 120, 100, 50}}},
          {320, 170}},
-        {"from the lower right", G::Corner::LowerRight, G::Axis::Horizontal, G::Constraint::FixedColumnCount, 2,
-         {100, 50}, {10, 10}, 5, {{0, {110, 120, 100, 50}}, {1, {0, 120, 100, 50}}, {4, {110, 0, 100, 50}}},
+        {"from the lower right",
+         G::Corner::LowerRight,
+         G::Axis::Horizontal,
+         G::Constraint::FixedColumnCount,
+         2,
+         {100, 50},
+         {10, 10},
+         5,
+         {{0, {110, 120, 100, 50}}, {1, {0, 120, 100, 50}}, {4, {110, 0, 100, 50}}},
          {210, 170}},
-        {"flexible, columns first", G::Corner::UpperLeft, G::Axis::Vertical, G::Constraint::Flexible, 0,
-         {100, 100}, {0, 0}, 5, {{2, {0, 200, 100, 100}}, {3, {100, 0, 100, 100}}, {4, {100, 100, 100, 100}}},
+        {"flexible, columns first",
+         G::Corner::UpperLeft,
+         G::Axis::Vertical,
+         G::Constraint::Flexible,
+         0,
+         {100, 100},
+         {0, 0},
+         5,
+         {{2, {0, 200, 100, 100}}, {3, {100, 0, 100, 100}}, {4, {100, 100, 100, 100}}},
          {300, 200}},
-        {"two rows", G::Corner::UpperLeft, G::Axis::Horizontal, G::Constraint::FixedRowCount, 2,
-         {60, 40}, {5, 5}, 5, {{2, {130, 0, 60, 40}}, {3, {0, 45, 60, 40}}},
+        {"two rows",
+         G::Corner::UpperLeft,
+         G::Axis::Horizontal,
+         G::Constraint::FixedRowCount,
+         2,
+         {60, 40},
+         {5, 5},
+         5,
+         {{2, {130, 0, 60, 40}}, {3, {0, 45, 60, 40}}},
          {190, 85}},
     };
     for (const Case& c : cases) {
@@ -199,15 +351,17 @@ TEST_F(LayoutTest, GridsFillCellsFromTheirStartCorner) {
         grid->SetConstraintCount(c.constraintCount);
         grid->SetCellSize(c.cell);
         grid->SetSpacing(c.spacing);
-        const auto children = AddChildren(container, std::vector<ChildSpec>(static_cast<std::size_t>(c.children)));
+        const auto children =
+            AddChildren(container, std::vector<ChildSpec>(static_cast<std::size_t>(c.children)));
         Frames();
         for (const auto& [index, place] : c.expected) {
             const Placed p = PlacedIn(container, children[static_cast<std::size_t>(index)]);
             EXPECT_TRUE(Near({p.x, p.y}, {place.x, place.y}, 0.01f)) << "child " << index;
             EXPECT_TRUE(Near({p.w, p.h}, {place.w, place.h}, 0.01f)) << "child " << index;
         }
-        EXPECT_TRUE(Near({LayoutUtility::GetPreferredWidth(container), LayoutUtility::GetPreferredHeight(container)},
-                         c.preferred, 0.01f));
+        EXPECT_TRUE(
+            Near({LayoutUtility::GetPreferredWidth(container), LayoutUtility::GetPreferredHeight(container)},
+                 c.preferred, 0.01f));
         Object::DestroyImmediate(container->GetGameObject());
     }
 }
@@ -222,12 +376,25 @@ TEST_F(LayoutTest, ContentSizeFitterSizesTheRectangleToItsContent) {
     };
     using Fit = ContentSizeFitter::FitMode;
     const Case cases[] = {
-        {"column, preferred height", true, Fit::Unconstrained, Fit::PreferredSize,
-         {{.prefW = 50, .prefH = 30}, {.prefW = 80, .prefH = 40}, {.prefW = 20, .prefH = 50}}, {123, 10 + 30 + 40 + 50 + 10 + 10}},
-        {"column, both axes", true, Fit::PreferredSize, Fit::PreferredSize,
-         {{.prefW = 50, .prefH = 30}, {.prefW = 80, .prefH = 40}}, {8 + 80 + 8, 10 + 30 + 40 + 5 + 10}},
-        {"row, minimum sizes", false, Fit::MinSize, Fit::MinSize,
-         {{.minW = 20, .prefW = 50, .minH = 15, .prefH = 30}, {.minW = 30, .prefW = 80, .minH = 25, .prefH = 40}}, {8 + 20 + 5 + 30 + 8, 10 + 25 + 10}},
+        {"column, preferred height",
+         true,
+         Fit::Unconstrained,
+         Fit::PreferredSize,
+         {{.prefW = 50, .prefH = 30}, {.prefW = 80, .prefH = 40}, {.prefW = 20, .prefH = 50}},
+         {123, 10 + 30 + 40 + 50 + 10 + 10}},
+        {"column, both axes",
+         true,
+         Fit::PreferredSize,
+         Fit::PreferredSize,
+         {{.prefW = 50, .prefH = 30}, {.prefW = 80, .prefH = 40}},
+         {8 + 80 + 8, 10 + 30 + 40 + 5 + 10}},
+        {"row, minimum sizes",
+         false,
+         Fit::MinSize,
+         Fit::MinSize,
+         {{.minW = 20, .prefW = 50, .minH = 15, .prefH = 30},
+          {.minW = 30, .prefW = 80, .minH = 25, .prefH = 40}},
+         {8 + 20 + 5 + 30 + 8, 10 + 25 + 10}},
         {"empty row, padding only", false, Fit::PreferredSize, Fit::PreferredSize, {}, {16, 20}},
     };
     for (const Case& c : cases) {
@@ -236,10 +403,10 @@ TEST_F(LayoutTest, ContentSizeFitterSizesTheRectangleToItsContent) {
         container->SetPivot({0.5f, 1});
         Frames();
         const float topBefore = container->GetWorldCorners()[1].y;
-        HorizontalOrVerticalLayoutGroup* group = c.vertical
-                                                     ? static_cast<HorizontalOrVerticalLayoutGroup*>(
-                                                           container->GetGameObject()->AddComponent<VerticalLayoutGroup>())
-                                                     : container->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+        HorizontalOrVerticalLayoutGroup* group =
+            c.vertical ? static_cast<HorizontalOrVerticalLayoutGroup*>(
+                             container->GetGameObject()->AddComponent<VerticalLayoutGroup>())
+                       : container->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
         group->SetPadding({8, 8, 10, 10});
         group->SetSpacing(5);
         auto* fitter = container->GetGameObject()->AddComponent<ContentSizeFitter>();

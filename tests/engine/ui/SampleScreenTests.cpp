@@ -32,6 +32,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace Engine {
@@ -40,7 +41,9 @@ namespace {
 constexpr int Width = 960, Height = 540;
 
 // Reference units (1920 × 1080) to window pixels of a canvas centred on the window at scale 0.5.
-Vector2 Pixel(Vector2 canvasUnits) { return {Width / 2.0f + canvasUnits.x * 0.5f, Height / 2.0f + canvasUnits.y * 0.5f}; }
+Vector2 Pixel(Vector2 canvasUnits) {
+    return {Width / 2.0f + canvasUnits.x * 0.5f, Height / 2.0f + canvasUnits.y * 0.5f};
+}
 
 const Color PanelColor{0.15f, 0.16f, 0.2f, 1};
 const Color RowA{0.9f, 0.5f, 0.2f, 1};
@@ -52,9 +55,9 @@ const Color32 Blue{40, 60, 220, 255};
     auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
     if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-                                         << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
-                                         << int(expected.b) << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << "), expected ("
+           << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
 }
 
 class SampleScreen : public ::testing::Test {
@@ -239,9 +242,12 @@ TEST_F(SampleScreen, DrawsEveryKindOfWidgetAndAClickChangesALabel) {
                 n += match(image.At(x, y)) ? 1 : 0;
         return n;
     };
-    EXPECT_GT(countIn(english, [](Color32 c) { return c.r > 200 && c.g > 160 && c.b < 90; }), 40) << "yellow ink";
-    EXPECT_GT(countIn(chinese, [](Color32 c) { return c.b > 180 && c.g > 150 && c.r < 90; }), 40) << "cyan ink";
-    EXPECT_GT(countIn(chinese, [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 40) << "white ink";
+    EXPECT_GT(countIn(english, [](Color32 c) { return c.r > 200 && c.g > 160 && c.b < 90; }), 40)
+        << "yellow ink";
+    EXPECT_GT(countIn(chinese, [](Color32 c) { return c.b > 180 && c.g > 150 && c.r < 90; }), 40)
+        << "cyan ink";
+    EXPECT_GT(countIn(chinese, [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 40)
+        << "white ink";
     EXPECT_EQ(countIn(result, [](Color32 c) { return c.g > 200 && c.r < 120; }), 0) << "no green yet";
 
     // A scripted click on the button changes the result label.
@@ -249,7 +255,9 @@ TEST_F(SampleScreen, DrawsEveryKindOfWidgetAndAClickChangesALabel) {
     const Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
     ScriptedInputSource script;
     const double now = Clock::NowSeconds();
-    script.MouseMove(centre, now + 0.01).MouseButton(0, true, centre, now + 0.05).MouseButton(0, false, centre, now + 0.1);
+    script.MouseMove(centre, now + 0.01)
+        .MouseButton(0, true, centre, now + 0.05)
+        .MouseButton(0, false, centre, now + 0.1);
     script.Attach();
     Application::RunUntil([&] { return script.Finished(); }, 30);
     const PixelImage after = Render(2);
@@ -261,6 +269,80 @@ TEST_F(SampleScreen, DrawsEveryKindOfWidgetAndAClickChangesALabel) {
             green += after.At(x, y).g > 200 && after.At(x, y).r < 120 ? 1 : 0;
     EXPECT_GT(green, 40) << "the new text is drawn";
     after.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "sample-screen-clicked.png");
+}
+
+// A canvas drawn by a camera is part of that camera's picture, so the camera's blur source sees it;
+// an overlay canvas over it shows the blur.
+TEST_F(SampleScreen, CameraCanvasesDrawInTheirCameraAndItsBlurSeesThem) {
+    GameObject* cameraObject = GameObject::Create("Popup Camera");
+    cameraObject->GetTransform()->SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({0, 0, 0, 1});
+    auto* blur = cameraObject->AddComponent<BlurSource>();
+    Canvas* popup = UIFactory::CreateCanvas("Popup", CanvasRenderMode::ScreenSpaceCamera);
+    popup->SetWorldCamera(camera);
+    popup->SetPlaneDistance(5);
+    Image* square = UIFactory::CreatePanel(popup->GetTransform(), {1, 1, 1, 1});
+    square->SetSprite(nullptr);
+    square->GetRectTransform()->SetAnchoredPosition({-500, 0});
+    square->GetRectTransform()->SetSizeDelta({200, 200});
+    Canvas* overlay = UIFactory::CreateCanvas("Overlay");
+    auto* glass = GameObject::CreateUI("Glass", overlay->GetTransform())->AddComponent<TranslucentImage>();
+    glass->SetSource(blur);
+    glass->SetSpriteBlending(0);
+    glass->GetRectTransform()->SetAnchoredPosition({-500, 0});
+    glass->GetRectTransform()->SetSizeDelta({320, 320});
+
+    const PixelImage image = Render(4);
+    ASSERT_FALSE(image.Empty());
+    image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "camera-canvas.png");
+    // The square: pixels 180..280 × 220..320, centred at (230, 270); the glass: 150..310 × 190..350.
+    const Color32 centre = image.At(230, 270), glow = image.At(286, 270), beside = image.At(700, 270);
+    EXPECT_GT(centre.r, 180) << "the square, through the blur";
+    EXPECT_GT(glow.r, 5) << "blur spreads the square past its edge";
+    EXPECT_LT(glow.r, 200);
+    EXPECT_TRUE(Near(beside, {0, 0, 0, 255})) << "the camera's background";
+    EXPECT_GT(blur->RenderCount(), 0);
+}
+
+TEST_F(SampleScreen, BlurSourcesRenderAtMostAtTheirRateAndOnlyWhileEnabled) {
+    MakePicture();
+    auto* blur = GameObject::Find("Scene Camera")->GetComponent<BlurSource>();
+    struct Case {
+        const char* what;
+        float rate;
+        bool enabled;
+        int frames;
+        int renders;
+    };
+    const float always = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"every frame", always, true, 30, 30},
+        {"ten a second", 10, true, 60, 10},
+        {"a rate of zero keeps the last picture", 0, true, 30, 0},
+        {"disabled", always, false, 30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        blur->SetMaxUpdateRate(c.rate);
+        blur->SetEnabled(c.enabled);
+        const int before = blur->RenderCount();
+        Application::RunFrames(c.frames);
+        EXPECT_NEAR(blur->RenderCount() - before, c.renders, 1);
+    }
+    // Frozen, a request still renders once: a panel that takes its picture when it opens.
+    blur->SetEnabled(true);
+    blur->SetMaxUpdateRate(0);
+    blur->RequestUpdate();
+    const int before = blur->RenderCount();
+    Application::RunFrames(10);
+    EXPECT_EQ(blur->RenderCount() - before, 1);
+    ASSERT_NE(blur->BlurredTexture(), nullptr);
+    EXPECT_EQ(blur->BlurredTexture()->Width(), Width / 2);
+    EXPECT_EQ(blur->BlurredTexture()->Height(), Height / 2);
+    EXPECT_EQ(blur->CoveredPixels(), (RectInt{0, 0, Width, Height}));
 }
 
 } // namespace

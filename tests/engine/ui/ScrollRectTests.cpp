@@ -106,8 +106,8 @@ TEST_F(ScrollRectTest, EdgesResistDragsAndSpringBackOrHoldWhenClamped) {
         const char* what;
         MovementType movement;
         float startNormalized;
-        float start;   // the content's y before the drag
-        float drag;    // pointer movement, up positive
+        float start; // the content's y before the drag
+        float drag;  // pointer movement, up positive
     };
     const Case cases[] = {
         {"elastic, past the top", MovementType::Elastic, 1, 0, -200},

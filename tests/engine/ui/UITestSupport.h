@@ -49,7 +49,9 @@ protected:
         Engine::Platform::SetDisplayInfoBackend(nullptr);
     }
 
-    void SetScreen(int w, int h) { Engine::Platform::SetDisplayInfoBackend(std::make_shared<TestDisplay>(w, h)); }
+    void SetScreen(int w, int h) {
+        Engine::Platform::SetDisplayInfoBackend(std::make_shared<TestDisplay>(w, h));
+    }
 
     // A root overlay canvas with a raycaster (and a scaler when a reference resolution is given).
     static Engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0,
@@ -61,15 +63,16 @@ protected:
             auto* scaler = go->AddComponent<Engine::CanvasScaler>();
             scaler->SetReferenceResolution(reference);
         } else {
-            go->AddComponent<Engine::CanvasScaler>()->SetScaleMode(Engine::CanvasScaleMode::ConstantPixelSize);
+            go->AddComponent<Engine::CanvasScaler>()->SetScaleMode(
+                Engine::CanvasScaleMode::ConstantPixelSize);
         }
         go->AddComponent<Engine::GraphicRaycaster>();
         return canvas;
     }
 
     // A UI object under parent, anchored at the parent's centre, at a position and size.
-    static Engine::RectTransform* MakeRect(const std::string& name, Engine::Transform* parent, Engine::Vector2 position,
-                                           Engine::Vector2 size) {
+    static Engine::RectTransform* MakeRect(const std::string& name, Engine::Transform* parent,
+                                           Engine::Vector2 position, Engine::Vector2 size) {
         Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
         Engine::RectTransform* rt = go->GetRectTransform();
         rt->SetSizeDelta(size);
@@ -77,8 +80,8 @@ protected:
         return rt;
     }
 
-    static Engine::Image* MakeImage(const std::string& name, Engine::Transform* parent, Engine::Vector2 position,
-                                    Engine::Vector2 size) {
+    static Engine::Image* MakeImage(const std::string& name, Engine::Transform* parent,
+                                    Engine::Vector2 position, Engine::Vector2 size) {
         return MakeRect(name, parent, position, size)->GetGameObject()->AddComponent<Engine::Image>();
     }
 
@@ -118,11 +121,12 @@ protected:
 };
 
 // Within a small tolerance, for positions computed through float matrices.
-inline ::testing::AssertionResult Near(Engine::Vector2 actual, Engine::Vector2 expected, float tolerance = 0.01f) {
+inline ::testing::AssertionResult Near(Engine::Vector2 actual, Engine::Vector2 expected,
+                                       float tolerance = 0.01f) {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << "), expected (" << expected.x
-                                         << ", " << expected.y << ")";
+    return ::testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << "), expected ("
+                                         << expected.x << ", " << expected.y << ")";
 }
 
 // The rectangle of a UI object in screen pixels of an overlay canvas (from its world corners).

@@ -36,7 +36,8 @@ TEST_F(WidgetTest, ToggleGroupsKeepOneOnUnlessSwitchingOffIsAllowed) {
         t->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, -60.0f * i});
         t->SetIsOnWithoutNotify(i == 0);
         t->SetGroup(group);
-        t->OnValueChanged().Subscribe([&log, i](bool on) { log.push_back(std::to_string(i) + (on ? " on" : " off")); });
+        t->OnValueChanged().Subscribe(
+            [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? " on" : " off")); });
         toggles.push_back(t);
     }
     Frames();
@@ -152,7 +153,8 @@ TEST_F(WidgetTest, ScrollbarsSnapToStepsAndSizeTheirHandle) {
         int steps;
         float size, set, expected;
     };
-    const Case cases[] = {{0, 0.2f, 0.37f, 0.37f}, {5, 0.2f, 0.37f, 0.25f}, {5, 0.5f, 0.9f, 1}, {0, 0.5f, 1.5f, 1}};
+    const Case cases[] = {
+        {0, 0.2f, 0.37f, 0.37f}, {5, 0.2f, 0.37f, 0.25f}, {5, 0.5f, 0.9f, 1}, {0, 0.5f, 1.5f, 1}};
     for (const Case& c : cases) {
         bar->SetNumberOfSteps(c.steps);
         bar->SetSize(c.size);
@@ -249,11 +251,21 @@ TEST_F(WidgetTest, TransitionsShowEachState) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         switch (s.action) {
-        case 0: MoveTo({960, 540}); break;
-        case 1: Press({960, 540}); break;
-        case 2: Release({960, 540}); break;
-        case 3: MoveTo({100, 100}); break;
-        case 4: button->SetInteractable(false); break;
+        case 0:
+            MoveTo({960, 540});
+            break;
+        case 1:
+            Press({960, 540});
+            break;
+        case 2:
+            Release({960, 540});
+            break;
+        case 3:
+            MoveTo({100, 100});
+            break;
+        case 4:
+            button->SetInteractable(false);
+            break;
         }
         EXPECT_EQ(button->CurrentSelectionState(), s.state);
         // The fade takes 0.1 s of unscaled time.
