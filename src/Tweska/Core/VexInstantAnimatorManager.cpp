@@ -1,6 +1,8 @@
 // The instant-animator driver: the play list, the frame step, scene-unload purges and quit.
 #include "src/Tweska/Core/VexInstantAnimatorManager.h"
 
+#include "src/Tweska/Core/DriverHost.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -42,15 +44,13 @@ struct Record {
 // removal only marks the entry's record, leaving a stale entry that the next
 // compaction drops, so that entries never move while a step walks them.
 struct Driver {
-    Engine::Ref<VexInstantAnimatorManager> instance;
+    DriverHost<VexInstantAnimatorManager> host;
     // Keep the animators alive; records[i] belongs to entries[i].
     std::vector<std::shared_ptr<State>> entries;
     std::vector<Record> records;
     std::size_t stale = 0;
     std::size_t playing = 0;
     bool ticking = false;
-    bool sceneSubscribed = false;
-    Engine::SubscriptionId quitSubscription = 0;
 
     bool IsLive(std::size_t i) const { return records[i].live; }
 
@@ -262,30 +262,11 @@ void HandleSceneUnloaded(Engine::Scene scene) {
 } // namespace
 
 void VexInstantAnimatorManager::EnsureInitialized() {
-    Driver& driver = TheDriver();
-    if (driver.instance.IsAlive())
-        return;
-    Engine::GameObject* object = Engine::GameObject::Create(std::string(ObjectName));
-    auto* component = object->AddComponent<VexInstantAnimatorManager>();
-    Engine::GameObject::DontDestroyOnLoad(object);
-    object->SetActive(true);
-    driver.instance = component;
-    if (!driver.sceneSubscribed) {
-        driver.sceneSubscribed = true;
-        Engine::SceneManager::SceneUnloaded().Subscribe(&HandleSceneUnloaded);
-    }
-    if (driver.quitSubscription != 0)
-        Engine::Application::Quitting().Unsubscribe(driver.quitSubscription);
-    driver.quitSubscription = Engine::Application::Quitting().Subscribe([] {
-        if (VexInstantAnimatorManager* live = Instance())
-            live->OnExitApplication();
-        else
-            TheDriver().Clear();
-    });
+    TheDriver().host.EnsureCreated(ObjectName, &HandleSceneUnloaded, [] { TheDriver().Clear(); });
 }
 
 VexInstantAnimatorManager* VexInstantAnimatorManager::Instance() {
-    return TheDriver().instance.Get();
+    return TheDriver().host.Instance();
 }
 
 bool VexInstantAnimatorManager::IsPlayTaskActive(const VexInstantAnimator& animator) {
@@ -353,14 +334,8 @@ void Detail::RefreshQueued(VexInstantAnimator::State& state) {
 
 void VexInstantAnimatorManager::OnExitApplication() {
     Driver& driver = TheDriver();
-    if (driver.quitSubscription != 0) {
-        Engine::Application::Quitting().Unsubscribe(driver.quitSubscription);
-        driver.quitSubscription = 0;
-    }
     driver.Clear();
-    if (Engine::GameObject* object = GetGameObject(); object && object->IsAlive())
-        Engine::Object::Destroy(object);
-    driver.instance.Reset();
+    driver.host.Retire(*this);
 }
 
 void VexInstantAnimatorManager::Update() {

@@ -1,6 +1,8 @@
 // The state-animator driver: registration, the frame step, scene-unload purges and quit.
 #include "src/Tweska/Core/VexStateAnimatorManager.h"
 
+#include "src/Tweska/Core/DriverHost.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,13 +25,11 @@ using State = VexStateAnimator::State;
 // animator's slot and leaves a stale entry that the next compaction drops, so
 // that entries never move while a step walks them.
 struct Driver {
-    Engine::Ref<VexStateAnimatorManager> instance;
+    DriverHost<VexStateAnimatorManager> host;
     std::vector<std::shared_ptr<State>> entries;
     std::size_t stale = 0;
     std::size_t count = 0;
     bool ticking = false;
-    bool sceneSubscribed = false;
-    Engine::SubscriptionId quitSubscription = 0;
 
     bool IsLive(std::size_t i) const { return entries[i]->RegistrationSlot == static_cast<std::int64_t>(i); }
 
@@ -117,30 +117,11 @@ void HandleSceneUnloaded(Engine::Scene scene) {
 } // namespace
 
 void VexStateAnimatorManager::EnsureInitialized() {
-    Driver& driver = TheDriver();
-    if (driver.instance.IsAlive())
-        return;
-    Engine::GameObject* object = Engine::GameObject::Create(std::string(ObjectName));
-    auto* component = object->AddComponent<VexStateAnimatorManager>();
-    Engine::GameObject::DontDestroyOnLoad(object);
-    object->SetActive(true);
-    driver.instance = component;
-    if (!driver.sceneSubscribed) {
-        driver.sceneSubscribed = true;
-        Engine::SceneManager::SceneUnloaded().Subscribe(&HandleSceneUnloaded);
-    }
-    if (driver.quitSubscription != 0)
-        Engine::Application::Quitting().Unsubscribe(driver.quitSubscription);
-    driver.quitSubscription = Engine::Application::Quitting().Subscribe([] {
-        if (VexStateAnimatorManager* live = Instance())
-            live->OnExitApplication();
-        else
-            TheDriver().Clear();
-    });
+    TheDriver().host.EnsureCreated(ObjectName, &HandleSceneUnloaded, [] { TheDriver().Clear(); });
 }
 
 VexStateAnimatorManager* VexStateAnimatorManager::Instance() {
-    return TheDriver().instance.Get();
+    return TheDriver().host.Instance();
 }
 
 void VexStateAnimatorManager::Register(const VexStateAnimator& animator) {
@@ -183,14 +164,8 @@ void VexStateAnimatorManager::Tick() {
 
 void VexStateAnimatorManager::OnExitApplication() {
     Driver& driver = TheDriver();
-    if (driver.quitSubscription != 0) {
-        Engine::Application::Quitting().Unsubscribe(driver.quitSubscription);
-        driver.quitSubscription = 0;
-    }
     driver.Clear();
-    if (Engine::GameObject* object = GetGameObject(); object && object->IsAlive())
-        Engine::Object::Destroy(object);
-    driver.instance.Reset();
+    driver.host.Retire(*this);
 }
 
 void VexStateAnimatorManager::Update() {
