@@ -1,6 +1,7 @@
 // Common::Components::TweskaImageMaterialHelper: the colour of an image's material as an animatable property.
 #include "src/Common/Components/TweskaImageMaterialHelper.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 

@@ -1,4 +1,5 @@
-// The generated accessors of the engine's transforms.
+// The generated accessors of the engine's transforms and of the common adapter components.
+#include "src/Tweska/CodeGen/CommonMembers.h"
 #include "src/Tweska/CodeGen/EngineMembers.h"
 #include "src/Tweska/CodeGen/GeneratedAccessors.h"
 
@@ -22,6 +23,13 @@ void RegisterEngineAccessors() {
     GeneratedAccessors::Register(RectTransform::LocalScale);
     GeneratedAccessors::Register(RectTransform::EulerAngles);
     GeneratedAccessors::Register(RectTransform::LocalEulerAngles);
+
+    GeneratedAccessors::Register(Members::CirclePositionAdapter::Angle);
+    GeneratedAccessors::Register(Members::CirclePositionAdapter::Radius);
+    GeneratedAccessors::Register(Members::CirclePositionAdapter::Offset);
+    GeneratedAccessors::Register(Members::TweskaImageMaterialHelper::Color);
+    GeneratedAccessors::Register(Members::TweskaVisibleHelper::Visible);
+    GeneratedAccessors::Register(Members::Vector3Adapter::Value);
 }
 
 } // namespace Tweska::CodeGen

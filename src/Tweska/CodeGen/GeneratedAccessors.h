@@ -68,7 +68,8 @@ struct AccessorRegistration {
     }
 };
 
-// Registers the engine's own animatable members; the registry calls it on first use.
+// Registers the engine's own animatable members and those of the common adapter components; the
+// registry calls it on first use.
 void RegisterEngineAccessors();
 
 } // namespace Tweska::CodeGen

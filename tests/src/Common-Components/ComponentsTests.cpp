@@ -1,9 +1,15 @@
-// Tests of the circle-position, vector and visibility adapters and the scope helpers.
+// Tests of the circle-position, vector, visibility and image-material adapters, the crop control and
+// the scope helpers.
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
 #include "src/Common/Components/CirclePositionAdapter.h"
+#include "src/Common/Components/CropControl.h"
 #include "src/Common/Components/ScopedFunction.h"
+#include "src/Common/Components/TweskaImageMaterialHelper.h"
 #include "src/Common/Components/TweskaVisibleHelper.h"
 #include "src/Common/Components/Vector3Adapter.h"
 
@@ -57,6 +63,72 @@ TEST_F(Components, VisibleHelperIsTheObjectsActiveFlag) {
     helper->SetVisible(false);
     EXPECT_FALSE(helper->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(helper->Visible());
+}
+
+TEST_F(Components, ImageMaterialHelperDrivesTheImagesOwnMaterial) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI("Tinted");
+    auto* image = go->AddComponent<Engine::Image>();
+    auto material = std::make_shared<Engine::Material>(nullptr);
+    material->SetMainColor({1, 0, 0, 1});
+    image->SetMaterial(material);
+    auto* helper = go->AddComponent<TweskaImageMaterialHelper>();
+    EXPECT_EQ(helper->Color(), (Engine::Color{1, 0, 0, 1}));
+
+    image->Rebuild();
+    ASSERT_FALSE(image->IsVerticesDirty());
+    helper->SetColor({0, 0.5f, 1, 0.25f});
+    EXPECT_EQ(material->MainColor(), (Engine::Color{0, 0.5f, 1, 0.25f}));
+    EXPECT_EQ(helper->Color(), (Engine::Color{0, 0.5f, 1, 0.25f}));
+    EXPECT_TRUE(image->IsVerticesDirty()) << "the image is drawn again";
+    EXPECT_EQ(image->Color(), Engine::Color::White()) << "the image's own colour is left alone";
+}
+
+TEST_F(Components, ImageMaterialHelperWithoutAMaterialReadsWhiteAndWritesNothing) {
+    // Neither an object without an image nor an image drawn with the shared default material
+    // (writing that would recolour every image) gives the helper a material.
+    auto* bare = Engine::GameObject::CreateUI("Bare")->AddComponent<TweskaImageMaterialHelper>();
+    bare->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(bare->Color(), Engine::Color::White());
+
+    Engine::GameObject* go = Engine::GameObject::CreateUI("Plain");
+    auto* image = go->AddComponent<Engine::Image>();
+    auto* helper = go->AddComponent<TweskaImageMaterialHelper>();
+    helper->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(helper->Color(), Engine::Color::White());
+    EXPECT_EQ(image->GetMaterial(), nullptr);
+}
+
+TEST_F(Components, CropControlWritesItsParametersEachFrame) {
+    auto* crop = Engine::GameObject::Create("Crop")->AddComponent<CropControl>();
+    Engine::Application::Step(); // no material yet: nothing to write, nothing fails
+    auto material = std::make_shared<Engine::Material>(nullptr);
+    crop->SetMat(material);
+    crop->Left = 10;
+    crop->Right = 20;
+    crop->Top = 30;
+    crop->Bottom = 40;
+    crop->TopLeft = {0.1f, 0.9f};
+    crop->BottomRight = {0.8f, 0.2f};
+    Engine::Application::Step();
+    const Engine::Vector4 resolution = material->GetVector("_Resolution");
+    EXPECT_EQ(resolution.x, static_cast<float>(Engine::Platform::ScreenWidth()));
+    EXPECT_EQ(resolution.y, static_cast<float>(Engine::Platform::ScreenHeight()));
+    EXPECT_EQ(resolution.z, 0.0f);
+    EXPECT_EQ(material->GetFloat("_LeftLength"), 10.0f);
+    EXPECT_EQ(material->GetFloat("_RightLength"), 20.0f);
+    EXPECT_EQ(material->GetFloat("_TopLength"), 30.0f);
+    EXPECT_EQ(material->GetFloat("_BottomLength"), 40.0f);
+    const Engine::Vector4 topLeft = material->GetVector("_TopLeft");
+    const Engine::Vector4 bottomRight = material->GetVector("_BottomRight");
+    EXPECT_EQ(topLeft.x, 0.1f);
+    EXPECT_EQ(topLeft.y, 0.9f);
+    EXPECT_EQ(topLeft.w, 0.0f);
+    EXPECT_EQ(bottomRight.x, 0.8f);
+    EXPECT_EQ(bottomRight.y, 0.2f);
+
+    crop->Left = 11; // each frame, not only the first
+    Engine::Application::Step();
+    EXPECT_EQ(material->GetFloat("_LeftLength"), 11.0f);
 }
 
 TEST(ScopedFunction, AlsoReturnsItsSubjectLetAndRunCallOnce) {

@@ -1,4 +1,5 @@
 // Generated accessor lookups: exact keys, cached misses, and the descriptions behind a miss.
+#include "src/Tweska/CodeGen/CommonMembers.h"
 #include "src/Tweska/CodeGen/EngineMembers.h"
 #include "src/Tweska/CodeGen/RuntimeBridge.h"
 #include "src/Tweska/Core/RuntimeAnimationPart.h"
@@ -37,6 +38,19 @@ TEST(GeneratedAccessors, KeysAreTheExactTypeAndTheCaseSensitiveName) {
     GeneratedAccessors::Setter<Engine::RectTransform, Engine::Vector2> anchored = nullptr;
     EXPECT_TRUE(
         (RuntimeBridge::TryGetSetter<Engine::RectTransform, Engine::Vector2>("AnchoredPosition", anchored)));
+    // The common adapters, so that tweens drive them through the table.
+    using Common::Components::CirclePositionAdapter;
+    GeneratedAccessors::Setter<CirclePositionAdapter, float> angle = nullptr;
+    EXPECT_TRUE((RuntimeBridge::TryGetSetter<CirclePositionAdapter, float>("Angle", angle)));
+    GeneratedAccessors::Getter<Common::Components::Vector3Adapter, Engine::Vector3> value = nullptr;
+    EXPECT_TRUE(
+        (RuntimeBridge::TryGetGetter<Common::Components::Vector3Adapter, Engine::Vector3>("Value", value)));
+    GeneratedAccessors::Setter<Common::Components::TweskaVisibleHelper, bool> visible = nullptr;
+    EXPECT_TRUE(
+        (RuntimeBridge::TryGetSetter<Common::Components::TweskaVisibleHelper, bool>("Visible", visible)));
+    GeneratedAccessors::Getter<Common::Components::TweskaImageMaterialHelper, Engine::Color> color = nullptr;
+    EXPECT_TRUE((RuntimeBridge::TryGetGetter<Common::Components::TweskaImageMaterialHelper, Engine::Color>(
+        "Color", color)));
 }
 
 TEST(GeneratedAccessors, AMissIsRememberedOnceAndApartForGettersAndSetters) {
