@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/null/NullGraphicsDevice.h"
 #include "engine/render/sdl/SdlDriver.h"
+#include "tests/support/GlSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -88,27 +89,10 @@ class GlRenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::SdlDriverOptions options;
-        options.Hidden = true;
-        options.VSync = false;
         options.Width = width_;
         options.Height = height_;
         std::string reason;
-        std::unique_ptr<Engine::SdlDriver> driver;
-        // SDL's own choice first where there is a display, then EGL without one.
-        const char* display = std::getenv("DISPLAY");
-        std::vector<std::string> videoDrivers;
-        if (display && *display)
-            videoDrivers.emplace_back();
-        videoDrivers.emplace_back("offscreen");
-        for (const std::string& video : videoDrivers) {
-            options.VideoDriver = video;
-            try {
-                driver = Engine::SdlDriver::Create(options);
-                break;
-            } catch (const Engine::SdlDriverException& e) {
-                reason += std::string(reason.empty() ? "" : "; ") + e.what();
-            }
-        }
+        std::unique_ptr<Engine::SdlDriver> driver = TestSupport::CreateHiddenGlDriver(options, reason);
         if (!driver)
             GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason
                          << "); run under xvfb-run to draw these tests";
@@ -125,14 +109,6 @@ protected:
     Engine::SdlDriver* driver_ = nullptr;
 };
 
-// Colours compare within a tolerance per channel (GL rounding, blending).
-inline ::testing::AssertionResult Near(Engine::Color32 actual, Engine::Color32 expected, int tolerance = 6) {
-    auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << "), expected ("
-           << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
-}
+using TestSupport::Near;
 
 } // namespace RenderTest

@@ -27,6 +27,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
+#include "tests/support/GlSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,36 +52,17 @@ const Color RowB{0.3f, 0.7f, 0.4f, 1};
 const Color32 Red{220, 40, 40, 255};
 const Color32 Blue{40, 60, 220, 255};
 
-::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 6) {
-    auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << "), expected ("
-           << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
-}
+using TestSupport::Near;
 
 class SampleScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         SdlDriverOptions options;
-        options.Hidden = true;
-        options.VSync = false;
         options.Width = Width;
         options.Height = Height;
         options.Resizable = false;
         std::string reason;
-        std::unique_ptr<SdlDriver> driver;
-        const char* display = std::getenv("DISPLAY");
-        for (const char* video : {display && *display ? "" : "offscreen", "offscreen"}) {
-            options.VideoDriver = video;
-            try {
-                driver = SdlDriver::Create(options);
-                break;
-            } catch (const SdlDriverException& e) {
-                reason += std::string(reason.empty() ? "" : "; ") + e.what();
-            }
-        }
+        std::unique_ptr<SdlDriver> driver = TestSupport::CreateHiddenGlDriver(options, reason);
         if (!driver)
             GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason
                          << "); run under xvfb-run to draw the sample screen";

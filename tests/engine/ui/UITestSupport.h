@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "tests/support/DisplaySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,7 @@
 namespace UITest {
 
 // Screen facts of a window of a chosen size.
-class TestDisplay final : public Engine::DisplayInfoBackend {
-public:
-    TestDisplay(int w, int h) : width(w), height(h) {}
-    int ScreenWidth() const override { return width; }
-    int ScreenHeight() const override { return height; }
-    float Dpi() const override { return 96; }
-    double RefreshRate() const override { return 60; }
-    Engine::Rect SafeArea() const override {
-        return {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    }
-    int width;
-    int height;
-};
+using TestDisplay = TestSupport::FixedDisplay;
 
 class UIFixture : public ::testing::Test {
 protected:

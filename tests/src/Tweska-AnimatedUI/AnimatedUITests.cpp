@@ -19,6 +19,7 @@
 #include "src/Tweska/Core/VexAnimatedUI.h"
 #include "src/Tweska/Core/VexStateAnimatorExtension.h"
 #include "src/Tweska/DSL/DSL.h"
+#include "tests/support/DisplaySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -124,16 +125,6 @@ private:
     Engine::CanvasGroup* look_ = nullptr;
 };
 
-// A 1920×1080 screen of fixed facts.
-class TestDisplay final : public Engine::DisplayInfoBackend {
-public:
-    int ScreenWidth() const override { return 1920; }
-    int ScreenHeight() const override { return 1080; }
-    float Dpi() const override { return 96; }
-    double RefreshRate() const override { return 60; }
-    Engine::Rect SafeArea() const override { return {0, 0, 1920, 1080}; }
-};
-
 // A headless engine on a virtual clock of 1/8 s frames, with input, an event
 // system and an overlay canvas whose pixels are screen pixels.
 class AnimatedUI : public ::testing::Test {
@@ -148,7 +139,7 @@ protected:
             Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
         Engine::TaskScheduler::Install();
         Engine::InputSystem::Install();
-        Engine::Platform::SetDisplayInfoBackend(std::make_shared<TestDisplay>());
+        Engine::Platform::SetDisplayInfoBackend(std::make_shared<TestSupport::FixedDisplay>(1920, 1080));
         errorSubscription_ = Engine::Log::MessageReceived().Subscribe(
             [this](const std::string& message, const std::string&, Engine::LogType type) {
                 if (type == Engine::LogType::Error || type == Engine::LogType::Exception)

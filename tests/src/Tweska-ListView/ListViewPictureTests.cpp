@@ -17,11 +17,11 @@
 #include "engine/ui/UIFactory.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Tweska/Core/VexListViewItem.h"
+#include "tests/support/GlSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -57,36 +57,17 @@ Vector2 Pixel(Vector2 units) {
     return {Width / 2.0f + units.x * 0.5f, Height / 2.0f + units.y * 0.5f};
 }
 
-::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 6) {
-    auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << "), expected ("
-           << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
-}
+using TestSupport::Near;
 
 class ListViewPicture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::SdlDriverOptions options;
-        options.Hidden = true;
-        options.VSync = false;
         options.Width = Width;
         options.Height = Height;
         options.Resizable = false;
         std::string reason;
-        std::unique_ptr<Engine::SdlDriver> driver;
-        const char* display = std::getenv("DISPLAY");
-        for (const char* video : {display && *display ? "" : "offscreen", "offscreen"}) {
-            options.VideoDriver = video;
-            try {
-                driver = Engine::SdlDriver::Create(options);
-                break;
-            } catch (const Engine::SdlDriverException& e) {
-                reason += std::string(reason.empty() ? "" : "; ") + e.what();
-            }
-        }
+        std::unique_ptr<Engine::SdlDriver> driver = TestSupport::CreateHiddenGlDriver(options, reason);
         if (!driver)
             GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason
                          << "); run under xvfb-run to draw the list";

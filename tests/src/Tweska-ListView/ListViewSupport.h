@@ -9,6 +9,7 @@
 #include "engine/ui/EventData.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Tweska/Core/VexListViewItem.h"
+#include "tests/support/DisplaySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,7 @@
 namespace ListViewTest {
 
 // A display of a fixed size, so that fling scaling is known.
-class FixedDisplay : public Engine::DisplayInfoBackend {
-public:
-    FixedDisplay(int w, int h) : w_(w), h_(h) {}
-    int ScreenWidth() const override { return w_; }
-    int ScreenHeight() const override { return h_; }
-    float Dpi() const override { return 96; }
-    double RefreshRate() const override { return 60; }
-    Engine::Rect SafeArea() const override { return {0, 0, float(w_), float(h_)}; }
-
-private:
-    int w_, h_;
-};
+using TestSupport::FixedDisplay;
 
 // A row that records what the list tells it.
 class RecordingRow : public Tweska::Core::VexListViewItem {

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventData.h"
 #include "src/Tweska/Utils/UIUtils.h"
+#include "tests/support/DisplaySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,11 @@
 namespace Tweska::Utils {
 namespace {
 
-class FixedDisplay : public Engine::DisplayInfoBackend {
-public:
-    int ScreenWidth() const override { return 1920; }
-    int ScreenHeight() const override { return 1080; }
-    float Dpi() const override { return 96; }
-    double RefreshRate() const override { return 60; }
-    Engine::Rect SafeArea() const override { return {0, 0, 1920, 1080}; }
-};
-
 class InsidePos : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
-        Engine::Platform::SetDisplayInfoBackend(std::make_shared<FixedDisplay>());
+        Engine::Platform::SetDisplayInfoBackend(std::make_shared<TestSupport::FixedDisplay>(1920, 1080));
         Engine::GameObject* canvas = Engine::GameObject::CreateUI("Canvas");
         canvas->AddComponent<Engine::Canvas>();
         canvas->AddComponent<Engine::CanvasScaler>()->SetScaleMode(
