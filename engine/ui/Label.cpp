@@ -223,6 +223,9 @@ TextSettings Label::Settings(float size, float maxWidth) const {
     s.alignment = TextAlignment::Left;
     s.maxWidth = maxWidth;
     s.lineSpacing = lineSpacing_;
+    s.characterSpacing = characterSpacing_;
+    s.wordSpacing = wordSpacing_;
+    s.monospace = monospace_;
     s.language = language_;
     s.richText = richText_;
     return s;
@@ -257,56 +260,6 @@ bool OnLine(const TextDecoration& d, const TextLine& line) {
 } // namespace
 
 void Label::AdjustLayout(TextLayout& layout, float boxWidth, float boxHeight) {
-    // Spacing and monospacing: characters move along their line.
-    if (characterSpacing_ != 0 || wordSpacing_ != 0 || monospace_ > 0) {
-        for (TextLine& line : layout.lines) {
-            struct Moved {
-                float oldStart, oldEnd, newStart, newEnd;
-            };
-            std::vector<Moved> moved;
-            float shift = 0, clusterOldX = 0, clusterNewX = 0;
-            std::uint32_t cluster = ~0u;
-            int index = 0;
-            for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
-                LaidOutGlyph& glyph = layout.glyphs[static_cast<std::size_t>(g)];
-                const float oldX = glyph.x, oldAdvance = glyph.advance;
-                if (glyph.cluster != cluster) {
-                    if (cluster != ~0u) {
-                        shift += characterSpacing_;
-                        if (cluster < layout.text.size() && IsSpaceByte(layout.text[cluster]))
-                            shift += wordSpacing_;
-                    }
-                    cluster = glyph.cluster;
-                    clusterOldX = glyph.x;
-                    clusterNewX = monospace_ > 0 ? line.x + static_cast<float>(index) * monospace_ +
-                                                       (monospace_ - glyph.advance) * 0.5f + shift
-                                                 : glyph.x + shift;
-                    ++index;
-                }
-                glyph.x = clusterNewX + (glyph.x - clusterOldX);
-                // Centred in its cell, a glyph's advance runs to the cell's end.
-                if (monospace_ > 0)
-                    glyph.advance = (monospace_ + glyph.advance) * 0.5f;
-                moved.push_back({oldX, oldX + oldAdvance, glyph.x, glyph.x + glyph.advance});
-            }
-            // Underlines and strikethroughs follow the glyphs at their two ends.
-            for (TextDecoration& d : layout.decorations) {
-                if (!OnLine(d, line) || moved.empty())
-                    continue;
-                const Moved* start = &moved.front();
-                const Moved* end = &moved.front();
-                for (const Moved& m : moved) {
-                    if (std::fabs(m.oldStart - d.x0) < std::fabs(start->oldStart - d.x0))
-                        start = &m;
-                    if (std::fabs(m.oldEnd - d.x1) < std::fabs(end->oldEnd - d.x1))
-                        end = &m;
-                }
-                d.x0 = start->newStart + (d.x0 - start->oldStart);
-                d.x1 = end->newEnd + (d.x1 - end->oldEnd);
-            }
-        }
-    }
-
     // Overflow: lines below the box go; without wrapping, characters past its right edge go.
     truncated_ = false;
     std::vector<int> ellipsisLines;
@@ -564,22 +517,6 @@ void Label::CalculateLayoutInputHorizontal() {
     float width = 0;
     for (const TextLine& line : l.lines)
         width = std::max(width, line.width);
-    // Spacing added after the text engine measured it.
-    if (characterSpacing_ != 0 || monospace_ > 0) {
-        for (const TextLine& line : l.lines) {
-            int clusters = 0;
-            std::uint32_t cluster = ~0u;
-            for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g)
-                if (l.glyphs[static_cast<std::size_t>(g)].cluster != cluster) {
-                    cluster = l.glyphs[static_cast<std::size_t>(g)].cluster;
-                    ++clusters;
-                }
-            const float w = monospace_ > 0 ? static_cast<float>(clusters) * monospace_
-                                           : line.width + static_cast<float>(std::max(clusters - 1, 0)) *
-                                                              characterSpacing_;
-            width = std::max(width, w);
-        }
-    }
     preferredWidth_ += std::ceil(width);
 }
 

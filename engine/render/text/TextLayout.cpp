@@ -77,6 +77,8 @@ struct Shaped {
     float advance, dx, dy;
     std::uint32_t cluster;
     int run;
+    float lead = 0;  // pen movement before the glyph (centring in a fixed-advance cell)
+    float after = 0; // pen movement after the glyph (spacing after its character)
 };
 
 } // namespace
@@ -164,6 +166,27 @@ TextLayout TextLayout::Build(std::string_view input, const TextSettings& setting
     }
     hb_buffer_destroy(buffer);
 
+    // Spacing and fixed advances move whole characters, before lines are broken, so that breaking,
+    // widths and alignment all see them.
+    if (settings.characterSpacing != 0 || settings.wordSpacing != 0 || settings.monospace > 0) {
+        for (std::size_t g = 0; g < shaped.size();) {
+            std::size_t end = g + 1;
+            while (end < shaped.size() && shaped[end].cluster == shaped[g].cluster)
+                ++end;
+            if (settings.monospace > 0) {
+                float clusterAdvance = 0;
+                for (std::size_t k = g; k < end; ++k)
+                    clusterAdvance += shaped[k].advance;
+                const float free = settings.monospace - clusterAdvance;
+                shaped[g].lead = free * 0.5f;
+                shaped[end - 1].advance += free - shaped[g].lead;
+            }
+            shaped[end - 1].after = settings.characterSpacing +
+                                    (IsSpace(codeAt[shaped[g].cluster]) ? settings.wordSpacing : 0.0f);
+            g = end;
+        }
+    }
+
     // Break into lines: each line is a range of shaped glyphs and of bytes.
     const auto opportunities = LineBreaker::Find(text, language);
     struct LineRange {
@@ -181,7 +204,7 @@ TextLayout TextLayout::Build(std::string_view input, const TextSettings& setting
         lastBreak = endGlyph;
         x = 0;
         for (std::size_t g = endGlyph; g < current; ++g)
-            x += shaped[g].advance;
+            x += shaped[g].lead + shaped[g].advance + shaped[g].after;
     };
     for (std::size_t gi = 0; gi < shaped.size(); ++gi) {
         const std::size_t cluster = shaped[gi].cluster;
@@ -195,13 +218,13 @@ TextLayout TextLayout::Build(std::string_view input, const TextSettings& setting
         const Shaped& g = shaped[gi];
         const bool newCluster = gi == lineFirst || shaped[gi - 1].cluster != g.cluster;
         if (wrap && gi > lineFirst && newCluster && !IsSpace(codeAt[cluster]) &&
-            x + g.advance > settings.maxWidth) {
+            x + g.lead + g.advance > settings.maxWidth) {
             if (lastBreak > lineFirst)
                 endLine(lastBreak, shaped[lastBreak].cluster, gi);
             else
                 endLine(gi, cluster, gi);
         }
-        x += g.advance;
+        x += g.lead + g.advance + g.after;
     }
     // Mandatory breaks after the last glyph (a trailing "\n" gives an empty last line).
     for (; opp < opportunities.size(); ++opp)
@@ -240,10 +263,11 @@ TextLayout TextLayout::Build(std::string_view input, const TextSettings& setting
         line.ascent = ascent;
         line.descent = descent;
         line.baseline = top - ascent;
-        float pen = 0, width = 0;
+        float pen = 0, width = 0, lastAfter = 0;
         for (std::size_t g = range.firstGlyph; g < range.endGlyph; ++g) {
             const Shaped& s = shaped[g];
             const Run& run = runs[static_cast<std::size_t>(s.run)];
+            pen += s.lead;
             LaidOutGlyph out;
             out.glyph = s.glyph;
             out.faceSlot = s.slot;
@@ -263,10 +287,12 @@ TextLayout TextLayout::Build(std::string_view input, const TextSettings& setting
             pen += s.advance;
             if (!IsSpace(codeAt[s.cluster]))
                 width = pen;
+            pen += s.after;
+            lastAfter = s.after;
             layout.glyphs.push_back(out);
         }
         line.width = width;
-        line.advance = pen;
+        line.advance = pen - lastAfter; // spacing after the line's last character is not part of it
         line.glyphCount = static_cast<int>(layout.glyphs.size()) - line.firstGlyph;
         layout.width = std::max(layout.width, width);
         top -= (ascent + descent + gap) * settings.lineSpacing;

@@ -28,6 +28,11 @@ struct TextSettings {
     float maxWidth = 0;
     // Line height as a multiple of the font's (ascent + descent + line gap).
     float lineSpacing = 1;
+    // Pixels added after each character (a cluster of glyphs), and after each space on top of that.
+    float characterSpacing = 0;
+    float wordSpacing = 0;
+    // When above 0, every character takes this many pixels, centred in its cell.
+    float monospace = 0;
     // BCP 47 tag that picks fallback faces and line-break tailoring; empty for Font::DefaultLanguage().
     std::string language;
     // Reads style tags (RichText::Parse); otherwise the text is shown as written.

@@ -126,6 +126,40 @@ TEST(TextLayout, LinesStayWithinTheWidthAndAlignInIt) {
         EXPECT_FLOAT_EQ(g.y, layout.lines[static_cast<std::size_t>(g.line)].baseline);
 }
 
+TEST(TextLayout, SpacingAndFixedAdvancesCountWhenLinesBreak) {
+    const std::string text = "abc def ghi";
+    const float plainWidth = TextLayout::Build(text, At(30)).lines[0].width;
+    struct Case {
+        const char* what;
+        float characterSpacing, wordSpacing, monospace;
+        float width; // of the whole text on one line
+    };
+    const float n = 11; // characters
+    const Case cases[] = {
+        {"character spacing", 6, 0, 0, plainWidth + 6 * (n - 1)},
+        {"word spacing", 0, 20, 0, plainWidth + 2 * 20},
+        {"fixed advance", 0, 0, 25, 25 * n},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextSettings s = At(30);
+        s.characterSpacing = c.characterSpacing;
+        s.wordSpacing = c.wordSpacing;
+        s.monospace = c.monospace;
+        const TextLayout one = TextLayout::Build(text, s);
+        ASSERT_EQ(one.lines.size(), 1u);
+        EXPECT_NEAR(one.lines[0].width, c.width, 0.5f);
+        EXPECT_NEAR(TextMeasure::Width(text, s), c.width, 0.5f) << "no spacing after the last character";
+        // A width that holds the plain text but not the spaced one breaks it, and every line fits.
+        s.maxWidth = (plainWidth + c.width) / 2;
+        ASSERT_LT(plainWidth, s.maxWidth);
+        const TextLayout wrapped = TextLayout::Build(text, s);
+        EXPECT_GT(wrapped.lines.size(), 1u);
+        for (const TextLine& line : wrapped.lines)
+            EXPECT_LE(line.width, s.maxWidth + 1e-3f);
+    }
+}
+
 TEST(FontFallback, ChineseJapaneseAndKoreanFormsFollowTheLanguage) {
     const auto font = Font::Default();
     struct Case {

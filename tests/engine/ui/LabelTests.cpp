@@ -202,6 +202,33 @@ TEST_F(LabelTest, SpacingAndMonospaceMoveCharactersAlongTheLine) {
             << i;
 }
 
+TEST_F(LabelTest, SpacingCountsForWrappingAlignmentAndPreferredWidth) {
+    Label* label = Make({1000, 300}, "spaced out words");
+    label->SetWrapping(true);
+    const float plain = label->DisplayLayout().lines[0].width;
+    ASSERT_EQ(label->DisplayLayout().lines.size(), 1u);
+    label->CalculateLayoutInputHorizontal();
+    const float plainPreferred = label->PreferredWidth();
+
+    // Spaced wider than the box, the text wraps instead of running out of it.
+    label->GetRectTransform()->SetSizeDelta({plain + 40, 300});
+    label->SetCharacterSpacing(10);
+    const TextLayout& layout = label->DisplayLayout();
+    EXPECT_GT(layout.lines.size(), 1u);
+    for (const TextLine& line : layout.lines)
+        EXPECT_LE(line.x + line.width, plain + 40 + 0.5f);
+
+    // Centred lines are centred with their spacing.
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    for (const TextLine& line : label->DisplayLayout().lines)
+        EXPECT_NEAR(line.x, (plain + 40 - line.width) / 2, 0.5f);
+
+    // The preferred width is that of the spaced text.
+    label->SetWrapping(false);
+    label->CalculateLayoutInputHorizontal();
+    EXPECT_NEAR(label->PreferredWidth(), std::ceil(plainPreferred + 10 * 15), 1.0f);
+}
+
 TEST_F(LabelTest, GradientsColourTheCorners) {
     Label* label = Make({400, 100}, "II");
     label->SetEnableGradient(true);
