@@ -51,14 +51,18 @@ std::vector<Opacity*> MakeTargets(int count) {
 }
 
 // One driver step over many playing single-part float tweens (Quad Out, long
-// enough that every step writes a new value).
-void BM_InstantDriverTick(benchmark::State& state) {
+// enough that every step writes a new value). Bound to their targets' objects,
+// the tweens take the driver's general step, which checks the binding and
+// reads the part each frame.
+void InstantDriverTick(benchmark::State& state, bool bound) {
     HeadlessEngine engine;
     const int count = static_cast<int>(state.range(0));
     std::vector<Core::VexInstantAnimator> tweens;
     tweens.reserve(count);
     for (Opacity* target : MakeTargets(count)) {
         tweens.push_back(1000.0f / DSL::VQuadOut(target, AlphaMember, 0.0f, 1.0f));
+        if (bound)
+            tweens.back().BindLifeCycle(target->GetGameObject());
         tweens.back().Play();
     }
     for (auto _ : state)
@@ -67,7 +71,16 @@ void BM_InstantDriverTick(benchmark::State& state) {
     if (Core::VexInstantAnimatorManager::PlayingCount() != static_cast<std::size_t>(count))
         state.SkipWithError("tweens finished during the run");
 }
+
+void BM_InstantDriverTick(benchmark::State& state) {
+    InstantDriverTick(state, false);
+}
 BENCHMARK(BM_InstantDriverTick)->Arg(8'000)->Arg(64'000)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantDriverTickBound(benchmark::State& state) {
+    InstantDriverTick(state, true);
+}
+BENCHMARK(BM_InstantDriverTickBound)->Arg(64'000)->Unit(benchmark::kMicrosecond);
 
 // One driver step over registered state animators of which a tenth are transitioning.
 void BM_StateDriverTick(benchmark::State& state) {

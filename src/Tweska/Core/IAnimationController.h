@@ -7,6 +7,10 @@
 
 namespace Tweska::Core {
 
+namespace Detail {
+struct PartHold;
+} // namespace Detail
+
 // The interface through which an animator handles the parts of its groups.
 class IAnimationController {
 public:
@@ -27,14 +31,67 @@ public:
     virtual void ResetAnimation() = 0;
 };
 
+// What the instant driver needs to write a float part's value without
+// visiting the part: the part hands it over in HoldFloatStep.
+struct FloatStep {
+    // A setter function with its type erased; only Write calls it.
+    using ErasedSetter = void (*)();
+    // Calls setter, restored to its type, on target with value.
+    using Writer = void (*)(void* target, ErasedSetter setter, const float& value);
+
+    // The live engine target.
+    void* Target = nullptr;
+    ErasedSetter Setter = nullptr;
+    Writer Write = nullptr;
+    // The written value is Delta × eased progress + StartValue.
+    float StartValue = 0;
+    float Delta = 0;
+    // The progress last applied (an unchanged progress writes nothing).
+    float LastProgress = -1;
+    // False until the part first applied and read its member (StartValue
+    // and Delta are final only then).
+    bool Prepared = false;
+};
+
 // The base of every part: the timing the drivers read directly.
+//
+// The instant driver may hold a part while the part's one-part group plays:
+// it then steps the part from a copy of its timing and its FloatStep, and
+// owns the last applied progress. Every operation that reads or changes what
+// the copy holds hands the part back first (the part's Apply, Delay,
+// SetDuration, SetBlendingMode, ResetAnimation, the target's death); only
+// direct writes to ControlInfo or to a part's StartValue are not seen while
+// the part is held, so change a playing part's timing through the functions.
 class RuntimeAnimationBase : public IAnimationController {
 public:
     AnimationControlInfo ControlInfo;
 
-    void Delay(float time) final { ControlInfo.StartTime += time; }
-    void SetDuration(float duration) final { ControlInfo.Duration = duration; }
-    void SetBlendingMode(BlendingMode mode) final { ControlInfo.BlendingMode = mode; }
+    void Delay(float time) final {
+        LeaveDriver();
+        ControlInfo.StartTime += time;
+    }
+    void SetDuration(float duration) final {
+        LeaveDriver();
+        ControlInfo.Duration = duration;
+    }
+    void SetBlendingMode(BlendingMode mode) final {
+        LeaveDriver();
+        ControlInfo.BlendingMode = mode;
+    }
+
+protected:
+    // Makes the holding driver hand the part back (nothing when not held).
+    virtual void LeaveDriver() {}
+
+private:
+    friend struct Detail::PartHold;
+
+    // Fills step and marks the part as held by owner (the holding animator)
+    // when the part is a float part written through a plain setter on a live
+    // engine target and no one holds it; else false.
+    virtual bool HoldFloatStep(FloatStep& /*step*/, const void* /*owner*/) { return false; }
+    // Ends the hold, taking back the last progress applied.
+    virtual void EndFloatStep(float /*lastProgress*/) {}
 };
 
 } // namespace Tweska::Core

@@ -49,4 +49,18 @@ void SetAnimatorTime(VexInstantAnimator::State& state, float time);
 // animator changed, so that its record is brought up to date.
 void RefreshQueued(VexInstantAnimator::State& state);
 
+// The driver's access to the animator that holds a group (see AnimatorGroup).
+struct GroupHold {
+    static const void* Holder(const AnimatorGroup& group) { return group.holder_; }
+    static void SetHolder(const AnimatorGroup& group, const void* owner) { group.holder_ = owner; }
+};
+
+// The driver's access to holding a part (see RuntimeAnimationBase).
+struct PartHold {
+    static bool Hold(RuntimeAnimationBase& part, FloatStep& step, const void* owner) {
+        return part.HoldFloatStep(step, owner);
+    }
+    static void End(RuntimeAnimationBase& part, float lastProgress) { part.EndFloatStep(lastProgress); }
+};
+
 } // namespace Tweska::Core::Detail

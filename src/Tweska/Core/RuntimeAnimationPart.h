@@ -125,6 +125,7 @@ public:
     RuntimeAnimationPart& operator=(const RuntimeAnimationPart&) = delete;
 
     ~RuntimeAnimationPart() override {
+        LeaveDriver();
         if constexpr (IsEngineObject<T>)
             if (T* target = Target.Get(); target != nullptr && destroyListener_ != 0)
                 target->RemoveDestroyListener(destroyListener_);
@@ -138,6 +139,7 @@ public:
     VexInstantAnimator ParentAnimator() const { return VexInstantAnimator(parentAnimator_.lock()); }
 
     bool Apply(float progress) override {
+        LeaveDriver();
         if (progress == lastProgress_)
             return true;
         T* target = LiveTarget();
@@ -200,10 +202,17 @@ public:
     }
 
     void ResetAnimation() override {
+        LeaveDriver();
         if (isPrepared_) {
             isPrepared_ = false;
             lastProgress_ = -1;
         }
+    }
+
+protected:
+    void LeaveDriver() override {
+        if (held_)
+            Detail::ReleaseHeld(holder_);
     }
 
 private:
@@ -216,6 +225,8 @@ private:
     float lastProgress_ = -1;
     bool isPrepared_ = false;
     bool plainFloat_ = false;
+    // Held by the instant driver (holder_ names the holding animator).
+    bool held_ = false;
 
 public:
     E StartValue{};
@@ -242,6 +253,38 @@ public:
     std::optional<CodeGen::MemberInfo<T, E>> BindMember;
 
 private:
+    bool HoldFloatStep(FloatStep& step, const void* owner) override {
+        if constexpr (std::is_same_v<E, float> && IsEngineObject<T>) {
+            if (held_ || !plainFloat_ || liveTarget_ == nullptr ||
+                ControlInfo.BlendingMode == BlendingMode::Additive)
+                return false;
+            step.Target = static_cast<void*>(liveTarget_);
+            step.Setter = reinterpret_cast<FloatStep::ErasedSetter>(ValueSetter.DirectFunction());
+            step.Write = &WriteFloat;
+            step.StartValue = StartValue;
+            step.Delta = delta_;
+            step.LastProgress = lastProgress_;
+            step.Prepared = isPrepared_;
+            holder_ = owner;
+            held_ = true;
+            return true;
+        } else {
+            return false;
+        }
+    }
+
+    void EndFloatStep(float lastProgress) override {
+        lastProgress_ = lastProgress;
+        holder_ = nullptr;
+        held_ = false;
+    }
+
+    // The driver's writer of a held part (FloatStep::Write).
+    static void WriteFloat(void* target, FloatStep::ErasedSetter setter, const float& value) {
+        const auto direct = reinterpret_cast<typename CodeGen::MemberSetter<T, E>::Direct>(setter);
+        direct(*static_cast<T*>(target), value);
+    }
+
     // Checks the member form's target and picks its setter.
     static CodeGen::MemberSetter<T, E> MakeSetter(const TargetRef<T>& target,
                                                   const std::optional<CodeGen::MemberInfo<T, E>>& member) {
@@ -263,7 +306,10 @@ private:
         if constexpr (IsEngineObject<T>) {
             if (T* target = Target.Get()) {
                 liveTarget_ = target;
-                destroyListener_ = target->AddDestroyListener([this] { liveTarget_ = nullptr; });
+                destroyListener_ = target->AddDestroyListener([this] {
+                    liveTarget_ = nullptr;
+                    LeaveDriver();
+                });
             }
         }
     }
@@ -301,6 +347,8 @@ private:
     std::uint64_t destroyListener_ = 0;
     std::string memberPath_;
     std::weak_ptr<VexInstantAnimator::State> parentAnimator_;
+    // The animator whose driver step holds the part (see RuntimeAnimationBase), or null.
+    const void* holder_ = nullptr;
 };
 
 } // namespace Tweska::Core

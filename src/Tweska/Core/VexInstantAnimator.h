@@ -15,10 +15,18 @@
 
 namespace Tweska::Core {
 
+namespace Detail {
+// Makes the instant driver hand back the part and group held by owner (a
+// queued animator), as described at RuntimeAnimationBase. Main thread.
+void ReleaseHeld(const void* owner);
+struct GroupHold;
+} // namespace Detail
+
 // The parts of one animator group, which play in parallel: a list of parts in
 // which every non-const access counts as a change (Changes() grows), so that
 // the driver can tell whether the parts it keeps at hand are still the
-// group's. Read through a const reference to look without changing.
+// group's; a group whose only part the driver holds tells it at once. Read
+// through a const reference to look without changing.
 class AnimatorGroup {
 public:
     using Part = std::shared_ptr<RuntimeAnimationBase>;
@@ -30,15 +38,15 @@ public:
     AnimatorGroup() = default;
     AnimatorGroup(std::initializer_list<Part> parts) : parts_(parts) {}
     explicit AnimatorGroup(std::vector<Part> parts) : parts_(std::move(parts)) {}
-    AnimatorGroup(const AnimatorGroup&) = default;
-    AnimatorGroup(AnimatorGroup&&) = default;
+    AnimatorGroup(const AnimatorGroup& other) : parts_(other.parts_) {}
+    // Emptying other changes it.
+    AnimatorGroup(AnimatorGroup&& other) noexcept : parts_(std::move(other.Changed())) {}
     AnimatorGroup& operator=(const AnimatorGroup& other) {
         Changed() = other.parts_;
         return *this;
     }
     AnimatorGroup& operator=(AnimatorGroup&& other) noexcept {
-        Changed() = std::move(other.parts_);
-        ++changes_;
+        Changed() = std::move(other.Changed());
         return *this;
     }
 
@@ -72,12 +80,19 @@ public:
     static std::uint64_t Changes() { return changes_; }
 
 private:
+    friend struct Detail::GroupHold;
+
     std::vector<Part>& Changed() {
         ++changes_;
+        if (holder_ != nullptr)
+            Detail::ReleaseHeld(holder_);
         return parts_;
     }
 
     std::vector<Part> parts_;
+    // The animator whose driver step holds this group's only part, or null
+    // (bookkeeping, not part of the group's value: never copied).
+    mutable const void* holder_ = nullptr;
     static inline std::uint64_t changes_ = 0;
 };
 

@@ -23,8 +23,7 @@ namespace {
 using State = VexInstantAnimator::State;
 using Group = VexInstantAnimator::Group;
 
-// The per-frame state of one queued animator, kept densely so that a step
-// walks the records in order instead of visiting each animator's heap object.
+// What the general step keeps of one queued animator between frames.
 struct Record {
     State* state = nullptr;
     // Collection[PlayIndex], or null until the step next looks it up.
@@ -33,26 +32,90 @@ struct Record {
     // null for groups of other sizes.
     RuntimeAnimationBase* part = nullptr;
     std::uint64_t changes = 0;
-    float time = 0;
-    // False once the animator left the queue (the record then waits for compaction).
-    bool live = false;
-    bool unscaled = true;
+    // The group whose only part (part) the driver holds, while held.
+    const Group* heldGroup = nullptr;
     bool bound = false;
 };
 
+// What a frame reads of one queued animator besides its clock: its flags
+// and, while the driver holds the only part of its group (held), everything
+// that part's frame needs, so that the frame visits neither the animator nor
+// the part, only the target it writes. Changes only when the hold begins or
+// ends or the animator's settings change.
+struct Lane {
+    // The held part's FloatStep.
+    void* target = nullptr;
+    FloatStep::ErasedSetter setter = nullptr;
+    FloatStep::Writer write = nullptr;
+    // The held part's timing and values.
+    float startTime = 0;
+    float duration = 0;
+    float startValue = 0;
+    float delta = 0;
+    // The held part's curve, an index into EaseUtility::Curves().
+    std::uint8_t curve = 0;
+    // False once the animator left the queue (the entry then waits for compaction).
+    bool live = false;
+    bool unscaled = true;
+    bool held = false;
+    bool prepared = false;
+};
+static_assert(sizeof(Lane) <= 64, "a lane fits a cache line");
+
+// What a frame changes of one queued animator.
+struct Clock {
+    // The time in the current group.
+    float time = 0;
+    // The held part's last applied progress, handed back when the hold ends.
+    float lastProgress = -1;
+};
+
+// The frame's inputs to every step.
+struct Frame {
+    float scaled = 0;
+    float unscaled = 0;
+    const Utils::EaseUtility::Curve* curves = nullptr;
+};
+
 // The play list. An animator is queued when its QueueSlot names its entry;
-// removal only marks the entry's record, leaving a stale entry that the next
+// removal only marks the entry's lane, leaving a stale entry that the next
 // compaction drops, so that entries never move while a step walks them.
+//
+// The driver holds the only part of an animator's current group when that
+// part can be stepped from a copy (see RuntimeAnimationBase) and
+// no other animator holds the part or the group; the part and the group call
+// Detail::ReleaseHeld before anything the copy depends on changes. The
+// per-frame data of the queued animators is split by how often it changes,
+// so that a frame of held animators reads and writes as few bytes as it can.
 struct Driver {
     DriverHost<VexInstantAnimatorManager> host;
-    // Keep the animators alive; records[i] belongs to entries[i].
+    // Keep the animators alive; records[i], lanes[i] and clocks[i] belong to entries[i].
     std::vector<std::shared_ptr<State>> entries;
     std::vector<Record> records;
+    std::vector<Lane> lanes;
+    std::vector<Clock> clocks;
+    // Grows with every change to the lanes and clocks other than a held
+    // frame's own, so that a held frame tells whether its setter made one.
+    std::uint64_t edits = 0;
     std::size_t stale = 0;
     std::size_t playing = 0;
     bool ticking = false;
 
-    bool IsLive(std::size_t i) const { return records[i].live; }
+    Driver() = default;
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+    // The parts go with their animators: none may still count on the driver.
+    ~Driver() {
+        for (std::size_t i = 0; i < lanes.size(); ++i)
+            Release(i);
+    }
+
+    bool IsLive(std::size_t i) const { return lanes[i].live; }
+
+    void SetTime(std::size_t slot, float time) {
+        clocks[slot].time = time;
+        ++edits;
+    }
 
     void Compact() {
         std::size_t kept = 0;
@@ -62,12 +125,16 @@ struct Driver {
             if (kept != i) {
                 entries[kept] = std::move(entries[i]);
                 records[kept] = records[i];
+                lanes[kept] = lanes[i];
+                clocks[kept] = clocks[i];
+                entries[kept]->QueueSlot = static_cast<std::int64_t>(kept);
             }
-            entries[kept]->QueueSlot = static_cast<std::int64_t>(kept);
             ++kept;
         }
         // Releasing the stale entries may destroy animators; nothing walks the list now.
         records.resize(kept);
+        lanes.resize(kept);
+        clocks.resize(kept);
         entries.resize(kept);
         stale = 0;
     }
@@ -77,48 +144,111 @@ struct Driver {
             return;
         if (!ticking && stale > 64 && stale > entries.size() / 2)
             Compact();
-        state->QueueSlot = static_cast<std::int64_t>(entries.size());
+        const std::size_t slot = entries.size();
+        if (slot == std::min({entries.capacity(), records.capacity(), lanes.capacity(), clocks.capacity()})) {
+            // Grown together before anything is added, so that a failed
+            // allocation leaves the lists matching.
+            const std::size_t capacity = std::max<std::size_t>(64, 2 * slot);
+            entries.reserve(capacity);
+            records.reserve(capacity);
+            lanes.reserve(capacity);
+            clocks.reserve(capacity);
+        }
         entries.push_back(state);
-        Record& record = records.emplace_back();
-        record.state = state.get();
-        record.time = state->Time;
-        record.live = true;
-        Refresh(record);
+        records.emplace_back().state = state.get();
+        lanes.emplace_back().live = true;
+        clocks.emplace_back().time = state->Time;
+        state->QueueSlot = static_cast<std::int64_t>(slot);
+        Refresh(slot);
         ++playing;
+        ++edits;
     }
 
-    static void Refresh(Record& record) {
+    void Refresh(std::size_t slot) {
+        Release(slot);
+        ++edits;
+        Record& record = records[slot];
         record.group = nullptr;
         record.part = nullptr;
-        record.unscaled = record.state->TimeSource == TimeSource::UnScaledTime;
         record.bound = record.state->StopOnBindingDispose;
+        lanes[slot].unscaled = record.state->TimeSource == TimeSource::UnScaledTime;
+    }
+
+    // Starts holding the animator's part after a general step that left it
+    // inside a one-part group, when the part allows it.
+    void Hold(std::size_t slot) {
+        Lane& lane = lanes[slot];
+        Record& record = records[slot];
+        if (lane.held || !lane.live || record.bound || record.part == nullptr ||
+            record.changes != Group::Changes() || Detail::GroupHold::Holder(*record.group) != nullptr)
+            return;
+        const AnimationControlInfo& info = record.part->ControlInfo;
+        const std::uint32_t curve = Utils::EaseUtility::CurveIndex(info.EaseType, info.EaseFunction);
+        if (curve >= static_cast<std::uint32_t>(Utils::EaseUtility::CurveCount))
+            return; // the general step reports the bad curve
+        FloatStep step;
+        if (!Detail::PartHold::Hold(*record.part, step, record.state))
+            return;
+        Detail::GroupHold::SetHolder(*record.group, record.state);
+        record.heldGroup = record.group;
+        lane.target = step.Target;
+        lane.setter = step.Setter;
+        lane.write = step.Write;
+        lane.startTime = info.StartTime;
+        lane.duration = info.Duration;
+        lane.startValue = step.StartValue;
+        lane.delta = step.Delta;
+        lane.curve = static_cast<std::uint8_t>(curve);
+        lane.prepared = step.Prepared;
+        lane.held = true;
+        ++edits;
+        clocks[slot].lastProgress = step.LastProgress;
+    }
+
+    // Ends the hold of the animator's part and group, if any.
+    void Release(std::size_t slot) {
+        Lane& lane = lanes[slot];
+        if (!lane.held)
+            return;
+        lane.held = false;
+        ++edits;
+        const Record& record = records[slot];
+        Detail::GroupHold::SetHolder(*record.heldGroup, nullptr);
+        Detail::PartHold::End(*record.part, clocks[slot].lastProgress);
     }
 
     void Cancel(State& state) {
         if (state.QueueSlot < 0)
             return;
-        Record& record = records[static_cast<std::size_t>(state.QueueSlot)];
-        state.Time = record.time;
-        record.live = false;
+        const auto slot = static_cast<std::size_t>(state.QueueSlot);
+        Release(slot);
+        state.Time = clocks[slot].time;
+        lanes[slot].live = false;
         state.QueueSlot = -1;
         ++stale;
         --playing;
+        ++edits;
     }
 
     void Clear() {
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (IsLive(i))
-                entries[i]->Time = records[i].time;
+            if (IsLive(i)) {
+                Release(i);
+                entries[i]->Time = clocks[i].time;
+            }
             entries[i]->QueueSlot = -1;
-            records[i].live = false;
+            lanes[i].live = false;
         }
         playing = 0;
+        ++edits;
         if (ticking) {
             stale = entries.size();
         } else {
             auto released = std::move(entries);
             entries.clear();
             records.clear();
+            lanes.clear();
+            clocks.clear();
             stale = 0;
         }
     }
@@ -129,13 +259,17 @@ Driver& TheDriver() {
     return driver;
 }
 
-// The parts are scattered over the heap: while one animator is advanced, the
-// part of one further down the list is asked for. Parts keep what a step reads
-// in their first cache line.
-void Prefetch(const std::vector<Record>& records, std::size_t i, std::size_t n) {
+// The parts the general step reads are scattered over the heap: while it
+// advances one animator, the part of one further down the list is asked for
+// (held animators need none). Always inlined: a call to a function that only
+// prefetches counts as free of effects and is dropped.
+[[gnu::always_inline]] inline void Prefetch(const Driver& driver, std::size_t i, std::size_t n) {
     constexpr std::size_t Ahead = 16;
-    if (i + Ahead < n)
-        if (const RuntimeAnimationBase* part = records[i + Ahead].part)
+    if (i + Ahead >= n)
+        return;
+    const Lane& next = driver.lanes[i + Ahead];
+    if (!next.held && next.live)
+        if (const RuntimeAnimationBase* part = driver.records[i + Ahead].part)
             __builtin_prefetch(part);
 }
 
@@ -177,11 +311,64 @@ void Fail(State& state, std::exception_ptr error) {
     }
 }
 
-// Advances the animator at entry slot by one frame time per group visited.
-// The record is looked up again after anything that may run user code, which
-// may queue animators and so move the records.
-void Advance(std::size_t slot, float scaled, float unscaled) {
-    Driver& driver = TheDriver();
+// Applies the parts of the animator's group from the first-th on at its
+// time, raising end to the latest part end. False when the animator stops
+// for this frame (dropped, paused or stopped). The driver's vectors are
+// indexed again after anything that may run user code, which may queue
+// animators and so move their elements.
+bool ApplyParts(Driver& driver, std::size_t slot, const Group& group, std::size_t first, float& end) {
+    for (std::size_t j = first;; ++j) {
+        // The group's only part, while no group has changed since it was
+        // taken; otherwise read from the group, which a handle function
+        // may have changed.
+        const Record& current = driver.records[slot];
+        RuntimeAnimationBase* next = nullptr;
+        if (current.part != nullptr && current.changes == Group::Changes()) {
+            if (j >= 1)
+                break;
+            next = current.part;
+        } else {
+            if (j >= group.size())
+                break;
+            next = group[j].get();
+        }
+        RuntimeAnimationBase& part = *next;
+        const AnimationControlInfo& info = part.ControlInfo;
+        end = std::max(end, info.StartTime + info.Duration);
+        const float time = driver.clocks[slot].time;
+        if (time < info.StartTime)
+            continue;
+        const float p = info.Duration <= 0 ? 1.0f : Clamp01((time - info.StartTime) / info.Duration);
+        if (!part.Apply(Utils::EaseUtility::GetEasedProgress(p, info.EaseType, info.EaseFunction))) {
+            // The part's target is gone.
+            driver.Cancel(*driver.records[slot].state);
+            return false;
+        }
+        if (!driver.lanes[slot].live)
+            return false; // paused or stopped by a handle function
+    }
+    return true;
+}
+
+// The animator's group completed at end: the next group, or the end of the
+// sequence. True when there is a next group, which is visited in this same
+// frame.
+bool NextGroup(Driver& driver, std::size_t slot, float end) {
+    State& a = *driver.records[slot].state;
+    a.PlayIndex += 1;
+    driver.clocks[slot].time -= end;
+    Record& record = driver.records[slot];
+    record.group = nullptr;
+    record.part = nullptr;
+    if (static_cast<std::size_t>(a.PlayIndex) < a.Collection.size())
+        return true;
+    Finish(a, static_cast<std::int64_t>(slot));
+    return false;
+}
+
+// Advances the animator at entry slot by one frame time per group visited,
+// through its records and parts (the animator is not held).
+void Advance(Driver& driver, std::size_t slot, const Frame& frame) {
     State& a = *driver.records[slot].state;
     for (;;) {
         Record* record = &driver.records[slot];
@@ -203,50 +390,107 @@ void Advance(std::size_t slot, float scaled, float unscaled) {
             record->part = group.size() == 1 ? group[0].get() : nullptr;
             record->changes = Group::Changes();
         }
-        record->time += record->unscaled ? unscaled : scaled;
+        driver.clocks[slot].time += driver.lanes[slot].unscaled ? frame.unscaled : frame.scaled;
         float end = 0;
-        for (std::size_t j = 0;; ++j) {
-            // The group's only part, while no group has changed since it was
-            // taken; otherwise read from the group, which a handle function
-            // may have changed.
-            const Record& current = driver.records[slot];
-            RuntimeAnimationBase* next = nullptr;
-            if (current.part != nullptr && current.changes == Group::Changes()) {
-                if (j >= 1)
-                    break;
-                next = current.part;
-            } else {
-                if (j >= group.size())
-                    break;
-                next = group[j].get();
-            }
-            RuntimeAnimationBase& part = *next;
-            const AnimationControlInfo& info = part.ControlInfo;
-            end = std::max(end, info.StartTime + info.Duration);
-            const float time = driver.records[slot].time;
-            if (time < info.StartTime)
-                continue;
-            const float p = info.Duration <= 0 ? 1.0f : Clamp01((time - info.StartTime) / info.Duration);
-            if (!part.Apply(Utils::EaseUtility::GetEasedProgress(p, info.EaseType, info.EaseFunction))) {
-                // The part's target is gone.
-                driver.Cancel(a);
-                return;
-            }
-            if (!driver.records[slot].live)
-                return; // paused or stopped by a handle function
-        }
-        record = &driver.records[slot];
-        if (record->time < end)
+        if (!ApplyParts(driver, slot, group, 0, end))
             return;
-        a.PlayIndex += 1;
-        record->time -= end;
-        record->group = nullptr;
-        record->part = nullptr;
-        if (static_cast<std::size_t>(a.PlayIndex) < a.Collection.size())
-            continue; // the next group, in this same frame
-        Finish(a, static_cast<std::int64_t>(slot));
-        return;
+        if (driver.clocks[slot].time < end) {
+            driver.Hold(slot);
+            return;
+        }
+        if (!NextGroup(driver, slot, end))
+            return;
     }
+}
+
+// A held part's eased progress: the commonest curves inline, the others
+// through the table (the same functions).
+float Ease(const Frame& frame, std::uint8_t curve, float p) {
+    using Utils::EaseFunction;
+    using Utils::EaseType;
+    using Utils::EaseUtility;
+    switch (curve) {
+    case EaseUtility::CurveIndex(EaseType::In, EaseFunction::Linear):
+    case EaseUtility::CurveIndex(EaseType::Out, EaseFunction::Linear):
+    case EaseUtility::CurveIndex(EaseType::IO, EaseFunction::Linear):
+        return EaseUtility::Linear(p);
+    case EaseUtility::CurveIndex(EaseType::In, EaseFunction::Quad):
+        return EaseUtility::QuadIn(p);
+    case EaseUtility::CurveIndex(EaseType::Out, EaseFunction::Quad):
+        return EaseUtility::QuadOut(p);
+    case EaseUtility::CurveIndex(EaseType::IO, EaseFunction::Quad):
+        return EaseUtility::QuadIO(p);
+    case EaseUtility::CurveIndex(EaseType::In, EaseFunction::Cubic):
+        return EaseUtility::CubicIn(p);
+    default:
+        return frame.curves[curve](p);
+    }
+}
+
+// How far a held animator's frame got in StepHeld.
+enum class HeldStep {
+    Done,    // the frame is complete
+    General, // nothing done: the frame needs the general step
+    Resume,  // the part's setter ran: the rest of the frame needs Resume
+};
+
+// The frame of a held animator from its lane and clock alone, when it stays
+// inside its group and its part is prepared. Once the setter ran, nothing of
+// the lane is read: the setter may have changed it, or moved the vectors by
+// queueing animators.
+[[gnu::always_inline]] inline HeldStep StepHeld(Driver& driver, std::size_t slot, const Frame& frame) {
+    const Lane& lane = driver.lanes[slot];
+    Clock& clock = driver.clocks[slot];
+    const float time = clock.time + (lane.unscaled ? frame.unscaled : frame.scaled);
+    const float end = std::max(0.0f, lane.startTime + lane.duration);
+    if (!(time < end))
+        return HeldStep::General; // the group completes in this frame (or the time is not a number)
+    if (time < lane.startTime) {
+        clock.time = time;
+        return HeldStep::Done;
+    }
+    if (!lane.prepared)
+        return HeldStep::General; // the part's first application reads its member
+    const float p = lane.duration <= 0 ? 1.0f : Clamp01((time - lane.startTime) / lane.duration);
+    const float eased = Ease(frame, lane.curve, p);
+    clock.time = time;
+    if (eased == clock.lastProgress)
+        return HeldStep::Done;
+    clock.lastProgress = eased;
+    const float value = lane.delta * eased + lane.startValue;
+    const std::uint64_t edits = driver.edits;
+    lane.write(lane.target, lane.setter, value);
+    return driver.edits == edits ? HeldStep::Done : HeldStep::Resume;
+}
+
+// The rest of a held animator's frame after its part's setter changed the
+// driver's data (the hold may have ended, the time changed): as the general
+// step goes on after applying a group's first part.
+[[gnu::noinline]] void Resume(Driver& driver, std::size_t slot, const Frame& frame) {
+    const Lane& lane = driver.lanes[slot];
+    if (!lane.live)
+        return; // paused or stopped by the setter
+    float end = std::max(0.0f, lane.startTime + lane.duration);
+    if (!lane.held) {
+        // The group may have changed since the hold ended: the general step
+        // goes on with its second part, read from the group.
+        Record& record = driver.records[slot];
+        record.part = nullptr;
+        if (!ApplyParts(driver, slot, *record.heldGroup, 1, end))
+            return;
+    }
+    if (driver.clocks[slot].time < end)
+        return;
+    driver.Release(slot);
+    if (NextGroup(driver, slot, end))
+        Advance(driver, slot, frame);
+}
+
+// A held animator's frame that needs the general step: the hold ends (the
+// general step may take it up again).
+[[gnu::noinline]] void AdvanceReleased(Driver& driver, std::size_t slot, const Frame& frame) {
+    driver.Release(slot);
+    Advance(driver, slot, frame);
 }
 
 void HandleSceneUnloaded(Engine::Scene scene) {
@@ -294,19 +538,31 @@ void VexInstantAnimatorManager::Tick() {
     const std::size_t n = driver.entries.size();
     if (n == 0)
         return;
-    const float scaled = Engine::Time::DeltaTime();
-    const float unscaled = std::min(Engine::Time::UnscaledDeltaTime(), Engine::Time::MaximumDeltaTime());
+    Frame frame;
+    frame.scaled = Engine::Time::DeltaTime();
+    frame.unscaled = std::min(Engine::Time::UnscaledDeltaTime(), Engine::Time::MaximumDeltaTime());
+    frame.curves = Utils::EaseUtility::Curves();
     driver.ticking = true;
-    for (std::size_t i = 0; i < n && i < driver.entries.size(); ++i) {
-        Prefetch(driver.records, i, n);
-        if (!driver.IsLive(i))
-            continue;
-        // The entry keeps the animator alive for the whole step: entries are
-        // neither released nor reordered until it ends.
+    // The entry keeps the animator alive for the whole step: entries are
+    // neither released nor reordered until it ends (and so never fewer than n).
+    for (std::size_t i = 0; i < n;) {
         try {
-            Advance(i, scaled, unscaled);
+            for (; i < n; ++i) {
+                const Lane& lane = driver.lanes[i];
+                if (lane.held) {
+                    const HeldStep step = StepHeld(driver, i, frame);
+                    if (step == HeldStep::General)
+                        AdvanceReleased(driver, i, frame);
+                    else if (step == HeldStep::Resume)
+                        Resume(driver, i, frame);
+                } else if (lane.live) {
+                    Prefetch(driver, i, n);
+                    Advance(driver, i, frame);
+                }
+            }
         } catch (...) {
             Fail(*driver.entries[i], std::current_exception());
+            ++i;
         }
     }
     driver.ticking = false;
@@ -317,19 +573,25 @@ void VexInstantAnimatorManager::Tick() {
 float Detail::AnimatorTime(const VexInstantAnimator::State& state) {
     if (state.QueueSlot < 0)
         return state.Time;
-    return TheDriver().records[static_cast<std::size_t>(state.QueueSlot)].time;
+    return TheDriver().clocks[static_cast<std::size_t>(state.QueueSlot)].time;
 }
 
 void Detail::SetAnimatorTime(VexInstantAnimator::State& state, float time) {
     if (state.QueueSlot < 0)
         state.Time = time;
     else
-        TheDriver().records[static_cast<std::size_t>(state.QueueSlot)].time = time;
+        TheDriver().SetTime(static_cast<std::size_t>(state.QueueSlot), time);
 }
 
 void Detail::RefreshQueued(VexInstantAnimator::State& state) {
     if (state.QueueSlot >= 0)
-        Driver::Refresh(TheDriver().records[static_cast<std::size_t>(state.QueueSlot)]);
+        TheDriver().Refresh(static_cast<std::size_t>(state.QueueSlot));
+}
+
+void Detail::ReleaseHeld(const void* owner) {
+    const auto& state = *static_cast<const VexInstantAnimator::State*>(owner);
+    if (state.QueueSlot >= 0)
+        TheDriver().Release(static_cast<std::size_t>(state.QueueSlot));
 }
 
 void VexInstantAnimatorManager::OnExitApplication() {

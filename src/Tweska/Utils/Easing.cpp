@@ -25,13 +25,10 @@ float Clamp01KeepNaN(float x) {
     return x;
 }
 
-// The exact order of operations below is part of the curves' definition:
-// powers of two use exp2, the third to fifth powers of (1 − p) and (2 − 2p)
-// use pow, every other power is repeated multiplication.
-
-float LinearAny(float p) {
-    return p;
-}
+// The exact order of operations below (and in the header's curves) is part
+// of the curves' definition: powers of two use exp2, the third to fifth
+// powers of (1 − p) and (2 − 2p) use pow, every other power is repeated
+// multiplication.
 
 float SineIn(float p) {
     return 1.0f - std::cos(p * Pi * 0.5f);
@@ -43,23 +40,6 @@ float SineIO(float p) {
     return (std::cos(Pi * p) - 1.0f) * -0.5f;
 }
 
-float QuadIn(float p) {
-    return p * p;
-}
-float QuadOut(float p) {
-    const float q = 1.0f - p;
-    return 1.0f - q * q;
-}
-float QuadIO(float p) {
-    if (p < 0.5f)
-        return 2.0f * p * p;
-    const float q = 2.0f - 2.0f * p;
-    return 1.0f - q * q * 0.5f;
-}
-
-float CubicIn(float p) {
-    return p * p * p;
-}
 float CubicOut(float p) {
     return 1.0f - std::pow(1.0f - p, 3.0f);
 }
@@ -187,10 +167,15 @@ float BezierIO(float p) {
     return EaseUtility::BezierCubic(p, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
-using Curve = float (*)(float);
+// The curves the header defines, under the table's names.
+constexpr EaseUtility::Curve LinearAny = &EaseUtility::Linear;
+constexpr EaseUtility::Curve QuadIn = &EaseUtility::QuadIn;
+constexpr EaseUtility::Curve QuadOut = &EaseUtility::QuadOut;
+constexpr EaseUtility::Curve QuadIO = &EaseUtility::QuadIO;
+constexpr EaseUtility::Curve CubicIn = &EaseUtility::CubicIn;
 
 // Indexed by type + 3 × function.
-constexpr Curve Curves[36] = {
+constexpr EaseUtility::Curve CurveTable[EaseUtility::CurveCount] = {
     LinearAny, LinearAny,      LinearAny, //
     SineIn,    SineOut,        SineIO,    //
     QuadIn,    QuadOut,        QuadIO,    //
@@ -210,11 +195,14 @@ constexpr Curve Curves[36] = {
 float EaseUtility::GetEasedProgress(float progress, EaseType type, EaseFunction function) {
     // Computed as 32-bit integers wrap, so that huge enumeration values still
     // land outside the table instead of overflowing.
-    const auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(type) +
-                                                 3u * static_cast<std::uint32_t>(function));
-    if (index < 0 || index >= 36)
+    const auto index = static_cast<std::int32_t>(CurveIndex(type, function));
+    if (index < 0 || index >= CurveCount)
         throw std::out_of_range("");
-    return Curves[index](progress);
+    return CurveTable[index](progress);
+}
+
+const EaseUtility::Curve* EaseUtility::Curves() {
+    return CurveTable;
 }
 
 float EaseUtility::GetEasedProgress(float elapsedTime, float duration, EaseType type, EaseFunction function) {

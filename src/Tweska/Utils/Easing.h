@@ -49,6 +49,34 @@ public:
     static float GetEasedProgress(float currentTime, float startTime, float duration, EaseType type,
                                   EaseFunction function);
 
+    // One curve: the eased progress of a linear progress.
+    using Curve = float (*)(float);
+    // Number of curves.
+    static constexpr std::int32_t CurveCount = 36;
+    // The index of a pair's curve (outside 0..CurveCount − 1 for values outside the enumerations).
+    static constexpr std::uint32_t CurveIndex(EaseType type, EaseFunction function) {
+        return static_cast<std::uint32_t>(type) + 3u * static_cast<std::uint32_t>(function);
+    }
+    // The CurveCount curves by index, for callers that pick a curve once and
+    // evaluate it many times. GetEasedProgress evaluates the same functions.
+    static const Curve* Curves();
+
+    // The curves cheap enough for such callers to evaluate inline; the table
+    // holds these very functions.
+    static float Linear(float p) { return p; }
+    static float QuadIn(float p) { return p * p; }
+    static float QuadOut(float p) {
+        const float q = 1.0f - p;
+        return 1.0f - q * q;
+    }
+    static float QuadIO(float p) {
+        if (p < 0.5f)
+            return 2.0f * p * p;
+        const float q = 2.0f - 2.0f * p;
+        return 1.0f - q * q * 0.5f;
+    }
+    static float CubicIn(float p) { return p * p * p; }
+
     // The bounce curve that Bounce In, Out and IO are built from.
     static float BounceOut(float x);
     // The one-dimensional cubic Bernstein polynomial with control values a, b, c, d.

@@ -1,10 +1,16 @@
-// The instant-animator driver: group timing with carry-over, time sources, drops, loops, quit and faults.
+// The instant-animator driver: group timing with carry-over, time sources, drops, loops, quit, faults
+// and exact per-frame values.
+#include "src/Tweska/CodeGen/GeneratedAccessors.h"
+#include "src/Tweska/Core/RuntimeAnimationPart.h"
+#include "src/Tweska/Core/VexAnimation.h"
 #include "src/Tweska/Core/VexInstantAnimator.h"
 #include "src/Tweska/Core/VexInstantAnimatorExtension.h"
 #include "src/Tweska/Core/VexInstantAnimatorManager.h"
 #include "src/Tweska/Utils/HandleFunction.h"
 #include "tests/src/Tweska/TweskaFixture.h"
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +22,24 @@ using Core::VexInstantAnimator;
 using Core::VexInstantAnimatorManager;
 using TweskaTest::TestCanvasGroup;
 using TweskaTest::TestMembers;
+
+// An opacity whose setter runs a hook after each write (generated accessors for Alpha).
+class HookedGroup : public Engine::Behaviour {
+public:
+    float Alpha() const { return alpha_; }
+    void SetAlpha(float alpha) {
+        alpha_ = alpha;
+        if (onWrite)
+            onWrite(alpha);
+    }
+    std::function<void(float)> onWrite;
+
+private:
+    float alpha_ = 0;
+};
+
+constexpr auto HookedAlpha = TWESKA_PROPERTY(HookedGroup, Alpha);
+TWESKA_GENERATE_ACCESSORS(HookedAlpha);
 
 class InstantDriver : public TweskaTest::TweskaFixture {
 protected:
@@ -362,6 +386,139 @@ TEST_F(InstantDriver, ATargetMayOutliveItsPartsOrDieBeforeThem) {
     Frames(1);
     EXPECT_FALSE(a.IsPlaying());
     EXPECT_TRUE(errors.empty());
+}
+
+// A one-part float tween is stepped from the driver's own copy of its part
+// from its second frame on: the values, the hand-backs and user code run by
+// its setter must show exactly as through the part.
+
+class EveryCurve : public InstantDriver, public ::testing::WithParamInterface<int> {};
+
+// Delayed, so that the first frame waits; start and delta round in single precision.
+TEST_P(EveryCurve, WritesTheCurvesValueAtEachFrame) {
+    const auto type = static_cast<Core::EaseType>(GetParam() % 3);
+    const auto function = static_cast<Core::EaseFunction>(GetParam() / 3);
+    const VexInstantAnimator a;
+    a.AppendGroup({std::make_shared<Core::RuntimeAnimationPart<TestCanvasGroup, float>>(
+        group, a, Core::VexAnimation::SimplePart<float>(0.3f, 1.7f, 1.1f, 0.25f, function, type),
+        TestMembers::Alpha)});
+    a.Play();
+    const float delta = 1.7f - 0.3f;
+    // The group ends at 1.35 s, in the eleventh frame.
+    for (int frame = 1; frame <= 11; ++frame) {
+        Frames(1);
+        const float time = static_cast<float>(frame) * Frame;
+        if (time < 0.25f) {
+            EXPECT_EQ(group->Alpha(), 1.0f) << "frame " << frame;
+            continue;
+        }
+        const float p = std::min((time - 0.25f) / 1.1f, 1.0f);
+        const float expected = delta * Utils::EaseUtility::GetEasedProgress(p, type, function) + 0.3f;
+        EXPECT_EQ(group->Alpha(), expected) << "frame " << frame;
+    }
+    EXPECT_FALSE(a.IsPlaying());
+}
+
+std::string CurveName(const ::testing::TestParamInfo<int>& info) {
+    static constexpr const char* functions[] = {"Linear", "Sine", "Quad", "Cubic",   "Quart",  "Quint",
+                                                "Expo",   "Circ", "Back", "Elastic", "Bounce", "Bezier"};
+    static constexpr const char* types[] = {"In", "Out", "IO"};
+    return std::string(functions[info.param / 3]) + types[info.param % 3];
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, EveryCurve, ::testing::Range(0, Utils::EaseUtility::CurveCount), CurveName);
+
+TEST_F(InstantDriver, APartSharedByTwoPlayingAnimatorsAppliesEachOnesProgressInTurn) {
+    const VexInstantAnimator first = Fade(group, 0, 1, 1);
+    // The very same part.
+    const VexInstantAnimator second = VexInstantAnimator::Begin(first);
+    first.Play();
+    second.Play();
+    const int writes = group->writes;
+    Frames(3);
+    // The second applies the progress the first just applied: nothing to write.
+    EXPECT_EQ(group->writes - writes, 3);
+    EXPECT_EQ(group->Alpha(), 0.375f);
+    second.Stop();
+    first.Stop();
+    first.Play();
+    Frames(1);
+    second.Play();
+    Frames(2);
+    // Each frame the first writes its progress, then the second its own.
+    EXPECT_EQ(group->Alpha(), 0.25f);
+    second.Pause();
+    Frames(1);
+    EXPECT_EQ(group->Alpha(), 0.5f);
+}
+
+TEST_F(InstantDriver, ASettersUserCodeShowsInTheSameFrame) {
+    auto* hooked = Make<HookedGroup>("hooked");
+    TestCanvasGroup* third = Make<TestCanvasGroup>("third");
+    const VexInstantAnimator own = 1.0f / DSL::VLinear(hooked, HookedAlpha, 0.0f, 1.0f);
+    const VexInstantAnimator rewound = Fade(group, 0, 1, 1);
+    const VexInstantAnimator paused = Fade(other, 0, 1, 1);
+    const VexInstantAnimator queued = Fade(third, 0, 1, 1);
+    // In the third frame: pause the animator after it, rewind the next one,
+    // queue another and stop applying changes to its own group.
+    hooked->onWrite = [&](float alpha) {
+        if (alpha != 0.375f)
+            return;
+        paused.Pause();
+        rewound.Reset();
+        queued.Play();
+        own.Collection()[0]->push_back(Fade(group, 0, 1, 1).Collection()[0]->front());
+    };
+    own.Play();
+    rewound.Play();
+    paused.Play();
+    Frames(3);
+    // The part joined the group before the rewound animator's turn, and
+    // both parts write the same member.
+    EXPECT_EQ(hooked->Alpha(), 0.375f);
+    EXPECT_EQ(group->Alpha(), 0.125f);
+    EXPECT_EQ(other->Alpha(), 0.25f);
+    EXPECT_EQ(third->Alpha(), 1.0f);
+    Frames(1);
+    EXPECT_EQ(hooked->Alpha(), 0.5f);
+    EXPECT_EQ(group->Alpha(), 0.25f);
+    EXPECT_EQ(other->Alpha(), 0.25f);
+    EXPECT_EQ(third->Alpha(), 0.125f);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(InstantDriver, ASetterThatThrowsDropsItsAnimatorAlone) {
+    auto* hooked = Make<HookedGroup>("hooked");
+    hooked->onWrite = [](float alpha) {
+        if (alpha > 0.3f)
+            throw std::runtime_error("broken setter");
+    };
+    const VexInstantAnimator failing = 1.0f / DSL::VLinear(hooked, HookedAlpha, 0.0f, 1.0f);
+    const VexInstantAnimator after = Fade(group, 0, 1, 1);
+    const Engine::Task<bool> task = failing.Await();
+    failing.Play();
+    after.Play();
+    Frames(4);
+    EXPECT_FALSE(failing.IsPlaying());
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_EQ(hooked->Alpha(), 0.375f);
+    EXPECT_EQ(group->Alpha(), 0.5f);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken setter"), std::string::npos);
+}
+
+// Moving a group's parts out is a change to the group like any other.
+TEST_F(InstantDriver, AGroupEmptiedByMovingItsPartsOutNoLongerAppliesThem) {
+    const VexInstantAnimator a = Fade(group, 0, 1, 1).Then(Fade(other, 0, 1, 1));
+    a.Play();
+    Frames(2);
+    const Core::AnimatorGroup taken = std::move(*a.Collection()[0]);
+    Frames(1);
+    EXPECT_EQ(taken.size(), 1u);
+    EXPECT_EQ(group->Alpha(), 0.25f);
+    // The empty group completes at once and the next one gets the frame again.
+    EXPECT_EQ(a.PlayIndex(), 1);
+    EXPECT_EQ(other->Alpha(), 0.5f);
 }
 
 } // namespace
