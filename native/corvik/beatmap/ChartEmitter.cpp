@@ -112,14 +112,19 @@ bool IsKeyCharacter(char c) {
 
 } // namespace
 
-void ChartEmitter::CheckStatus(int64_t status, const char* what) const {
-    if (status < 0) {
-        Fail(status,
-             std::string("the callback for ") + what + " failed with status " + std::to_string(status));
-    }
+void ChartEmitter::CallbackFailed(int64_t status, const char* what) {
+    Fail(status, std::string("the callback for ") + what + " failed with status " + std::to_string(status));
 }
 
-void ChartEmitter::CheckText(const char* field, const std::string& text) const {
+void ChartEmitter::CheckText(const char* field, std::string_view text) const {
+    // Most texts are ASCII without NUL (bytes 1 to 0x7F), which the walk below would pass.
+    bool ascii = true;
+    for (const char c : text) {
+        ascii &= static_cast<unsigned char>(c - 1) < 0x7F;
+    }
+    if (ascii) {
+        return;
+    }
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == 0) {
@@ -204,7 +209,7 @@ void ChartEmitter::Tempo(double start, double bpm, int64_t beatsPerBar) {
     if (beatsPerBar < INT32_MIN || beatsPerBar > INT32_MAX) {
         Reject("BeatsPerBar", std::to_string(beatsPerBar) + " is out of the 32-bit range");
     }
-    tempos_.push_back({static_cast<float>(start), static_cast<float>(bpm)});
+    tempos_.push_back({static_cast<float>(start), static_cast<float>(bpm), 60.0f / static_cast<float>(bpm)});
     CheckStatus(callbacks_.addBpm(context_, static_cast<float>(start), static_cast<float>(bpm),
                                   static_cast<int32_t>(beatsPerBar)),
                 "tempo segments");
@@ -237,19 +242,17 @@ void ChartEmitter::Storyboard(int64_t type, const std::string& data, int64_t lay
     ++storyboardCount_;
 }
 
-void ChartEmitter::CheckTempoIndex(const char* field, int64_t index) const {
-    if (index < 0 || index >= TempoCount()) {
-        Reject(field, "tempo index " + std::to_string(index) + " does not exist (the chart has " +
-                          std::to_string(TempoCount()) + " tempo segments)");
-    }
+void ChartEmitter::NoTempo(const char* field, int64_t index) const {
+    Reject(field, "tempo index " + std::to_string(index) + " does not exist (the chart has " +
+                      std::to_string(TempoCount()) + " tempo segments)");
 }
 
-void ChartEmitter::CheckTime(const char* field, const ChartTime& time, int32_t bpm) const {
+float ChartEmitter::CheckTime(const char* field, const ChartTime& time, int32_t bpm) const {
     if (!time.isBeat) {
         if (!FitsFloat(time.seconds)) {
             Reject(field, Num(time.seconds) + " s is out of the single-precision range");
         }
-        return;
+        return static_cast<float>(time.seconds);
     }
     if (time.count < 3 || time.count > ChartTime::kMaxCells) {
         Reject(field, "a beat time has 3 or 4 cells, not " + std::to_string(time.count));
@@ -262,9 +265,11 @@ void ChartEmitter::CheckTime(const char* field, const ChartTime& time, int32_t b
     } else if (bpm < 0) {
         Reject(field, "with a negative BPM the beat time names its tempo segment in a fourth cell");
     }
-    if (!std::isfinite(Seconds(time, bpm))) {
+    const float seconds = Seconds(time, bpm);
+    if (!std::isfinite(seconds)) {
         Reject(field, "the beat time lies beyond the single-precision range");
     }
+    return seconds;
 }
 
 float ChartEmitter::Seconds(const ChartTime& time, int32_t bpm) const {
@@ -272,15 +277,15 @@ float ChartEmitter::Seconds(const ChartTime& time, int32_t bpm) const {
         return static_cast<float>(time.seconds);
     }
     const TempoSegment& tempo = tempos_[static_cast<size_t>(bpm >= 0 ? bpm : time.cells[3])];
-    const float beats = static_cast<float>(time.cells[0]) +
-                        static_cast<float>(time.cells[1]) / static_cast<float>(time.cells[2]);
-    return tempo.start + beats * (60.0f / tempo.bpm);
+    // Whole beats (numerator 0) are common and need no division; x + 0 / d is x exactly.
+    const float beats = time.cells[1] == 0
+                            ? static_cast<float>(time.cells[0])
+                            : static_cast<float>(time.cells[0]) +
+                                  static_cast<float>(time.cells[1]) / static_cast<float>(time.cells[2]);
+    return tempo.start + beats * tempo.secondsPerBeat;
 }
 
-void ChartEmitter::CheckOrder(const char* fromField, const ChartTime& from, const char* toField,
-                              const ChartTime& to, int32_t bpm) const {
-    const float start = Seconds(from, bpm);
-    const float end = Seconds(to, bpm);
+void ChartEmitter::CheckOrder(const char* fromField, float start, const char* toField, float end) const {
     if (end < start - kOrderTolerance) {
         Reject(toField,
                std::string("ends at ") + Num(end) + " s, before " + fromField + " at " + Num(start) + " s");
@@ -295,9 +300,9 @@ void ChartEmitter::Note(const NoteRecord& note) {
     if (note.bpm >= 0) {
         CheckTempoIndex("BPM", note.bpm);
     }
-    CheckTime("From", note.start, note.bpm);
-    CheckTime("To", note.end, note.bpm);
-    CheckOrder("From", note.start, "To", note.end, note.bpm);
+    const float start = CheckTime("From", note.start, note.bpm);
+    const float end = CheckTime("To", note.end, note.bpm);
+    CheckOrder("From", start, "To", end);
     CheckRange("Type", note.type, kMaxNoteType, "a note type");
     first_.time = note.start;
     second_.time = note.end;
@@ -311,9 +316,9 @@ void ChartEmitter::Animation(const AnimationRecord& animation) {
     if (animation.bpm >= 0) {
         CheckTempoIndex("BPM", animation.bpm);
     }
-    CheckTime("FromBeat", animation.from, animation.bpm);
-    CheckTime("ToBeat", animation.to, animation.bpm);
-    CheckOrder("FromBeat", animation.from, "ToBeat", animation.to, animation.bpm);
+    const float from = CheckTime("FromBeat", animation.from, animation.bpm);
+    const float to = CheckTime("ToBeat", animation.to, animation.bpm);
+    CheckOrder("FromBeat", from, "ToBeat", to);
     CheckRange("Key", animation.key, kMaxAnimationKey, "an animation key");
     CheckRange("Data", animation.data, kMaxAnimationData, "a target kind");
     CheckRange("Press", animation.press, kMaxEasePress, "an easing family");
@@ -329,15 +334,17 @@ void ChartEmitter::Animation(const AnimationRecord& animation) {
                              " before this segment)");
         }
     }
-    CheckText("FV", animation.fv);
-    CheckText("TV", animation.tv);
-    CheckText("CustomEaseExpression", animation.customEaseExpression);
+    if (!animation.asciiTexts) {
+        CheckText("FV", animation.fv);
+        CheckText("TV", animation.tv);
+        CheckText("CustomEaseExpression", animation.customEaseExpression);
+    }
     first_.time = animation.from;
     second_.time = animation.to;
     CheckStatus(callbacks_.addAnimation(
-                    context_, animation.bpm, &first_, &second_, animation.key, animation.fv.c_str(),
-                    animation.tv.c_str(), animation.data, animation.i1, animation.press, animation.ease,
-                    animation.valueExpression ? 1 : 0, animation.customEaseExpression.c_str()),
+                    context_, animation.bpm, &first_, &second_, animation.key, animation.fv.data(),
+                    animation.tv.data(), animation.data, animation.i1, animation.press, animation.ease,
+                    animation.valueExpression ? 1 : 0, animation.customEaseExpression.data()),
                 "animation segments");
 }
 

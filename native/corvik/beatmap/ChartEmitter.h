@@ -30,20 +30,23 @@ struct NoteRecord {
     bool alwaysPerfect = false;
 };
 
-// One animation segment as a reader found it.
+// One animation segment as a reader found it. Its texts belong to the reader and each is
+// followed by a NUL, so that they reach the callback as they are.
 struct AnimationRecord {
     int32_t bpm = 0;
     ChartTime from;
     ChartTime to;
     int32_t key = 0;
-    std::string fv;
-    std::string tv;
+    std::string_view fv = "";
+    std::string_view tv = "";
     int32_t data = 0;
     int32_t i1 = -1;
     int32_t press = 0;
     int32_t ease = 0;
     bool valueExpression = false;
-    std::string customEaseExpression;
+    std::string_view customEaseExpression = "";
+    // The reader found the texts to be ASCII without NUL characters, which passes their check.
+    bool asciiTexts = false;
 };
 
 // The kind of value a chart property takes: a text, a number in double or single precision, a theme.
@@ -90,15 +93,27 @@ private:
     struct TempoSegment {
         float start;
         float bpm;
+        // 60 / bpm, the length of one beat.
+        float secondsPerBeat;
     };
 
-    void CheckText(const char* field, const std::string& text) const;
-    void CheckTempoIndex(const char* field, int64_t index) const;
-    void CheckTime(const char* field, const ChartTime& time, int32_t bpm) const;
-    void CheckOrder(const char* fromField, const ChartTime& from, const char* toField, const ChartTime& to,
-                    int32_t bpm) const;
+    void CheckText(const char* field, std::string_view text) const;
+    void CheckTempoIndex(const char* field, int64_t index) const {
+        if (index < 0 || index >= TempoCount()) {
+            NoTempo(field, index);
+        }
+    }
+    [[noreturn]] void NoTempo(const char* field, int64_t index) const;
+    // Checks a time of a record whose tempo field is bpm; answers its seconds.
+    float CheckTime(const char* field, const ChartTime& time, int32_t bpm) const;
+    void CheckOrder(const char* fromField, float start, const char* toField, float end) const;
     float Seconds(const ChartTime& time, int32_t bpm) const;
-    void CheckStatus(int64_t status, const char* what) const;
+    void CheckStatus(int64_t status, const char* what) const {
+        if (status < 0) {
+            CallbackFailed(status, what);
+        }
+    }
+    [[noreturn]] static void CallbackFailed(int64_t status, const char* what);
     // The storyboard text with its ${key} placeholders replaced by environment values.
     const std::string& Expand(const std::string& data);
     const std::optional<std::string>& Environment(const std::string& key);

@@ -73,28 +73,35 @@ void CheckDepth(std::string_view text) {
     }
 }
 
+// Where a record lies: the chart itself, or an element of one of its lists. Spelt out only for
+// messages.
+struct Place {
+    const char* list = nullptr;
+    size_t index = 0;
+
+    std::string Text() const { return list == nullptr ? std::string() : Index(list, index); }
+};
+
 // One object of the form: its fields read by name, unknown names refused.
 class Record {
 public:
-    Record(const Json& value, std::string path, std::initializer_list<const char*> known)
-        : path_(std::move(path)) {
+    Record(const Json& value, Place place, std::initializer_list<std::string_view> known) : place_(place) {
         if (!value.is_object()) {
-            Reject(path_, std::string("expected an object, found ") + KindName(value));
+            Reject(place_.Text(), std::string("expected an object, found ") + KindName(value));
         }
         object_ = &value;
         for (const auto& [name, field] : value.items()) {
             bool isKnown = false;
-            for (const char* k : known) {
+            for (const std::string_view k : known) {
                 isKnown = isKnown || name == k;
             }
             if (!isKnown) {
-                Reject(path_, "unknown field \"" + name + "\"");
+                Reject(place_.Text(), "unknown field \"" + name + "\"");
             }
         }
     }
 
-    const std::string& Path() const { return path_; }
-    std::string PathOf(const char* key) const { return Join(path_, key); }
+    std::string PathOf(const char* key) const { return Join(place_.Text(), key); }
 
     // The field, or null when it is absent.
     const Json* Find(const char* key) const {
@@ -145,18 +152,18 @@ public:
         return value->get<bool>();
     }
 
-    // A text field; absent and null read as the empty text.
-    void Text(const char* key, std::string& out) const {
-        out.clear();
+    // A text field, followed by a NUL; absent and null read as the empty text.
+    std::string_view Text(const char* key) const {
         const Json* value = Find(key);
         if (value == nullptr || value->is_null()) {
-            return;
+            return "";
         }
         if (!value->is_string()) {
             Reject(PathOf(key), std::string("expected a text, found ") + KindName(*value));
         }
-        out = value->get_ref<const std::string&>();
+        return value->get_ref<const std::string&>();
     }
+    void Text(const char* key, std::string& out) const { out = Text(key); }
 
     // The list field (absent: none).
     const Json* List(const char* key) const {
@@ -188,14 +195,14 @@ public:
         time.count = static_cast<int>(std::min<size_t>(cells->size(), 1000));
         for (size_t i = 0; i < cells->size() && i < ChartTime::kMaxCells; ++i) {
             const Json& cell = (*cells)[i];
-            const std::string cellPath = Index(PathOf(beatKey), i);
             if (!cell.is_number_integer()) {
-                Reject(cellPath, std::string("expected an integer, found ") + KindName(cell));
+                Reject(Index(PathOf(beatKey), i),
+                       std::string("expected an integer, found ") + KindName(cell));
             }
             const bool tooLarge = cell.is_number_unsigned() ? cell.get<uint64_t>() > INT32_MAX
                                                             : cell.get<int64_t>() > INT32_MAX;
             if (tooLarge || (!cell.is_number_unsigned() && cell.get<int64_t>() < INT32_MIN)) {
-                Reject(cellPath, "out of the 32-bit range");
+                Reject(Index(PathOf(beatKey), i), "out of the 32-bit range");
             }
             time.cells[i] = static_cast<int32_t>(cell.get<int64_t>());
         }
@@ -203,7 +210,7 @@ public:
 
 private:
     const Json* object_ = nullptr;
-    std::string path_;
+    Place place_;
 };
 
 // Runs body for each element of an optional list, prefixing emitter faults with the element's path.
@@ -213,10 +220,10 @@ template <typename Body> void ForEach(const Record& chart, const char* key, Body
         return;
     }
     for (size_t i = 0; i < list->size(); ++i) {
-        const std::string path = Index(key, i);
         try {
-            body((*list)[i], path);
+            body((*list)[i], Place{key, i});
         } catch (const ChartError& e) {
+            const std::string path = Index(key, i);
             const std::string message = e.what();
             // Faults found by the record reader already carry the path.
             if (message.compare(0, path.size(), path) == 0) {
@@ -251,11 +258,12 @@ void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
         throw ChartError("JSON: " + message);
     }
     const Record chart(
-        root, "", {"Contributors",     "Title",       "Composer",        "Illustrator",       "Beatmapper",
-                   "BeatmapUID",       "Difficulty",  "DifficultyValue", "UITheme",           "AudioFile",
-                   "IllustrationFile", "PreviewTime", "SongOffset",      "FormatVersionCode", "BPMList",
-                   "NoteList",         "LineList",    "LineCount",       "PerformanceList",   "AnimationList",
-                   "StoryBoardObjects"});
+        root, Place{},
+        {"Contributors",     "Title",       "Composer",        "Illustrator",       "Beatmapper",
+         "BeatmapUID",       "Difficulty",  "DifficultyValue", "UITheme",           "AudioFile",
+         "IllustrationFile", "PreviewTime", "SongOffset",      "FormatVersionCode", "BPMList",
+         "NoteList",         "LineList",    "LineCount",       "PerformanceList",   "AnimationList",
+         "StoryBoardObjects"});
     emitter.Version(chart.Int("FormatVersionCode", CORVIK_BEATMAP_LATEST_FORMAT_VERSION));
 
     std::string value;
@@ -275,8 +283,8 @@ void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
     }
 
     // Editor credits are part of the form but not of a parse; their shape is still checked.
-    ForEach(chart, "Contributors", [&](const Json& item, const std::string& path) {
-        const Record contributor(item, path, {"UserName", "UUID", "LastEditTime", "EditCount"});
+    ForEach(chart, "Contributors", [&](const Json& item, Place place) {
+        const Record contributor(item, place, {"UserName", "UUID", "LastEditTime", "EditCount"});
         contributor.Text("UserName", value);
         contributor.Text("UUID", value);
         contributor.Text("LastEditTime", value);
@@ -285,23 +293,23 @@ void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
     RefuseObsolete(chart, "LineList", "lines carry no records since chart format 4");
     RefuseObsolete(chart, "PerformanceList", "move its segments to AnimationList");
 
-    ForEach(chart, "BPMList", [&](const Json& item, const std::string& path) {
-        const Record tempo(item, path, {"Start", "BPM", "BeatsPerBar"});
+    ForEach(chart, "BPMList", [&](const Json& item, Place place) {
+        const Record tempo(item, place, {"Start", "BPM", "BeatsPerBar"});
         emitter.Tempo(tempo.Number("Start", 0), tempo.Number("BPM", 0), tempo.Int("BeatsPerBar", 0));
     });
 
     emitter.Lines(chart.Int("LineCount", 0));
 
-    ForEach(chart, "StoryBoardObjects", [&](const Json& item, const std::string& path) {
-        const Record object(item, path, {"Type", "Data", "ShowUponPlay", "Layer"});
+    ForEach(chart, "StoryBoardObjects", [&](const Json& item, Place place) {
+        const Record object(item, place, {"Type", "Data", "ShowUponPlay", "Layer"});
         object.Bool("ShowUponPlay");
         object.Text("Data", value);
         emitter.Storyboard(object.Int("Type", 0), value, object.Int("Layer", 1));
     });
 
     NoteRecord note;
-    ForEach(chart, "NoteList", [&](const Json& item, const std::string& path) {
-        const Record record(item, path,
+    ForEach(chart, "NoteList", [&](const Json& item, Place place) {
+        const Record record(item, place,
                             {"Line", "From", "To", "FromTime", "ToTime", "BPM", "Type", "Fake", "AP"});
         note.line = static_cast<int32_t>(record.Int("Line", 0));
         note.bpm = static_cast<int32_t>(record.Int("BPM", 0));
@@ -314,22 +322,22 @@ void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
     });
 
     AnimationRecord animation;
-    ForEach(chart, "AnimationList", [&](const Json& item, const std::string& path) {
-        const Record record(item, path,
+    ForEach(chart, "AnimationList", [&](const Json& item, Place place) {
+        const Record record(item, place,
                             {"BPM", "FromBeat", "ToBeat", "FromTime", "ToTime", "FV", "TV", "I1", "Data",
                              "Key", "Press", "Ease", "ValueExpression", "CustomEaseExpression"});
         animation.bpm = static_cast<int32_t>(record.Int("BPM", 0));
         record.Time("FromBeat", "FromTime", animation.from);
         record.Time("ToBeat", "ToTime", animation.to);
         animation.key = static_cast<int32_t>(record.Int("Key", 0));
-        record.Text("FV", animation.fv);
-        record.Text("TV", animation.tv);
+        animation.fv = record.Text("FV");
+        animation.tv = record.Text("TV");
         animation.data = static_cast<int32_t>(record.Int("Data", 0));
         animation.i1 = static_cast<int32_t>(record.Int("I1", 0));
         animation.press = static_cast<int32_t>(record.Int("Press", 0));
         animation.ease = static_cast<int32_t>(record.Int("Ease", 0));
         animation.valueExpression = record.Bool("ValueExpression");
-        record.Text("CustomEaseExpression", animation.customEaseExpression);
+        animation.customEaseExpression = record.Text("CustomEaseExpression");
         emitter.Animation(animation);
     });
 }

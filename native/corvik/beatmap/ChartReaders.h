@@ -3,6 +3,7 @@
 
 #include "native/corvik/beatmap/ChartEmitter.h"
 
+#include <span>
 #include <string_view>
 
 namespace Corvik::Native::Beatmap {
@@ -13,7 +14,9 @@ void ReadChartJson(std::string_view text, ChartEmitter& emitter);
 
 // Reads a chart in the text form (records "ver", "prp", "tmg", "lns", "sbo", "not", "ani", one
 // per line, in that order) and hands them to emitter as they come. Fails with
-// CORVIK_E_INVALID_ARGUMENT and a message naming the line and field of the fault.
-void ReadChartText(std::string_view text, ChartEmitter& emitter);
+// CORVIK_E_INVALID_ARGUMENT and a message naming the line and field of the fault. The chart is
+// the parse's own copy: texts are handed on where they lie, ended by a NUL written over their
+// closing quotation mark.
+void ReadChartText(std::span<char> chart, ChartEmitter& emitter);
 
 } // namespace Corvik::Native::Beatmap

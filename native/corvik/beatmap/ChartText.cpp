@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <span>
 
 namespace Corvik::Native::Beatmap {
 
@@ -62,109 +63,124 @@ void AppendUtf8(std::string& out, uint32_t codePoint) {
     }
 }
 
+bool IsDigit(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
 // Reads the fields of one record in turn, in one pass over the line; each read takes the comma
 // before its field.
 class Fields {
 public:
-    explicit Fields(std::string_view line) : line_(line), pos_(3) {}
+    explicit Fields(std::string_view line) : at_(line.data() + 3), end_(line.data() + line.size()) {}
 
     // Refuses the field that began at start: "<name>: "<its text>" is not <what>".
-    [[noreturn]] [[gnu::cold]] void Refuse(const char* name, size_t start, const char* what) const {
+    [[noreturn]] [[gnu::cold]] void Refuse(const char* name, const char* start, const char* what) const {
         Reject(name, "\"" + std::string(Until(start)) + "\" is not " + what);
     }
 
     int64_t Int(const char* name) {
-        Comma(name);
-        const size_t start = pos_;
+        const char* const start = Comma(name);
+        const char* at = start;
         int64_t value = 0;
-        if (!ScanInt(value)) {
+        bool outOfRange = false;
+        if (!ScanInt(at, value, outOfRange)) {
             Refuse(name, start, "an integer");
         }
-        FieldEnd(name, start, "an integer");
-        CheckRange(name, start);
+        at = FieldEnd(at, name, start, "an integer");
+        if (outOfRange) {
+            OutOfRange(name, start);
+        }
+        at_ = at;
         return value;
     }
 
     double Number(const char* name) {
-        Comma(name);
-        const size_t start = pos_;
+        const char* const start = Comma(name);
+        const char* at = start;
         double value = 0;
-        if (!ScanDouble(value)) {
+        if (!ScanDouble(at, value)) {
             Refuse(name, start, "a number");
         }
-        FieldEnd(name, start, "a number");
+        at_ = FieldEnd(at, name, start, "a number");
         return value;
     }
 
     // A beat time (cells joined by tab characters) or seconds.
     void Time(const char* name, ChartTime& time) {
-        Comma(name);
-        const size_t start = pos_;
+        const char* const start = Comma(name);
+        const char* at = start;
         int64_t cell = 0;
+        bool outOfRange = false;
         // An integer followed by a tab starts a beat time; anything else is seconds.
-        if (ScanInt(cell) && SkipSpaces() && pos_ < line_.size() && line_[pos_] == '\t') {
-            CheckRange(name, start);
-            time.isBeat = true;
-            time.seconds = 0;
-            time.count = 0;
-            while (true) {
-                if (time.count < ChartTime::kMaxCells) {
-                    time.cells[static_cast<size_t>(time.count)] = static_cast<int32_t>(cell);
+        if (ScanInt(at, cell, outOfRange)) {
+            at = SkipSpaces(at);
+            if (at < end_ && *at == '\t') {
+                if (outOfRange) {
+                    OutOfRange(name, start);
                 }
-                ++time.count;
-                if (pos_ >= line_.size() || line_[pos_] != '\t') {
-                    break;
+                time.isBeat = true;
+                time.seconds = 0;
+                time.count = 0;
+                while (true) {
+                    if (time.count < ChartTime::kMaxCells) {
+                        time.cells[static_cast<size_t>(time.count)] = static_cast<int32_t>(cell);
+                    }
+                    ++time.count;
+                    if (at >= end_ || *at != '\t') {
+                        break;
+                    }
+                    at = SkipSpaces(at + 1);
+                    const char* const cellStart = at;
+                    if (!ScanInt(at, cell, outOfRange)) {
+                        Refuse(name, cellStart, "an integer cell of a beat time");
+                    }
+                    if (outOfRange) {
+                        OutOfRange(name, cellStart);
+                    }
+                    at = SkipSpaces(at);
                 }
-                ++pos_;
-                SkipSpaces();
-                const size_t cellStart = pos_;
-                if (!ScanInt(cell)) {
-                    Refuse(name, cellStart, "an integer cell of a beat time");
-                }
-                CheckRange(name, cellStart);
-                SkipSpaces();
+                at_ = FieldEnd(at, name, start, "a beat time");
+                return;
             }
-            FieldEnd(name, start, "a beat time");
-            return;
         }
-        pos_ = start;
+        at = start;
         time = ChartTime::Seconds(0);
-        if (!ScanDouble(time.seconds)) {
+        if (!ScanDouble(at, time.seconds)) {
             Refuse(name, start, "seconds or a beat time");
         }
-        FieldEnd(name, start, "seconds");
+        at_ = FieldEnd(at, name, start, "seconds");
     }
 
     bool Bool(const char* name) {
-        Comma(name);
-        const size_t start = pos_;
+        const char* const start = Comma(name);
+        const char* at = start;
         bool value = false;
-        if (pos_ < line_.size() && (line_[pos_] == 'T' || line_[pos_] == 'F')) {
-            value = line_[pos_++] == 'T';
+        if (at < end_ && (*at == 'T' || *at == 'F')) {
+            value = *at++ == 'T';
         } else {
             Refuse(name, start, "T or F");
         }
-        FieldEnd(name, start, "T or F");
+        at_ = FieldEnd(at, name, start, "T or F");
         return value;
     }
 
     // A JSON string literal into out; false (and out empty) for null.
     bool Text(const char* name, std::string& out) {
-        Comma(name);
+        const char* at = Comma(name);
         out.clear();
-        if (pos_ < line_.size() && line_[pos_] == '"') {
-            Decode(name, out);
-            SkipSpaces();
-            if (pos_ < line_.size() && line_[pos_] != ',') {
+        if (at < end_ && *at == '"') {
+            at = SkipSpaces(Decode(at, name, out));
+            if (at < end_ && *at != ',') {
                 Reject(name, "unexpected characters after the closing quotation mark");
             }
+            at_ = at;
             return true;
         }
-        const size_t start = pos_;
-        if (line_.compare(pos_, 4, "null") == 0) {
-            pos_ += 4;
-            SkipSpaces();
-            if (pos_ >= line_.size() || line_[pos_] == ',') {
+        const char* const start = at;
+        if (IsNull(at)) {
+            at = SkipSpaces(at + 4);
+            if (at >= end_ || *at == ',') {
+                at_ = at;
                 return false;
             }
         }
@@ -174,120 +190,115 @@ public:
 
     // True when the next field is a text (or null) rather than a number.
     bool NextIsText() const {
-        size_t at = pos_ + 1;
-        while (at < line_.size() && IsSpace(line_[at])) {
-            ++at;
+        if (at_ >= end_) {
+            return false;
         }
-        return at < line_.size() && (line_[at] == '"' || line_.compare(at, 4, "null") == 0);
+        const char* const at = SkipSpaces(at_ + 1);
+        return at < end_ && (*at == '"' || IsNull(at));
     }
 
-    void End() {
-        SkipSpaces();
-        if (pos_ < line_.size()) {
+    void End() const {
+        if (SkipSpaces(at_) < end_) {
             throw ChartError("the record has more fields than it takes");
         }
     }
 
 private:
-    // Decimal digits with an optional minus sign; pos_ moves past them. False when there are
-    // none; outOfRange_ tells a value beyond 32 bits.
-    bool ScanInt(int64_t& value) {
-        size_t at = pos_;
-        const bool negative = at < line_.size() && line_[at] == '-';
-        at += negative ? 1 : 0;
-        const size_t digits = at;
+    // Decimal digits with an optional minus sign; at moves past them. False (at unchanged) when
+    // there are none; outOfRange tells a value beyond 32 bits.
+    bool ScanInt(const char*& at, int64_t& value, bool& outOfRange) const {
+        const char* p = at;
+        const bool negative = p < end_ && *p == '-';
+        p += negative ? 1 : 0;
+        const char* const digits = p;
         int64_t magnitude = 0;
-        while (at < line_.size() && line_[at] >= '0' && line_[at] <= '9') {
+        while (p < end_ && IsDigit(*p)) {
+            // Past 2^40 the value is out of range whatever follows; it stops growing there.
             if (magnitude <= int64_t{1} << 40) {
-                magnitude = magnitude * 10 + (line_[at] - '0');
+                magnitude = magnitude * 10 + (*p - '0');
             }
-            ++at;
+            ++p;
         }
-        if (at == digits) {
+        if (p == digits) {
             return false;
         }
         value = negative ? -magnitude : magnitude;
-        outOfRange_ = value < INT32_MIN || value > INT32_MAX;
-        pos_ = at;
+        outOfRange = value < INT32_MIN || value > INT32_MAX;
+        at = p;
         return true;
     }
 
-    void CheckRange(const char* name, size_t start) const {
-        if (outOfRange_) {
-            OutOfRange(name, start);
-        }
-    }
-
-    [[noreturn]] [[gnu::cold]] void OutOfRange(const char* name, size_t start) const {
+    [[noreturn]] [[gnu::cold]] void OutOfRange(const char* name, const char* start) const {
         Reject(name, std::string(Until(start)) + " is out of the 32-bit range");
     }
 
-    bool ScanDouble(double& value) {
-        const char* first = line_.data() + pos_;
-        const auto result = std::from_chars(first, line_.data() + line_.size(), value);
-        if (result.ec != std::errc() || result.ptr == first) {
+    bool ScanDouble(const char*& at, double& value) const {
+        const auto result = std::from_chars(at, end_, value);
+        if (result.ec != std::errc() || result.ptr == at) {
             return false;
         }
-        pos_ = static_cast<size_t>(result.ptr - line_.data());
+        at = result.ptr;
         return true;
     }
 
-    bool SkipSpaces() {
-        while (pos_ < line_.size() && IsSpace(line_[pos_])) {
-            ++pos_;
+    const char* SkipSpaces(const char* at) const {
+        while (at < end_ && IsSpace(*at)) {
+            ++at;
         }
-        return true;
+        return at;
     }
+
+    bool IsNull(const char* at) const { return end_ - at >= 4 && std::memcmp(at, "null", 4) == 0; }
 
     // After a value: spaces, then the next comma or the end of the line.
-    void FieldEnd(const char* name, size_t start, const char* what) {
-        SkipSpaces();
-        if (pos_ < line_.size() && line_[pos_] != ',') {
+    const char* FieldEnd(const char* at, const char* name, const char* start, const char* what) const {
+        at = SkipSpaces(at);
+        if (at < end_ && *at != ',') {
             Refuse(name, start, what);
         }
+        return at;
     }
 
     // The text from start to the next comma, for messages.
-    std::string_view Until(size_t start) const {
-        const size_t comma = line_.find(',', start);
-        return TrimSpaces(line_.substr(start, comma == std::string_view::npos ? line_.npos : comma - start));
+    std::string_view Until(const char* start) const {
+        const std::string_view rest(start, static_cast<size_t>(end_ - start));
+        return TrimSpaces(rest.substr(0, rest.find(',')));
     }
 
-    void Comma(const char* name) {
-        if (pos_ >= line_.size()) {
+    // The start of the next field, past its comma and spaces.
+    const char* Comma(const char* name) const {
+        if (at_ >= end_) {
             Reject(name, "the field is missing");
         }
         // Only a comma or the end of the line can follow a field, so a comma is here.
-        ++pos_;
-        SkipSpaces();
+        return SkipSpaces(at_ + 1);
     }
 
-    void Decode(const char* name, std::string& out) {
-        ++pos_;
-        size_t run = pos_;
+    // The literal whose opening quotation mark is at, decoded into out; answers the place after
+    // its closing quotation mark.
+    const char* Decode(const char* at, const char* name, std::string& out) const {
+        ++at;
+        const char* run = at;
         while (true) {
-            if (pos_ >= line_.size()) {
+            while (at < end_ && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20) {
+                ++at;
+            }
+            if (at >= end_) {
                 Reject(name, "the text has no closing quotation mark");
             }
-            const char c = line_[pos_];
-            if (c == '"') {
-                out.append(line_.data() + run, pos_ - run);
-                ++pos_;
-                return;
+            if (*at == '"') {
+                out.append(run, static_cast<size_t>(at - run));
+                return at + 1;
             }
-            if (static_cast<unsigned char>(c) < 0x20) {
+            if (*at != '\\') {
                 Reject(name, "a control character inside a text must be written as an escape");
             }
-            if (c != '\\') {
-                ++pos_;
-                continue;
-            }
-            out.append(line_.data() + run, pos_ - run);
-            ++pos_;
-            if (pos_ >= line_.size()) {
+            out.append(run, static_cast<size_t>(at - run));
+            ++at;
+            if (at >= end_) {
                 Reject(name, "the text ends inside an escape");
             }
-            switch (line_[pos_]) {
+            switch (*at) {
             case '"':
                 out += '"';
                 break;
@@ -313,13 +324,13 @@ private:
                 out += '\t';
                 break;
             case 'u': {
-                uint32_t codePoint = Hex4(name);
+                uint32_t codePoint = Hex4(at, name);
                 if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
-                    if (line_.compare(pos_ + 1, 2, "\\u") != 0) {
+                    if (end_ - at < 3 || at[1] != '\\' || at[2] != 'u') {
                         Reject(name, "an escaped high surrogate without its low surrogate");
                     }
-                    pos_ += 2;
-                    const uint32_t low = Hex4(name);
+                    at += 2;
+                    const uint32_t low = Hex4(at, name);
                     if (low < 0xDC00 || low > 0xDFFF) {
                         Reject(name, "an escaped high surrogate without its low surrogate");
                     }
@@ -331,46 +342,207 @@ private:
                 break;
             }
             default:
-                Reject(name, std::string("unknown escape \\") + line_[pos_]);
+                Reject(name, std::string("unknown escape \\") + *at);
             }
-            ++pos_;
-            run = pos_;
+            ++at;
+            run = at;
         }
     }
 
-    // The four hexadecimal digits after "\u"; leaves pos_ on the last one.
-    uint32_t Hex4(const char* name) {
-        if (line_.size() - pos_ < 5) {
+    // The four hexadecimal digits after the "u" at at; leaves at on the last one.
+    uint32_t Hex4(const char*& at, const char* name) const {
+        if (end_ - at < 5) {
             Reject(name, "\\u needs four hexadecimal digits");
         }
         uint32_t value = 0;
-        for (size_t k = 1; k <= 4; ++k) {
-            const int digit = HexDigit(line_[pos_ + k]);
+        for (int k = 1; k <= 4; ++k) {
+            const int digit = HexDigit(at[k]);
             if (digit < 0) {
                 Reject(name, "\\u needs four hexadecimal digits");
             }
             value = value * 16 + static_cast<uint32_t>(digit);
         }
-        pos_ += 4;
+        at += 4;
         return value;
     }
 
-    std::string_view line_;
-    size_t pos_;
-    bool outOfRange_ = false;
+    // The place after the last field read, and the end of the line.
+    const char* at_;
+    const char* end_;
 };
+
+// Reads the fields of a record written in the usual shape: a comma before each field and nothing
+// around it, integers of up to seven digits, beat times, texts of ASCII characters without
+// escapes, and a line feed (or carriage return and line feed) after the last field. Each read
+// answers false as soon as the line leaves that shape; Fields then reads the line again from its
+// start, so every fault and every unusual field is its own. The chart text must hold a line feed
+// at or after the end of the record: it ends every scan, so the reads need no other bound.
+class PlainFields {
+public:
+    // The record whose tag starts at record.
+    explicit PlainFields(const char* record) : at_(record + 3) {}
+
+    [[gnu::always_inline]] bool Int(int32_t& value) { return Comma() && Digits(value); }
+
+    // A beat time of three or four cells.
+    [[gnu::always_inline]] bool Time(ChartTime& time) {
+        if (!Comma() || !Digits(time.cells[0]) || !Tab() || !Digits(time.cells[1]) || !Tab() ||
+            !Digits(time.cells[2])) {
+            return false;
+        }
+        time.count = 3;
+        if (*at_ == '\t') {
+            ++at_;
+            if (!Digits(time.cells[3]) || *at_ == '\t') {
+                return false;
+            }
+            time.count = 4;
+        }
+        time.isBeat = true;
+        time.seconds = 0;
+        return true;
+    }
+
+    [[gnu::always_inline]] bool Bool(bool& value) {
+        if (at_[0] != ',' || (at_[1] != 'T' && at_[1] != 'F')) {
+            return false;
+        }
+        value = at_[1] == 'T';
+        at_ += 2;
+        return true;
+    }
+
+    // A text as it lies in the line, without its quotation marks.
+    [[gnu::always_inline]] bool Text(std::string_view& out) {
+        if (at_[0] != ',' || at_[1] != '"') {
+            return false;
+        }
+        const char* const first = at_ + 2;
+        const char* last = first;
+        while (*last != '"' && *last != '\\' && static_cast<unsigned char>(*last) - 0x20u < 0x60u) {
+            ++last;
+        }
+        if (*last != '"') {
+            return false;
+        }
+        out = std::string_view(first, static_cast<size_t>(last - first));
+        at_ = last + 1;
+        return true;
+    }
+
+    // The end of the line (its line feed, or the carriage return before it) when the record ends
+    // here, else null.
+    const char* End() const { return at_[0] == '\n' || (at_[0] == '\r' && at_[1] == '\n') ? at_ : nullptr; }
+
+private:
+    [[gnu::always_inline]] bool Comma() {
+        if (*at_ != ',') {
+            return false;
+        }
+        ++at_;
+        return true;
+    }
+
+    [[gnu::always_inline]] bool Tab() {
+        if (*at_ != '\t') {
+            return false;
+        }
+        ++at_;
+        return true;
+    }
+
+    // One to seven digits with an optional minus sign.
+    [[gnu::always_inline]] bool Digits(int32_t& value) {
+        const char* at = at_;
+        const bool negative = *at == '-';
+        at += negative ? 1 : 0;
+        uint32_t digit = static_cast<unsigned char>(*at) - '0';
+        if (digit > 9) {
+            return false;
+        }
+        uint32_t magnitude = digit;
+        const char* const eighth = at + 7;
+        while ((digit = static_cast<unsigned char>(*++at) - '0') <= 9) {
+            if (at == eighth) {
+                return false;
+            }
+            magnitude = magnitude * 10 + digit;
+        }
+        value = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
+        at_ = at;
+        return true;
+    }
+
+    const char* at_;
+};
+
+// The end of the line of a note record in the usual shape, read into note; else null.
+const char* ReadPlainNote(const char* record, NoteRecord& note) {
+    PlainFields fields(record);
+    return fields.Int(note.line) && fields.Int(note.bpm) && fields.Time(note.start) &&
+                   fields.Time(note.end) && fields.Int(note.type) && fields.Bool(note.fake) &&
+                   fields.Bool(note.alwaysPerfect)
+               ? fields.End()
+               : nullptr;
+}
+
+// The end of the line of an animation record in the usual shape, read into animation; else null.
+// The texts are left where they lie in the chart.
+const char* ReadPlainAnimation(const char* record, AnimationRecord& animation) {
+    PlainFields fields(record);
+    animation.asciiTexts = true;
+    return fields.Int(animation.bpm) && fields.Time(animation.from) && fields.Time(animation.to) &&
+                   fields.Int(animation.key) && fields.Text(animation.fv) && fields.Text(animation.tv) &&
+                   fields.Int(animation.data) && fields.Int(animation.i1) && fields.Int(animation.press) &&
+                   fields.Int(animation.ease) && fields.Bool(animation.valueExpression) &&
+                   fields.Text(animation.customEaseExpression)
+               ? fields.End()
+               : nullptr;
+}
+
+// The tag of a note or animation record that starts at record, else -1.
+int PlainTag(const char* record) {
+    if (record[3] != ',') {
+        return -1;
+    }
+    if (record[0] == 'n' && record[1] == 'o' && record[2] == 't') {
+        return static_cast<int>(Tag::Not);
+    }
+    return record[0] == 'a' && record[1] == 'n' && record[2] == 'i' ? static_cast<int>(Tag::Ani) : -1;
+}
 
 int FindTag(std::string_view line) {
     if (line.size() < 3 || (line.size() > 3 && line[3] != ',')) {
         return -1;
     }
-    for (int tag = 0; tag < kTagCount; ++tag) {
-        const char* name = kTagNames[tag];
-        if (line[0] == name[0] && line[1] == name[1] && line[2] == name[2]) {
-            return tag;
-        }
+    int tag = -1;
+    switch (line[0]) {
+    case 'v':
+        tag = static_cast<int>(Tag::Ver);
+        break;
+    case 'p':
+        tag = static_cast<int>(Tag::Prp);
+        break;
+    case 't':
+        tag = static_cast<int>(Tag::Tmg);
+        break;
+    case 'l':
+        tag = static_cast<int>(Tag::Lns);
+        break;
+    case 's':
+        tag = static_cast<int>(Tag::Sbo);
+        break;
+    case 'n':
+        tag = static_cast<int>(Tag::Not);
+        break;
+    case 'a':
+        tag = static_cast<int>(Tag::Ani);
+        break;
+    default:
+        return -1;
     }
-    return -1;
+    const char* name = kTagNames[tag];
+    return line[1] == name[1] && line[2] == name[2] ? tag : -1;
 }
 
 std::string OrderText() {
@@ -384,7 +556,8 @@ std::string OrderText() {
 
 } // namespace
 
-void ReadChartText(std::string_view text, ChartEmitter& emitter) {
+void ReadChartText(std::span<char> chart, ChartEmitter& emitter) {
+    const std::string_view text(chart.data(), chart.size());
     int rank = -1;
     bool sawLines = false;
     size_t lineNumber = 0;
@@ -392,21 +565,65 @@ void ReadChartText(std::string_view text, ChartEmitter& emitter) {
     AnimationRecord animation;
     std::string key;
     std::string value;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const void* newline = std::memchr(text.data() + pos, '\n', text.size() - pos);
-        const size_t end = newline == nullptr ? text.size() : static_cast<const char*>(newline) - text.data();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+    std::string fv;
+    std::string tv;
+    std::string customEaseExpression;
+    // Hands on a note or animation segment read in the usual shape, its faults named by its line.
+    const auto handPlain = [&](int tag) {
+        try {
+            if (tag == static_cast<int>(Tag::Not)) {
+                emitter.Note(note);
+                return;
+            }
+            // The texts end with a NUL written over their closing quotation marks.
+            const auto endText = [&](const std::string_view& read) {
+                chart[static_cast<size_t>(read.data() - text.data()) + read.size()] = '\0';
+            };
+            endText(animation.fv);
+            endText(animation.tv);
+            endText(animation.customEaseExpression);
+            emitter.Animation(animation);
+        } catch (const ChartError& e) {
+            throw ChartError("line " + std::to_string(lineNumber) + " (" + kTagNames[tag] + "): " + e.what());
         }
-        const size_t first = line.find_first_not_of(' ');
-        if (first == std::string_view::npos || line[first] == '#') {
+    };
+    const char* next = text.data();
+    const char* const textEnd = text.data() + text.size();
+    // Records in the usual shape that start before the last line feed are read before the end of
+    // their line is looked for: reading them finds it.
+    const auto* lastFeed = static_cast<const char*>(::memrchr(text.data(), '\n', text.size()));
+    const char* const plainEnd = lastFeed == nullptr ? text.data() : lastFeed;
+    while (next < textEnd) {
+        ++lineNumber;
+        if (plainEnd - next >= 3 && rank >= static_cast<int>(Tag::Lns)) {
+            const int tag = PlainTag(next);
+            const char* end = nullptr;
+            if (tag >= rank) {
+                end = tag == static_cast<int>(Tag::Not) ? ReadPlainNote(next, note)
+                                                        : ReadPlainAnimation(next, animation);
+            }
+            if (end != nullptr) {
+                rank = tag;
+                handPlain(tag);
+                next = end + (*end == '\r' ? 2 : 1);
+                continue;
+            }
+        }
+        const auto* newline =
+            static_cast<const char*>(std::memchr(next, '\n', static_cast<size_t>(textEnd - next)));
+        const char* first = next;
+        const char* end = newline == nullptr ? textEnd : newline;
+        next = newline == nullptr ? textEnd : newline + 1;
+        if (end > first && end[-1] == '\r') {
+            --end;
+        }
+        while (first < end && *first == ' ') {
+            ++first;
+        }
+        if (first == end || *first == '#') {
             continue;
         }
-        line.remove_prefix(first);
+        const std::string_view line(first, static_cast<size_t>(end - first));
         const int tag = FindTag(line);
         try {
             if (tag < 0) {
@@ -490,18 +707,22 @@ void ReadChartText(std::string_view text, ChartEmitter& emitter) {
                 break;
             }
             case Tag::Ani: {
+                animation.asciiTexts = false;
                 animation.bpm = static_cast<int32_t>(fields.Int("BPM"));
                 fields.Time("FromBeat", animation.from);
                 fields.Time("ToBeat", animation.to);
                 animation.key = static_cast<int32_t>(fields.Int("Key"));
-                fields.Text("FV", animation.fv);
-                fields.Text("TV", animation.tv);
+                fields.Text("FV", fv);
+                animation.fv = fv;
+                fields.Text("TV", tv);
+                animation.tv = tv;
                 animation.data = static_cast<int32_t>(fields.Int("Data"));
                 animation.i1 = static_cast<int32_t>(fields.Int("I1"));
                 animation.press = static_cast<int32_t>(fields.Int("Press"));
                 animation.ease = static_cast<int32_t>(fields.Int("Ease"));
                 animation.valueExpression = fields.Bool("ValueExpression");
-                fields.Text("CustomEaseExpression", animation.customEaseExpression);
+                fields.Text("CustomEaseExpression", customEaseExpression);
+                animation.customEaseExpression = customEaseExpression;
                 fields.End();
                 emitter.Animation(animation);
                 break;

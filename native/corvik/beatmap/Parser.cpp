@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 
 using namespace Corvik::Native;
@@ -31,8 +33,22 @@ bool IsZstdFrame(std::string_view bytes) {
     return bytes.size() >= sizeof kZstdMagic && std::memcmp(bytes.data(), kZstdMagic, sizeof kZstdMagic) == 0;
 }
 
+// Chart bytes of a parse's own: the readers may change them.
+struct OwnChart {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+
+    // A copy of text.
+    static OwnChart Of(std::string_view text) {
+        OwnChart chart{std::make_unique_for_overwrite<char[]>(text.size()), text.size()};
+        std::memcpy(chart.bytes.get(), text.data(), text.size());
+        return chart;
+    }
+    std::string_view View() const { return {bytes.get(), size}; }
+};
+
 // The chart inside a compressed input: one or more Zstandard frames that state their size.
-std::string Inflate(const std::string& input) {
+OwnChart Inflate(const std::string& input) {
     if (!IsZstdFrame(input)) {
         Fail(CORVIK_E_COMPRESSION, "the chart is marked as compressed but is not a Zstandard frame");
     }
@@ -47,14 +63,16 @@ std::string Inflate(const std::string& input) {
                                           " bytes, above the limit of " +
                                           std::to_string(CORVIK_BEATMAP_MAX_DATA_SIZE));
     }
-    std::string output(static_cast<size_t>(size), '\0');
+    // Sized once from the frames; the decompression writes every byte that is read.
+    OwnChart output{std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size)),
+                    static_cast<size_t>(size)};
     const int64_t written =
         CorvikCompressingDecompress(CORVIK_COMPRESSING_ZSTD, bytes, input.size(),
-                                    reinterpret_cast<uint8_t*>(output.data()), output.size());
+                                    reinterpret_cast<uint8_t*>(output.bytes.get()), output.size);
     if (written < 0) {
         Fail(written, "compressed chart: " + LastError());
     }
-    output.resize(static_cast<size_t>(written));
+    output.size = static_cast<size_t>(written);
     return output;
 }
 
@@ -79,11 +97,12 @@ const ChartTime* TimeIn(CorvikHandle wrapper) noexcept {
 
 void Parse(const Parser& parser) {
     const CallbackSet callbacks = CallbacksForParse();
-    std::string inflated;
+    // The chart text is read in place, so the parse works on its own copy of it.
+    OwnChart own;
     std::string_view chart = parser.data;
     if (parser.compressed) {
-        inflated = Inflate(parser.data);
-        chart = inflated;
+        own = Inflate(parser.data);
+        chart = own.View();
     } else if (IsZstdFrame(chart)) {
         Fail(CORVIK_E_INVALID_ARGUMENT, "the chart is a Zstandard frame but is not marked as compressed");
     }
@@ -97,9 +116,13 @@ void Parse(const Parser& parser) {
     ChartEmitter emitter(callbacks, parser.context);
     if (chart[first] == '{' || chart[first] == '[') {
         ReadChartJson(chart, emitter);
-    } else {
-        ReadChartText(chart, emitter);
+        return;
     }
+    if (!parser.compressed) {
+        own = OwnChart::Of(chart);
+        chart = own.View();
+    }
+    ReadChartText(std::span<char>(own.bytes.get() + (chart.data() - own.bytes.get()), chart.size()), emitter);
 }
 
 } // namespace
@@ -184,7 +207,23 @@ int64_t CorvikBeatmapTimestampWrapperUnwrapTimestamp(CorvikHandle wrapper, int32
     if (cells == nullptr) {
         return Refuse(CORVIK_E_INVALID_ARGUMENT, "null out pointer: cells");
     }
-    std::memcpy(cells, time->cells.data(), sizeof(int32_t) * size);
+    // At most four cells, copied without a call: this runs for nearly every time of a chart.
+    switch (size) {
+    case 4:
+        cells[3] = time->cells[3];
+        [[fallthrough]];
+    case 3:
+        cells[2] = time->cells[2];
+        [[fallthrough]];
+    case 2:
+        cells[1] = time->cells[1];
+        [[fallthrough]];
+    case 1:
+        cells[0] = time->cells[0];
+        break;
+    default:
+        break;
+    }
     return static_cast<int64_t>(size);
 }
 

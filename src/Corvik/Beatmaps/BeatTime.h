@@ -32,6 +32,16 @@ public:
     }
 
     std::size_t Size() const { return size_; }
+    // Room for all MaxSize cells, for a reader that writes the cells in place and then sets
+    // their number with Resize.
+    std::int32_t* Storage() { return cells_.data(); }
+    // Sets the number of cells, keeping their values; std::length_error above MaxSize.
+    void Resize(std::size_t size) {
+        if (size > MaxSize) {
+            ThrowTooLong(size);
+        }
+        size_ = static_cast<std::uint8_t>(size);
+    }
     std::int32_t& operator[](std::size_t index) { return cells_[index]; }
     std::int32_t operator[](std::size_t index) const { return cells_[index]; }
     // The cell, or IndexOutOfRangeException when the beat time has no such cell.

@@ -57,6 +57,16 @@ std::string_view View(const char* text) {
 }
 
 void DecodeTime(void* wrapper, std::optional<BeatTime>& beat, float& seconds) {
+    // Most times are beat times of three cells: one call reads those, straight into place.
+    // Seconds, four cells and failures take the long way, which names what it could not read.
+    BeatTime& time = beat.emplace();
+    const std::int64_t read =
+        BeatmapBinding::BeatmapTimestampWrapperUnwrapTimestamp(wrapper, time.Storage(), BeatTime::MaxSize);
+    if (read >= 0 && static_cast<std::uint64_t>(read) < BeatTime::MaxSize) {
+        time.Resize(static_cast<std::size_t>(read));
+        seconds = 0;
+        return;
+    }
     if (BeatmapCBridge::WrapperIsTimestamp(wrapper)) {
         beat = BeatmapCBridge::UnwrapTimestamp(wrapper);
         seconds = 0;
@@ -110,6 +120,14 @@ bool BeatmapCBridge::WrapperIsTimestamp(void* wrapper) {
 }
 
 BeatTime BeatmapCBridge::UnwrapTimestamp(void* wrapper) {
+    std::int32_t cells[BeatTime::MaxSize] = {};
+    // Beat times of fewer cells than the buffer holds, the common ones, take one call; a full
+    // buffer may hide more cells, and a failure has to be named, so those ask for the size first.
+    const std::int64_t read =
+        BeatmapBinding::BeatmapTimestampWrapperUnwrapTimestamp(wrapper, cells, BeatTime::MaxSize);
+    if (read >= 0 && static_cast<std::uint64_t>(read) < BeatTime::MaxSize) {
+        return BeatTime(std::span<const std::int32_t>(cells, static_cast<std::size_t>(read)));
+    }
     const std::int64_t size = BeatmapBinding::BeatmapTimestampWrapperTimestampSize(wrapper);
     if (size < 0) {
         throw BeatmapException("fail to read time size");
@@ -117,7 +135,6 @@ BeatTime BeatmapCBridge::UnwrapTimestamp(void* wrapper) {
     if (static_cast<std::uint64_t>(size) > BeatTime::MaxSize) {
         throw BeatmapException(fmt::format("fail to read time cells: a beat time of {} cells", size));
     }
-    std::int32_t cells[BeatTime::MaxSize] = {};
     if (BeatmapBinding::BeatmapTimestampWrapperUnwrapTimestamp(wrapper, cells,
                                                                static_cast<std::uint64_t>(size)) < 0) {
         throw BeatmapException("fail to read time cells");
@@ -152,15 +169,15 @@ std::int64_t BeatmapCBridge::BeatmapAddNote(void* ctx, std::int32_t line, std::i
                                             void* endTime, std::int32_t type, std::int32_t isFake,
                                             std::int32_t isAlwaysPerfect) noexcept {
     return Run(ctx, kCallbackFailed, [&](BeatmapContext& context) {
-        BeatmapModel::NoteData note;
-        note.Line = line;
-        note.BPM = bpm;
-        note.Type = type;
-        note.Fake = isFake != 0;
-        note.AP = isAlwaysPerfect != 0;
-        DecodeTime(startTime, note.From, note.FromTime);
-        DecodeTime(endTime, note.To, note.ToTime);
-        return context.AddNote(std::move(note));
+        return context.AddNoteWith([&](BeatmapModel::NoteData& note) {
+            note.Line = line;
+            note.BPM = bpm;
+            note.Type = type;
+            note.Fake = isFake != 0;
+            note.AP = isAlwaysPerfect != 0;
+            DecodeTime(startTime, note.From, note.FromTime);
+            DecodeTime(endTime, note.To, note.ToTime);
+        });
     });
 }
 
@@ -181,20 +198,18 @@ std::int64_t BeatmapCBridge::BeatmapAddAnimation(void* ctx, std::int32_t bpmId, 
                                                  std::int32_t ease, std::int32_t valueExpression,
                                                  const char* customEaseExpression) noexcept {
     return Run(ctx, kCallbackFailed, [&](BeatmapContext& context) {
-        BeatmapModel::AnimationData animation;
-        animation.BPM = bpmId;
-        animation.Key = static_cast<AnimationKey>(key);
-        animation.FV.assign(View(fv));
-        animation.TV.assign(View(tv));
-        animation.Data = static_cast<AnimationDataType>(data);
-        animation.I1 = i1;
-        animation.Press = static_cast<AnimationEasePress>(press);
-        animation.Ease = static_cast<AnimationEaseType>(ease);
-        animation.ValueExpression = valueExpression != 0;
-        animation.CustomEaseExpression.assign(View(customEaseExpression));
-        DecodeTime(fromBeat, animation.FromBeat, animation.FromTime);
-        DecodeTime(toBeat, animation.ToBeat, animation.ToTime);
-        return context.AddAnimation(std::move(animation));
+        return context.AddAnimation(View(fv), View(tv), View(customEaseExpression),
+                                    [&](BeatmapContext::AnimationSegment& segment) {
+                                        segment.BPM = bpmId;
+                                        segment.I1 = i1;
+                                        segment.Data = static_cast<AnimationDataType>(data);
+                                        segment.Key = static_cast<AnimationKey>(key);
+                                        segment.Press = static_cast<AnimationEasePress>(press);
+                                        segment.Ease = static_cast<AnimationEaseType>(ease);
+                                        segment.ValueExpression = valueExpression != 0;
+                                        DecodeTime(fromBeat, segment.FromBeat, segment.FromTime);
+                                        DecodeTime(toBeat, segment.ToBeat, segment.ToTime);
+                                    });
     });
 }
 

@@ -76,6 +76,7 @@ void BeatmapContext::LoadData() {
             nativeError = ExitCodeUtil::LastNativeError();
         }
     }
+    AddKeptAnimations();
     if (callbackFailure_) {
         std::rethrow_exception(std::exchange(callbackFailure_, nullptr));
     }
@@ -105,8 +106,45 @@ std::int64_t BeatmapContext::AddNote(BeatmapModel::NoteData note) {
 }
 
 std::int64_t BeatmapContext::AddAnimation(BeatmapModel::AnimationData animation) {
+    AddKeptAnimations();
     map_.AnimationList.push_back(std::move(animation));
     return static_cast<std::int64_t>(map_.AnimationList.size()) - 1;
+}
+
+void BeatmapContext::AddKeptAnimations() {
+    if (keptCount_ == 0) {
+        return;
+    }
+    auto& list = map_.AnimationList;
+    list.reserve(list.size() + keptCount_);
+    const char* text = keptTexts_.data();
+    const auto take = [&text](std::string& out, std::size_t size) {
+        out.assign(text, size);
+        text += size;
+    };
+    for (std::size_t i = 0; i < keptCount_; ++i) {
+        const KeptAnimation& kept = keptBlocks_[i / kKeptPerBlock][i % kKeptPerBlock];
+        const AnimationSegment& segment = kept.Segment;
+        BeatmapModel::AnimationData& animation = list.emplace_back();
+        animation.BPM = segment.BPM;
+        animation.FromBeat = segment.FromBeat;
+        animation.ToBeat = segment.ToBeat;
+        animation.FromTime = segment.FromTime;
+        animation.ToTime = segment.ToTime;
+        take(animation.FV, kept.TextSizes[0]);
+        take(animation.TV, kept.TextSizes[1]);
+        animation.I1 = segment.I1;
+        animation.Data = segment.Data;
+        animation.Key = segment.Key;
+        animation.Press = segment.Press;
+        animation.Ease = segment.Ease;
+        animation.ValueExpression = segment.ValueExpression;
+        take(animation.CustomEaseExpression, kept.TextSizes[2]);
+    }
+    // The memory goes now rather than with the context.
+    keptBlocks_.clear();
+    keptCount_ = 0;
+    std::string().swap(keptTexts_);
 }
 
 std::int64_t BeatmapContext::AddStoryboardObject(BeatmapModel::StoryBoardObject object) {

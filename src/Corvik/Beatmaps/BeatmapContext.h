@@ -9,9 +9,11 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Corvik::Beatmaps {
 
@@ -50,6 +52,52 @@ public:
     std::int64_t AddNote(BeatmapModel::NoteData note);
     std::int64_t AddAnimation(BeatmapModel::AnimationData animation);
     std::int64_t AddStoryboardObject(BeatmapModel::StoryBoardObject object);
+    // Appends a default note that fill sets in place, sparing the moves of a finished one, and
+    // answers its index; when fill throws, the note is removed again.
+    template <typename Fill> std::int64_t AddNoteWith(Fill&& fill) {
+        return AppendFilled(map_.NoteList, fill);
+    }
+
+    // The fields of an animation segment but its texts, as a callback of a parse gathers them.
+    // They start out indeterminate: the callback sets every one.
+    struct AnimationSegment {
+        std::int32_t BPM;
+        std::optional<BeatTime> FromBeat;
+        std::optional<BeatTime> ToBeat;
+        float FromTime;
+        float ToTime;
+        std::int32_t I1;
+        AnimationDataType Data;
+        AnimationKey Key;
+        AnimationEasePress Press;
+        AnimationEaseType Ease;
+        bool ValueExpression;
+    };
+    // Keeps an animation segment of the running parse, its fields set by fill, and answers its
+    // index; when fill throws, nothing is kept. LoadData adds the kept segments to AnimationList
+    // when the parse ends, to a list made at its final size at once: grown segment by segment,
+    // the list would move every segment several times.
+    template <typename Fill>
+    std::int64_t AddAnimation(std::string_view fv, std::string_view tv, std::string_view customEaseExpression,
+                              Fill&& fill) {
+        if (keptCount_ % kKeptPerBlock == 0 && keptCount_ / kKeptPerBlock == keptBlocks_.size()) {
+            keptBlocks_.push_back(std::make_unique_for_overwrite<KeptAnimation[]>(kKeptPerBlock));
+        }
+        KeptAnimation& kept = keptBlocks_[keptCount_ / kKeptPerBlock][keptCount_ % kKeptPerBlock];
+        fill(kept.Segment);
+        const std::size_t textsBefore = keptTexts_.size();
+        try {
+            keptTexts_.append(fv).append(tv).append(customEaseExpression);
+        } catch (...) {
+            keptTexts_.resize(textsBefore);
+            throw;
+        }
+        kept.TextSizes[0] = fv.size();
+        kept.TextSizes[1] = tv.size();
+        kept.TextSizes[2] = customEaseExpression.size();
+        ++keptCount_;
+        return static_cast<std::int64_t>(map_.AnimationList.size() + keptCount_) - 1;
+    }
     // "DifficultyValue", "PreviewTime" and "SongOffset" set their fields; other keys change
     // nothing. Answers 0.
     std::int64_t AddProperty(std::string_view key, double value);
@@ -68,9 +116,36 @@ public:
     void RecordCallbackFailure(std::exception_ptr failure);
 
 private:
+    template <typename Record, typename Fill>
+    static std::int64_t AppendFilled(std::vector<Record>& list, Fill& fill) {
+        Record& record = list.emplace_back();
+        try {
+            fill(record);
+        } catch (...) {
+            list.pop_back();
+            throw;
+        }
+        return static_cast<std::int64_t>(list.size()) - 1;
+    }
+
+    // A kept animation segment; its texts FV, TV and CustomEaseExpression follow one another in
+    // keptTexts_.
+    struct KeptAnimation {
+        AnimationSegment Segment;
+        std::size_t TextSizes[3];
+    };
+    static constexpr std::size_t kKeptPerBlock = 4096;
+
+    // Adds the kept animation segments to the end of AnimationList.
+    void AddKeptAnimations();
+
     BeatmapModel map_;
     EnvironmentMap environment_;
     std::exception_ptr callbackFailure_;
+    // Kept in blocks that never move; the text of all of them in one string.
+    std::vector<std::unique_ptr<KeptAnimation[]>> keptBlocks_;
+    std::size_t keptCount_ = 0;
+    std::string keptTexts_;
 };
 
 } // namespace Corvik::Beatmaps

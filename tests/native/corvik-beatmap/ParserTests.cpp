@@ -202,6 +202,114 @@ TEST_F(BeatmapParser, RefusesFaultyChartsNamingTheFault) {
     }
 }
 
+TEST_F(BeatmapParser, ReadsEveryShapeOfARecordAlikeWhereverItsLineEnds) {
+    // Records written compactly are read on a shortcut, others by the general reader, and the
+    // last line of a chart (no line feed after it) always by the general reader: each record
+    // must give its call whichever way it was read.
+    const std::string head = "ver,9\ntmg,0,120,4\ntmg,4,60,3\nlns,3\nsbo,0,\"a\",0\nnot,0,0,0,0,0,F,F\n";
+    struct Case {
+        std::string record;
+        std::string call;
+    };
+    const Case cases[] = {
+        {"not,1,0,1\t2\t4,3\t0\t4,1,T,F", "not 1 0 [1 2 4] [3 0 4] 1 1 0"},
+        {"not,2,-1,0\t0\t1\t1,0\t1\t1\t1,2,F,T", "not 2 -1 [0 0 1 1] [0 1 1 1] 2 0 1"},
+        {"not,0,1,1234567\t9999999\t7654321,1234570\t0\t1,0,F,F",
+         "not 0 1 [1234567 9999999 7654321] [1234570 0 1] 0 0 0"},
+        {"not,0,0,00000001\t-0\t0000002,2\t0\t1,0,F,F", "not 0 0 [1 0 2] [2 0 1] 0 0 0"},
+        {"not,0,0,-3\t0\t1,12345678\t0\t1,0,F,F", "not 0 0 [-3 0 1] [12345678 0 1] 0 0 0"},
+        {"not, 1 , 0 ,1 \t 2\t4 ,3\t0\t4 , 1 , T , F ", "not 1 0 [1 2 4] [3 0 4] 1 1 0"},
+        {"not,0,0,0.5,2\t0\t1,1,F,F", "not 0 0 0.5 [2 0 1] 1 0 0"},
+        {"not,0,0,2,2,0,F,F", "not 0 0 2 2 0 0 0"},
+        {"ani,0,1\t0\t4,2\t0\t4,5,\"-12.30\",\"7.5\",1,0,15,2,T,\"x*x\"",
+         "ani 0 [1 0 4] [2 0 4] 5 '-12.30' '7.5' 1 0 15 2 1 'x*x'"},
+        {"ani,-1,0\t0\t1\t0,1\t0\t1\t1,23,\"\",\"\",2,-1,0,0,F,\"\"",
+         "ani -1 [0 0 1 0] [1 0 1 1] 23 '' '' 2 -1 0 0 0 ''"},
+        {"ani,0,0\t0\t1,1\t0\t1,0,\"é\",\"\\u00e9\",0,0,0,0,F,\"a\\\"b\"",
+         "ani 0 [0 0 1] [1 0 1] 0 'é' 'é' 0 0 0 0 0 'a\"b'"},
+        {"ani,0,0\t0\t1,1\t0\t1,0,\"a,b\",null,0,1,0,0,F,\"\x7f ~\"",
+         "ani 0 [0 0 1] [1 0 1] 0 'a,b' '' 0 1 0 0 0 '\x7f ~'"},
+        {"ani,0,0,1.5,22,\"#fff\",\"0\",0,2,0,0,T,\"\"", "ani 0 0 1.5 22 '#fff' '0' 0 2 0 0 1 ''"},
+    };
+    for (const auto& c : cases) {
+        const std::string tag = c.record.substr(0, 3);
+        for (const char* end : {"\n", "\r\n", ""}) {
+            Recorder recorder;
+            const std::string chart = head + c.record + end;
+            const ParseResult result = Parse(recorder, chart);
+            ASSERT_EQ(result.status, 0) << c.record << ": " << result.error;
+            auto calls = recorder.Only(tag);
+            if (tag == "not") {
+                calls.erase(calls.begin());
+            }
+            EXPECT_THAT(calls, ElementsAre(c.call)) << c.record << " ending in \"" << end << "\"";
+            EXPECT_TRUE(recorder.wrapperErrors.empty()) << c.record;
+        }
+    }
+}
+
+TEST_F(BeatmapParser, NamesTheLineOfAFaultAmongRecordsReadOnTheShortcut) {
+    const std::string head = "ver,9\ntmg,0,120,4\nlns,2\n"
+                             "not,0,0,0\t0\t1,1\t0\t1,0,F,F\n"
+                             "# a comment\n"
+                             "\n"
+                             "not,1,0,1\t0\t1,2\t0\t1,0,F,F\r\n"
+                             "ani,0,0\t0\t1,1\t0\t1,0,\"0\",\"1\",1,1,0,0,F,\"\"\n";
+    struct Case {
+        std::string line;
+        std::string error;
+        size_t animations;
+    };
+    const Case cases[] = {
+        {"ani,0,0\t0\t1,1\t0\t1,24,\"0\",\"1\",0,0,0,0,F,\"\"\n",
+         "line 9 (ani): Key: 24 is not an animation key (0 to 23)", 1},
+        {"ani,0,0\t0\t1,1\t0\t1,0,\"0\",\"1\",1,2,0,0,F,\"\"\nani,0,0\t0\t1,1\t0\t1,0,\"0\",\"1\",0,0,0,0,F,"
+         "\"\"\n",
+         "line 9 (ani): I1: note 2 does not exist (the chart has 2 before this segment)", 1},
+        {"ani,0,0\t0\t1,1\t0\t1,0,\"0\",\"1\",0,0,0,0,X,\"\"\n",
+         "line 9 (ani): ValueExpression: \"X\" is not T or F", 1},
+        {"ani,0,1\t0\t1,0\t0\t1,0,\"0\",\"1\",0,0,0,0,F,\"\"\r\n",
+         "line 9 (ani): ToBeat: ends at 0 s, before", 1},
+        {"not,0,0,0\t0\t1,1\t0\t1,0,F,F\n", "line 9 (not): a \"not\" record after \"ani\" records", 1},
+        {"ani,0,0\t0\t1,1\t0\t1,0,\"0\",\"1\",0,0,0,0,F,\"\",\n",
+         "line 9 (ani): the record has more fields than it takes", 1},
+    };
+    for (const auto& c : cases) {
+        Recorder recorder;
+        const ParseResult result = Parse(recorder, head + c.line);
+        EXPECT_EQ(result.status, CORVIK_E_INVALID_ARGUMENT) << c.line;
+        EXPECT_THAT(result.error, HasSubstr(c.error)) << c.line;
+        EXPECT_EQ(recorder.Only("not").size(), 2u) << c.line;
+        EXPECT_EQ(recorder.Only("ani").size(), c.animations) << c.line << ": a call after the fault";
+    }
+}
+
+TEST_F(BeatmapParser, ReadingTextsInPlaceLeavesTheChartAsItWas) {
+    const std::string chart = "ver,9\ntmg,0,120,4\nlns,1\n"
+                              "ani,0,0\t0\t1,1\t0\t1,0,\"-1.5\",\"2\",0,0,0,0,T,\"x\"\n"
+                              "ani,0,0\t0\t1,1\t0\t1,0,\"\",\"#fff\",0,0,0,0,F,\"\"\n";
+    const std::vector<std::string> expected = {"ani 0 [0 0 1] [1 0 1] 0 '-1.5' '2' 0 0 0 0 1 'x'",
+                                               "ani 0 [0 0 1] [1 0 1] 0 '' '#fff' 0 0 0 0 0 ''"};
+    for (const bool compressed : {false, true}) {
+        const std::string bytes = compressed ? Compress(chart) : chart;
+        CorvikHandle parser = nullptr;
+        ASSERT_EQ(CorvikBeatmapBeatmapCreate(&parser), 0);
+        Recorder recorder;
+        ASSERT_EQ(CorvikBeatmapBeatmapSetContext(parser, &recorder), 0);
+        ASSERT_EQ(
+            CorvikBeatmapBeatmapSetData(parser, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+            0);
+        ASSERT_EQ(CorvikBeatmapBeatmapSetCompressedInput(parser, compressed ? 1 : 0), 0);
+        for (int round = 0; round < 2; ++round) {
+            recorder.calls.clear();
+            ASSERT_EQ(CorvikBeatmapBeatmapLoadData(parser), 0) << LastError();
+            EXPECT_EQ(recorder.Only("ani"), expected)
+                << (compressed ? "compressed" : "plain") << " round " << round;
+        }
+        ASSERT_EQ(CorvikBeatmapBeatmapDestroy(&parser), 0);
+    }
+}
+
 TEST_F(BeatmapParser, StopsCallingBackAtTheFirstFault) {
     Recorder recorder;
     const ParseResult result =

@@ -7,6 +7,7 @@
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 #include "src/Corvik/Util/ExitCodeUtil.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,44 @@ TEST(BeatmapBridge, RecordsCarryTheirTimesInTheFormTheChartGave) {
     ASSERT_EQ(map.StoryBoardObjects.size(), 1u);
     EXPECT_EQ(map.StoryBoardObjects[0].Type, StoryBoardType::Mesh);
     EXPECT_EQ(map.StoryBoardObjects[0].Layer, StoryBoardLayer::Background);
+}
+
+TEST(BeatmapBridge, ManyAnimationSegmentsReachTheModelInOrderAlsoWhenTheParseFails) {
+    // Enough segments to fill several of the blocks the context keeps them in during a parse.
+    constexpr std::size_t kSegments = 9000;
+    std::string chart = "ver,9\ntmg,0,120,4\ntmg,8,60,4\nlns,24\n";
+    for (std::size_t i = 0; i < kSegments; ++i) {
+        chart += fmt::format("ani,{},{}\t0\t1,{}\t1\t2,{},\"{}\",\"v{}\",0,{},{},{},{},\"{}\"\n", i % 2, i, i,
+                             i % 24, i, i % 7, i % 24, i % 16, i % 3, i % 5 == 0 ? 'T' : 'F',
+                             i % 4 == 0 ? "x*x" : "");
+    }
+    const auto check = [](const BeatmapModel& map, std::size_t count) {
+        ASSERT_EQ(map.AnimationList.size(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto& animation = map.AnimationList[i];
+            const auto n = static_cast<std::int32_t>(i);
+            ASSERT_EQ(animation.BPM, n % 2) << i;
+            ASSERT_EQ(animation.FromBeat, (BeatTime{n, 0, 1})) << i;
+            ASSERT_EQ(animation.ToBeat, (BeatTime{n, 1, 2})) << i;
+            ASSERT_EQ(animation.Key, static_cast<AnimationKey>(n % 24)) << i;
+            ASSERT_EQ(animation.FV, std::to_string(i)) << i;
+            ASSERT_EQ(animation.TV, "v" + std::to_string(i % 7)) << i;
+            ASSERT_EQ(animation.Data, AnimationDataType::Line) << i;
+            ASSERT_EQ(animation.I1, n % 24) << i;
+            ASSERT_EQ(animation.Press, static_cast<AnimationEasePress>(n % 16)) << i;
+            ASSERT_EQ(animation.Ease, static_cast<AnimationEaseType>(n % 3)) << i;
+            ASSERT_EQ(animation.ValueExpression, i % 5 == 0) << i;
+            ASSERT_EQ(animation.CustomEaseExpression, i % 4 == 0 ? "x*x" : "") << i;
+        }
+    };
+    check(Load(chart), kSegments);
+
+    // The segments before a fault stay in the model of the failed parse, as they came.
+    BeatmapContext context;
+    const std::string faulty = chart + "ani,0,0\t0\t1,1\t0\t1,24,\"0\",\"1\",0,0,0,0,F,\"\"\n";
+    context.SetData(Bytes(faulty));
+    EXPECT_THROW(context.LoadData(), BeatmapParseException);
+    check(context.Map(), kSegments);
 }
 
 TEST(BeatmapBridge, LinesAreNumberedInTheOrderTheyAreAdded) {

@@ -308,6 +308,21 @@ TEST(BeatmapModelNotes, CloneBeatBasedTimeTakesThreeOrFourCells) {
     EXPECT_THROW(BeatTime({1, 2, 3, 4, 5}), std::length_error);
 }
 
+TEST(BeatmapModelNotes, ABeatTimeFilledInPlaceHasTheCellsItWasGiven) {
+    BeatTime beat{9, 9, 9, 9};
+    beat.Resize(0);
+    std::int32_t* cells = beat.Storage();
+    cells[0] = 3;
+    cells[1] = 1;
+    cells[2] = 4;
+    beat.Resize(3);
+    EXPECT_EQ(beat, (BeatTime{3, 1, 4}));
+    beat.Resize(4);
+    EXPECT_EQ(beat.At(3), 9) << "the cell beyond the old size keeps its value";
+    EXPECT_THROW(beat.Resize(5), std::length_error);
+    EXPECT_EQ(beat.Size(), 4u);
+}
+
 BeatmapModel::AnimationData Animation(AnimationKey key, std::string fv, std::string tv) {
     BeatmapModel::AnimationData animation;
     animation.Key = key;
