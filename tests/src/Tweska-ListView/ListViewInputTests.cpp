@@ -26,18 +26,8 @@ protected:
     void SetUp() override {
         ListFixture::SetUp();
         Engine::InputSystem::Install();
-        Engine::Templates::Register(
-            ImageRowTemplate,
-            [](Engine::GameObject& root) {
-                auto* rect = root.GetRectTransform();
-                rect->SetAnchorMin({0, 1});
-                rect->SetAnchorMax({1, 1});
-                rect->SetPivot({0.5f, 1});
-                rect->SetSizeDelta({0, 100});
-                root.AddComponent<Engine::Image>(); // what the pointer hits
-                root.AddComponent<RecordingRow>();
-            },
-            true);
+        RegisterImageRowTemplate(ImageRowTemplate,
+                                 [](Engine::GameObject& root) { root.AddComponent<RecordingRow>(); });
         Engine::GameObject* canvas = Engine::GameObject::CreateUI("Canvas");
         canvas->AddComponent<Engine::Canvas>();
         canvas->AddComponent<Engine::CanvasScaler>()->SetScaleMode(

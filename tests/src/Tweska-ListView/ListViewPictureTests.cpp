@@ -1,6 +1,8 @@
 // Draws a 10,000-item list view through OpenGL in a 1920 × 1080 canvas, checks the rows at known
 // pixels, scrolls it one wheel notch with scripted input and checks the rows again; both pictures are
 // saved as PNGs. Skipped when no OpenGL context can be made.
+#include "ListViewSupport.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -75,22 +77,13 @@ protected:
         Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
         Engine::Clock::SetVirtual(0);
         Engine::InputSystem::Install();
-        Engine::Templates::Register(
-            RowTemplate,
-            [](Engine::GameObject& root) {
-                auto* rect = root.GetRectTransform();
-                rect->SetAnchorMin({0, 1});
-                rect->SetAnchorMax({1, 1});
-                rect->SetPivot({0.5f, 1});
-                rect->SetSizeDelta({0, 100});
-                root.AddComponent<Engine::Image>();
-                Engine::Label* label = Engine::UIFactory::CreateLabel(root.GetTransform(), "", 40);
-                label->GetRectTransform()->SetAnchoredPosition({-560, 0});
-                label->GetRectTransform()->SetSizeDelta({400, 80});
-                label->SetColor({1, 1, 1, 1});
-                root.AddComponent<PictureRow>();
-            },
-            true);
+        ListViewTest::RegisterImageRowTemplate(RowTemplate, [](Engine::GameObject& root) {
+            Engine::Label* label = Engine::UIFactory::CreateLabel(root.GetTransform(), "", 40);
+            label->GetRectTransform()->SetAnchoredPosition({-560, 0});
+            label->GetRectTransform()->SetSizeDelta({400, 80});
+            label->SetColor({1, 1, 1, 1});
+            root.AddComponent<PictureRow>();
+        });
     }
     void TearDown() override {
         if (!started_)

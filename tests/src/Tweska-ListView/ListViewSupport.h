@@ -7,6 +7,7 @@
 #include "engine/core/Templates.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/Image.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Tweska/Core/VexListViewItem.h"
 #include "tests/support/DisplaySupport.h"
@@ -62,6 +63,23 @@ inline void RegisterTemplates() {
         BareTemplate,
         [](Engine::GameObject& root) {
             root.GetRectTransform()->SetSizeDelta({100, 100});
+        },
+        true);
+}
+
+// Registers a template of rows 100 high, stretched across the list and hanging from its top, with an
+// image for the pointer to hit; dress adds the rest (the row's VexListViewItem last).
+inline void RegisterImageRowTemplate(const char* path, std::function<void(Engine::GameObject&)> dress) {
+    Engine::Templates::Register(
+        path,
+        [dress = std::move(dress)](Engine::GameObject& root) {
+            auto* rect = root.GetRectTransform();
+            rect->SetAnchorMin({0, 1});
+            rect->SetAnchorMax({1, 1});
+            rect->SetPivot({0.5f, 1});
+            rect->SetSizeDelta({0, 100});
+            root.AddComponent<Engine::Image>();
+            dress(root);
         },
         true);
 }
