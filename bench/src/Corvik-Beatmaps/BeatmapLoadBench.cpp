@@ -1,4 +1,5 @@
 // Loading a large generated chart (10,000 notes, 20,000 animation segments), compressed, into a model.
+#include "src/Corvik/Beatmaps/BeatmapBinding.h"
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 #include "src/Corvik/Binding/BindingC.h"
 
@@ -95,6 +96,33 @@ void BM_LoadCompressedTextChart(benchmark::State& state) {
     LoadCompressed(state, frame, text.size());
 }
 BENCHMARK(BM_LoadCompressedTextChart)->Unit(benchmark::kMillisecond);
+
+// The parser's count of the note and animation records of the plain chart text, which the load
+// asks for before it parses.
+void BM_CountTextChartRecords(benchmark::State& state) {
+    static const std::string text = GenerateTextChart();
+    void* parser = nullptr;
+    if (BeatmapBinding::BeatmapBeatmapCreate(&parser) < 0 ||
+        BeatmapBinding::BeatmapBeatmapSetData(parser, reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size()) < 0) {
+        state.SkipWithError("no parser");
+        return;
+    }
+    for (auto _ : state) {
+        // A new compression mark drops the counts the parser kept for its bytes.
+        BeatmapBinding::BeatmapBeatmapSetCompressedInput(parser, 1);
+        BeatmapBinding::BeatmapBeatmapSetCompressedInput(parser, 0);
+        std::int64_t notes = 0;
+        std::int64_t animations = 0;
+        BeatmapBinding::BeatmapBeatmapRecordCounts(parser, &notes, &animations);
+        if (notes != kNotes || animations != kAnimations) {
+            state.SkipWithError("wrong counts");
+        }
+    }
+    BeatmapBinding::BeatmapBeatmapDestroy(&parser);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_CountTextChartRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadCompressedJsonChart(benchmark::State& state) {
     static const std::string json = ToJsonForm(GenerateTextChart());

@@ -87,6 +87,15 @@ CORVIK_EXTERN_C CORVIK_API int64_t CorvikBeatmapBeatmapSetCompressedInput(Corvik
 // with the fault's location in the last error text.
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikBeatmapBeatmapLoadData(CorvikHandle beatmap);
 
+// How many notes and animation segments the chart holds, into notes and animations, to size
+// lists by before the records come: exact for a chart in the text form that parses, -1 for a
+// chart in the JSON form, an empty one, or one that cannot be read (its parse then gives the
+// refusal). A hint only: a chart that the parse refuses may hold more or fewer records. It can
+// be asked before LoadData (a compressed chart is then inflated once, and the parse reuses
+// that) or from a callback of the running parse; it answers for the bytes last set.
+CORVIK_EXTERN_C CORVIK_API int64_t CorvikBeatmapBeatmapRecordCounts(CorvikHandle beatmap, int64_t* notes,
+                                                                    int64_t* animations);
+
 // Registers (with null: removes) the process-wide callback of an option, cast to the generic type.
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikBeatmapSetOpt(int32_t option, CorvikBeatmapCallback callback);
 

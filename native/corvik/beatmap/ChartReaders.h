@@ -3,6 +3,7 @@
 
 #include "native/corvik/beatmap/ChartEmitter.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -18,5 +19,18 @@ void ReadChartJson(std::string_view text, ChartEmitter& emitter);
 // the parse's own copy: texts are handed on where they lie, ended by a NUL written over their
 // closing quotation mark.
 void ReadChartText(std::span<char> chart, ChartEmitter& emitter);
+
+// How many note and animation records a chart holds, as a hint for sizing lists; -1 where it is
+// not known.
+struct RecordCounts {
+    int64_t notes = -1;
+    int64_t animations = -1;
+};
+
+// The lines of a chart in the text form that start, after their spaces, as a note ("n") or an
+// animation segment ("a") record does: exact for a chart that parses, and never read for
+// anything but sizing. The NULs the text reader writes over closing quotation marks leave the
+// counts as they were.
+RecordCounts CountChartTextRecords(std::string_view chart);
 
 } // namespace Corvik::Native::Beatmap

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <span>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace Corvik::Native::Beatmap {
 
 namespace {
@@ -554,7 +558,70 @@ std::string OrderText() {
     return text;
 }
 
+// Adds the line that starts at line to counts by its first character after its spaces.
+void CountLine(const char* line, const char* end, RecordCounts& counts) {
+    while (line < end && *line == ' ') {
+        ++line;
+    }
+    if (line < end) {
+        counts.notes += *line == 'n' ? 1 : 0;
+        counts.animations += *line == 'a' ? 1 : 0;
+    }
+}
+
 } // namespace
+
+RecordCounts CountChartTextRecords(std::string_view chart) {
+    RecordCounts counts{0, 0};
+    if (chart.empty()) {
+        return counts;
+    }
+    const char* const begin = chart.data();
+    const char* const end = begin + chart.size();
+    CountLine(begin, end, counts);
+    const char* at = begin;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Sixteen line feeds at a time, each with the byte after it, tallied per byte lane and summed
+    // before a lane can overflow; a line that starts with a space is rare and looked at on its own.
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i noteTag = _mm_set1_epi8('n');
+    const __m128i animationTag = _mm_set1_epi8('a');
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i zero = _mm_setzero_si128();
+    const auto sum = [&zero](__m128i lanes) {
+        const __m128i halves = _mm_sad_epu8(lanes, zero);
+        return static_cast<int64_t>(_mm_cvtsi128_si64(halves)) +
+               static_cast<int64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+    };
+    while (end - at >= 17) {
+        __m128i notes = zero;
+        __m128i animations = zero;
+        for (int round = 0; round < 255 && end - at >= 17; ++round, at += 16) {
+            const __m128i feeds = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), feed);
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+            notes = _mm_sub_epi8(notes, _mm_and_si128(feeds, _mm_cmpeq_epi8(after, noteTag)));
+            animations = _mm_sub_epi8(animations, _mm_and_si128(feeds, _mm_cmpeq_epi8(after, animationTag)));
+            auto spaced =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(feeds, _mm_cmpeq_epi8(after, space))));
+            while (spaced != 0) {
+                CountLine(at + __builtin_ctz(spaced) + 1, end, counts);
+                spaced &= spaced - 1;
+            }
+        }
+        counts.notes += sum(notes);
+        counts.animations += sum(animations);
+    }
+#endif
+    while (true) {
+        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        if (newline == nullptr) {
+            break;
+        }
+        CountLine(newline + 1, end, counts);
+        at = newline + 1;
+    }
+    return counts;
+}
 
 void ReadChartText(std::span<char> chart, ChartEmitter& emitter) {
     const std::string_view text(chart.data(), chart.size());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,17 +18,6 @@ namespace {
 
 // The first bytes of a Zstandard frame.
 constexpr unsigned char kZstdMagic[] = {0x28, 0xB5, 0x2F, 0xFD};
-
-// One parser: the chart bytes, whether they are compressed, and the context of its callbacks.
-class Parser : public Object {
-public:
-    static constexpr Kind kKind = kParserKind;
-    Parser() : Object(kKind) {}
-
-    std::string data;
-    bool compressed = false;
-    void* context = nullptr;
-};
 
 bool IsZstdFrame(std::string_view bytes) {
     return bytes.size() >= sizeof kZstdMagic && std::memcmp(bytes.data(), kZstdMagic, sizeof kZstdMagic) == 0;
@@ -45,6 +35,31 @@ struct OwnChart {
         return chart;
     }
     std::string_view View() const { return {bytes.get(), size}; }
+};
+
+// One parser: the chart bytes, whether they are compressed, and the context of its callbacks.
+class Parser : public Object {
+public:
+    static constexpr Kind kKind = kParserKind;
+    Parser() : Object(kKind) {}
+
+    // New bytes or a new compression mark: what was worked out for the old ones goes, and a
+    // count asked for from now on is one of the new bytes, also while a parse of the old runs.
+    void Forget() {
+        inflated.reset();
+        counts.reset();
+        parsing.reset();
+    }
+
+    std::string data;
+    bool compressed = false;
+    void* context = nullptr;
+    // The chart inflated for a count of its records before its parse, which takes it.
+    std::optional<OwnChart> inflated;
+    // The record counts of data, once asked for.
+    std::optional<RecordCounts> counts;
+    // The chart text of the running parse, where its records are counted when a callback asks.
+    std::optional<std::string_view> parsing;
 };
 
 // The chart inside a compressed input: one or more Zstandard frames that state their size.
@@ -95,26 +110,83 @@ const ChartTime* TimeIn(CorvikHandle wrapper) noexcept {
                                                            : nullptr;
 }
 
-void Parse(const Parser& parser) {
+// The chart behind its byte-order mark, or an empty view when it holds nothing but white space.
+std::string_view Content(std::string_view chart) {
+    if (chart.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        chart.remove_prefix(3);
+    }
+    return chart.find_first_not_of(" \t\r\n") == std::string_view::npos ? std::string_view() : chart;
+}
+
+bool IsJson(std::string_view content) {
+    const char first = content[content.find_first_not_of(" \t\r\n")];
+    return first == '{' || first == '[';
+}
+
+// The record counts of a chart's content: known for the text form only.
+RecordCounts CountRecords(std::string_view content) {
+    return content.empty() || IsJson(content) ? RecordCounts{} : CountChartTextRecords(content);
+}
+
+// The record counts of the parser's chart, worked out once for its bytes. Before a parse a
+// compressed chart is inflated here and kept for the parse; a chart the parse would refuse
+// counts as unknown, and the parse then gives the refusal.
+RecordCounts CountsOf(Parser& parser) {
+    if (parser.counts) {
+        return *parser.counts;
+    }
+    RecordCounts counts;
+    if (parser.parsing) {
+        counts = CountRecords(*parser.parsing);
+    } else if (!parser.compressed) {
+        if (!IsZstdFrame(parser.data)) {
+            counts = CountRecords(Content(parser.data));
+        }
+    } else {
+        if (!parser.inflated) {
+            try {
+                parser.inflated = Inflate(parser.data);
+            } catch (const Error&) {
+                return RecordCounts{};
+            }
+        }
+        counts = CountRecords(Content(parser.inflated->View()));
+    }
+    parser.counts = counts;
+    return counts;
+}
+
+// Marks the chart text of a parse as the one being read until the parse ends.
+class ParsingScope {
+public:
+    ParsingScope(Parser& parser, std::string_view chart) : parser_(parser) { parser_.parsing = chart; }
+    ~ParsingScope() { parser_.parsing.reset(); }
+    ParsingScope(const ParsingScope&) = delete;
+    ParsingScope& operator=(const ParsingScope&) = delete;
+
+private:
+    Parser& parser_;
+};
+
+void Parse(Parser& parser) {
     const CallbackSet callbacks = CallbacksForParse();
     // The chart text is read in place, so the parse works on its own copy of it.
     OwnChart own;
     std::string_view chart = parser.data;
     if (parser.compressed) {
-        own = Inflate(parser.data);
+        own = parser.inflated ? std::move(*parser.inflated) : Inflate(parser.data);
+        parser.inflated.reset();
         chart = own.View();
     } else if (IsZstdFrame(chart)) {
         Fail(CORVIK_E_INVALID_ARGUMENT, "the chart is a Zstandard frame but is not marked as compressed");
     }
-    if (chart.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        chart.remove_prefix(3);
-    }
-    const size_t first = chart.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
+    chart = Content(chart);
+    if (chart.empty()) {
         Fail(CORVIK_E_INVALID_ARGUMENT, "the chart is empty");
     }
     ChartEmitter emitter(callbacks, parser.context);
-    if (chart[first] == '{' || chart[first] == '[') {
+    if (IsJson(chart)) {
+        parser.counts = RecordCounts{};
         ReadChartJson(chart, emitter);
         return;
     }
@@ -122,6 +194,7 @@ void Parse(const Parser& parser) {
         own = OwnChart::Of(chart);
         chart = own.View();
     }
+    const ParsingScope scope(parser, chart);
     ReadChartText(std::span<char>(own.bytes.get() + (chart.data() - own.bytes.get()), chart.size()), emitter);
 }
 
@@ -154,6 +227,7 @@ int64_t CorvikBeatmapBeatmapSetData(CorvikHandle beatmap, const uint8_t* data, u
                                               std::to_string(CORVIK_BEATMAP_MAX_DATA_SIZE));
         }
         parser.data.assign(reinterpret_cast<const char*>(data), size == 0 ? 0 : static_cast<size_t>(size));
+        parser.Forget();
     });
 }
 
@@ -163,12 +237,26 @@ int64_t CorvikBeatmapBeatmapSetCompressedInput(CorvikHandle beatmap, int32_t com
         if (compressed != 0 && compressed != 1) {
             Fail(CORVIK_E_INVALID_ARGUMENT, "compressed input is 0 or 1, not " + std::to_string(compressed));
         }
+        if (parser.compressed != (compressed == 1)) {
+            parser.Forget();
+        }
         parser.compressed = compressed == 1;
     });
 }
 
 int64_t CorvikBeatmapBeatmapLoadData(CorvikHandle beatmap) {
     return Guard([&] { Parse(Expect<Parser>(beatmap)); });
+}
+
+int64_t CorvikBeatmapBeatmapRecordCounts(CorvikHandle beatmap, int64_t* notes, int64_t* animations) {
+    return Guard([&] {
+        auto& parser = Expect<Parser>(beatmap);
+        Out(notes, "notes");
+        Out(animations, "animations");
+        const RecordCounts counts = CountsOf(parser);
+        *notes = counts.notes;
+        *animations = counts.animations;
+    });
 }
 
 int64_t CorvikBeatmapSetOpt(int32_t option, CorvikBeatmapCallback callback) {

@@ -20,6 +20,7 @@ struct BeatmapBinding {
     CORVIK_BEATMAP_ENTRY(BeatmapBeatmapSetData)
     CORVIK_BEATMAP_ENTRY(BeatmapBeatmapSetCompressedInput)
     CORVIK_BEATMAP_ENTRY(BeatmapBeatmapLoadData)
+    CORVIK_BEATMAP_ENTRY(BeatmapBeatmapRecordCounts)
     CORVIK_BEATMAP_ENTRY(BeatmapSetOpt)
     CORVIK_BEATMAP_ENTRY(BeatmapTimestampWrapperIsTimestamp)
     CORVIK_BEATMAP_ENTRY(BeatmapTimestampWrapperTimestampSize)

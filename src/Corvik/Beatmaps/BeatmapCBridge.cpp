@@ -198,18 +198,17 @@ std::int64_t BeatmapCBridge::BeatmapAddAnimation(void* ctx, std::int32_t bpmId, 
                                                  std::int32_t ease, std::int32_t valueExpression,
                                                  const char* customEaseExpression) noexcept {
     return Run(ctx, kCallbackFailed, [&](BeatmapContext& context) {
-        return context.AddAnimation(View(fv), View(tv), View(customEaseExpression),
-                                    [&](BeatmapContext::AnimationSegment& segment) {
-                                        segment.BPM = bpmId;
-                                        segment.I1 = i1;
-                                        segment.Data = static_cast<AnimationDataType>(data);
-                                        segment.Key = static_cast<AnimationKey>(key);
-                                        segment.Press = static_cast<AnimationEasePress>(press);
-                                        segment.Ease = static_cast<AnimationEaseType>(ease);
-                                        segment.ValueExpression = valueExpression != 0;
-                                        DecodeTime(fromBeat, segment.FromBeat, segment.FromTime);
-                                        DecodeTime(toBeat, segment.ToBeat, segment.ToTime);
-                                    });
+        return context.AddAnimation(View(fv), View(tv), View(customEaseExpression), [&](auto& segment) {
+            segment.BPM = bpmId;
+            segment.I1 = i1;
+            segment.Data = static_cast<AnimationDataType>(data);
+            segment.Key = static_cast<AnimationKey>(key);
+            segment.Press = static_cast<AnimationEasePress>(press);
+            segment.Ease = static_cast<AnimationEaseType>(ease);
+            segment.ValueExpression = valueExpression != 0;
+            DecodeTime(fromBeat, segment.FromBeat, segment.FromTime);
+            DecodeTime(toBeat, segment.ToBeat, segment.ToTime);
+        });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "src/Corvik/Beatmaps/BeatmapExceptions.h"
 #include "src/Corvik/Util/ExitCodeUtil.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Corvik::Beatmaps {
@@ -68,6 +69,7 @@ void BeatmapContext::LoadData() {
     BeatmapCBridge::TakeStrayFailure();
     std::int64_t status = 0;
     std::string nativeError;
+    ReserveForParse();
     {
         const ParseScope scope(*this, parser);
         status = BeatmapBinding::BeatmapBeatmapLoadData(parser);
@@ -76,6 +78,7 @@ void BeatmapContext::LoadData() {
             nativeError = ExitCodeUtil::LastNativeError();
         }
     }
+    animationsInPlace_ = false;
     AddKeptAnimations();
     if (callbackFailure_) {
         std::rethrow_exception(std::exchange(callbackFailure_, nullptr));
@@ -88,6 +91,27 @@ void BeatmapContext::LoadData() {
             ExitCodeUtil::ThrowIfFailed(status);
         }
         throw BeatmapParseException(status, nativeError);
+    }
+}
+
+void BeatmapContext::ReserveForParse() {
+    animationsInPlace_ = false;
+    std::int64_t notes = -1;
+    std::int64_t animations = -1;
+    // A parser that cannot tell leaves the lists to grow as they fill.
+    if (BeatmapBinding::BeatmapBeatmapRecordCounts(NativePtr(), &notes, &animations) < 0) {
+        return;
+    }
+    const auto reserve = [](auto& list, std::int64_t count) {
+        if (count > 0) {
+            list.reserve(list.size() + static_cast<std::size_t>(std::min(count, kMaxReservedRecords)));
+        }
+    };
+    reserve(map_.NoteList, notes);
+    if (animations >= 0) {
+        AddKeptAnimations();
+        reserve(map_.AnimationList, animations);
+        animationsInPlace_ = true;
     }
 }
 

@@ -73,13 +73,25 @@ public:
         AnimationEaseType Ease;
         bool ValueExpression;
     };
-    // Keeps an animation segment of the running parse, its fields set by fill, and answers its
-    // index; when fill throws, nothing is kept. LoadData adds the kept segments to AnimationList
-    // when the parse ends, to a list made at its final size at once: grown segment by segment,
-    // the list would move every segment several times.
+    // Adds an animation segment of the running parse, its fields set by fill (called with an
+    // AnimationSegment or an AnimationData, which share those fields), and answers its index;
+    // when fill throws, nothing is added. When the parser told how many segments the chart holds,
+    // AnimationList was made at that size before the parse and the segment is built in it.
+    // Otherwise the segment is kept, and LoadData adds the kept segments to AnimationList when
+    // the parse ends, to a list made at its final size at once: grown segment by segment, the
+    // list would move every segment several times.
     template <typename Fill>
     std::int64_t AddAnimation(std::string_view fv, std::string_view tv, std::string_view customEaseExpression,
                               Fill&& fill) {
+        if (animationsInPlace_) {
+            const auto build = [&](BeatmapModel::AnimationData& animation) {
+                fill(animation);
+                animation.FV.assign(fv);
+                animation.TV.assign(tv);
+                animation.CustomEaseExpression.assign(customEaseExpression);
+            };
+            return AppendFilled(map_.AnimationList, build);
+        }
         if (keptCount_ % kKeptPerBlock == 0 && keptCount_ / kKeptPerBlock == keptBlocks_.size()) {
             keptBlocks_.push_back(std::make_unique_for_overwrite<KeptAnimation[]>(kKeptPerBlock));
         }
@@ -138,6 +150,13 @@ private:
 
     // Adds the kept animation segments to the end of AnimationList.
     void AddKeptAnimations();
+    // Sizes NoteList and AnimationList by the parser's record counts, when it knows them, and
+    // chooses where the animation segments of the parse go.
+    void ReserveForParse();
+
+    // The most records of one kind a count from the parser reserves room for: the counts are
+    // hints, and a chart that claims more grows its lists as they fill.
+    static constexpr std::int64_t kMaxReservedRecords = std::int64_t{1} << 20;
 
     BeatmapModel map_;
     EnvironmentMap environment_;
@@ -146,6 +165,8 @@ private:
     std::vector<std::unique_ptr<KeptAnimation[]>> keptBlocks_;
     std::size_t keptCount_ = 0;
     std::string keptTexts_;
+    // The running parse builds its animation segments in AnimationList itself.
+    bool animationsInPlace_ = false;
 };
 
 } // namespace Corvik::Beatmaps

@@ -132,6 +132,10 @@ public:
 
     // One animated change of one property of one object.
     struct AnimationData {
+        // Every field takes its initial value below. Written out so that a segment made in a
+        // list (as a parse makes thousands) is not first cleared byte by byte.
+        AnimationData() noexcept {}
+
         // Tempo index of the beat times; negative: cell 3 of each beat time.
         std::int32_t BPM = 0;
         std::optional<BeatTime> FromBeat;

@@ -478,4 +478,179 @@ TEST_F(BeatmapParser, AParserParsesAgainAndKeepsItsCopyOfTheData) {
     ASSERT_EQ(CorvikBeatmapBeatmapDestroy(&parser), 0);
 }
 
+// The record counts of a parser that holds bytes, asked before any parse.
+struct Counts {
+    int64_t status;
+    int64_t notes;
+    int64_t animations;
+};
+
+Counts CountsBeforeParsing(CorvikHandle parser) {
+    Counts counts{0, -2, -2};
+    counts.status = CorvikBeatmapBeatmapRecordCounts(parser, &counts.notes, &counts.animations);
+    return counts;
+}
+
+CorvikHandle ParserOf(const std::string& bytes, bool compressed) {
+    CorvikHandle parser = nullptr;
+    EXPECT_EQ(CorvikBeatmapBeatmapCreate(&parser), 0);
+    EXPECT_EQ(
+        CorvikBeatmapBeatmapSetData(parser, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+    EXPECT_EQ(CorvikBeatmapBeatmapSetCompressedInput(parser, compressed ? 1 : 0), 0);
+    return parser;
+}
+
+// A chart of many records of uneven lengths, some lines led by spaces, others commented out.
+std::string LongTextChart(int notes, int animations) {
+    std::string chart = "ver,9\ntmg,0,120,4\nlns,3\n";
+    for (int i = 0; i < notes; ++i) {
+        chart += (i % 97 == 5 ? "   " : "") + std::string("not,") + std::to_string(i % 3) + ",0," +
+                 std::to_string(i) + "\t0\t1," + std::to_string(i) + "\t" + std::to_string(i % 13) +
+                 "\t16,0,F,F\n";
+        chart += i % 211 == 0 ? "# not,0,0,0,0,0,F,F\n\n" : "";
+    }
+    for (int i = 0; i < animations; ++i) {
+        chart += (i % 89 == 3 ? " " : "") + std::string("ani,0,") + std::to_string(i) + "\t0\t1," +
+                 std::to_string(i + 1) + "\t0\t1,0,\"" + std::string(static_cast<size_t>(i % 23), '7') +
+                 "\",\"1\",0,0,0,0,F,\"\"\r\n";
+    }
+    return chart;
+}
+
+TEST_F(BeatmapParser, RecordCountsAnswerForTheTextFormAndAreUnknownOtherwise) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool compressed;
+        int64_t notes;
+        int64_t animations;
+    };
+    const std::string longChart = LongTextChart(3000, 4500);
+    const Case cases[] = {
+        {"text", kSampleText, false, 3, 2},
+        {"compressed text", Compress(kSampleText), true, 3, 2},
+        {"text after a byte-order mark", "\xEF\xBB\xBF" + kSampleText, false, 3, 2},
+        {"a long text with spaced and commented lines", longChart, false, 3000, 4500},
+        {"the long text compressed", Compress(longChart), true, 3000, 4500},
+        {"a text without notes or segments", "ver,9\nlns,1", false, 0, 0},
+        {"JSON", kSampleJson, false, -1, -1},
+        {"compressed JSON", Compress(kSampleJson), true, -1, -1},
+        {"nothing but white space", " \r\n\t", false, -1, -1},
+        {"plain bytes marked compressed", kSampleText, true, -1, -1},
+        {"a frame not marked", Compress(kSampleText), false, -1, -1},
+        {"a truncated frame", Compress(kSampleText).substr(0, 20), true, -1, -1},
+    };
+    for (const auto& c : cases) {
+        CorvikHandle parser = ParserOf(c.bytes, c.compressed);
+        const Counts counts = CountsBeforeParsing(parser);
+        EXPECT_EQ(counts.status, 0) << c.name << ": " << LastError();
+        EXPECT_EQ(counts.notes, c.notes) << c.name;
+        EXPECT_EQ(counts.animations, c.animations) << c.name;
+        ASSERT_EQ(CorvikBeatmapBeatmapDestroy(&parser), 0);
+        if (c.notes >= 0) {
+            // Known counts are those of the parse.
+            Recorder recorder;
+            ASSERT_EQ(Parse(recorder, c.bytes, c.compressed).status, 0) << c.name;
+            EXPECT_EQ(recorder.Only("not").size(), static_cast<size_t>(c.notes)) << c.name;
+            EXPECT_EQ(recorder.Only("ani").size(), static_cast<size_t>(c.animations)) << c.name;
+        }
+    }
+}
+
+TEST_F(BeatmapParser, AParseAfterItsRecordsWereCountedIsTheSame) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool compressed;
+    };
+    const std::string frame = Compress(kSampleText);
+    const Case cases[] = {
+        {"text", kSampleText, false},
+        {"compressed text", frame, true},
+        {"compressed JSON", Compress(kSampleJson), true},
+        {"plain bytes marked compressed", kSampleText, true},
+        {"a truncated frame", frame.substr(0, frame.size() / 2), true},
+    };
+    for (const auto& c : cases) {
+        Recorder counted;
+        counted.environment = {{"user.name", "Ann"}};
+        CorvikHandle parser = ParserOf(c.bytes, c.compressed);
+        ASSERT_EQ(CorvikBeatmapBeatmapSetContext(parser, &counted), 0);
+        ASSERT_EQ(CountsBeforeParsing(parser).status, 0) << c.name;
+        const int64_t status = CorvikBeatmapBeatmapLoadData(parser);
+        const std::string error = status < 0 ? LastError() : std::string();
+        // Parsed again: the inflated chart kept for the first parse is not needed twice.
+        counted.calls.clear();
+        EXPECT_EQ(CorvikBeatmapBeatmapLoadData(parser), status) << c.name;
+        ASSERT_EQ(CorvikBeatmapBeatmapDestroy(&parser), 0);
+
+        Recorder plain;
+        plain.environment = counted.environment;
+        const ParseResult result = Parse(plain, c.bytes, c.compressed);
+        EXPECT_EQ(status, result.status) << c.name;
+        EXPECT_EQ(error, result.error) << c.name;
+        EXPECT_EQ(counted.calls, plain.calls) << c.name;
+    }
+}
+
+TEST_F(BeatmapParser, RecordCountsFollowTheBytesLastSet) {
+    const std::string other = "ver,9\nlns,1\nnot,0,0,0,0,0,F,F\n";
+    CorvikHandle parser = ParserOf(Compress(kSampleText), true);
+    EXPECT_EQ(CountsBeforeParsing(parser).notes, 3);
+    ASSERT_EQ(
+        CorvikBeatmapBeatmapSetData(parser, reinterpret_cast<const uint8_t*>(other.data()), other.size()), 0);
+    // Still marked compressed: these bytes are no frame.
+    EXPECT_EQ(CountsBeforeParsing(parser).notes, -1);
+    ASSERT_EQ(CorvikBeatmapBeatmapSetCompressedInput(parser, 0), 0);
+    const Counts counts = CountsBeforeParsing(parser);
+    EXPECT_EQ(counts.notes, 1);
+    EXPECT_EQ(counts.animations, 0);
+    ASSERT_EQ(CorvikBeatmapBeatmapDestroy(&parser), 0);
+}
+
+// A note callback that asks its parser for the record counts of the running parse.
+CorvikHandle countedParser = nullptr;
+std::vector<Counts> countsInParse;
+int64_t CountingNote(void*, int32_t, int32_t, CorvikHandle, CorvikHandle, int32_t, int32_t, int32_t) {
+    countsInParse.push_back(CountsBeforeParsing(countedParser));
+    return 0;
+}
+
+TEST_F(BeatmapParser, RecordCountsAnswerFromACallbackOfTheRunningParse) {
+    ASSERT_EQ(CorvikBeatmapSetOpt(CORVIK_BEATMAP_OPT_ADD_NOTE,
+                                  reinterpret_cast<CorvikBeatmapCallback>(&CountingNote)),
+              0);
+    for (const bool compressed : {false, true}) {
+        countsInParse.clear();
+        countedParser = ParserOf(compressed ? Compress(kSampleText) : kSampleText, compressed);
+        Recorder recorder;
+        ASSERT_EQ(CorvikBeatmapBeatmapSetContext(countedParser, &recorder), 0);
+        ASSERT_EQ(CorvikBeatmapBeatmapLoadData(countedParser), 0) << LastError();
+        ASSERT_EQ(countsInParse.size(), 3u);
+        for (const Counts& counts : countsInParse) {
+            EXPECT_EQ(counts.status, 0);
+            EXPECT_EQ(counts.notes, 3) << compressed;
+            EXPECT_EQ(counts.animations, 2) << compressed;
+        }
+        ASSERT_EQ(CorvikBeatmapBeatmapDestroy(&countedParser), 0);
+    }
+}
+
+TEST_F(BeatmapParser, RecordCountsCheckTheirArguments) {
+    CorvikHandle parser = ParserOf(kSampleText, false);
+    int64_t notes = 0;
+    int64_t animations = 0;
+    EXPECT_EQ(CorvikBeatmapBeatmapRecordCounts(parser, nullptr, &animations), CORVIK_E_INVALID_ARGUMENT);
+    EXPECT_THAT(LastError(), HasSubstr("null out pointer: notes"));
+    EXPECT_EQ(CorvikBeatmapBeatmapRecordCounts(parser, &notes, nullptr), CORVIK_E_INVALID_ARGUMENT);
+    EXPECT_THAT(LastError(), HasSubstr("null out pointer: animations"));
+    EXPECT_EQ(CorvikBeatmapBeatmapRecordCounts(nullptr, &notes, &animations), CORVIK_E_INVALID_ARGUMENT);
+
+    CorvikHandle envelope = nullptr;
+    ASSERT_EQ(CorvikGameModelBytesWrapperCreate(&envelope, nullptr, 0), 0);
+    EXPECT_EQ(CorvikBeatmapBeatmapRecordCounts(envelope, &notes, &animations), CORVIK_E_INVALID_ARGUMENT);
+    EXPECT_EQ(CorvikGameModelDataEnvelopDestroy(&envelope), 0);
+    ASSERT_EQ(CorvikBeatmapBeatmapDestroy(&parser), 0);
+}
+
 } // namespace

@@ -126,7 +126,9 @@ TEST(BeatmapBridge, RecordsCarryTheirTimesInTheFormTheChartGave) {
 }
 
 TEST(BeatmapBridge, ManyAnimationSegmentsReachTheModelInOrderAlsoWhenTheParseFails) {
-    // Enough segments to fill several of the blocks the context keeps them in during a parse.
+    // Enough segments to fill several of the blocks the context keeps them in during a parse of
+    // the JSON form, whose record counts the parser does not know; the text form builds them in a
+    // list sized by those counts.
     constexpr std::size_t kSegments = 9000;
     std::string chart = "ver,9\ntmg,0,120,4\ntmg,8,60,4\nlns,24\n";
     for (std::size_t i = 0; i < kSegments; ++i) {
@@ -153,7 +155,9 @@ TEST(BeatmapBridge, ManyAnimationSegmentsReachTheModelInOrderAlsoWhenTheParseFai
             ASSERT_EQ(animation.CustomEaseExpression, i % 4 == 0 ? "x*x" : "") << i;
         }
     };
-    check(Load(chart), kSegments);
+    const BeatmapModel fromText = Load(chart);
+    check(fromText, kSegments);
+    check(Load(fromText.ToJson()), kSegments);
 
     // The segments before a fault stay in the model of the failed parse, as they came.
     BeatmapContext context;
