@@ -5,6 +5,8 @@
 #include "tests/engine/tasks/FrameStepper.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -251,9 +253,16 @@ TEST_F(FrameWaitTest, CancellingFromAnotherThreadResumesOnTheMainThreadAtTheNext
     EXPECT_EQ(resumed.GetResult(), (FrameStamp{next, FramePhase::Initialization}));
 }
 
+// The kernel's id of the calling thread. Not std::this_thread::get_id(): glibc declares
+// pthread_self const, so an optimiser may reuse a value read before a coroutine's suspension after
+// it resumed on another thread.
+pid_t CurrentThread() {
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
 // Thread and phase seen at each step of a round trip through the pool.
 struct Trip {
-    std::thread::id start, pool, afterFrameWait, back;
+    pid_t start = 0, pool = 0, afterFrameWait = 0, back = 0;
     bool poolIsWorker = false;
     bool frameWaitOnMain = false;
     bool backOnMain = false;
@@ -262,17 +271,17 @@ struct Trip {
 
 Task<Trip> RoundTrip() {
     Trip trip;
-    trip.start = std::this_thread::get_id();
+    trip.start = CurrentThread();
     co_await SwitchToThreadPool();
-    trip.pool = std::this_thread::get_id();
+    trip.pool = CurrentThread();
     trip.poolIsWorker = ThreadPool::IsWorkerThread();
     // A frame wait started on a worker resumes on the main thread.
     co_await NextFrame();
-    trip.afterFrameWait = std::this_thread::get_id();
+    trip.afterFrameWait = CurrentThread();
     trip.frameWaitOnMain = IsMainThread();
     co_await SwitchToThreadPool();
     co_await SwitchToMainThread();
-    trip.back = std::this_thread::get_id();
+    trip.back = CurrentThread();
     trip.backOnMain = IsMainThread();
     trip.backPhase = PlayerLoop::CurrentPhase();
     co_return trip;
