@@ -128,8 +128,8 @@ std::string SdlAudioSystem::DefaultOutputName() {
     if (SDL_GetCurrentAudioDriver() == nullptr)
         return {};
     char* name = nullptr;
-    SDL_AudioSpec spec{};
-    if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0 || name == nullptr)
+    SDL_AudioSpec format{};
+    if (SDL_GetDefaultAudioInfo(&name, &format, 0) != 0 || name == nullptr)
         return {};
     std::string result(name);
     SDL_free(name);
