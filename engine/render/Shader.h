@@ -57,6 +57,9 @@ struct ShaderProperty {
 // sampler X the engine also sets "X_TexelSize" when declared. Vertex inputs use the locations of
 // the mesh's layout (the standard one: 0 position vec3, 1 colour vec4, 2 uv vec2). A texture
 // uniform may say its fallback in a trailing comment: "uniform sampler2D _Noise; // default: black".
+// Files loaded as resources may hold lines '#include "Shaders/Part.glslinc"': the named built-in
+// content file's text, itself expanded, takes the line's place before parsing (parts shared by
+// several shaders are kept under another extension, so they are no shaders themselves).
 class Shader final : public Object {
 public:
     // Parses source; name is used in messages. Throws ShaderException.

@@ -7,6 +7,7 @@
 #include "engine/render/PixelImage.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "tests/support/TestSupport.h"
 
 #include <fmt/format.h>
 
@@ -228,6 +229,46 @@ TEST(RenderContent, TexturesSpritesAndShadersLoadByContentPath) {
     EXPECT_EQ(Resources::Load<Texture2D>("missing"), nullptr);
     // A file that is not a picture fails to load as a texture (and says so in the log).
     EXPECT_THROW(Resources::LoadOrThrow<Texture2D>("Shaders/InvertRed.glsl"), ResourceLoadException);
+    Resources::SetRoot({});
+}
+
+TEST(RenderContent, ShaderFilesIncludeOtherContentFiles) {
+    RegisterRenderContentLoaders();
+    TestSupport::TempFolder root("orvane-shader-include");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::filesystem::create_directories((root.Path() / name).parent_path());
+        std::ofstream(root.Path() / name) << text;
+    };
+    write("Parts/Stages.glslinc", "#shader vertex\nvoid main() {}\n#include \"Parts/Fragment.glslinc\"\n");
+    write("Parts/Fragment.glslinc", "#shader fragment\nvoid main() {}\n");
+    write("Shaders/Tinted.glsl", "#pragma blend additive\nuniform float _Amount = 1.0;\n"
+                                 "  #include \"Parts/Stages.glslinc\"\n");
+    write("Shaders/Missing.glsl", "#include \"Parts/Nothing.glslinc\"\n");
+    write("Shaders/Loop.glsl", "#include \"Parts/Loop.glslinc\"\n");
+    write("Parts/Loop.glslinc", "#include \"Parts/Loop.glslinc\"\n");
+    Resources::SetRoot(root.Path());
+
+    // Nested includes expand in place: the including file's state, then both stages.
+    const auto shader = Resources::LoadOrThrow<Shader>("Shaders/Tinted");
+    EXPECT_EQ(shader->GetRenderState().blend, BlendMode::Additive);
+    EXPECT_TRUE(shader->HasProperty("_Amount"));
+    EXPECT_NE(shader->VertexSource().find("void main"), std::string::npos);
+    EXPECT_NE(shader->FragmentSource().find("void main"), std::string::npos);
+
+    // A missing file and a file that includes itself are refused with what went wrong.
+    struct Case {
+        const char* path;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"Shaders/Missing", "Parts/Nothing.glslinc"}, Case{"Shaders/Loop", "includes itself"}}) {
+        try {
+            Resources::LoadOrThrow<Shader>(c.path);
+            ADD_FAILURE() << c.path;
+        } catch (const ResourceLoadException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
     Resources::SetRoot({});
 }
 
