@@ -25,6 +25,21 @@ BufferObject& Writable(SonvareHandle buffer) {
     return object;
 }
 
+// Fills a writable buffer's channels from interleaved samples, each made a float by toFloat.
+template <typename Sample, typename ToFloat>
+int64_t WriteInterleaved(SonvareHandle buffer, const Sample* interleaved, ToFloat toFloat) {
+    auto& data = *Writable(buffer).Data();
+    if (interleaved == nullptr && data.Frames() > 0)
+        Fail(SONVARE_E_INVALID_ARGUMENT, "null samples");
+    const int channels = data.Channels();
+    for (int c = 0; c < channels; ++c) {
+        float* out = data.Channel(c);
+        for (int64_t i = 0; i < data.Frames(); ++i)
+            out[i] = toFloat(interleaved[i * channels + c]);
+    }
+    return SONVARE_OK;
+}
+
 } // namespace
 
 SONVARE_EXTERN_C int64_t SonvareAudioJuceAudioFormatReaderCreate(SonvareHandle* reader, const void* data,
@@ -136,32 +151,13 @@ SONVARE_EXTERN_C int64_t SonvareAudioJuceAudioBufferGetReaderPointer(SonvareHand
 
 SONVARE_EXTERN_C int64_t SonvareAudioJuceAudioBufferWriteFloat(SonvareHandle buffer,
                                                                const float* interleaved) {
-    return Guard([&] {
-        auto& data = *Writable(buffer).Data();
-        if (interleaved == nullptr && data.Frames() > 0)
-            Fail(SONVARE_E_INVALID_ARGUMENT, "null samples");
-        const int channels = data.Channels();
-        for (int c = 0; c < channels; ++c) {
-            float* out = data.Channel(c);
-            for (int64_t i = 0; i < data.Frames(); ++i)
-                out[i] = interleaved[i * channels + c];
-        }
-        return SONVARE_OK;
-    });
+    return Guard([&] { return WriteInterleaved(buffer, interleaved, [](float v) { return v; }); });
 }
 
 SONVARE_EXTERN_C int64_t SonvareAudioJuceAudioBufferWriteInt16(SonvareHandle buffer,
                                                                const int16_t* interleaved) {
     return Guard([&] {
-        auto& data = *Writable(buffer).Data();
-        if (interleaved == nullptr && data.Frames() > 0)
-            Fail(SONVARE_E_INVALID_ARGUMENT, "null samples");
-        const int channels = data.Channels();
-        for (int c = 0; c < channels; ++c) {
-            float* out = data.Channel(c);
-            for (int64_t i = 0; i < data.Frames(); ++i)
-                out[i] = static_cast<float>(interleaved[i * channels + c]) / 32768.0f;
-        }
-        return SONVARE_OK;
+        return WriteInterleaved(buffer, interleaved,
+                                [](int16_t v) { return static_cast<float>(v) / 32768.0f; });
     });
 }
