@@ -1,11 +1,16 @@
-// Helpers several test suites share: private temporary folders, scoped environment variables, file modes.
+// Helpers several test suites share: private temporary folders, a fresh folder per test, scoped
+// environment variables, whole-file reads and writes, file modes.
 #pragma once
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +42,31 @@ private:
     std::filesystem::path path_;
 };
 
+// An empty folder for the running test under the test output folder (kept after the test, for a look).
+inline std::filesystem::path FreshTestFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    const std::filesystem::path folder = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The bytes of a file (empty when it cannot be read).
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes bytes as the whole file, making its folders.
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // Sets (or, with nothing, unsets) an environment variable for the scope.
 class ScopedEnv {
 public:
@@ -53,12 +83,12 @@ public:
 private:
     void Apply(const std::optional<std::string>& value) {
         if (value) {
-            ::setenv(name_, value->c_str(), 1);
+            ::setenv(name_.c_str(), value->c_str(), 1);
         } else {
-            ::unsetenv(name_);
+            ::unsetenv(name_.c_str());
         }
     }
-    const char* name_;
+    std::string name_;
     std::optional<std::string> old_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/platform/Files.h"
 
 #include "TestSupport.h"
+#include "tests/support/LogSupport.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -51,23 +52,7 @@ int RunInChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Collects warnings and errors logged while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        id_ = Log::MessageReceived().Subscribe(
-            [this](const std::string& message, const std::string&, LogType type) {
-                if (type == LogType::Warning || type == LogType::Error)
-                    messages_ += message + "\n";
-            });
-    }
-    ~LogCapture() { Log::MessageReceived().Unsubscribe(id_); }
-    const std::string& Messages() const { return messages_; }
-
-private:
-    SubscriptionId id_ = 0;
-    std::string messages_;
-};
+using TestSupport::LogCapture;
 
 class PlayerPrefsTest : public ::testing::Test {
 protected:

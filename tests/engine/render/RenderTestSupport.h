@@ -12,14 +12,13 @@
 #include "engine/render/null/NullGraphicsDevice.h"
 #include "engine/render/sdl/SdlDriver.h"
 #include "tests/support/GlSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,12 +32,7 @@ inline std::filesystem::path OutputPath(const std::string& name) {
     return std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / name;
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using TestSupport::ReadFile;
 
 inline std::shared_ptr<Engine::Shader> FixtureShader(const std::string& name) {
     return Engine::Shader::Parse(name, ReadFile(FixturePath("Shaders/" + name + ".glsl")));

@@ -32,10 +32,7 @@ inline void WriteScript(const std::string& path, const std::string& body) {
     ::chmod(path.c_str(), 0755);
 }
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using TestSupport::ReadFile;
 
 // The bytes of an envelope, which is destroyed.
 inline std::string Take(CorvikHandle envelope) {

@@ -4,6 +4,7 @@
 #include "native/sonvare/Sonvare.h"
 #include "native/sonvare/core/AudioData.h"
 #include "native/sonvare/format/AudioEncoder.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -213,25 +214,6 @@ inline int64_t LiveObjects() {
     return count;
 }
 
-// Sets (or, with nothing, unsets) an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        Apply(value);
-    }
-    ~ScopedEnv() { Apply(old_); }
-
-private:
-    void Apply(const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name_, value->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using TestSupport::ScopedEnv;
 
 } // namespace SonvareTest
