@@ -18,7 +18,19 @@ packages=(
   # images
   libdav1d-dev libaom-dev aom-tools
   # audio
-  libsndfile1-dev libsoxr-dev
+  libsndfile1-dev libsoxr-dev libopus-dev
+  # video
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
+  # input thread and its probe (XInput2, XTest), stack traces
+  libx11-dev libxi-dev libxtst-dev libdw-dev
+  # configuration, network, expressions, JSON charts
+  libtomlplusplus-dev libcurl4-openssl-dev libcpp-httplib-dev libmuparser-dev libsimdjson-dev
+  # hashing, OpenPGP (gnupg for the tests' signatures)
+  libssl-dev librnp-dev gnupg
+  # content generators (2D drawing)
+  libcairo2-dev
+  # desktop notifications
+  libnotify-dev
   # headless rendering for tests
   xvfb xauth libgl1-mesa-dri mesa-utils
 )
