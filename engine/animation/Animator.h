@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -76,6 +77,16 @@ public:
     // Calls handler when playback crosses time seconds of the timeline: once per crossing, in time
     // order, also when a frame jumps over several. Events of one time fire in the order added.
     AnimatorState& AddEvent(float time, std::function<void()> handler);
+    // An event calling a method of an engine object, held weakly: once the object is destroyed the
+    // event does nothing.
+    template <typename Target>
+        requires std::is_base_of_v<Object, Target>
+    AnimatorState& AddEvent(float time, Target* target, void (Target::*method)()) {
+        return AddEvent(time, [ref = Ref<Target>(target), method] {
+            if (Target* t = ref.Get())
+                (t->*method)();
+        });
+    }
     AnimatorState& AddTransition(AnimatorTransition transition);
     const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
 

@@ -289,11 +289,17 @@ void VideoPlayer::FinishPreparing() {
     length_ = info.Duration;
     audioLength_ = 0;
     if (audio_ && sound.Channels > 0 && sound.SampleRate > 0 && !sound.Interleaved.empty()) {
-        audioLength_ =
+        const double seconds =
             static_cast<double>(sound.Interleaved.size() / static_cast<std::size_t>(sound.Channels)) /
             sound.SampleRate;
-        audio_->Load(std::move(sound.Interleaved), sound.Channels, sound.SampleRate);
-        audio_->Seek(0);
+        // A sound the output refuses leaves the clip playing silent on the engine clock.
+        try {
+            audio_->Load(std::move(sound.Interleaved), sound.Channels, sound.SampleRate);
+            audio_->Seek(0);
+            audioLength_ = seconds;
+        } catch (const std::exception& e) {
+            Log::Error("VideoPlayer '{}': the sound of '{}' cannot be played: {}", Name(), clip_->Name(), e.what());
+        }
     }
     MakeTextures(info.Width, info.Height, info.FullRange);
     prepared_ = true;

@@ -117,6 +117,24 @@ TEST_F(AnimatorTest, AnEventThatPlaysAnotherStateEndsTheOldStatesEvents) {
     EXPECT_EQ(fired, (std::vector<std::string>{"StartGame@0.200", "Leave@0.000", "Leave@0.500"}));
 }
 
+// A controller whose methods an animation calls.
+class TitleController : public Behaviour {
+public:
+    void Skiped() { ++skipped; }
+    int skipped = 0;
+};
+
+TEST_F(AnimatorTest, EventsCallMethodsOfObjectsWhileTheyLive) {
+    auto* controller = GameObject::Create("Title")->AddComponent<TitleController>();
+    Animator* animator = MakeAnimator();
+    StateWithEvents(*animator, "StartupAnimation", 1, {}).AddEvent(0.5f, controller, &TitleController::Skiped);
+    animator->Advance(0.6f);
+    EXPECT_EQ(controller->skipped, 1);
+    Object::DestroyImmediate(controller->GetGameObject());
+    animator->Play("StartupAnimation", 0, 0);
+    animator->Advance(0.6f); // the controller is gone: nothing is called
+}
+
 TEST_F(AnimatorTest, PlayWithoutATimeLeavesThePlayingStateAlone) {
     Animator* animator = MakeAnimator();
     StateWithEvents(*animator, "Show", 1, {0.0f});

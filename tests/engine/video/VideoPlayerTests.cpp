@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/video/VideoDecoder.h"
 #include "src/Sonvare/Audio/JuceDeviceManager.h"
@@ -83,6 +84,19 @@ TEST(VideoDecoderTest, ClipsInMemoryReadLikeFiles) {
     while (decoder.NextFrame())
         ++frames;
     EXPECT_EQ(frames, 50);
+}
+
+TEST(VideoClipTest, ContentLoadsClipsByTheirPathWithoutExtension) {
+    TestSupport::TempFolder folder("video-content");
+    std::filesystem::create_directories(folder.Path() / "PV");
+    std::filesystem::copy_file(DefaultClipFile(), folder.Path() / "PV" / "Clip-android.mkv");
+    Resources::SetRoot(folder.Path());
+    const auto clip = Resources::Load<VideoClip>("PV/Clip-android");
+    Resources::SetRoot({});
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Name(), "Clip-android");
+    ASSERT_TRUE(clip->Bytes());
+    EXPECT_EQ(VideoDecoder(clip).Info().Width, 64);
 }
 
 class VideoPlayerTest : public ::testing::Test {
