@@ -242,8 +242,8 @@ float Animator::StateSpeed(const AnimatorState& state) const {
 }
 
 void Animator::Advance(float deltaTime) {
-    for (Layer& layer : layers_)
-        AdvanceLayer(layer, std::max(0.0f, deltaTime));
+    for (std::size_t i = 0; i < layers_.size(); ++i)
+        AdvanceLayer(layers_[i], std::max(0.0f, deltaTime));
 }
 
 void Animator::AdvanceLayer(Layer& layer, double seconds) {

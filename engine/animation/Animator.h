@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -76,12 +77,13 @@ public:
 
     // Calls handler when playback crosses time seconds of the timeline: once per crossing, in time
     // order, also when a frame jumps over several. Events of one time fire in the order added.
+    // A handler must not add events to its own state.
     AnimatorState& AddEvent(float time, std::function<void()> handler);
     // An event calling a method of an engine object, held weakly: once the object is destroyed the
     // event does nothing.
     template <typename Target>
-        requires std::is_base_of_v<Object, Target>
-    AnimatorState& AddEvent(float time, Target* target, void (Target::*method)()) {
+    requires std::is_base_of_v<Object, Target> AnimatorState& AddEvent(float time, Target* target,
+                                                                       void (Target::*method)()) {
         return AddEvent(time, [ref = Ref<Target>(target), method] {
             if (Target* t = ref.Get())
                 (t->*method)();
@@ -208,7 +210,8 @@ private:
     void SampleCurrent(Layer& layer);
     float StateSpeed(const AnimatorState& state) const;
 
-    std::vector<Layer> layers_;
+    // A deque: event handlers may add layers while a layer advances.
+    std::deque<Layer> layers_;
     std::vector<Parameter> parameters_;
     float speed_ = 1;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;

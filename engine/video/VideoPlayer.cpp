@@ -24,6 +24,9 @@ namespace {
 constexpr std::size_t FramesAhead = 6;
 // Times closer than this count as equal (pictures are milliseconds apart).
 constexpr double TimeSlack = 1e-6;
+// A sound clock this close to the sound's end has run out (outputs may report single-precision
+// seconds, which cannot always land exactly on the end of a long sound).
+constexpr double SoundEndSlack = 1e-3;
 } // namespace
 
 // Opens the clip, decodes its sound, then keeps a few pictures decoded ahead. Everything it shares
@@ -245,7 +248,7 @@ void VideoPlayer::LateUpdate() {
             return;
     }
     // The sound has run out: the picture goes on by the engine clock.
-    if (playing_ && !onEngineClock_ && audio_->Time() >= audioLength_ - TimeSlack)
+    if (playing_ && !onEngineClock_ && audio_->Time() >= audioLength_ - SoundEndSlack)
         RestartEngineClock(audioLength_);
     Present(Time());
 }
@@ -295,10 +298,11 @@ void VideoPlayer::FinishPreparing() {
         // A sound the output refuses leaves the clip playing silent on the engine clock.
         try {
             audio_->Load(std::move(sound.Interleaved), sound.Channels, sound.SampleRate);
-            audio_->Seek(0);
+            audio_->Seek(std::min(pausedAt_, seconds));
             audioLength_ = seconds;
         } catch (const std::exception& e) {
-            Log::Error("VideoPlayer '{}': the sound of '{}' cannot be played: {}", Name(), clip_->Name(), e.what());
+            Log::Error("VideoPlayer '{}': the sound of '{}' cannot be played: {}", Name(), clip_->Name(),
+                       e.what());
         }
     }
     MakeTextures(info.Width, info.Height, info.FullRange);

@@ -127,7 +127,8 @@ public:
 TEST_F(AnimatorTest, EventsCallMethodsOfObjectsWhileTheyLive) {
     auto* controller = GameObject::Create("Title")->AddComponent<TitleController>();
     Animator* animator = MakeAnimator();
-    StateWithEvents(*animator, "StartupAnimation", 1, {}).AddEvent(0.5f, controller, &TitleController::Skiped);
+    StateWithEvents(*animator, "StartupAnimation", 1, {})
+        .AddEvent(0.5f, controller, &TitleController::Skiped);
     animator->Advance(0.6f);
     EXPECT_EQ(controller->skipped, 1);
     Object::DestroyImmediate(controller->GetGameObject());

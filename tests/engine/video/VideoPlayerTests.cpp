@@ -3,9 +3,9 @@
 // engine clock or a libSonvare source player on the manual-clock Null device.
 #include "VideoTestSupport.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/video/VideoDecoder.h"
 #include "src/Sonvare/Audio/JuceDeviceManager.h"
