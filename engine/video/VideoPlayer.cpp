@@ -42,21 +42,40 @@ struct VideoPlayer::Worker {
     bool ready = false;
     std::string error;
     VideoInfo info;
-    VideoAudio audio;
+    // Seconds of sound handed to the output (0 for none), or why the output refused it.
+    double soundLength = 0;
+    std::string soundError;
     std::deque<VideoFrame> frames;
     bool ended = false;
     std::thread thread;
 
-    void Run(std::shared_ptr<const VideoClip> clip, bool wantAudio) {
+    // output, when given, takes the sound here, on this thread: the main thread does not touch it
+    // before the player is prepared.
+    void Run(std::shared_ptr<const VideoClip> clip, IVideoAudioOutput* output) {
         try {
             VideoDecoder decoder(std::move(clip));
-            VideoAudio sound;
-            if (wantAudio && decoder.Info().HasAudio)
-                sound = decoder.DecodeAudio(&cancel);
+            double seconds = 0;
+            std::string refused;
+            if (output != nullptr && decoder.Info().HasAudio) {
+                VideoAudio sound = decoder.DecodeAudio(&cancel);
+                if (sound.Channels > 0 && sound.SampleRate > 0 && !sound.Interleaved.empty() && !cancel) {
+                    const double length = static_cast<double>(sound.Interleaved.size() /
+                                                              static_cast<std::size_t>(sound.Channels)) /
+                                          sound.SampleRate;
+                    // A sound the output refuses leaves the clip playing silent on the engine clock.
+                    try {
+                        output->Load(std::move(sound.Interleaved), sound.Channels, sound.SampleRate);
+                        seconds = length;
+                    } catch (const std::exception& e) {
+                        refused = e.what();
+                    }
+                }
+            }
             {
                 std::lock_guard lock(mutex);
                 info = decoder.Info();
-                audio = std::move(sound);
+                soundLength = seconds;
+                soundError = std::move(refused);
             }
             double skipBefore = -1;
             bool announced = false;
@@ -138,6 +157,8 @@ void VideoPlayer::SetClip(std::shared_ptr<VideoClip> clip) {
 }
 
 void VideoPlayer::SetAudioOutput(std::unique_ptr<IVideoAudioOutput> output) {
+    // The worker may be handing the old output its sound.
+    Stop();
     audio_ = std::move(output);
 }
 
@@ -147,7 +168,7 @@ void VideoPlayer::Prepare() {
     worker_ = std::make_unique<Worker>();
     Worker* worker = worker_.get();
     worker->thread = std::thread([worker, clip = std::shared_ptr<const VideoClip>(clip_),
-                                  wantAudio = audio_ != nullptr] { worker->Run(clip, wantAudio); });
+                                  output = audio_.get()] { worker->Run(clip, output); });
 }
 
 void VideoPlayer::Play() {
@@ -270,14 +291,15 @@ bool VideoPlayer::DecodedToEnd() const {
 void VideoPlayer::FinishPreparing() {
     std::string error;
     VideoInfo info;
-    VideoAudio sound;
+    std::string soundError;
     {
         std::lock_guard lock(worker_->mutex);
         if (worker_->error.empty() && !worker_->ready)
             return;
         error = worker_->error;
         info = worker_->info;
-        sound = std::move(worker_->audio);
+        audioLength_ = worker_->soundLength;
+        soundError = worker_->soundError;
     }
     if (!error.empty()) {
         StopWorker();
@@ -290,21 +312,11 @@ void VideoPlayer::FinishPreparing() {
     height_ = info.Height;
     frameRate_ = info.FrameRate;
     length_ = info.Duration;
-    audioLength_ = 0;
-    if (audio_ && sound.Channels > 0 && sound.SampleRate > 0 && !sound.Interleaved.empty()) {
-        const double seconds =
-            static_cast<double>(sound.Interleaved.size() / static_cast<std::size_t>(sound.Channels)) /
-            sound.SampleRate;
-        // A sound the output refuses leaves the clip playing silent on the engine clock.
-        try {
-            audio_->Load(std::move(sound.Interleaved), sound.Channels, sound.SampleRate);
-            audio_->Seek(std::min(pausedAt_, seconds));
-            audioLength_ = seconds;
-        } catch (const std::exception& e) {
-            Log::Error("VideoPlayer '{}': the sound of '{}' cannot be played: {}", Name(), clip_->Name(),
-                       e.what());
-        }
-    }
+    if (!soundError.empty())
+        Log::Error("VideoPlayer '{}': the sound of '{}' cannot be played: {}", Name(), clip_->Name(),
+                   soundError);
+    if (audioLength_ > 0)
+        audio_->Seek(std::min(pausedAt_, audioLength_));
     MakeTextures(info.Width, info.Height, info.FullRange);
     prepared_ = true;
     // The first picture shows at once.

@@ -41,7 +41,8 @@ public:
     const std::shared_ptr<VideoClip>& Clip() const { return clip_; }
     // Stops and forgets the prepared clip.
     void SetClip(std::shared_ptr<VideoClip> clip);
-    // Where the clip's sound goes; set before Prepare (null: the clip plays silent).
+    // Where the clip's sound goes (null: the clip plays silent). Stops the player; the decoding
+    // thread hands the output the clip's sound while preparing.
     void SetAudioOutput(std::unique_ptr<IVideoAudioOutput> output);
     IVideoAudioOutput* AudioOutput() const { return audio_.get(); }
 
