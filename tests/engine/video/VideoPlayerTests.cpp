@@ -221,6 +221,43 @@ TEST_F(VideoPlayerTest, ADamagedClipReportsItsErrorAndNeverPlays) {
     }
 }
 
+// An output that refuses every sound.
+class RefusingOutput : public IVideoAudioOutput {
+public:
+    void Load(std::vector<float>, int, int) override { throw std::length_error("too long"); }
+    void Play() override { ADD_FAILURE() << "a refused sound is never played"; }
+    void Pause() override {}
+    void Seek(double) override {}
+    double Time() const override { return 0; }
+};
+
+TEST_F(VideoPlayerTest, ARefusedSoundLeavesThePictureOnTheEngineClock) {
+    TestSupport::LogCapture log;
+    player_->SetAudioOutput(std::make_unique<RefusingOutput>());
+    player_->SetClip(VideoClip::FromFile(DefaultClipFile()));
+    player_->Play();
+    ASSERT_TRUE(WaitPrepared(*player_));
+    EXPECT_NE(log.Messages().find("the sound of 'test-clip' cannot be played: too long"), std::string::npos)
+        << log.Messages();
+    for (int i = 0; i < 30; ++i)
+        StepDecoded(*player_);
+    EXPECT_NEAR(player_->Time(), 0.5, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(player_->Frame(), 12);
+}
+
+TEST_F(VideoPlayerTest, DestroyingAPreparingPlayerEndsItsWorker) {
+    for (int i = 0; i < 3; ++i) {
+        auto* player = GameObject::Create("Short-lived")->AddComponent<VideoPlayer>();
+        player->SetAudioOutput(std::make_unique<RefusingOutput>());
+        player->SetClip(VideoClip::FromFile(DefaultClipFile()));
+        player->Play();
+        if (i > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 * i));
+        Object::DestroyImmediate(player->GetGameObject());
+    }
+    Application::Step();
+}
+
 // The sound through a libSonvare source player on the manual-clock Null device: the audio thread
 // renders only when the test says, at a pace unlike the engine's frames.
 class VideoSoundtrackTest : public VideoPlayerTest {
