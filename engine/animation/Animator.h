@@ -134,7 +134,7 @@ public:
 
     // --- Building ---
     // Layers beyond 0 are made as needed. The first state added to a layer is its default state,
-    // which plays from its start when the animator is first enabled.
+    // which starts from its beginning at the first advance that finds the layer playing nothing.
     AnimatorState& AddState(std::string name, std::shared_ptr<IAnimationTimeline> motion, int layer = 0);
     AnimatorState* FindState(std::string_view name, int layer = 0);
     void SetDefaultState(std::string_view name, int layer = 0);
