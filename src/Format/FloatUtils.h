@@ -2,15 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include "engine/tasks/Task.h"
+
 #include <stdexcept>
 
 namespace Format {
-
-// A value that is not a finite number was given where one is needed.
-class InvalidOperationException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A rounded value does not fit the integer type it must be stored in.
 class OverflowException : public std::runtime_error {
@@ -22,7 +18,7 @@ struct FloatUtils {
     // value rounded to the nearest integer, an exact half going to the even neighbour, as a double
     // (not a number and infinities pass through).
     static double RoundHalfEven(double value);
-    // RoundHalfEven(value) as a 16-bit integer. Throws InvalidOperationException
+    // RoundHalfEven(value) as a 16-bit integer. Throws Engine::InvalidOperationException
     // "input is not a finite number: {value}" for infinities and not a number, and
     // OverflowException "input out of Int16 range: {rounded}" outside -32768..32767.
     static std::int16_t RoundToInt16(double value);

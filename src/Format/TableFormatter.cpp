@@ -1,36 +1,18 @@
 // Column widths of UTF-8 texts and the padded table layout.
 #include "src/Format/TableFormatter.h"
 
+#include "src/Format/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace Format {
 
-namespace {
-
-// The next code point of text at i (advancing i); an invalid byte reads as U+FFFD.
-std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80)
-        return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || lead > 0xF4)
-        return 0xFFFD;
-    std::uint32_t cp = lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    return cp;
-}
-
-} // namespace
 
 int TableFormatter::GetStringWidth(std::string_view item) {
     int width = 0;
     for (std::size_t i = 0; i < item.size();) {
-        const std::uint32_t cp = NextCodePoint(item, i);
+        const std::uint32_t cp = Utf8::NextCodePoint(item, i);
         if (cp < 128 || cp == 0x03B7 || cp == 0x00D8)
             width += 1;
         else if (cp >= 0x10000)

@@ -37,10 +37,10 @@ TEST(RoundToInt16, RefusesNonFiniteInput) {
     try {
         FloatUtils::RoundToInt16(std::numeric_limits<double>::infinity());
         FAIL();
-    } catch (const Format::InvalidOperationException& e) {
+    } catch (const Engine::InvalidOperationException& e) {
         EXPECT_STREQ(e.what(), "input is not a finite number: Infinity");
     }
-    EXPECT_THROW(FloatUtils::RoundToInt16(std::nan("")), Format::InvalidOperationException);
+    EXPECT_THROW(FloatUtils::RoundToInt16(std::nan("")), Engine::InvalidOperationException);
 }
 
 } // namespace
