@@ -1,0 +1,52 @@
+// Signed files: the file and its ".asc" signature read and checked together.
+#include "src/PGP/PgpFile.h"
+
+#include "src/PGP/PgpExceptions.h"
+#include "src/PGP/PgpSigning.h"
+
+#include "engine/tasks/FrameAwaitables.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace PGP {
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::filesystem::filesystem_error("cannot open file", path,
+                                                std::make_error_code(std::errc::no_such_file_or_directory));
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> PgpFile::ReadAllBytesNow(const std::filesystem::path& path,
+                                                   const PgpPublicKeyRingBundle& signingKeys,
+                                                   const PgpPublicKeyRingBundle* parentKeys) {
+    auto bytes = ReadFile(path);
+    std::filesystem::path signaturePath = path;
+    signaturePath += ".asc";
+    const auto signature = ReadFile(signaturePath);
+    if (!PgpSigning::VerifySignature(bytes, signature, signingKeys, parentKeys))
+        throw InvalidDataException("Signature verification failed for file: " + path.string());
+    return bytes;
+}
+
+Engine::Task<std::vector<std::uint8_t>> PgpFile::ReadAllBytes(std::filesystem::path path, KeyRing signingKeys,
+                                                              KeyRing parentKeys) {
+    if (!signingKeys)
+        throw std::invalid_argument("ReadAllBytes needs signing keys");
+    // Held in a named variable: g++ 12 destroys temporaries of a co_await expression twice.
+    auto work = Engine::RunOnThreadPool([path = std::move(path), signingKeys = std::move(signingKeys),
+                                         parentKeys = std::move(parentKeys)] {
+        return ReadAllBytesNow(path, *signingKeys, parentKeys.get());
+    });
+    auto bytes = co_await std::move(work);
+    co_return bytes;
+}
+
+} // namespace PGP
