@@ -22,7 +22,37 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::uint8_t> ReadEntry(const PgpFile::ArchiveEntryReader& archive, const std::string& path) {
+    auto entry = archive(path);
+    if (!entry)
+        throw std::filesystem::filesystem_error("no such entry in the archive", path,
+                                                std::make_error_code(std::errc::no_such_file_or_directory));
+    return std::move(*entry);
+}
+
 } // namespace
+
+std::vector<std::uint8_t> PgpFile::ReadAllBytesNow(const ArchiveEntryReader& archive, const std::string& path,
+                                                   const PgpPublicKeyRingBundle& signingKeys,
+                                                   const PgpPublicKeyRingBundle* parentKeys) {
+    auto bytes = ReadEntry(archive, path);
+    const auto signature = ReadEntry(archive, path + ".asc");
+    if (!PgpSigning::VerifySignature(bytes, signature, signingKeys, parentKeys))
+        throw InvalidDataException("Signature verification failed for file: " + path);
+    return bytes;
+}
+
+Engine::Task<std::vector<std::uint8_t>> PgpFile::ReadAllBytes(ArchiveEntryReader archive, std::string path,
+                                                              KeyRing signingKeys, KeyRing parentKeys) {
+    if (!signingKeys || !archive)
+        throw std::invalid_argument("ReadAllBytes needs an archive and signing keys");
+    auto work = Engine::RunOnThreadPool([archive = std::move(archive), path = std::move(path),
+                                         signingKeys = std::move(signingKeys), parentKeys = std::move(parentKeys)] {
+        return ReadAllBytesNow(archive, path, *signingKeys, parentKeys.get());
+    });
+    auto bytes = co_await std::move(work);
+    co_return bytes;
+}
 
 std::vector<std::uint8_t> PgpFile::ReadAllBytesNow(const std::filesystem::path& path,
                                                    const PgpPublicKeyRingBundle& signingKeys,

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -184,6 +185,31 @@ TEST_F(PgpVerification, SignedFilesAreReadOnlyWithAValidSignature) {
     const auto bytes = task.GetResult();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Data());
     Engine::Application::Shutdown();
+}
+
+TEST_F(PgpVerification, SignedArchiveEntriesAreReadOnlyWithAValidSignature) {
+    const auto signer = Key("signer");
+    std::map<std::string, std::string> entries = {
+        {"meta", Data()}, {"meta.asc", gpg_->Sign("signer", data_, false)}, {"lonely", Data()},
+        {"bad", Data() + "?"}, {"bad.asc", gpg_->Sign("signer", data_, true)}};
+    const PgpFile::ArchiveEntryReader archive = [&](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+        auto it = entries.find(path);
+        if (it == entries.end())
+            return std::nullopt;
+        return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+    };
+    const auto bytes = PgpFile::ReadAllBytesNow(archive, "meta", *signer);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Data());
+    EXPECT_THROW(PgpFile::ReadAllBytesNow(archive, "missing", *signer), std::filesystem::filesystem_error);
+    EXPECT_THROW(PgpFile::ReadAllBytesNow(archive, "lonely", *signer), std::filesystem::filesystem_error);
+    ::testing::internal::CaptureStdout();
+    try {
+        PgpFile::ReadAllBytesNow(archive, "bad", *signer);
+        FAIL();
+    } catch (const InvalidDataException& e) {
+        EXPECT_STREQ(e.what(), "Signature verification failed for file: bad");
+    }
+    ::testing::internal::GetCapturedStdout();
 }
 
 TEST_F(PgpVerification, AnExpiredSubkeyAloneCountsAsExpired) {
