@@ -21,7 +21,7 @@ protected:
         Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
         Engine::TaskScheduler::Install();
         LogUtils::SetLogsFolder(folder_.Path() / "logs");
-        LogUtils::SetRecordStore({});
+        LogUtils::SetRecordStore({[this] { return stored_; }, [this](const std::string& p) { stored_ = p; }});
         LogUtils::SetUploader({});
     }
     void TearDown() override {
@@ -46,6 +46,8 @@ protected:
         return std::move(task).GetResult();
     }
     TestSupport::TempFolder folder_{"util-logs"};
+    // The secret store's "last_debug_log" of this test.
+    std::optional<std::string> stored_;
 };
 
 TEST_F(LogRecords, EntriesCarryTypeMessageAndStackTracesForWarnings) {
@@ -113,10 +115,8 @@ TEST_F(LogRecords, UploadWithoutARecordSaysNoLogAvailable) {
 }
 
 TEST_F(LogRecords, UploadSendsTheLastRecordOffTheMainThreadAndReportsTheAnswer) {
-    std::optional<std::string> stored;
-    LogUtils::SetRecordStore({[&] { return stored; }, [&](const std::string& p) { stored = p; }});
     const std::string path = LogUtils::StartLogRecording();
-    EXPECT_EQ(stored, path);
+    EXPECT_EQ(stored_, path);
     Engine::Log::Info("to be uploaded");
     LogUtils::StopLogRecording();
 
