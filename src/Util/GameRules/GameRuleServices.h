@@ -1,8 +1,9 @@
-// Util::GameRules::GameRuleServices: what the shared game rules ask of the screens and systems
-// above them (song selection, unlocks, modifiers, the catalogue, message boxes, the result
-// screen). Each owner installs its part when it starts; until then a query answers as a fresh
-// game would (nothing unlocked, no modifier on, no chart, no record) and a message box is logged
-// instead of shown.
+// Util::GameRules::GameRuleServices: what the shared game rules and small UI components ask of the
+// screens and systems above them (song selection, unlocks, modifiers, the catalogue, the save
+// file, the secret store, message boxes, scene switches, the result screen). Each owner installs
+// its part when it starts; until then a query answers as a fresh game would (nothing unlocked, no
+// modifier on, no chart, no record, no flag, no nickname) and a message box or scene switch is
+// logged instead of done.
 #pragma once
 
 #include "src/Util/GameRules/GameRuleTypes.h"
@@ -31,6 +32,26 @@ struct GameRuleServices {
         ShowMessageBox;
     // Leaves the result screen when one is open.
     std::function<void()> LeaveResultScreen;
+
+    // How a scene switch shows its loading: the default loading view, the black one, or a named
+    // loading template.
+    struct SceneSwitch {
+        enum class Loading { Default, Black, Template };
+        std::string Scene;
+        // The scene "<return>" leads back to; none when empty.
+        std::optional<std::string> PreviousScene;
+        Loading LoadingKind = Loading::Default;
+        std::string LoadingTemplate;
+    };
+    // Switches scenes (the scene switch of the start-up services).
+    std::function<void(const SceneSwitch&)> RunScene;
+    // Whether the chart's best record holds Complete, FullCombo, AllPerfect or RhythmOfRain.
+    std::function<bool(const std::string& chartId)> HasAchievedComplete;
+    // A boolean of the secret store, and writing one.
+    std::function<bool(const std::string& key, bool fallback)> ReadSecretFlag;
+    std::function<void(const std::string& key, bool value)> WriteSecretFlag;
+    // The loaded save file's nickname.
+    std::function<std::string()> PlayerNickname;
 
     // The installed services (each member may be empty).
     static const GameRuleServices& Current();
