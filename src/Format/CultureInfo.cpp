@@ -105,8 +105,9 @@ std::string CultureInfo::FormatFixed(double value, int decimals) const {
 std::string CultureInfo::FormatPattern(double value, std::string_view pattern) const {
     auto format = MakeDecimalFormat(data_->locale);
     UErrorCode status = U_ZERO_ERROR;
-    format->applyPattern(icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
-                         status);
+    format->applyPattern(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
+        status);
     if (U_FAILURE(status))
         throw std::invalid_argument("invalid number pattern: " + std::string(pattern));
     format->setRoundingMode(icu::DecimalFormat::kRoundHalfEven);
@@ -116,13 +117,14 @@ std::string CultureInfo::FormatPattern(double value, std::string_view pattern) c
 }
 
 std::string CultureInfo::FormatDateTime(const Common::Util::DateTime& value) const {
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, data_->locale));
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        icu::DateFormat::kShort, icu::DateFormat::kMedium, data_->locale));
     if (format == nullptr)
         throw std::runtime_error("ICU has no date format for " + data_->name);
     // The clock reading is written as it stands: format it as a UTC instant in a UTC calendar.
     format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(value.Clock.time_since_epoch()).count();
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(value.Clock.time_since_epoch()).count();
     icu::UnicodeString out;
     format->format(static_cast<UDate>(millis), out);
     return ToUtf8(out);

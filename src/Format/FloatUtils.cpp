@@ -18,7 +18,7 @@ std::int16_t FloatUtils::RoundToInt16(double value) {
     const double rounded = RoundHalfEven(value);
     if (!std::isfinite(rounded))
         throw Engine::InvalidOperationException("input is not a finite number: " +
-                                        Common::Util::InvariantNumber::FormatDouble(value));
+                                                Common::Util::InvariantNumber::FormatDouble(value));
     if (rounded < -32768.0 || rounded > 32767.0)
         throw OverflowException("input out of Int16 range: " +
                                 Common::Util::InvariantNumber::FormatDouble(rounded));

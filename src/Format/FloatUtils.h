@@ -1,8 +1,8 @@
 // Format::FloatUtils: checked rounding of doubles to 16-bit integers, ties to the even neighbour.
 #pragma once
 
-#include <cstdint>
 #include "engine/tasks/Task.h"
+#include <cstdint>
 
 #include <stdexcept>
 

@@ -44,7 +44,8 @@ const std::string& NumberFormatBufferUtils::ToString0GCTemp(std::int32_t number)
 const std::string& NumberFormatBufferUtils::ToString0GCTemp(std::int64_t number) {
     const bool negative = number < 0;
     // The magnitude as unsigned, so that the smallest value has one as well.
-    std::uint64_t magnitude = negative ? 0u - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    std::uint64_t magnitude =
+        negative ? 0u - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
     int digits = 1;
     for (std::uint64_t rest = magnitude / 10; rest != 0; rest /= 10)
         ++digits;

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <deque>
+#include <string>
 
 namespace Format {
 

@@ -8,7 +8,6 @@
 
 namespace Format {
 
-
 int TableFormatter::GetStringWidth(std::string_view item) {
     int width = 0;
     for (std::size_t i = 0; i < item.size();) {
@@ -23,7 +22,8 @@ int TableFormatter::GetStringWidth(std::string_view item) {
     return width;
 }
 
-int TableFormatter::CalculateColumnsForMaxWidth(const std::vector<std::string>& items, int sepDist, int maxWidth) {
+int TableFormatter::CalculateColumnsForMaxWidth(const std::vector<std::string>& items, int sepDist,
+                                                int maxWidth) {
     int count = 0;
     int running = 0;
     for (const auto& item : items) {

@@ -18,7 +18,8 @@ struct TableFormatter {
     // sepDist, a line break after each full row except at the end; trailing spaces are kept.
     static std::string FormatTable(const std::vector<std::string>& items, int columns, int sepDist);
     // FormatTable with as many columns as fit in maxWidth.
-    static std::string FormatTableSepByMaxWidth(const std::vector<std::string>& items, int sepDist, int maxWidth);
+    static std::string FormatTableSepByMaxWidth(const std::vector<std::string>& items, int sepDist,
+                                                int maxWidth);
     // FormatTable with itemsPerRow columns.
     static std::string FormatTableSepByItemCount(const std::vector<std::string>& items, int sepDist,
                                                  int itemsPerRow);

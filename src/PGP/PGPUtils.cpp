@@ -5,7 +5,6 @@
 
 #include "engine/content/Resources.h"
 
-
 namespace PGP {
 
 namespace {

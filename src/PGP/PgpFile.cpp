@@ -46,10 +46,11 @@ Engine::Task<std::vector<std::uint8_t>> PgpFile::ReadAllBytes(ArchiveEntryReader
                                                               KeyRing signingKeys, KeyRing parentKeys) {
     if (!signingKeys || !archive)
         throw std::invalid_argument("ReadAllBytes needs an archive and signing keys");
-    auto work = Engine::RunOnThreadPool([archive = std::move(archive), path = std::move(path),
-                                         signingKeys = std::move(signingKeys), parentKeys = std::move(parentKeys)] {
-        return ReadAllBytesNow(archive, path, *signingKeys, parentKeys.get());
-    });
+    auto work =
+        Engine::RunOnThreadPool([archive = std::move(archive), path = std::move(path),
+                                 signingKeys = std::move(signingKeys), parentKeys = std::move(parentKeys)] {
+            return ReadAllBytesNow(archive, path, *signingKeys, parentKeys.get());
+        });
     auto bytes = co_await std::move(work);
     co_return bytes;
 }
@@ -71,10 +72,10 @@ Engine::Task<std::vector<std::uint8_t>> PgpFile::ReadAllBytes(std::filesystem::p
     if (!signingKeys)
         throw std::invalid_argument("ReadAllBytes needs signing keys");
     // Held in a named variable: g++ 12 destroys temporaries of a co_await expression twice.
-    auto work = Engine::RunOnThreadPool([path = std::move(path), signingKeys = std::move(signingKeys),
-                                         parentKeys = std::move(parentKeys)] {
-        return ReadAllBytesNow(path, *signingKeys, parentKeys.get());
-    });
+    auto work = Engine::RunOnThreadPool(
+        [path = std::move(path), signingKeys = std::move(signingKeys), parentKeys = std::move(parentKeys)] {
+            return ReadAllBytesNow(path, *signingKeys, parentKeys.get());
+        });
     auto bytes = co_await std::move(work);
     co_return bytes;
 }

@@ -11,7 +11,8 @@ namespace PGP {
 namespace {
 
 std::int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -70,7 +71,8 @@ bool PgpKey::VerifyPublicKeyTrustStatue(const PgpPublicKey& key, const PgpPublic
     Rnp::ImportPublicKeys(ffi.get(), ring.Data());
     Rnp::ImportPublicKeys(ffi.get(), parentKeys.Data());
     rnp_key_handle_t rawKey = nullptr;
-    Rnp::Check(rnp_locate_key(ffi.get(), "fingerprint", holderFingerprint.c_str(), &rawKey), "cannot find the signer");
+    Rnp::Check(rnp_locate_key(ffi.get(), "fingerprint", holderFingerprint.c_str(), &rawKey),
+               "cannot find the signer");
     Rnp::Key holderKey(rawKey);
     if (!holderKey)
         throw InvalidDataException();

@@ -40,22 +40,26 @@ std::shared_ptr<const PgpPublicKeyRingBundle> PgpPublicKeyRingBundle::Parse(std:
     return Parse(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
 }
 
-std::shared_ptr<const PgpPublicKeyRingBundle> PgpPublicKeyRingBundle::Parse(std::span<const std::uint8_t> data) {
+std::shared_ptr<const PgpPublicKeyRingBundle>
+PgpPublicKeyRingBundle::Parse(std::span<const std::uint8_t> data) {
     std::shared_ptr<PgpPublicKeyRingBundle> bundle(new PgpPublicKeyRingBundle);
     bundle->data_.assign(reinterpret_cast<const char*>(data.data()), data.size());
     auto ffi = Rnp::NewFfi();
     Rnp::ImportPublicKeys(ffi.get(), bundle->data_);
 
     rnp_identifier_iterator_t iterator = nullptr;
-    Rnp::Check(rnp_identifier_iterator_create(ffi.get(), &iterator, "fingerprint"), "cannot list OpenPGP keys");
+    Rnp::Check(rnp_identifier_iterator_create(ffi.get(), &iterator, "fingerprint"),
+               "cannot list OpenPGP keys");
     std::vector<std::string> fingerprints;
-    for (const char* id = nullptr; rnp_identifier_iterator_next(iterator, &id) == RNP_SUCCESS && id != nullptr;)
+    for (const char* id = nullptr;
+         rnp_identifier_iterator_next(iterator, &id) == RNP_SUCCESS && id != nullptr;)
         fingerprints.emplace_back(id);
     rnp_identifier_iterator_destroy(iterator);
 
     for (const auto& fingerprint : fingerprints) {
         rnp_key_handle_t raw = nullptr;
-        Rnp::Check(rnp_locate_key(ffi.get(), "fingerprint", fingerprint.c_str(), &raw), "cannot find an OpenPGP key");
+        Rnp::Check(rnp_locate_key(ffi.get(), "fingerprint", fingerprint.c_str(), &raw),
+                   "cannot find an OpenPGP key");
         Rnp::Key key(raw);
         PgpPublicKey facts;
         facts.bundle_ = bundle.get();

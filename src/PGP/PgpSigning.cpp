@@ -90,8 +90,8 @@ std::vector<std::pair<std::string, rnp_result_t>> CheckList(std::span<const std:
     auto dataInput = Rnp::MemoryInput(AsText(data));
     auto signatureInput = Rnp::MemoryInput(list.Packets);
     rnp_op_verify_t rawOp = nullptr;
-    Rnp::Check(rnp_op_verify_detached_create(&rawOp, static_cast<rnp_ffi_t>(signingKeys.Store()), dataInput.get(),
-                                             signatureInput.get()),
+    Rnp::Check(rnp_op_verify_detached_create(&rawOp, static_cast<rnp_ffi_t>(signingKeys.Store()),
+                                             dataInput.get(), signatureInput.get()),
                "cannot start a verification");
     Rnp::Verify op(rawOp);
     // Failing signatures make execute fail as well; their results are read one by one below.
@@ -151,7 +151,8 @@ std::vector<PgpSignatureList> PgpSigning::GetSignatureFromStream(std::span<const
 }
 
 bool PgpSigning::VerifySignature(std::span<const std::uint8_t> data, const PgpSignatureList& list,
-                                 const PgpPublicKeyRingBundle& signingKeys, const PgpPublicKeyRingBundle* parentKeys) {
+                                 const PgpPublicKeyRingBundle& signingKeys,
+                                 const PgpPublicKeyRingBundle* parentKeys) {
     std::vector<std::pair<std::string, rnp_result_t>> results;
     try {
         results = CheckList(data, list, signingKeys);
@@ -178,7 +179,8 @@ bool PgpSigning::VerifySignature(std::span<const std::uint8_t> data, const PgpSi
 }
 
 bool PgpSigning::VerifySignature(std::span<const std::uint8_t> data, std::span<const std::uint8_t> signature,
-                                 const PgpPublicKeyRingBundle& signingKeys, const PgpPublicKeyRingBundle* parentKeys) {
+                                 const PgpPublicKeyRingBundle& signingKeys,
+                                 const PgpPublicKeyRingBundle* parentKeys) {
     try {
         for (const auto& list : GetSignatureFromStream(signature))
             if (VerifySignature(data, list, signingKeys, parentKeys))

@@ -52,7 +52,8 @@ std::optional<std::string> ApplicationUtil::GetArg(std::string_view name) {
     return GetArg(name, CommandLineArgs());
 }
 
-std::optional<std::string> ApplicationUtil::GetArg(std::string_view name, const std::vector<std::string>& args) {
+std::optional<std::string> ApplicationUtil::GetArg(std::string_view name,
+                                                   const std::vector<std::string>& args) {
     const std::string withEquals = std::string(name) + "=";
     std::optional<std::string> value;
     bool sawEquals = false;

@@ -12,8 +12,7 @@ namespace Util {
 
 namespace {
 
-template <typename T>
-void ReadMember(const nlohmann::json& object, const char* key, T& field) {
+template <typename T> void ReadMember(const nlohmann::json& object, const char* key, T& field) {
     if (auto it = object.find(key); it != object.end() && !it->is_null())
         field = it->get<T>();
 }

@@ -237,14 +237,15 @@ constexpr Curve Curves[EaseUtils::CurveCount] = {
 
 float EaseUtils::GetEasedProgress(float pro, EaseType type, EasePress press) {
     // As 32-bit integers wrap, so that huge enumeration values land outside the table.
-    const auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(type) +
-                                                 3u * static_cast<std::uint32_t>(press));
+    const auto index =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(type) + 3u * static_cast<std::uint32_t>(press));
     if (index < 0 || index >= CurveCount)
         throw std::out_of_range("no easing curve at index " + std::to_string(index));
     return Curves[index](pro);
 }
 
-float EaseUtils::GetEasedProgress(float time, float startTime, float duration, EaseType type, EasePress press) {
+float EaseUtils::GetEasedProgress(float time, float startTime, float duration, EaseType type,
+                                  EasePress press) {
     return GetEasedProgress(Clamp01KeepNaN((time - startTime) / duration), type, press);
 }
 

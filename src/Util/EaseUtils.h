@@ -39,7 +39,8 @@ struct EaseUtils {
     static float GetEasedProgress(float pro, EaseType type, EasePress press);
     // The curve at clamp((time − startTime) / duration): above 1 is 1, below 0 is 0, not a
     // number passes through.
-    static float GetEasedProgress(float time, float startTime, float duration, EaseType type, EasePress press);
+    static float GetEasedProgress(float time, float startTime, float duration, EaseType type,
+                                  EasePress press);
     // The curve at clamp(proceedTime / duration).
     static float GetEasedProgress(float proceedTime, float duration, EaseType type, EasePress press);
     // The bounce-out curve the Bounce family is built from.

@@ -108,7 +108,8 @@ bool Sha256Utils::VerifyBytesSha256(std::span<const std::uint8_t> bytes, std::st
 bool Sha256Utils::VerifyFileSha256(const std::filesystem::path& path, std::string_view expectedSha256) {
     return HexDigestOfFile(EVP_sha256(), path) == expectedSha256;
 }
-Engine::Task<bool> Sha256Utils::VerifyFileSha256Async(std::filesystem::path path, std::string expectedSha256) {
+Engine::Task<bool> Sha256Utils::VerifyFileSha256Async(std::filesystem::path path,
+                                                      std::string expectedSha256) {
     const bool matches = VerifyFileSha256(path, expectedSha256);
     co_return matches;
 }

@@ -35,7 +35,8 @@ bool InputUtils::IsAnyProducedThisFrame() {
     if (!Engine::Input::AnyKeyDown())
         return false;
     for (const auto& event : Engine::Input::FrameEvents())
-        if (event.Type == Engine::InputEventType::KeyDown && !event.Repeat && Engine::MouseButtonOf(event.Key) < 0)
+        if (event.Type == Engine::InputEventType::KeyDown && !event.Repeat &&
+            Engine::MouseButtonOf(event.Key) < 0)
             return true;
     return false;
 }

@@ -83,7 +83,8 @@ std::string RedactJsonMembers(std::string_view text) {
         std::size_t colon = i;
         while (colon < text.size() && (text[colon] == ' ' || text[colon] == '\t'))
             ++colon;
-        if (colon >= text.size() || text[colon] != ':' || !LogRedaction::IsSensitiveName(text.substr(open + 1, close - open - 1)))
+        if (colon >= text.size() || text[colon] != ':' ||
+            !LogRedaction::IsSensitiveName(text.substr(open + 1, close - open - 1)))
             continue;
         std::size_t value = colon + 1;
         while (value < text.size() && (text[value] == ' ' || text[value] == '\t'))
@@ -99,7 +100,8 @@ std::string RedactJsonMembers(std::string_view text) {
             out.append(LogRedaction::Marker);
             out += '"';
         } else {
-            while (valueEnd < text.size() && text[valueEnd] != ',' && text[valueEnd] != '}' && text[valueEnd] != '\n')
+            while (valueEnd < text.size() && text[valueEnd] != ',' && text[valueEnd] != '}' &&
+                   text[valueEnd] != '\n')
                 ++valueEnd;
             if (valueEnd > value)
                 out.append(LogRedaction::Marker);
@@ -111,8 +113,8 @@ std::string RedactJsonMembers(std::string_view text) {
 
 // Replaces credential headers to the line end, the credential after Bearer/Basic, URL user info.
 std::string RedactHeadersAndSchemes(std::string_view text) {
-    static constexpr std::array<std::string_view, 4> Headers = {"authorization:", "proxy-authorization:",
-                                                                "set-cookie:", "cookie:"};
+    static constexpr std::array<std::string_view, 4> Headers = {
+        "authorization:", "proxy-authorization:", "set-cookie:", "cookie:"};
     static constexpr std::array<std::string_view, 2> Schemes = {"bearer ", "basic "};
     std::string out;
     out.reserve(text.size());
@@ -153,8 +155,8 @@ std::string RedactHeadersAndSchemes(std::string_view text) {
             // User information: everything up to an "@" before the authority ends.
             const std::size_t authorityEnd = text.find_first_of("/?#\"' \t\r\n", i + 3);
             const std::size_t at = text.find('@', i + 3);
-            if (at != std::string_view::npos && (authorityEnd == std::string_view::npos || at < authorityEnd) &&
-                at > i + 3) {
+            if (at != std::string_view::npos &&
+                (authorityEnd == std::string_view::npos || at < authorityEnd) && at > i + 3) {
                 out.append("://");
                 out.append(LogRedaction::Marker);
                 i = at;
@@ -171,11 +173,11 @@ std::string RedactHeadersAndSchemes(std::string_view text) {
 
 bool LogRedaction::IsSensitiveName(std::string_view name) {
     static constexpr std::array<std::string_view, 20> Exact = {
-        "code",       "state", "token",         "ticket", "password",   "passwd", "secret",
-        "cookie",     "session", "sid",         "signature", "sig",     "auth",   "authorization",
-        "credential", "assertion", "otp",       "apikey", "api_key",    "code_verifier"};
-    static constexpr std::array<std::string_view, 8> Contained = {"token",   "secret",     "password",  "cookie",
-                                                                  "session", "credential", "signature", "sessid"};
+        "code",       "state",     "token", "ticket",    "password", "passwd",       "secret",
+        "cookie",     "session",   "sid",   "signature", "sig",      "auth",         "authorization",
+        "credential", "assertion", "otp",   "apikey",    "api_key",  "code_verifier"};
+    static constexpr std::array<std::string_view, 8> Contained = {
+        "token", "secret", "password", "cookie", "session", "credential", "signature", "sessid"};
     const std::string lower = Lower(name);
     for (auto exact : Exact)
         if (lower == exact)

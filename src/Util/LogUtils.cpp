@@ -65,8 +65,8 @@ std::optional<std::string> Remembered() {
 void Append(const std::string& path, const std::string& message, const std::string& stackTrace,
             Engine::LogType type) {
     std::string trace = stackTrace;
-    const bool wantsTrace =
-        type == Engine::LogType::Error || type == Engine::LogType::Warning || type == Engine::LogType::Exception;
+    const bool wantsTrace = type == Engine::LogType::Error || type == Engine::LogType::Warning ||
+                            type == Engine::LogType::Exception;
     if (wantsTrace && trace.empty()) {
         try {
             trace = Engine::CaptureStackTrace(3);
@@ -101,7 +101,8 @@ Engine::Task<LogUtils::UploadOutcome> Upload(std::string path) {
     auto read = Engine::RunOnThreadPool([path] { return ReadWholeFile(path); });
     std::string body = co_await std::move(read);
     if (!uploader.Post) {
-        LogUtils::UploadOutcome unavailable{false, "Failed", "Log upload is not available: no HTTP client is installed."};
+        LogUtils::UploadOutcome unavailable{false, "Failed",
+                                            "Log upload is not available: no HTTP client is installed."};
         co_return unavailable;
     }
     const std::string userId = uploader.UserId ? uploader.UserId() : std::string();
@@ -180,9 +181,10 @@ Engine::Task<LogUtils::UploadOutcome> LogUtils::UploadCurrentRecord() {
 
 std::string LogUtils::FormatEntry(std::string_view time, Engine::LogType type, std::string_view message,
                                   std::string_view stackTrace) {
-    std::string entry = std::string(time) + "\n[" + std::string(Engine::ToString(type)) + "] " +
-                        std::string(message) + "\n";
-    if (type == Engine::LogType::Error || type == Engine::LogType::Warning || type == Engine::LogType::Exception)
+    std::string entry =
+        std::string(time) + "\n[" + std::string(Engine::ToString(type)) + "] " + std::string(message) + "\n";
+    if (type == Engine::LogType::Error || type == Engine::LogType::Warning ||
+        type == Engine::LogType::Exception)
         entry += std::string(stackTrace) + "\n";
     return entry;
 }

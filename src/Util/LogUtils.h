@@ -23,10 +23,10 @@ public:
     // True while a recording runs.
     static bool Enabled();
 
-    // Starts a recording into the new, empty file "<logs folder>/<new GUID>.log", remembers its path as the last
-    // record and returns it. Every engine log message from now on appends one entry (the file is
-    // opened and closed per entry, from whichever thread logged, one entry at a time); messages
-    // are redacted (LogRedaction) before they are written. A running recording is stopped first.
+    // Starts a recording into the new, empty file "<logs folder>/<new GUID>.log", remembers its path as the
+    // last record and returns it. Every engine log message from now on appends one entry (the file is opened
+    // and closed per entry, from whichever thread logged, one entry at a time); messages are redacted
+    // (LogRedaction) before they are written. A running recording is stopped first.
     static std::string StartLogRecording();
     // Stops receiving log messages; the file and the remembered path stay.
     static void StopLogRecording();

@@ -30,7 +30,8 @@ std::string DecodeFormComponent(std::string_view text) {
         const char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+                   HexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
             i += 2;
         } else {
@@ -52,8 +53,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 // Where the path of url starts and ends.
 std::pair<std::size_t, std::size_t> PathSpan(std::string_view url) {
     std::size_t start = 0;
-    if (const auto scheme = url.find("://"); scheme != std::string_view::npos &&
-                                             url.find_first_of("/?#") > scheme) {
+    if (const auto scheme = url.find("://");
+        scheme != std::string_view::npos && url.find_first_of("/?#") > scheme) {
         start = url.find_first_of("/?#", scheme + 3);
         if (start == std::string_view::npos)
             start = url.size();
@@ -111,7 +112,8 @@ std::string UrlParts::Query(std::string_view url) {
     if (end >= url.size() || url[end] != '?')
         return "";
     const std::size_t fragment = url.find('#', end);
-    return std::string(url.substr(end, fragment == std::string_view::npos ? std::string_view::npos : fragment - end));
+    return std::string(
+        url.substr(end, fragment == std::string_view::npos ? std::string_view::npos : fragment - end));
 }
 
 std::string RouteConversion::ConvertToRegexPattern(std::string_view path) {
@@ -148,7 +150,8 @@ RoutePattern::RoutePattern(const std::string& expression) {
         if (c == '[') {
             inClass = true;
         } else if (c == '(') {
-            if (expression.compare(i, 3, "(?<") == 0 && i + 3 < expression.size() && IsWordChar(expression[i + 3])) {
+            if (expression.compare(i, 3, "(?<") == 0 && i + 3 < expression.size() &&
+                IsWordChar(expression[i + 3])) {
                 const std::size_t close = expression.find('>', i + 3);
                 if (close != std::string::npos) {
                     groups_.emplace_back(expression.substr(i + 3, close - i - 3), ++captureIndex);

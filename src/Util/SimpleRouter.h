@@ -51,8 +51,7 @@ private:
 };
 
 // What a handler receives.
-template <typename T>
-struct RequestContext {
+template <typename T> struct RequestContext {
     RequestContext(std::string uri, std::map<std::string, std::string> parameters, T request)
         : Request(std::move(request)), Uri(std::move(uri)), Params(std::move(parameters)),
           query_(std::make_shared<LazyQuery>()) {}
@@ -66,7 +65,8 @@ struct RequestContext {
 
     // The URL's query, parsed on first access (thread-safe).
     const QueryCollection& QueryParams() const {
-        std::call_once(query_->once, [this] { query_->value = QueryCollection::Parse(UrlParts::Query(Uri)); });
+        std::call_once(query_->once,
+                       [this] { query_->value = QueryCollection::Parse(UrlParts::Query(Uri)); });
         return query_->value;
     }
 
@@ -88,8 +88,7 @@ struct RouteConversion {
 
 // Routes of one request type. Register before lookups start; lookups may then run on several
 // threads at once.
-template <typename T>
-class SimpleRouter {
+template <typename T> class SimpleRouter {
 public:
     using Handler = std::function<void(RequestContext<T>&)>;
 

@@ -10,8 +10,7 @@ namespace Util {
 
 namespace {
 
-template <typename T>
-void WriteLittleEndian(std::ostream& stream, T value) {
+template <typename T> void WriteLittleEndian(std::ostream& stream, T value) {
     using U = std::make_unsigned_t<T>;
     auto bits = static_cast<U>(value);
     char bytes[sizeof(T)];

@@ -38,8 +38,8 @@ void Fade(PlayerManager& manager, IJuceAudioPlayer& player, Channel channel, flo
         return;
     auto from = std::make_shared<std::optional<float>>();
     auto animator = Tweska::Core::AsTweskaHandleFunction(
-        [&manager, &player, registration, channel, target,
-         from](const Tweska::Core::VexHandleFunctionArgs<Tweska::Core::NoValue, Tweska::Core::NoValue>& args) {
+        [&manager, &player, registration, channel, target, from](
+            const Tweska::Core::VexHandleFunctionArgs<Tweska::Core::NoValue, Tweska::Core::NoValue>& args) {
             if (manager.RegistrationOf(&player) != registration)
                 return;
             if (!from->has_value())
@@ -56,7 +56,8 @@ void AudioAnimationUtils::TweskaToCurrentVolume(IJuceAudioPlayer& player, float 
     TweskaToCurrentVolume(PlayerManager::Instance(), player, duration);
 }
 
-void AudioAnimationUtils::TweskaToCurrentVolume(PlayerManager& manager, IJuceAudioPlayer& player, float duration) {
+void AudioAnimationUtils::TweskaToCurrentVolume(PlayerManager& manager, IJuceAudioPlayer& player,
+                                                float duration) {
     if (player.VolumePreset() == Sonvare::Model::VolumePreset::Unmanaged)
         return;
     Fade(manager, player, Channel::Volume, manager.GetVolume(player.VolumePreset()), duration);

@@ -13,9 +13,11 @@ bool DovezevureUtils::CanCurrentStateEnterAnomalyVer(bool requireFromUI) {
         return isOn(Modifier::Nightmare) && !requireFromUI;
     if (!isOn(Modifier::SweetDream))
         return false;
-    const auto chart = services.ChartIdOf ? services.ChartIdOf(std::string(SongId), difficulty) : std::nullopt;
+    const auto chart =
+        services.ChartIdOf ? services.ChartIdOf(std::string(SongId), difficulty) : std::nullopt;
     // A difficulty without a chart is asked about as an absent chart, which has no record.
-    return services.HasAchievedStatus && services.HasAchievedStatus(chart.value_or(std::string()), {SummaryStatus::FirstTry});
+    return services.HasAchievedStatus &&
+           services.HasAchievedStatus(chart.value_or(std::string()), {SummaryStatus::FirstTry});
 }
 
 } // namespace Util::GameRules

@@ -23,9 +23,11 @@ struct GameRuleServices {
     // Whether a modifier is on in the current modifier state.
     std::function<bool(Modifier)> IsModifierOn;
     // The id of the first chart of the song whose difficulty name equals difficulty.
-    std::function<std::optional<std::string>(const std::string& songId, const std::string& difficulty)> ChartIdOf;
+    std::function<std::optional<std::string>(const std::string& songId, const std::string& difficulty)>
+        ChartIdOf;
     // Whether the chart's best record holds any of the statuses.
-    std::function<bool(const std::string& chartId, const std::vector<SummaryStatus>& statuses)> HasAchievedStatus;
+    std::function<bool(const std::string& chartId, const std::vector<SummaryStatus>& statuses)>
+        HasAchievedStatus;
     // Shows a one-button message box; onClosed runs once the box is gone.
     std::function<void(const std::string& title, const std::string& content, const std::string& buttonKey,
                        std::function<void()> onClosed)>

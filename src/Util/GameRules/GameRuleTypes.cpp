@@ -5,15 +5,24 @@ namespace Util::GameRules {
 
 std::string_view ToString(SummaryLevel level) {
     switch (level) {
-    case SummaryLevel::R: return "R";
-    case SummaryLevel::M: return "M";
-    case SummaryLevel::SS: return "SS";
-    case SummaryLevel::S: return "S";
-    case SummaryLevel::A: return "A";
-    case SummaryLevel::B: return "B";
-    case SummaryLevel::C: return "C";
-    case SummaryLevel::F: return "F";
-    case SummaryLevel::TerminatedFailure: return "TerminatedFailure";
+    case SummaryLevel::R:
+        return "R";
+    case SummaryLevel::M:
+        return "M";
+    case SummaryLevel::SS:
+        return "SS";
+    case SummaryLevel::S:
+        return "S";
+    case SummaryLevel::A:
+        return "A";
+    case SummaryLevel::B:
+        return "B";
+    case SummaryLevel::C:
+        return "C";
+    case SummaryLevel::F:
+        return "F";
+    case SummaryLevel::TerminatedFailure:
+        return "TerminatedFailure";
     }
     return "";
 }

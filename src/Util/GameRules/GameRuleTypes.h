@@ -55,9 +55,9 @@ enum class SummaryStatus : std::int32_t {
 
 // Every grade in ascending value order.
 inline constexpr SummaryLevel AllSummaryLevels[] = {
-    SummaryLevel::R, SummaryLevel::M, SummaryLevel::SS, SummaryLevel::S,
-    SummaryLevel::A, SummaryLevel::B, SummaryLevel::C,  SummaryLevel::F,
-    SummaryLevel::TerminatedFailure,
+    SummaryLevel::R, SummaryLevel::M, SummaryLevel::SS,
+    SummaryLevel::S, SummaryLevel::A, SummaryLevel::B,
+    SummaryLevel::C, SummaryLevel::F, SummaryLevel::TerminatedFailure,
 };
 
 // The grade's name as written ("SS", "TerminatedFailure").

@@ -56,7 +56,9 @@ std::string Prefixed(std::string name, SummaryStatus status) {
 }
 
 SummaryStatus BestStatus(const std::vector<SummaryStatus>& statuses) {
-    auto has = [&](SummaryStatus s) { return std::find(statuses.begin(), statuses.end(), s) != statuses.end(); };
+    auto has = [&](SummaryStatus s) {
+        return std::find(statuses.begin(), statuses.end(), s) != statuses.end();
+    };
     if (has(SummaryStatus::RhythmOfRain))
         return SummaryStatus::RhythmOfRain;
     if (has(SummaryStatus::AllPerfect))
@@ -67,7 +69,8 @@ SummaryStatus BestStatus(const std::vector<SummaryStatus>& statuses) {
 }
 
 Engine::Color Rgb(int r, int g, int b) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            1.0f};
 }
 
 } // namespace

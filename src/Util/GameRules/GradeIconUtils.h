@@ -23,7 +23,8 @@ namespace Util::GameRules {
 struct GradeIconUtils {
     // The icon of the grade and the best status of the list: RhythmOfRain, else AllPerfect, else
     // FullCombo, else Complete.
-    static std::shared_ptr<Engine::Sprite> GetLevelIcon(SummaryLevel level, const std::vector<SummaryStatus>& statuses);
+    static std::shared_ptr<Engine::Sprite> GetLevelIcon(SummaryLevel level,
+                                                        const std::vector<SummaryStatus>& statuses);
     static std::shared_ptr<Engine::Sprite> GetLevelIcon(SummaryLevel level, SummaryStatus status);
     // By a grade text of a record (older records write "FC", "AP", "FCM", "APM"); a text with no
     // icon logs "failed to get level icon for key: <key>, fallback to A" and gives the icon "A".

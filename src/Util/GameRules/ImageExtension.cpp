@@ -19,8 +19,8 @@ void ImageExtension::SetNativeSizeWithOriginRatio(Engine::Image& image, float wi
     rect->SetSizeDelta(CoverSize(rect->SizeDelta(), width, height));
 }
 
-Engine::Vector2 ImageExtension::GetNativeSizeWithOriginRatio(float textureWidth, float textureHeight, float width,
-                                                             float height) {
+Engine::Vector2 ImageExtension::GetNativeSizeWithOriginRatio(float textureWidth, float textureHeight,
+                                                             float width, float height) {
     const float ratio = width / height;
     if (textureWidth / textureHeight > ratio)
         return {ratio * textureHeight, textureHeight};

@@ -5,18 +5,19 @@ namespace Util::GameRules {
 
 using M = Modifier;
 
-const std::vector<Modifier> ModifierUtils::Basic = {M::DiffExactPerfect, M::PerfectionismI, M::PerfectionismII,
-                                                    M::PerfectionismIII, M::Mirror};
-const std::vector<Modifier> ModifierUtils::BasicWithGarden = {
-    M::DiffExactPerfect, M::PerfectionismI, M::PerfectionismII, M::PerfectionismIII, M::Mirror, M::SweetDream};
+const std::vector<Modifier> ModifierUtils::Basic = {M::DiffExactPerfect, M::PerfectionismI,
+                                                    M::PerfectionismII, M::PerfectionismIII, M::Mirror};
+const std::vector<Modifier> ModifierUtils::BasicWithGarden = {M::DiffExactPerfect, M::PerfectionismI,
+                                                              M::PerfectionismII,  M::PerfectionismIII,
+                                                              M::Mirror,           M::SweetDream};
 const std::vector<Modifier> ModifierUtils::Destructive = {M::AutoPlay, M::Downpour};
 const std::vector<Modifier> ModifierUtils::Challenge = {M::Invisible, M::Dance};
 const std::vector<Modifier> ModifierUtils::PossibleRetry = {M::PerfectionismI, M::PerfectionismII,
                                                             M::PerfectionismIII};
 const std::vector<Modifier> ModifierUtils::Empty = {};
-const std::vector<Modifier> ModifierUtils::StrictMode = {M::DiffExactPerfect, M::PerfectionismI,   M::PerfectionismII,
-                                                         M::PerfectionismIII, M::AutoPlay,         M::Nightmare,
-                                                         M::Mirror,           M::SweetDream};
+const std::vector<Modifier> ModifierUtils::StrictMode = {
+    M::DiffExactPerfect, M::PerfectionismI, M::PerfectionismII, M::PerfectionismIII,
+    M::AutoPlay,         M::Nightmare,      M::Mirror,          M::SweetDream};
 
 const std::vector<Modifier>& ModifierUtils::All() {
     static const std::vector<Modifier> all = [] {

@@ -35,7 +35,9 @@ class CultureTexts : public ::testing::Test {
 protected:
     void SetUp() override {
         backend_ = std::make_shared<TableBackend>();
-        backend_->texts = {{"noun.time.days", "d"}, {"noun.time.hours", "h"}, {"noun.time.minutes", "m"},
+        backend_->texts = {{"noun.time.days", "d"},
+                           {"noun.time.hours", "h"},
+                           {"noun.time.minutes", "m"},
                            {"noun.difficulties.cloudburst", "Cloudburst!"}};
         Localizer::Install(backend_);
         CultureInfo::SetCurrent(CultureInfo("en"));
@@ -73,12 +75,8 @@ TEST_F(CultureTexts, DurationsListDaysHoursAndMinutesThatAreThere) {
         std::chrono::microseconds time;
         const char* text;
     } cases[] = {
-        {30s, "1m"},
-        {1h + 30s, "1h"},
-        {48h + 3h + 4min, "2d3h4m"},
-        {59s + 999ms, "1m"},
-        {60s, "1m"},
-        {25h, "1d1h"},
+        {30s, "1m"},         {1h + 30s, "1h"}, {48h + 3h + 4min, "2d3h4m"},
+        {59s + 999ms, "1m"}, {60s, "1m"},      {25h, "1d1h"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format::TimeSpanUtil::ToLocalString(c.time), c.text);
@@ -90,7 +88,7 @@ TEST_F(CultureTexts, PercentagesHaveTwoIntegerDigitsAndTheCulturesSeparator) {
         float fraction;
         const char* text;
     } cases[] = {
-        {0.5f, "50.00%"}, {0.0123f, "01.23%"}, {1.0f, "100.00%"}, {0.0f, "00.00%"},
+        {0.5f, "50.00%"},      {0.0123f, "01.23%"},  {1.0f, "100.00%"},    {0.0f, "00.00%"},
         {0.99995f, "100.00%"}, {0.00005f, "00.00%"}, {0.12345f, "12.34%"},
     };
     for (const auto& c : cases)

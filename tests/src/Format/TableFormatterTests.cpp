@@ -28,7 +28,8 @@ TEST(TableFormatter, PadsEveryItemToItsColumnAndBreaksAfterFullRows) {
     EXPECT_EQ(TableFormatter::FormatTable(items, 2, 1), "a    bbb \n"
                                                         "cc   d   \n"
                                                         "eeee ");
-    EXPECT_EQ(TableFormatter::FormatTableSepByItemCount(items, 1, 2), TableFormatter::FormatTable(items, 2, 1));
+    EXPECT_EQ(TableFormatter::FormatTableSepByItemCount(items, 1, 2),
+              TableFormatter::FormatTable(items, 2, 1));
     EXPECT_EQ(TableFormatter::FormatTableSepByMaxWidth({"ab", "cd", "ef"}, 1, 5), "ab cd \nef ");
     EXPECT_EQ(TableFormatter::FormatTable({}, 3, 1), "");
 }

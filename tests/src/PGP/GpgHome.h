@@ -19,7 +19,8 @@ public:
     std::string File(const std::string& name) const { return folder_ / name; }
 
     // Runs gpg with args (fixed test texts and paths only) in this home; "faked" sets the clock.
-    void Gpg(const std::string& args, const std::string& faked = "", const std::string& output = "/dev/null") const {
+    void Gpg(const std::string& args, const std::string& faked = "",
+             const std::string& output = "/dev/null") const {
         std::string command = std::string(ORVANE_GPG_PROGRAM) + " --homedir '" + Home() +
                               "' --batch --yes --quiet --pinentry-mode loopback --passphrase ''";
         if (!faked.empty())
@@ -28,7 +29,8 @@ public:
     }
 
     // A new signing key with the user ID "<name> <name@test.invalid>".
-    void NewKey(const std::string& name, const std::string& expiry = "1y", const std::string& faked = "") const {
+    void NewKey(const std::string& name, const std::string& expiry = "1y",
+                const std::string& faked = "") const {
         Gpg("--quick-gen-key '" + name + " <" + name + "@test.invalid>' ed25519 sign " + expiry, faked);
     }
     // The primary key fingerprint of name.
@@ -58,10 +60,11 @@ public:
         return TestSupport::ReadFile(out);
     }
     // A detached signature of file by name: armoured (".asc") or binary (".sig").
-    std::string Sign(const std::string& name, const std::string& file, bool armour, const std::string& faked = "") const {
+    std::string Sign(const std::string& name, const std::string& file, bool armour,
+                     const std::string& faked = "") const {
         const std::string out = file + (armour ? ".asc" : ".sig");
-        Gpg(std::string(armour ? "--armor " : "") + "--local-user '" + name + "@test.invalid' --output '" + out +
-                "' --detach-sign '" + file + "'",
+        Gpg(std::string(armour ? "--armor " : "") + "--local-user '" + name + "@test.invalid' --output '" +
+                out + "' --detach-sign '" + file + "'",
             faked);
         return TestSupport::ReadFile(out);
     }

@@ -139,14 +139,16 @@ TEST_F(PgpVerification, CertifiedSignersMustCarryTheParentsCertification) {
     EXPECT_FALSE(twin);
     EXPECT_NE(twinOut.find("invalid data"), std::string::npos) << twinOut;
 
-    const auto [orphan, orphanOut] = Verify(Data(), gpg_->Sign("orphan", data_, true), *Key("orphan"), parent.get());
+    const auto [orphan, orphanOut] =
+        Verify(Data(), gpg_->Sign("orphan", data_, true), *Key("orphan"), parent.get());
     EXPECT_FALSE(orphan);
     EXPECT_NE(orphanOut.find("verification failed: signature not trusted"), std::string::npos) << orphanOut;
 
     const auto child = Key("child");
     EXPECT_TRUE(PgpKey::VerifyPublicKeyTrustStatue(child->Keys().front(), *parent));
     EXPECT_FALSE(PgpKey::VerifyPublicKeyTrustStatue(child->Keys().front(), *Key("stranger")));
-    EXPECT_THROW(PgpKey::VerifyPublicKeyTrustStatue(Key("twin")->Keys().front(), *parent), InvalidDataException);
+    EXPECT_THROW(PgpKey::VerifyPublicKeyTrustStatue(Key("twin")->Keys().front(), *parent),
+                 InvalidDataException);
     try {
         PgpKey::VerifyPublicKeyTrustStatue(Key("expired")->Keys().front(), *parent);
         FAIL();
@@ -171,7 +173,8 @@ TEST_F(PgpVerification, SignedFilesAreReadOnlyWithAValidSignature) {
         EXPECT_EQ(std::string(e.what()), "Signature verification failed for file: " + tampered);
     }
     ::testing::internal::GetCapturedStdout();
-    EXPECT_THROW(PgpFile::ReadAllBytesNow(gpg_->File("absent.bin"), *signer), std::filesystem::filesystem_error);
+    EXPECT_THROW(PgpFile::ReadAllBytesNow(gpg_->File("absent.bin"), *signer),
+                 std::filesystem::filesystem_error);
 
     Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
     Engine::TaskScheduler::Install();
@@ -189,10 +192,13 @@ TEST_F(PgpVerification, SignedFilesAreReadOnlyWithAValidSignature) {
 
 TEST_F(PgpVerification, SignedArchiveEntriesAreReadOnlyWithAValidSignature) {
     const auto signer = Key("signer");
-    std::map<std::string, std::string> entries = {
-        {"meta", Data()}, {"meta.asc", gpg_->Sign("signer", data_, false)}, {"lonely", Data()},
-        {"bad", Data() + "?"}, {"bad.asc", gpg_->Sign("signer", data_, true)}};
-    const PgpFile::ArchiveEntryReader archive = [&](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+    std::map<std::string, std::string> entries = {{"meta", Data()},
+                                                  {"meta.asc", gpg_->Sign("signer", data_, false)},
+                                                  {"lonely", Data()},
+                                                  {"bad", Data() + "?"},
+                                                  {"bad.asc", gpg_->Sign("signer", data_, true)}};
+    const PgpFile::ArchiveEntryReader archive =
+        [&](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
         auto it = entries.find(path);
         if (it == entries.end())
             return std::nullopt;
@@ -232,14 +238,14 @@ TEST(PgpKeyExpiry, FollowsTheValidityRuleToTheSecond) {
         std::int64_t creation, validity;
         bool expired;
     } cases[] = {
-        {0, 0, false},                    // never expires, whatever its age
-        {now - 100, 99, true},            // expired one second ago
-        {now - 100, 100, false},          // expires now: not yet
-        {now - 100, 101, false},
-        {now, 1, false},
+        {0, 0, false},           // never expires, whatever its age
+        {now - 100, 99, true},   // expired one second ago
+        {now - 100, 100, false}, // expires now: not yet
+        {now - 100, 101, false}, {now, 1, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PgpKey::IsExpired(c.creation, c.validity, now), c.expired) << c.creation << "+" << c.validity;
+        EXPECT_EQ(PgpKey::IsExpired(c.creation, c.validity, now), c.expired)
+            << c.creation << "+" << c.validity;
 }
 
 TEST(PgpKeyReading, RefusesInputWithoutAPublicKey) {

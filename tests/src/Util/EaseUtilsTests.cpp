@@ -54,33 +54,33 @@ float Reference(int index, float p) {
     case 12:
         return p;
     case 1:
-        return type == 0 ? 1.0f - std::cos(p * pi / 2.0f)
-             : type == 1 ? std::sin(p * pi / 2.0f)
-                         : -(std::cos(pi * p) - 1.0f) / 2.0f;
+        return type == 0   ? 1.0f - std::cos(p * pi / 2.0f)
+               : type == 1 ? std::sin(p * pi / 2.0f)
+                           : -(std::cos(pi * p) - 1.0f) / 2.0f;
     case 2: {
         const float a = 1.0f - p, b = 2.0f - 2.0f * p;
         return type == 0 ? p * p : type == 1 ? 1.0f - a * a : first ? 2.0f * (p * p) : 1.0f - (b * b) / 2.0f;
     }
     case 3: {
         const float a = 1.0f - p, b = 2.0f - 2.0f * p;
-        return type == 0 ? p * p * p
-             : type == 1 ? 1.0f - a * a * a
-             : first     ? 4.0f * (p * p * p)
-                         : 1.0f - (b * b * b) / 2.0f;
+        return type == 0   ? p * p * p
+               : type == 1 ? 1.0f - a * a * a
+               : first     ? 4.0f * (p * p * p)
+                           : 1.0f - (b * b * b) / 2.0f;
     }
     case 4: {
         const float a = 1.0f - p, b = 2.0f - 2.0f * p;
-        return type == 0 ? p * p * p * p
-             : type == 1 ? 1.0f - a * a * a * a
-             : first     ? 8.0f * (p * p * p * p)
-                         : 1.0f - (b * b * b * b) / 2.0f;
+        return type == 0   ? p * p * p * p
+               : type == 1 ? 1.0f - a * a * a * a
+               : first     ? 8.0f * (p * p * p * p)
+                           : 1.0f - (b * b * b * b) / 2.0f;
     }
     case 5: {
         const float a = 1.0f - p, b = 2.0f - 2.0f * p;
-        return type == 0 ? p * p * p * p * p
-             : type == 1 ? 1.0f - a * a * a * a * a
-             : first     ? 16.0f * (p * p * p * p * p)
-                         : 1.0f - (b * b * b * b * b) / 2.0f;
+        return type == 0   ? p * p * p * p * p
+               : type == 1 ? 1.0f - a * a * a * a * a
+               : first     ? 16.0f * (p * p * p * p * p)
+                           : 1.0f - (b * b * b * b * b) / 2.0f;
     }
     case 6:
         if (type == 0)
@@ -94,10 +94,10 @@ float Reference(int index, float p) {
         return first ? std::exp2(20.0f * p - 10.0f) / 2.0f : (2.0f - std::exp2(10.0f - 20.0f * p)) / 2.0f;
     case 7: {
         const float q = p - 1.0f, d = 2.0f * p, e = 2.0f - 2.0f * p;
-        return type == 0 ? 1.0f - std::sqrt(1.0f - p * p)
-             : type == 1 ? std::sqrt(1.0f - q * q)
-             : first     ? (1.0f - std::sqrt(1.0f - d * d)) / 2.0f
-                         : (std::sqrt(1.0f - e * e) + 1.0f) / 2.0f;
+        return type == 0   ? 1.0f - std::sqrt(1.0f - p * p)
+               : type == 1 ? std::sqrt(1.0f - q * q)
+               : first     ? (1.0f - std::sqrt(1.0f - d * d)) / 2.0f
+                           : (std::sqrt(1.0f - e * e) + 1.0f) / 2.0f;
     }
     case 8: {
         const float q = p - 1.0f, d = 2.0f * p, e = 2.0f * p - 2.0f;
@@ -105,7 +105,8 @@ float Reference(int index, float p) {
             return c3 * (p * p * p) - c1 * (p * p);
         if (type == 1)
             return 1.0f + c3 * (q * q * q) + c1 * (q * q);
-        return first ? (d * d) * ((c2 + 1.0f) * d - c2) / 2.0f : ((e * e) * ((c2 + 1.0f) * e + c2) + 2.0f) / 2.0f;
+        return first ? (d * d) * ((c2 + 1.0f) * d - c2) / 2.0f
+                     : ((e * e) * ((c2 + 1.0f) * e + c2) + 2.0f) / 2.0f;
     }
     case 9:
         if (p == 0.0f)
@@ -119,10 +120,10 @@ float Reference(int index, float p) {
         return first ? -std::exp2(20.0f * p - 10.0f) * std::sin((20.0f * p - 11.125f) * c5) / 2.0f
                      : std::exp2(10.0f - 20.0f * p) * std::sin((20.0f * p - 11.125f) * c5) / 2.0f + 1.0f;
     case 10:
-        return type == 0 ? 1.0f - Bounce(1.0f - p)
-             : type == 1 ? Bounce(p)
-             : first     ? (1.0f - Bounce(1.0f - 2.0f * p)) / 2.0f
-                         : (1.0f + Bounce(2.0f * p - 1.0f)) / 2.0f;
+        return type == 0   ? 1.0f - Bounce(1.0f - p)
+               : type == 1 ? Bounce(p)
+               : first     ? (1.0f - Bounce(1.0f - 2.0f * p)) / 2.0f
+                           : (1.0f + Bounce(2.0f * p - 1.0f)) / 2.0f;
     case 11:
         return type == 0 ? Bezier(p, 0, 0, 0, 1) : type == 1 ? Bezier(p, 0, 1, 1, 1) : Bezier(p, 0, 0, 1, 1);
     case 13: {
@@ -130,15 +131,15 @@ float Reference(int index, float p) {
         return (x * x) * (3.0f - 2.0f * x);
     }
     case 14:
-        return type == 0 ? Root(p, 0.5)
-             : type == 1 ? 1.0f - Root(1.0f - p, 0.5)
-             : first     ? Root(2.0f * p, 0.5) / 2.0f
-                         : 1.0f - Root(2.0f - 2.0f * p, 0.5) / 2.0f;
+        return type == 0   ? Root(p, 0.5)
+               : type == 1 ? 1.0f - Root(1.0f - p, 0.5)
+               : first     ? Root(2.0f * p, 0.5) / 2.0f
+                           : 1.0f - Root(2.0f - 2.0f * p, 0.5) / 2.0f;
     default:
-        return type == 0 ? Root(p, static_cast<double>(0.255f))
-             : type == 1 ? 1.0f - Root(1.0f - p, 0.25)
-             : first     ? Root(2.0f * p, 0.25) / 2.0f
-                         : 1.0f - Root(2.0f - 2.0f * p, 0.25) / 2.0f;
+        return type == 0   ? Root(p, static_cast<double>(0.255f))
+               : type == 1 ? 1.0f - Root(1.0f - p, 0.25)
+               : first     ? Root(2.0f * p, 0.25) / 2.0f
+                           : 1.0f - Root(2.0f - 2.0f * p, 0.25) / 2.0f;
     }
 }
 
@@ -188,12 +189,16 @@ TEST(ChartCurveChecks, KnownValuesOfTheTable) {
     // The bounce compares in single precision: the float 0.9090909 (just below 10/11) is in the
     // last branch, where a double comparison with 10/11 would keep it in the third.
     const float boundary = 0.9090909f;
-    EXPECT_EQ(EaseUtils::BounceOut(boundary), 7.5625f * ((boundary - 0.95454544f) * (boundary - 0.95454544f)) + 0.984375f);
+    EXPECT_EQ(EaseUtils::BounceOut(boundary),
+              7.5625f * ((boundary - 0.95454544f) * (boundary - 0.95454544f)) + 0.984375f);
     for (int index = 0; index < 48; ++index) {
-        EXPECT_EQ(EaseUtils::GetEasedProgress(0.0f, static_cast<Type>(index % 3), static_cast<Press>(index / 3)), 0.0f)
+        EXPECT_EQ(
+            EaseUtils::GetEasedProgress(0.0f, static_cast<Type>(index % 3), static_cast<Press>(index / 3)),
+            0.0f)
             << index;
-        EXPECT_NEAR(EaseUtils::GetEasedProgress(1.0f, static_cast<Type>(index % 3), static_cast<Press>(index / 3)),
-                    1.0f, 1e-6f)
+        EXPECT_NEAR(
+            EaseUtils::GetEasedProgress(1.0f, static_cast<Type>(index % 3), static_cast<Press>(index / 3)),
+            1.0f, 1e-6f)
             << index;
     }
 }
@@ -201,7 +206,8 @@ TEST(ChartCurveChecks, KnownValuesOfTheTable) {
 TEST(ChartCurveChecks, IndexAndTimeForms) {
     EXPECT_THROW(EaseUtils::GetEasedProgress(0.5f, Type::In, static_cast<Press>(16)), std::out_of_range);
     EXPECT_THROW(EaseUtils::GetEasedProgress(0.5f, static_cast<Type>(-1), Press::Linear), std::out_of_range);
-    EXPECT_THROW(EaseUtils::GetEasedProgress(0.5f, static_cast<Type>(0x7fffffff), Press::QuartRoot), std::out_of_range);
+    EXPECT_THROW(EaseUtils::GetEasedProgress(0.5f, static_cast<Type>(0x7fffffff), Press::QuartRoot),
+                 std::out_of_range);
     // Type 3 of Linear is index 3, Sine In.
     EXPECT_EQ(EaseUtils::GetEasedProgress(0.3f, static_cast<Type>(3), Press::Linear),
               EaseUtils::GetEasedProgress(0.3f, Type::In, Press::Sine));

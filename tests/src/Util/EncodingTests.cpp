@@ -83,7 +83,8 @@ TEST(StreamWriters, WriteLittleEndianBytes) {
         {[](std::ostream& s) { StreamExtension::WriteInt(s, 1); }, "\x01\x00\x00\x00"s},
         {[](std::ostream& s) { StreamExtension::WriteInt(s, -2); }, "\xFE\xFF\xFF\xFF"s},
         {[](std::ostream& s) { StreamExtension::WriteInt16(s, -2); }, "\xFE\xFF"s},
-        {[](std::ostream& s) { StreamExtension::WriteInt64(s, 0x0102030405060708); }, "\x08\x07\x06\x05\x04\x03\x02\x01"s},
+        {[](std::ostream& s) { StreamExtension::WriteInt64(s, 0x0102030405060708); },
+         "\x08\x07\x06\x05\x04\x03\x02\x01"s},
         {[](std::ostream& s) { StreamExtension::WriteFloat(s, 1.0f); }, "\x00\x00\x80\x3F"s},
         {[](std::ostream& s) { StreamExtension::WriteBool(s, true); }, "\x01"s},
         {[](std::ostream& s) { StreamExtension::WriteBool(s, false); }, "\x00"s},
@@ -104,9 +105,8 @@ TEST(StreamReaders, ReadEverythingAndHonourByteOrderMarks) {
     std::istringstream in(big);
     const auto bytes = Util::StreamUtils::ReadFully(in);
     ASSERT_EQ(bytes.size(), 40000u);
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), big.begin(), [](std::uint8_t a, char b) {
-        return a == static_cast<std::uint8_t>(b);
-    }));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), big.begin(),
+                           [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
 
     const struct {
         std::string bytes;

@@ -12,8 +12,10 @@ TEST(LogRedaction, RemovesCredentialsFromUrlsBodiesHeadersAndJson) {
         const char* text;
         const char* redacted;
     } cases[] = {
-        {"https://orvane.example/settings/login/callback?type=OIDCPKCEAuthorizationCallback&code=abc123&state=xyz",
-         "https://orvane.example/settings/login/callback?type=OIDCPKCEAuthorizationCallback&code=[REDACTED]&state=[REDACTED]"},
+        {"https://orvane.example/settings/login/"
+         "callback?type=OIDCPKCEAuthorizationCallback&code=abc123&state=xyz",
+         "https://orvane.example/settings/login/"
+         "callback?type=OIDCPKCEAuthorizationCallback&code=[REDACTED]&state=[REDACTED]"},
         {"orvane://callback#access_token=t0k&token_type=bearer&expires_in=3600",
          "orvane://callback#access_token=[REDACTED]&token_type=[REDACTED]&expires_in=3600"},
         {"grant_type=authorization_code&code_verifier=v3r&client_id=game",
@@ -26,7 +28,8 @@ TEST(LogRedaction, RemovesCredentialsFromUrlsBodiesHeadersAndJson) {
          R"({"access_token": "[REDACTED]", "expires_in": 3600, "refresh_token":"[REDACTED]", "user": "ann"})"},
         {R"({"state": 12345, "ok": true})", R"({"state": [REDACTED], "ok": true})"},
         {"https://ann:hunter2@orvane.example/x", "https://[REDACTED]@orvane.example/x"},
-        {"https://orvane.example/scores/abc?q=rain&level=3", "https://orvane.example/scores/abc?q=rain&level=3"},
+        {"https://orvane.example/scores/abc?q=rain&level=3",
+         "https://orvane.example/scores/abc?q=rain&level=3"},
         {"x-session-id=42 errorcode=7 decode=1", "x-session-id=[REDACTED] errorcode=7 decode=1"},
         {"CODE=1&State=2", "CODE=[REDACTED]&State=[REDACTED]"},
         {"code= &state=", "code= &state="},

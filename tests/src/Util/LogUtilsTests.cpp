@@ -31,16 +31,14 @@ protected:
         Engine::Application::Shutdown();
     }
     // Steps frames until the task is done (the thread pool works in real time).
-    template <typename T>
-    static void StepUntilDone(const Engine::Task<T>& task) {
+    template <typename T> static void StepUntilDone(const Engine::Task<T>& task) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!task.IsCompleted() && std::chrono::steady_clock::now() < giveUp) {
             Engine::Application::Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    template <typename T>
-    static T Await(Engine::Task<T> task) {
+    template <typename T> static T Await(Engine::Task<T> task) {
         StepUntilDone(task);
         EXPECT_TRUE(task.IsCompleted());
         return std::move(task).GetResult();
@@ -123,13 +121,14 @@ TEST_F(LogRecords, UploadSendsTheLastRecordOffTheMainThreadAndReportsTheAnswer) 
     std::string sentPath, sentBody;
     std::thread::id sentOn;
     int status = 200;
-    LogUtils::SetUploader({[] { return std::string("user/1"); },
-                           [&](std::string requestPath, std::string body) -> Engine::Task<LogUtils::HttpAnswer> {
-                               sentPath = std::move(requestPath);
-                               sentBody = std::move(body);
-                               sentOn = std::this_thread::get_id();
-                               co_return LogUtils::HttpAnswer{status, status == 200 ? "OK" : "NotFound", "gone"};
-                           }});
+    LogUtils::SetUploader(
+        {[] { return std::string("user/1"); },
+         [&](std::string requestPath, std::string body) -> Engine::Task<LogUtils::HttpAnswer> {
+             sentPath = std::move(requestPath);
+             sentBody = std::move(body);
+             sentOn = std::this_thread::get_id();
+             co_return LogUtils::HttpAnswer{status, status == 200 ? "OK" : "NotFound", "gone"};
+         }});
     auto outcome = Await(LogUtils::UploadLastRecord());
     EXPECT_TRUE(outcome.Succeeded);
     EXPECT_EQ(outcome.Title, "Success");

@@ -28,8 +28,8 @@ TEST(SimpleRouter, ResolvesPathsToTheFirstMatchingPattern) {
     Router router;
     std::string hit;
     std::map<std::string, std::string> params;
-    for (const char* pattern : {"/scores/:scoreId", "/scores/:scoreId/", "/garden", "/garden/reward", "/files/*",
-                                "/v(1|2)/:name", "/a.c"})
+    for (const char* pattern : {"/scores/:scoreId", "/scores/:scoreId/", "/garden", "/garden/reward",
+                                "/files/*", "/v(1|2)/:name", "/a.c"})
         router.RegisterHandler(pattern, [&hit, &params, pattern](Context& context) {
             hit = pattern;
             params = context.Params;
@@ -68,9 +68,8 @@ TEST(SimpleRouter, ReplacesAnEqualPatternInPlaceAndRunsActionsWithFreshContexts)
     std::vector<std::string> calls;
     router.RegisterHandler("/x/:id", [&](Context&) { calls.push_back("first"); });
     router.RegisterHandler("/x/*", [&](Context&) { calls.push_back("star"); });
-    router.RegisterHandler(std::vector<std::string>{"/x/:id", "/y"}, [&](Context& c) {
-        calls.push_back("second " + c.Request + " " + c.Uri);
-    });
+    router.RegisterHandler(std::vector<std::string>{"/x/:id", "/y"},
+                           [&](Context& c) { calls.push_back("second " + c.Request + " " + c.Uri); });
     auto action = router.GetHandler("https://h/x/1");
     ASSERT_TRUE(action);
     action("a");

@@ -79,7 +79,8 @@ TEST(StopWatchUtil, WritesMillisecondsWithTwoDecimalsInTheCurrentCulture) {
 TEST(ListExtension, SortsACopyAndLeavesTheListAlone) {
     const std::vector<int> list = {3, 1, 2};
     EXPECT_EQ(Util::ListExtension::Sorted(list, std::greater<int>()), (std::vector<int>{3, 2, 1}));
-    EXPECT_EQ(Util::ListExtension::Sorted(list, [](int a, int b) { return a < b; }), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Util::ListExtension::Sorted(list, [](int a, int b) { return a < b; }),
+              (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(list, (std::vector<int>{3, 1, 2}));
 }
 

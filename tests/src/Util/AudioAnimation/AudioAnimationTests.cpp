@@ -17,12 +17,15 @@ using Util::AudioAnimationUtils;
 class VolumeFades : public SonvareBindingTest::PlayerManagerTest {
 protected:
     void SetUp() override {
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = 0.1});
+        Engine::Application::Initialize(
+            Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = 0.1});
         manager_.SetPresetProvider(VolumePreset::BGMVolume, [this] { return music_; });
         manager_.SetPresetProvider(VolumePreset::SndVolume, [] { return 0.4f; });
     }
     void TearDown() override { Engine::Application::Shutdown(); }
-    static void Seconds(double seconds) { Engine::Application::RunFrames(static_cast<int>(seconds * 10 + 0.5)); }
+    static void Seconds(double seconds) {
+        Engine::Application::RunFrames(static_cast<int>(seconds * 10 + 0.5));
+    }
     float music_ = 0.8f;
 };
 

@@ -30,14 +30,17 @@ struct World {
             return bossUnlocked && mark == "rei" && d == difficulty;
         };
         services.IsModifierOn = [this](Modifier m) { return on.count(m) > 0; };
-        services.ChartIdOf = [this](const std::string& song, const std::string& d) -> std::optional<std::string> {
+        services.ChartIdOf = [this](const std::string& song,
+                                    const std::string& d) -> std::optional<std::string> {
             if (!hasChart || song != DovezevureUtils::SongId)
                 return std::nullopt;
             return "chart-" + d;
         };
-        services.HasAchievedStatus = [this](const std::string& chart, const std::vector<SummaryStatus>& statuses) {
+        services.HasAchievedStatus = [this](const std::string& chart,
+                                            const std::vector<SummaryStatus>& statuses) {
             askedChart = chart;
-            return firstTry && !chart.empty() && statuses == std::vector<SummaryStatus>{SummaryStatus::FirstTry};
+            return firstTry && !chart.empty() &&
+                   statuses == std::vector<SummaryStatus>{SummaryStatus::FirstTry};
         };
         GameRuleServices::Install(std::move(services));
     }
@@ -98,8 +101,8 @@ TEST_F(GameRuleServicesTest, ReplayErrorsShowTheRecordAndTheErrorAsArguments) {
     std::function<void()> close;
     int left = 0;
     GameRuleServices services;
-    services.ShowMessageBox = [&](const std::string& title, const std::string& content, const std::string& button,
-                                  std::function<void()> onClosed) {
+    services.ShowMessageBox = [&](const std::string& title, const std::string& content,
+                                  const std::string& button, std::function<void()> onClosed) {
         shown = title + "|" + content + "|" + button;
         close = std::move(onClosed);
     };
@@ -109,7 +112,9 @@ TEST_F(GameRuleServicesTest, ReplayErrorsShowTheRecordAndTheErrorAsArguments) {
     Corvik::Storage::Model::ScoreModel score;
     score.OnlineID = "score-1";
     PlayBackUtils::ReportError(score, "bad {frame} 7", true);
-    EXPECT_EQ(shown, "nouns.general.info|playback.corruption.tip scoreId=score-1 errorCode=bad {frame} 7|General.Confirm");
+    EXPECT_EQ(
+        shown,
+        "nouns.general.info|playback.corruption.tip scoreId=score-1 errorCode=bad {frame} 7|General.Confirm");
     EXPECT_EQ(left, 0) << "the result screen is left only once the box is gone";
     close();
     EXPECT_EQ(left, 1);

@@ -19,17 +19,18 @@ using S = SummaryStatus;
 
 TEST(ModifierUtils, SetsHoldTheirMembersInOrder) {
     using M = Modifier;
-    EXPECT_EQ(ModifierUtils::Basic, (std::vector<M>{M::DiffExactPerfect, M::PerfectionismI, M::PerfectionismII,
-                                                    M::PerfectionismIII, M::Mirror}));
+    EXPECT_EQ(ModifierUtils::Basic, (std::vector<M>{M::DiffExactPerfect, M::PerfectionismI,
+                                                    M::PerfectionismII, M::PerfectionismIII, M::Mirror}));
     EXPECT_EQ(ModifierUtils::BasicWithGarden.back(), M::SweetDream);
     EXPECT_EQ(ModifierUtils::BasicWithGarden.size(), 6u);
     EXPECT_EQ(ModifierUtils::Destructive, (std::vector<M>{M::AutoPlay, M::Downpour}));
     EXPECT_EQ(ModifierUtils::Challenge, (std::vector<M>{M::Invisible, M::Dance}));
-    EXPECT_EQ(ModifierUtils::PossibleRetry, (std::vector<M>{M::PerfectionismI, M::PerfectionismII, M::PerfectionismIII}));
+    EXPECT_EQ(ModifierUtils::PossibleRetry,
+              (std::vector<M>{M::PerfectionismI, M::PerfectionismII, M::PerfectionismIII}));
     EXPECT_TRUE(ModifierUtils::Empty.empty());
-    EXPECT_EQ(ModifierUtils::StrictMode, (std::vector<M>{M::DiffExactPerfect, M::PerfectionismI, M::PerfectionismII,
-                                                         M::PerfectionismIII, M::AutoPlay, M::Nightmare, M::Mirror,
-                                                         M::SweetDream}));
+    EXPECT_EQ(ModifierUtils::StrictMode,
+              (std::vector<M>{M::DiffExactPerfect, M::PerfectionismI, M::PerfectionismII, M::PerfectionismIII,
+                              M::AutoPlay, M::Nightmare, M::Mirror, M::SweetDream}));
     ASSERT_EQ(ModifierUtils::All().size(), 16u);
     for (std::size_t i = 0; i < 16; ++i)
         EXPECT_EQ(static_cast<std::size_t>(ModifierUtils::All()[i]), i);
@@ -59,8 +60,8 @@ TEST(GradeIcons, KeysFollowTheGradeAndTheBestStatus) {
         S status;
         const char* key;
     } byText[] = {
-        {"FC", S::Complete, "S"}, {"APM", S::AllPerfect, "APM"}, {"TerminatedFailure", S::FullCombo, "F"},
-        {"R", S::FullCombo, "R"}, {"B", S::FullCombo, "FCB"},    {"AP", S::AllPerfect, "APS"},
+        {"FC", S::Complete, "S"},  {"APM", S::AllPerfect, "APM"}, {"TerminatedFailure", S::FullCombo, "F"},
+        {"R", S::FullCombo, "R"},  {"B", S::FullCombo, "FCB"},    {"AP", S::AllPerfect, "APS"},
         {"FCM", S::Complete, "M"}, {"Z", S::Complete, "Z"},
     };
     for (const auto& c : byText)
@@ -83,7 +84,8 @@ TEST(GradeIcons, LoadAllTwentyFiveOnceAndFallBackToA) {
     }
     ASSERT_EQ(keys.size(), 25u);
     for (std::size_t i = 0; i < keys.size(); ++i)
-        Engine::PixelImage(static_cast<int>(i) + 1, 2).WritePng(content.Path() / "Level" / (keys[i] + ".png"));
+        Engine::PixelImage(static_cast<int>(i) + 1, 2)
+            .WritePng(content.Path() / "Level" / (keys[i] + ".png"));
     Engine::Resources::SetRoot(content.Path());
 
     const auto aps = GradeIconUtils::GetLevelIcon(L::S, std::vector<S>{S::FullCombo, S::AllPerfect});
@@ -93,7 +95,8 @@ TEST(GradeIcons, LoadAllTwentyFiveOnceAndFallBackToA) {
     TestSupport::LogCapture log;
     const auto fallback = GradeIconUtils::GetLevelIcon("Unknown", S::Complete);
     EXPECT_EQ(fallback->Name(), "A");
-    EXPECT_NE(log.Messages().find("failed to get level icon for key: Unknown, fallback to A"), std::string::npos);
+    EXPECT_NE(log.Messages().find("failed to get level icon for key: Unknown, fallback to A"),
+              std::string::npos);
     EXPECT_EQ(GradeIconUtils::GetLevelIcon("TerminatedFailure", S::FullCombo)->Name(), "F");
     Engine::Resources::SetRoot({});
 }
