@@ -4,6 +4,9 @@
 #include "src/PGP/PgpSigning.h"
 
 #include "engine/content/Resources.h"
+#include "src/Util/StreamExtension.h"
+
+#include <iostream>
 
 namespace PGP {
 
@@ -44,6 +47,18 @@ bool PGPUtils::IsPublicKeyExpired(const PgpPublicKey& key) {
 
 bool PGPUtils::VerifySignature(std::span<const std::uint8_t> data, std::span<const std::uint8_t> signature) {
     return PgpSigning::VerifySignature(data, signature, *OstruneKey(), nullptr);
+}
+
+bool PGPUtils::VerifySignature(std::span<const std::uint8_t> data, std::istream& signature) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Util::StreamUtils::ReadFully(signature);
+    } catch (const std::exception& e) {
+        std::cout << "verification failed: " << e.what() << "\n"
+                  << "error: " << e.what() << std::endl;
+        return false;
+    }
+    return VerifySignature(data, bytes);
 }
 
 bool PGPUtils::VerifySignatureWithCertifiedPublicKey(std::span<const std::uint8_t> data,

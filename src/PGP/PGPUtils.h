@@ -30,6 +30,9 @@ struct PGPUtils {
 
     // A detached signature over data by the main key; false (with the reason printed) otherwise.
     static bool VerifySignature(std::span<const std::uint8_t> data, std::span<const std::uint8_t> signature);
+    // The same with the signature read from a stream to its end (a stream that fails to read is
+    // false, with the reason printed).
+    static bool VerifySignature(std::span<const std::uint8_t> data, std::istream& signature);
     // A detached signature by a signing key that the main key has certified. With a key stream,
     // a stream without a public key throws PgpException.
     static bool VerifySignatureWithCertifiedPublicKey(std::span<const std::uint8_t> data,

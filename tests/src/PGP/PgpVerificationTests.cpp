@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <map>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -278,6 +279,8 @@ TEST(BuiltInKeys, TheAudioKeyIsCertifiedByTheMainKey) {
     // A signature claimed by a key the main key does not hold is refused.
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(PGPUtils::VerifySignature(Bytes("data"), Bytes("garbage")));
+    std::istringstream stream("garbage");
+    EXPECT_FALSE(PGPUtils::VerifySignature(Bytes("data"), stream));
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("verification failed: "), std::string::npos);
 }
 
