@@ -80,6 +80,9 @@ TEST(BuildInfo, AMissingResourceGivesAnEmptyRecordAndAWarning) {
     EXPECT_EQ(Util::ApplicationVersion::MainVersion(), "");
     EXPECT_EQ(Util::ApplicationVersion::VersionInfo(), Common::Model::VersionModel{});
     EXPECT_NE(log.Messages().find("版本信息未能正确设置。"), std::string::npos);
+    // The empty version is no prerelease, so logging features stay off.
+    EXPECT_FALSE(Common::Model::SemanticVersionModelExtension::EnableLog(
+        Util::ApplicationVersion::VersionInfo().StructuredVersion));
     Engine::Resources::SetRoot({});
 }
 
