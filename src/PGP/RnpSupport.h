@@ -1,0 +1,71 @@
+// Owning handles over librnp's objects for this library's sources (not a public header).
+#pragma once
+
+#include "src/PGP/PgpExceptions.h"
+
+#include <rnp/rnp.h>
+#include <rnp/rnp_err.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace PGP::Rnp {
+
+struct FfiDelete {
+    void operator()(rnp_ffi_t ffi) const { rnp_ffi_destroy(ffi); }
+};
+struct InputDelete {
+    void operator()(rnp_input_t input) const { rnp_input_destroy(input); }
+};
+struct KeyDelete {
+    void operator()(rnp_key_handle_t key) const { rnp_key_handle_destroy(key); }
+};
+struct UidDelete {
+    void operator()(rnp_uid_handle_t uid) const { rnp_uid_handle_destroy(uid); }
+};
+struct SignatureDelete {
+    void operator()(rnp_signature_handle_t sig) const { rnp_signature_handle_destroy(sig); }
+};
+struct VerifyDelete {
+    void operator()(rnp_op_verify_t op) const { rnp_op_verify_destroy(op); }
+};
+
+using Ffi = std::unique_ptr<std::remove_pointer_t<rnp_ffi_t>, FfiDelete>;
+using Input = std::unique_ptr<std::remove_pointer_t<rnp_input_t>, InputDelete>;
+using Key = std::unique_ptr<std::remove_pointer_t<rnp_key_handle_t>, KeyDelete>;
+using Uid = std::unique_ptr<std::remove_pointer_t<rnp_uid_handle_t>, UidDelete>;
+using Signature = std::unique_ptr<std::remove_pointer_t<rnp_signature_handle_t>, SignatureDelete>;
+using Verify = std::unique_ptr<std::remove_pointer_t<rnp_op_verify_t>, VerifyDelete>;
+
+// Throws PgpException "<what>: <librnp's text>" unless result is RNP_SUCCESS.
+inline void Check(rnp_result_t result, std::string_view what) {
+    if (result != RNP_SUCCESS)
+        throw PgpException(std::string(what) + ": " + rnp_result_to_string(result));
+}
+
+// A string librnp allocated, copied out and freed.
+inline std::string Take(char* text) {
+    std::string copy = text ? text : "";
+    rnp_buffer_destroy(text);
+    return copy;
+}
+
+inline Ffi NewFfi() {
+    rnp_ffi_t ffi = nullptr;
+    Check(rnp_ffi_create(&ffi, "GPG", "GPG"), "cannot create an OpenPGP key store");
+    return Ffi(ffi);
+}
+
+// An input over memory that must outlive it (not copied).
+inline Input MemoryInput(std::string_view bytes) {
+    rnp_input_t input = nullptr;
+    Check(rnp_input_from_memory(&input, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false),
+          "cannot read OpenPGP data");
+    return Input(input);
+}
+
+// Imports the public keys of bytes into ffi; throws PgpException when nothing could be imported.
+void ImportPublicKeys(rnp_ffi_t ffi, std::string_view bytes);
+
+} // namespace PGP::Rnp

@@ -1,0 +1,51 @@
+// Credentials removed from log texts; everything else kept.
+#include "src/Util/LogRedaction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Util::LogRedaction;
+
+TEST(LogRedaction, RemovesCredentialsFromUrlsBodiesHeadersAndJson) {
+    const struct {
+        const char* text;
+        const char* redacted;
+    } cases[] = {
+        {"https://orvane.example/settings/login/"
+         "callback?type=OIDCPKCEAuthorizationCallback&code=abc123&state=xyz",
+         "https://orvane.example/settings/login/"
+         "callback?type=OIDCPKCEAuthorizationCallback&code=[REDACTED]&state=[REDACTED]"},
+        {"orvane://callback#access_token=t0k&token_type=bearer&expires_in=3600",
+         "orvane://callback#access_token=[REDACTED]&token_type=[REDACTED]&expires_in=3600"},
+        {"grant_type=authorization_code&code_verifier=v3r&client_id=game",
+         "grant_type=authorization_code&code_verifier=[REDACTED]&client_id=game"},
+        {"Cookie: sid=1; theme=dark\nAccept: */*", "Cookie: [REDACTED]\nAccept: */*"},
+        {"set-cookie: session=abc; Path=/", "set-cookie: [REDACTED]"},
+        {"Authorization: Bearer eyJhbGciOi.x.y", "Authorization: [REDACTED]"},
+        {"request failed with Bearer eyJ.abc.def attached", "request failed with Bearer [REDACTED] attached"},
+        {R"({"access_token": "abc", "expires_in": 3600, "refresh_token":"r\"q", "user": "ann"})",
+         R"({"access_token": "[REDACTED]", "expires_in": 3600, "refresh_token":"[REDACTED]", "user": "ann"})"},
+        {R"({"state": 12345, "ok": true})", R"({"state": [REDACTED], "ok": true})"},
+        {"https://ann:hunter2@orvane.example/x", "https://[REDACTED]@orvane.example/x"},
+        {"https://orvane.example/scores/abc?q=rain&level=3",
+         "https://orvane.example/scores/abc?q=rain&level=3"},
+        {"x-session-id=42 errorcode=7 decode=1", "x-session-id=[REDACTED] errorcode=7 decode=1"},
+        {"CODE=1&State=2", "CODE=[REDACTED]&State=[REDACTED]"},
+        {"code= &state=", "code= &state="},
+        {"", ""},
+        {"no secrets here {braces} = fine", "no secrets here {braces} = fine"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LogRedaction::Redact(c.text), c.redacted) << c.text;
+}
+
+TEST(LogRedaction, NamesSensitiveParametersWithoutRegardToCase) {
+    for (const char* name : {"code", "STATE", "id_token", "client_secret", "Password", "cookie", "PHPSESSID",
+                             "x-signature", "api_key"})
+        EXPECT_TRUE(LogRedaction::IsSensitiveName(name)) << name;
+    for (const char* name : {"type", "level", "q", "errorCode", "codec", "statement", "id"})
+        EXPECT_FALSE(LogRedaction::IsSensitiveName(name)) << name;
+}
+
+} // namespace
