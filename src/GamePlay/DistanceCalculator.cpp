@@ -83,7 +83,13 @@ float DistanceCalculator::CalculateY(DistanceCalculator& dc, float t) {
         }
     }
     if (!found) {
-        end = 0;
+        // Time went back before the point found last: search again from the first point, so the
+        // value after a rewind equals a fresh calculation instead of using the first segment.
+        for (std::int32_t i = 0; i < dc.lastPos_ && i < count; ++i) {
+            if (t >= dc.timings_[static_cast<std::size_t>(i)].Time) {
+                end = i;
+            }
+        }
     }
     dc.lastPos_ = end;
     while (dc.pos_ < end) {

@@ -31,7 +31,8 @@ public:
     // ends there at the interpolated speed).
     void Initialize(const std::vector<SpeedTiming>& timingList, float noteTime);
     // The remaining distance at chart time t (positive before, 0 at, negative after the note
-    // time); also kept in LastCalculatedY.
+    // time); also kept in LastCalculatedY. The search for t's segment starts at the one found
+    // last, and from the first point when t lies before it.
     static float CalculateY(DistanceCalculator& dc, float t);
     // The distance over all segments of the cut curve.
     static float GetTotalPastDistance(const DistanceCalculator& dc);
