@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace GamePlay {
@@ -217,6 +218,73 @@ std::uint8_t HitObject::ToStatisticJudgeLevel() const {
     case GamePlay::JudgeLevel::Exact: return 35;
     }
     throw std::out_of_range("JudgeLevel");
+}
+
+namespace {
+
+void WriteInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+}
+
+void WriteFloat(std::vector<std::uint8_t>& out, float value) {
+    std::uint32_t bits;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    WriteInt32(out, static_cast<std::int32_t>(bits));
+}
+
+// Each value minus the one before it (the first minus 0), with 32-bit wrap-around.
+template <typename Get> void WriteDeltas(std::vector<std::uint8_t>& out, const std::vector<HitObject*>& notes, Get get) {
+    std::uint32_t previous = 0;
+    for (const HitObject* note : notes) {
+        const auto value = static_cast<std::uint32_t>(get(*note));
+        WriteInt32(out, static_cast<std::int32_t>(value - previous));
+        previous = value;
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> HitObject::ExportHitObjectsRecords() {
+    std::vector<HitObject*> notes;
+    std::vector<HitObject*> holds;
+    for (HitObject* note : All()) {
+        if (note->IsFake) {
+            continue;
+        }
+        notes.push_back(note);
+        if (note->Type == HitType::Hold) {
+            holds.push_back(note);
+        }
+    }
+    std::vector<std::uint8_t> out;
+    out.reserve(32 + notes.size() * 13 + holds.size() * 12);
+    WriteInt32(out, 0x4F544948); // "HITO"
+    WriteInt32(out, 19010);      // "BJ\0\0"
+    WriteInt32(out, 1);
+    WriteInt32(out, 0);
+    WriteInt32(out, static_cast<std::int32_t>(notes.size()));
+    WriteInt32(out, static_cast<std::int32_t>(holds.size()));
+    WriteInt32(out, 0);
+    WriteInt32(out, 0);
+    const auto hold = [](const HitObject& n) -> const HoldController& { return static_cast<const HoldController&>(n); };
+    WriteDeltas(out, notes, [](const HitObject& n) { return n.Index; });
+    WriteDeltas(out, holds, [](const HitObject& n) { return n.Index; });
+    WriteDeltas(out, notes, [](const HitObject& n) { return n.JudgeSerialStart; });
+    WriteDeltas(out, holds, [&](const HitObject& n) { return hold(n).JudgeSerialEnd; });
+    for (const HitObject* note : notes) {
+        WriteFloat(out, note->JudgeBias);
+    }
+    for (const HitObject* note : holds) {
+        WriteFloat(out, hold(*note).LeaveTime);
+    }
+    for (const HitObject* note : notes) {
+        out.push_back(note->ToStatisticJudgeLevel());
+    }
+    return out;
 }
 
 JudgeStatus TapController::Judge(const JudgeInputContext&, MappedInputData& input) {

@@ -120,6 +120,10 @@ public:
     // The grade as a window in milliseconds: 35, 70, 105 / 140 (Good within / beyond 0.105 s),
     // 155, 255. Throws std::out_of_range for another level.
     std::uint8_t ToStatisticJudgeLevel() const;
+    // The hit-object record of the play (replays): header, then the delta-coded Index and judge
+    // serial columns of the non-fake notes and their holds, each note's bias, each hold's
+    // LeaveTime and each note's statistic grade; little-endian.
+    static std::vector<std::uint8_t> ExportHitObjectsRecords();
 
     float EffectiveSpriteHeight() const;
 

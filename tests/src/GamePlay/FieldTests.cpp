@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using PlayTest::ChartBuilder;
 using PlayTest::JudgeBench;
@@ -86,4 +87,38 @@ TEST(PlayField, AfterTheChartEndsNotesFadeOverOneSecond) {
     bench.Frame(1.25f);
     EXPECT_NEAR(bench.Note(0).alpha, 0.75f, 1e-5);
     GamePlay::PlayFieldState::ChartFinished = false;
+}
+
+TEST(PlayField, HitObjectRecordOfAPlay) {
+    JudgeBench bench(ChartBuilder().Tap(1.0f).Hold(1.5f, 2.0f).Note(1.7f, 1.7f, 0, 0, true).Tap(2.5f).Build());
+    bench.Press(1, 1.01f);
+    bench.Frame(1.01f);
+    bench.Run(1.1f, 3.0f); // the hold and the last tap are missed
+    const auto record = GamePlay::HitObject::ExportHitObjectsRecords();
+    const auto i32 = [&](std::size_t at) {
+        std::int32_t v;
+        std::memcpy(&v, record.data() + at, 4);
+        return v;
+    };
+    ASSERT_EQ(record.size(), 32u + 4 * 3 + 4 * 1 + 4 * 3 + 4 * 1 + 4 * 3 + 4 * 1 + 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()), 8), std::string("HITOBJ\0\0", 8));
+    EXPECT_EQ(i32(8), 1);
+    EXPECT_EQ(i32(16), 3);
+    EXPECT_EQ(i32(20), 1);
+    // note indices 0, 1, 3 as deltas; the hold's index 1
+    EXPECT_EQ(i32(32), 0);
+    EXPECT_EQ(i32(36), 1);
+    EXPECT_EQ(i32(40), 2);
+    EXPECT_EQ(i32(44), 1);
+    // judge serials: tap 0, hold head 1 (tail 2), last tap 3
+    EXPECT_EQ(i32(48), 0);
+    EXPECT_EQ(i32(52), 1);
+    EXPECT_EQ(i32(56), 2);
+    EXPECT_EQ(i32(60), 2);
+    float bias;
+    std::memcpy(&bias, record.data() + 64, 4);
+    EXPECT_EQ(bias, bench.Note(0).JudgeBias);
+    EXPECT_NEAR(bias, 0.01f, 1e-6);
+    EXPECT_EQ(record[record.size() - 3], 35);
+    EXPECT_EQ(record[record.size() - 1], 255);
 }
