@@ -96,6 +96,7 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
 }
 
 PlayField::~PlayField() {
+    PlayJudgements::Clear();
     LineController::Lines().clear();
     ChartAnimation::ChartAnimationManager::Clear();
     ChartAnimation::ChartAnimationManager::Wrap();

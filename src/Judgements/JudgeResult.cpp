@@ -67,6 +67,7 @@ void JudgeResult::Reset(const Corvik::Beatmaps::BeatmapModel& chart) {
     hp_ = 100;
     Status = ResultStatus::None;
     SongUnfinished = false;
+    DeadTime = std::chrono::system_clock::now();
     Statistic.Clear();
     const auto t = static_cast<std::int32_t>(TotalCombo());
     caps_ = CapsFor(t);

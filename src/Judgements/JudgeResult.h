@@ -4,6 +4,7 @@
 #include "src/Common/Infrastructures/Singleton.h"
 #include "src/GamePlay/JudgeStatus.h"
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -105,6 +106,8 @@ public:
     ResultStatus Status = ResultStatus::None;
     const Corvik::Beatmaps::BeatmapModel* Playing = nullptr;
     bool SongUnfinished = false;
+    // The moment of failure (set by the play loop); the reset's moment until then.
+    std::chrono::system_clock::time_point DeadTime;
     // Hit-point rates of the legacy mode (0).
     static inline float LegacyHPDropRate = 0;
     static inline float LegacyHPRecoveryRate = 0;

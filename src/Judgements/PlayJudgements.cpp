@@ -103,6 +103,12 @@ void PlayJudgements::Initialize() {
     }
 }
 
+void PlayJudgements::Clear() {
+    objects_.clear();
+    endJudge_.clear();
+    activeStart_ = activeEnd_ = 0;
+}
+
 void PlayJudgements::SearchActiveHitObjects() {
     const auto count = static_cast<std::int32_t>(objects_.size());
     while (activeStart_ < count && endJudge_[static_cast<std::size_t>(activeStart_)] != 0) {

@@ -38,6 +38,8 @@ public:
     // within 0.1 ms by kind), end flags cleared; under AutoPlay every note waits for autoplay.
     // Clears OnHitNote.
     static void Initialize();
+    // Forgets the notes of the last play (their field is gone).
+    static void Clear();
     // One frame. frameTime is the frame's delta time (autoplay judges half a frame early).
     static void CallJudgeEvents(const GamePlay::JudgeInputContext& ctx, JudgePolicy policy, float frameTime);
     static void SearchActiveHitObjects();

@@ -173,6 +173,19 @@ TEST(JudgeNoteLife, PendingTapWithinExactIsCommittedAtOnce) {
     EXPECT_EQ(bench.Note(1).Status, HitStatus::Completed);
     EXPECT_EQ(bench.Note(1).JudgeLevel, JudgeLevel::Exact);
     EXPECT_EQ(feedback.sounds.size(), 2u);
+    // In one frame the autoplay pass (the caught drag) counts before the pending pass (the tap).
+    EXPECT_EQ(bench.Note(0).JudgeSerialStart, 0);
+    EXPECT_EQ(bench.Note(1).JudgeSerialStart, 1);
+}
+
+TEST(JudgePasses, HoldTakenInAFrameIsKeptInThatFrame) {
+    // The valid-input check and the keeping pass follow the inputs: a hold taken this frame with
+    // its end already reached completes in the same frame.
+    JudgeBench bench(ChartBuilder().Hold(0.0f, 0.01f).Build());
+    bench.Press(KeyA, 0.0f);
+    bench.Frame(0.02f);
+    EXPECT_EQ(bench.Note(0).Status, HitStatus::Completed);
+    EXPECT_EQ(bench.Result().Statistic.Exact, 2);
 }
 
 TEST(JudgeNoteLife, FractureTouchedOrLeftAlone) {
