@@ -77,6 +77,8 @@ public:
     AudioTimeUpdater& operator=(const AudioTimeUpdater&) = delete;
 
     static AudioTimeUpdater* Instance() { return instance_; }
+    // The clocks this clock reads.
+    const ITimeSource& TimeSource() const { return timeSource_; }
 
     // Display time (notes, lines, animation) and judgement time, song seconds, negative during
     // the lead-in; equal after every refresh.

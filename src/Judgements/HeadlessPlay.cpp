@@ -5,7 +5,6 @@
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapModelExtension.h"
 #include "src/Corvik/Beatmaps/BeatmapModelExtension.h"
-#include "src/GamePlay/PlayFieldState.h"
 #include "src/Judgements/PlayJudgements.h"
 
 #include <algorithm>
@@ -140,10 +139,12 @@ HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) : chart_(chart)
     auto keyboard = std::make_unique<KeyboardJID>(*clock_);
     keyboard_ = keyboard.get();
     inputs_ = std::make_unique<JudgeInputManager>(std::move(keyboard));
+    step_ = std::make_unique<PlayLateStep>(*clock_, *inputs_);
     time_.Set(options.FramePhase - frameNs_);
 }
 
 HeadlessPlay::~HeadlessPlay() {
+    step_.reset();
     inputs_.reset();
     field_.reset();
     clock_.reset();
@@ -164,11 +165,7 @@ void HeadlessPlay::Frame(std::span<const ScriptedKey> keys) {
         keyboard_->OnInputEvent(key.Pressed ? Engine::InputEvent::KeyDown(key.Key, stamp)
                                             : Engine::InputEvent::KeyUp(key.Key, stamp));
     }
-    const float dt = static_cast<float>(static_cast<double>(frameNs_) * 1e-9);
-    GamePlay::PlayFieldState::DeltaTime = dt;
-    clock_->LateUpdate(dt, true);
-    inputs_->LateUpdate(dt);
-    PlayField::Pass();
+    step_->Run(static_cast<float>(static_cast<double>(frameNs_) * 1e-9));
 }
 
 void HeadlessPlay::Run(std::span<const ScriptedKey> keys, double endSongTime) {

@@ -6,6 +6,7 @@
 #include "src/GamePlay/LineController.h"
 #include "src/Judgements/JudgeInputManager.h"
 #include "src/Judgements/JudgeResult.h"
+#include "src/Judgements/PlayLateStep.h"
 
 #include <memory>
 #include <span>
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<Audio::AudioTimeUpdater> clock_;
     std::unique_ptr<PlayField> field_;
     std::unique_ptr<JudgeInputManager> inputs_;
+    std::unique_ptr<PlayLateStep> step_;
     KeyboardJID* keyboard_ = nullptr;
     std::int64_t origin_ = 0;
     std::int64_t frameNs_ = 0;

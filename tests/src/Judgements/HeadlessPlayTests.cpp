@@ -1,6 +1,8 @@
 // Whole charts judged without a window: scripted timestamped key events, the song clock at 60 Hz, AutoPlay.
 #include "tests/src/Judgements/ChartSupport.h"
 
+#include "engine/core/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,4 +129,36 @@ TEST(HeadlessPlay, SongClockRisesMonotonicallyThroughLeadInAndMusic) {
     }
     EXPECT_TRUE(sawLeadIn);
     EXPECT_TRUE(Audio::AudioTimeUpdater::Started);
+}
+
+TEST(PlayLateStepInTheEngine, RunsEveryFrameInLateUpdate) {
+    Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
+    {
+        BeatmapModel chart = ChartBuilder().Tap(1.0f).Build();
+        Judgements::ManualTimeSource unused;
+        ScriptedSongPlayer player(unused, 10);
+        Audio::AudioTimeUpdater::SetAudio(&player);
+        Audio::EngineTimeSource engineTime;
+        Audio::AudioTimeUpdater clock(engineTime);
+        clock.ResetForChart(3.0f);
+        PlayField field(chart, GamePlay::JudgeInputDeviceType::Keyboard);
+        JudgeResult::Instance().Reset(chart);
+        PlayJudgements::Initialize();
+        JudgeInputManager inputs(std::make_unique<PlayTest::TestDevice>(JudgePolicy::IgnorePosition,
+                                                                        GamePlay::JudgeInputDeviceType::Keyboard));
+        PlayLateStep step(clock, inputs);
+        step.Attach();
+        for (int i = 0; i < 60; ++i) {
+            Engine::Application::Step();
+        }
+        EXPECT_GT(Audio::AudioTimeUpdater::Time(), -3.0f + 0.5f);
+        EXPECT_LT(Audio::AudioTimeUpdater::Time(), -1.0f);
+        EXPECT_GT(field.Notes[0]->x, 0.0f) << "the field pass ran";
+        step.Detach();
+        const float stopped = Audio::AudioTimeUpdater::Time();
+        Engine::Application::Step();
+        EXPECT_EQ(Audio::AudioTimeUpdater::Time(), stopped);
+        Audio::AudioTimeUpdater::SetAudio(nullptr);
+    }
+    Engine::Application::Shutdown();
 }
