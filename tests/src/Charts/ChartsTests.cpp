@@ -3,6 +3,9 @@
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapModelExtension.h"
 #include "src/Charts/BeatmapNative.h"
+#include "src/Charts/SharedStoryBoardAsset.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "src/Common/Util/FormatException.h"
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 
@@ -199,4 +202,16 @@ TEST(PlaySettingsValues, FlowSpeedAndNoteSizeAreClamped) {
         EXPECT_FLOAT_EQ(s.GetCalculatedNoteFlowSpeed(), c.flowUsed);
         EXPECT_FLOAT_EQ(s.GetCalculatedNoteScale(), c.scaleUsed);
     }
+}
+
+TEST(SharedStoryBoard, ThemeVariantFirstThenThePlainName) {
+    auto& sprites = Charts::SharedStoryBoardAsset::Sprites();
+    const auto plain = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(2, 2));
+    const auto light = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(2, 2));
+    sprites["cloud"] = plain;
+    sprites["!skin1_cloud"] = light;
+    EXPECT_EQ(Charts::SharedStoryBoardAsset::TryFetch("cloud", 1), light);
+    EXPECT_EQ(Charts::SharedStoryBoardAsset::TryFetch("cloud", 0), plain);
+    EXPECT_EQ(Charts::SharedStoryBoardAsset::TryFetch("rain", 1), nullptr);
+    sprites.clear();
 }
