@@ -111,6 +111,11 @@ void JudgeInputManager::ResetAllInputs() {
     }
 }
 
+void JudgeInputManager::OnApplicationPause() {
+    ResetAllInputs();
+    CancelTimes.clear();
+}
+
 void JudgeInputManager::LateUpdate(float frameTime, bool paused) {
     device_->OnUpdate(*this);
     for (MappedInputData& slot : slots_) {

@@ -108,6 +108,8 @@ public:
     // Start of a play and every retry.
     void Reset();
     void ResetAllInputs();
+    // The application was paused or resumed: every input is let go, the cancel times forgotten.
+    void OnApplicationPause();
     // One frame after the clock's refresh: device reports, stationary inputs, judgement (unless
     // the result has a status or the play is paused), post step, life cycle.
     void LateUpdate(float frameTime, bool paused = false);
