@@ -119,7 +119,7 @@ float ScriptedSongPlayer::Time() const {
     return static_cast<float>(std::clamp(position, 0.0, static_cast<double>(length_))) + Drift;
 }
 
-HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) : chart_(chart), options_(options) {
+HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) {
     frameNs_ = static_cast<std::int64_t>(std::llround(1e9 / static_cast<double>(options.FrameRate)));
     Charts::BeatmapLoader::Playing = &chart;
     float lastEnd = 0;

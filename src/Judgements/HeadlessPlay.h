@@ -114,8 +114,6 @@ public:
     void Frame(std::span<const ScriptedKey> keys);
 
 private:
-    Corvik::Beatmaps::BeatmapModel& chart_;
-    Options options_;
     ManualTimeSource time_;
     std::unique_ptr<ScriptedSongPlayer> player_;
     std::unique_ptr<Audio::AudioTimeUpdater> clock_;

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         auto& s = LaunchServices::Current();
         s = {};
-        s.LoadChartBytes = [this](const std::string& uri) -> std::optional<std::vector<std::uint8_t>> {
+        s.LoadChartBytes = [](const std::string& uri) -> std::optional<std::vector<std::uint8_t>> {
             if (uri != "resources:///Charts/song.hard") {
                 return std::nullopt;
             }
