@@ -119,7 +119,9 @@ float ScriptedSongPlayer::Time() const {
     return static_cast<float>(std::clamp(position, 0.0, static_cast<double>(length_))) + Drift;
 }
 
-HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) {
+HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) : HeadlessPlay(chart, options, nullptr) {}
+
+HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr<IJudgeInputDevice> device) {
     frameNs_ = static_cast<std::int64_t>(std::llround(1e9 / static_cast<double>(options.FrameRate)));
     Charts::BeatmapLoader::Playing = &chart;
     float lastEnd = 0;
@@ -133,12 +135,15 @@ HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) {
     clock_->ResetForChart(prepare);
     origin_ = static_cast<std::int64_t>(std::llround(static_cast<double>(prepare) * 1e9));
     player_->SetOrigin(origin_);
-    field_ = std::make_unique<PlayField>(chart, GamePlay::JudgeInputDeviceType::Keyboard);
+    if (!device) {
+        auto keyboard = std::make_unique<KeyboardJID>(*clock_);
+        keyboard_ = keyboard.get();
+        device = std::move(keyboard);
+    }
+    field_ = std::make_unique<PlayField>(chart, device->DeviceType());
     JudgeResult::Instance().Reset(chart);
     PlayJudgements::Initialize();
-    auto keyboard = std::make_unique<KeyboardJID>(*clock_);
-    keyboard_ = keyboard.get();
-    inputs_ = std::make_unique<JudgeInputManager>(std::move(keyboard));
+    inputs_ = std::make_unique<JudgeInputManager>(std::move(device));
     step_ = std::make_unique<PlayLateStep>(*clock_, *inputs_);
     time_.Set(options.FramePhase - frameNs_);
 }
@@ -159,7 +164,7 @@ std::int64_t HeadlessPlay::InstantOf(double songTime) const {
 void HeadlessPlay::Frame(std::span<const ScriptedKey> keys) {
     time_.Advance(frameNs_);
     const std::int64_t now = time_.RealTimeNanoseconds();
-    while (nextKey_ < keys.size() && InstantOf(keys[nextKey_].SongTime) <= now) {
+    while (keyboard_ != nullptr && nextKey_ < keys.size() && InstantOf(keys[nextKey_].SongTime) <= now) {
         const ScriptedKey& key = keys[nextKey_++];
         const std::int64_t stamp = InstantOf(key.SongTime);
         keyboard_->OnInputEvent(key.Pressed ? Engine::InputEvent::KeyDown(key.Key, stamp)

@@ -91,6 +91,9 @@ public:
     };
 
     HeadlessPlay(Corvik::Beatmaps::BeatmapModel& chart, Options options);
+    // With a device of the caller's (a replay's recorded inputs, a touch script): it reports in
+    // its OnUpdate, after the clock's refresh; scripted keys are then not delivered.
+    HeadlessPlay(Corvik::Beatmaps::BeatmapModel& chart, Options options, std::unique_ptr<IJudgeInputDevice> device);
     ~HeadlessPlay();
 
     // Runs frames until the song clock reaches endSongTime, delivering each key event at its own

@@ -162,3 +162,44 @@ TEST(PlayLateStepInTheEngine, RunsEveryFrameInLateUpdate) {
     }
     Engine::Application::Shutdown();
 }
+
+namespace {
+
+// Reports recorded inputs (song time, finger, status) once the clock has reached them.
+class RecordedDevice final : public IJudgeInputDevice {
+public:
+    struct Input {
+        float time;
+        std::int32_t finger;
+        GamePlay::InputStatus status;
+    };
+    explicit RecordedDevice(std::vector<Input> inputs) : inputs_(std::move(inputs)) {}
+    JudgePolicy Policy() const override { return JudgePolicy::IgnorePosition; }
+    GamePlay::JudgeInputDeviceType DeviceType() const override { return GamePlay::JudgeInputDeviceType::Keyboard; }
+    void OnUpdate(JudgeInputManager& manager) override {
+        while (next_ < inputs_.size() && inputs_[next_].time <= Audio::AudioTimeUpdater::RawTime()) {
+            const Input& in = inputs_[next_++];
+            manager.UpdateInput(in.time, in.finger, static_cast<std::int32_t>(in.status), in.status, std::nullopt, false);
+        }
+    }
+
+private:
+    std::vector<Input> inputs_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+TEST(HeadlessPlay, ADeviceOfTheCallersReportsRecordedInputs) {
+    BeatmapModel chart = ChartBuilder().Tap(1.0f).Tap(2.0f).Build();
+    HeadlessPlay play(chart, {},
+                      std::make_unique<RecordedDevice>(std::vector<RecordedDevice::Input>{
+                          {1.02f, 5, GamePlay::InputStatus::FirstFrame},
+                          {1.05f, 5, GamePlay::InputStatus::LastFrame},
+                          {1.93f, 6, GamePlay::InputStatus::FirstFrame},
+                          {1.95f, 6, GamePlay::InputStatus::LastFrame}}));
+    play.RunToEnd({});
+    EXPECT_EQ(play.Field().Notes[0]->JudgeBias, 1.02f - 1.0f);
+    EXPECT_EQ(play.Field().Notes[1]->JudgeLevel, JudgeLevel::Good);
+    EXPECT_EQ(play.Result().Statistic.Exact, 1);
+}
