@@ -2,6 +2,10 @@
 #include "tests/src/Judgements/ChartSupport.h"
 
 #include "engine/core/Application.h"
+#include "src/Corvik/Beatmaps/CorvikBeatmap.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -202,4 +206,21 @@ TEST(HeadlessPlay, ADeviceOfTheCallersReportsRecordedInputs) {
     EXPECT_EQ(play.Field().Notes[0]->JudgeBias, 1.02f - 1.0f);
     EXPECT_EQ(play.Field().Notes[1]->JudgeLevel, JudgeLevel::Good);
     EXPECT_EQ(play.Result().Statistic.Exact, 1);
+}
+
+TEST(HeadlessPlay, AutoPlayOfTheFixtureChartsScoresTheMaximum) {
+    for (const char* name : {"tempo-changes.csv", "storyboard.json"}) {
+        std::ifstream in(std::string(ORVANE_CHART_FIXTURE_DIR) + "/" + name, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        auto context = Corvik::Beatmaps::CorvikBeatmap::LoadBeatmap(bytes, {}, nullptr);
+        BeatmapModel chart = context->TakeMap();
+        context->Dispose();
+        PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+        HeadlessPlay play(chart, {});
+        play.RunToEnd({});
+        EXPECT_EQ(play.Result().Hit, chart.ComboCount()) << name;
+        EXPECT_EQ(play.Result().Score(), 1'010'000) << name;
+        EXPECT_EQ(play.Result().MaxCombo, chart.ComboCount()) << name;
+    }
 }

@@ -192,6 +192,13 @@ TEST(JudgeResultState, HpIsClampedAndResetStartsClean) {
     EXPECT_EQ(second.Result().Score(), 0);
 }
 
+TEST(JudgeResultState, JudgementsWithoutAChartTotalScoreZero) {
+    ResultFixture f(0, 1); // a chart of one fracture: no judgement counts into the total
+    f.Judge(JudgeLevel::Exact); // a mismatched note still counted
+    EXPECT_EQ(f.Result().TotalCombo(), 0);
+    EXPECT_EQ(f.Result().Score(), 0);
+}
+
 TEST(JudgeResultState, StatisticIndexersRefuseUnknownKeys) {
     JudgeResultStatistic s;
     s[StatisticJudgeLevel::Great] = 2;
