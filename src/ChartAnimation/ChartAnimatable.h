@@ -10,12 +10,24 @@
 namespace Engine {
 class Transform;
 class SpriteRenderer;
+class Renderer;
+class Mesh;
+class TextRenderer;
 } // namespace Engine
 
 namespace ChartAnimation {
 
 // What ApplyGraphics skips for invisible objects.
 enum class AnimationCullPolicy : std::int32_t { Lines = 0, Notes = 1, StoryBoards = 2, FakeNotes = 3 };
+
+// A mesh storyboard's parts: its renderer (colour of its material, enabled state), its mesh of
+// four corners (left-bottom, right-bottom, left-top, right-top) and its own scale.
+struct MeshTarget {
+    Engine::Renderer* Renderer = nullptr;
+    Engine::Mesh* Mesh = nullptr;
+    float ScaleX = 1;
+    float ScaleY = 1;
+};
 
 // The animated values of one play-field object (line, note, storyboard object) and the values
 // last written to its scene object. Lines and notes compute x, y, alpha, ... each frame from
@@ -52,6 +64,17 @@ public:
     // it changed since the last write. Either may be absent (headless play): the values and the
     // last-written bookkeeping are kept all the same.
     void ApplyGraphics(Engine::Transform* transform, Engine::SpriteRenderer* renderer, AnimationCullPolicy policy);
+    // The mesh form: as the sprite form, the colour on the mesh's material; stops at alpha <= 0;
+    // NaN positions are kept; the scale also takes the mesh's own; then the four corners from
+    // the corner keys (the unit square centred on the origin where a key is not defined), written
+    // every time.
+    void ApplyGraphics(Engine::Transform* transform, MeshTarget& mesh);
+    // The text form: as the sprite form with the text's colour; stops at alpha <= 0; NaN
+    // positions are kept; a defined Size sets the font size when it changed.
+    void ApplyGraphics(Engine::Transform* transform, Engine::TextRenderer* text);
+
+    // The four default mesh corners as x, y pairs.
+    static constexpr float MeshDefaultVerticles[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
 
     // Last written values; NaN at first so the first write always happens.
     float lstX = std::numeric_limits<float>::quiet_NaN();
@@ -65,6 +88,12 @@ public:
     Engine::Color baseColor{1, 1, 1, 1};
     // The colour the renderer shows (headless: what it would show) and whether it is enabled.
     bool rendererEnabled = true;
+
+private:
+    // The colour step shared by the forms: the calculator's colour or the current one, with the
+    // object's opacity, written through set (with the enabled state) only when it changed.
+    template <typename Current, typename Set> void ApplyColor(Current current, Set set);
+    void ApplyPosition(Engine::Transform* transform);
 };
 
 } // namespace ChartAnimation

@@ -4,6 +4,7 @@
 #include "src/ChartAnimation/ChartEase.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Common/Colors/Oklch.h"
+#include "engine/render/Mesh.h"
 #include "src/Corvik/Beatmaps/BeatmapModelExtension.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +258,37 @@ TEST(ChartAnimatableWrites, OnlyChangedValuesAreWritten) {
     object.ApplyGraphics(nullptr, nullptr, AnimationCullPolicy::FakeNotes);
     EXPECT_FALSE(object.rendererEnabled);
     EXPECT_EQ(object.lstX, 0.0f) << "an invisible fake note is not moved";
+}
+
+TEST(ChartAnimatableWrites, MeshCornersFromTheirKeysAndTextSizeFromSize) {
+    Events events;
+    ChartAnimatable object;
+    object.calType = PositionCalculationType::WorldCamera;
+    auto& calc = object.EnsureCalculator();
+    calc.RegisterAnimation(events.Add(AnimationKey::SBLBX, 0, 1, "-2", "-2"));
+    calc.RegisterAnimation(events.Add(AnimationKey::SBRTY, 0, 1, "3", "3"));
+    calc.RegisterAnimation(events.Add(AnimationKey::Size, 0, 1, "2", "2"));
+    calc.SetupAnimations();
+    calc.Update(0.5f);
+    Engine::Mesh mesh;
+    const Engine::Vector3 start[] = {{0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4}};
+    mesh.SetVertices(start);
+    MeshTarget target{nullptr, &mesh, 1.5f, 1};
+    object.scale = calc.Value(AnimationKey::Size, 1);
+    object.ApplyGraphics(nullptr, target);
+    const auto& v = mesh.Vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].x, -2.0f);
+    EXPECT_EQ(v[0].y, -0.5f);
+    EXPECT_EQ(v[1].x, 0.5f);
+    EXPECT_EQ(v[3].y, 3.0f);
+    EXPECT_EQ(v[2].z, 3.0f) << "z is kept";
+    EXPECT_EQ(object.finalScaleX, 3.0f);
+    object.alpha = 0;
+    mesh.SetVertices(start);
+    object.ApplyGraphics(nullptr, target);
+    EXPECT_EQ(mesh.Vertices()[0].x, 0.0f) << "an invisible mesh is left alone";
+    object.alpha = 1;
+    object.ApplyGraphics(nullptr, static_cast<Engine::TextRenderer*>(nullptr));
+    EXPECT_EQ(object.lstScale, 2.0f);
 }
