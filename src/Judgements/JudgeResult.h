@@ -47,11 +47,24 @@ struct JudgeResultStatistic {
     void Clear() { *this = {}; }
 };
 
-// Hit-point hooks of the sweet-dream mode (characters with skills). Absent: the mode is off.
+// The sweet-dream mode (characters with skills and hit points) as the judgement sees it. Absent:
+// the mode is off.
 class ISweetDreamMode {
 public:
     virtual ~ISweetDreamMode() = default;
+    // What every write of HP stores.
     virtual float OnHPChange(float hp) = 0;
+    // A damage or heal amount passed through the active characters.
+    virtual float OnDamage(GamePlay::JudgeLevel level, float damage, GamePlay::HitObject& note) = 0;
+    virtual float OnHeal(GamePlay::JudgeLevel level, float heal, GamePlay::HitObject& note) = 0;
+    // Every counted judgement (not during a replay).
+    virtual void OnHitNote(GamePlay::HitObject& note) = 0;
+    virtual float HPDropFactor() const = 0;
+    virtual float HPRecoverFactor() const = 0;
+    // HP above which a Good still costs hit points.
+    virtual float HPGoodLimit() const = 0;
+    // A uniform draw in [0, 1] for the heal chance.
+    virtual float Random01() = 0;
 };
 
 // The running result. One instance for the process (Singleton), reset at every play and retry.
@@ -113,6 +126,8 @@ public:
     static inline float LegacyHPRecoveryRate = 0;
     // The sweet-dream mode when it runs this play.
     static inline ISweetDreamMode* SweetDream = nullptr;
+    // A replay is playing: the mode's judgement hooks stay silent.
+    static inline bool ReplayPlaying = false;
 
     std::int32_t ComboCounterCurrent() const { return comboCounterCurrent_; }
     std::int32_t ComboAccumulated() const { return comboAccumulated_; }

@@ -374,6 +374,31 @@ void PlayJudgements::AddJudgeStatus(JudgeStatus status, HitObject& note, const J
         ++result.Hit;
     }
     result.AddJudge(note);
+    if (ISweetDreamMode* mode = JudgeResult::SweetDream; mode != nullptr && !JudgeResult::ReplayPlaying) {
+        mode->OnHitNote(note);
+        const float hp = result.HP();
+        switch (note.JudgeLevel) {
+        case JudgeLevel::Good:
+            if (hp > mode->HPGoodLimit()) {
+                result.SetHP(hp - mode->OnDamage(JudgeLevel::Good,
+                                                 std::min(hp - mode->HPGoodLimit(), mode->HPDropFactor() * 12.0f), note));
+            }
+            break;
+        case JudgeLevel::Bad:
+        case JudgeLevel::Miss:
+            result.SetHP(hp - mode->OnDamage(note.JudgeLevel, mode->HPDropFactor() * 8.0f, note));
+            break;
+        case JudgeLevel::Perfect:
+        case JudgeLevel::Exact:
+            if (mode->Random01() <= 1.0f - note.JudgeBias / 0.07f) {
+                const bool small = note.Type == HitType::Drag || note.Type == HitType::Fracture || note.IsAlwaysPerfect;
+                const float heal =
+                    small ? 0.03f : std::min(static_cast<float>(result.Combo()) * 0.25f, 4.0f) * 0.1f;
+                result.SetHP(hp + mode->OnHeal(note.JudgeLevel, heal * mode->HPRecoverFactor(), note));
+            }
+            break;
+        }
+    }
     if (note.JudgeLevel < JudgeLevel::Good) {
         IJudgeFeedback::Current().PlayComboState("ComboBreak");
         result.SetCombo(0);

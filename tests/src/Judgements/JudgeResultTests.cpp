@@ -224,3 +224,52 @@ TEST(JudgeResultState, StatisticGradeOfGoodSplitsAt105Milliseconds) {
     note.JudgeLevel = static_cast<JudgeLevel>(9);
     EXPECT_THROW((void)note.ToStatisticJudgeLevel(), std::out_of_range);
 }
+
+namespace {
+
+// A sweet-dream mode that passes amounts through unchanged and records them.
+class PlainSweetDream final : public ISweetDreamMode {
+public:
+    float OnHPChange(float hp) override { return hp; }
+    float OnDamage(JudgeLevel, float damage, GamePlay::HitObject&) override {
+        damages.push_back(damage);
+        return damage;
+    }
+    float OnHeal(JudgeLevel, float heal, GamePlay::HitObject&) override {
+        heals.push_back(heal);
+        return heal;
+    }
+    void OnHitNote(GamePlay::HitObject&) override { ++hits; }
+    float HPDropFactor() const override { return 2.0f; }
+    float HPRecoverFactor() const override { return 1.5f; }
+    float HPGoodLimit() const override { return 90.0f; }
+    float Random01() override { return draw; }
+    std::vector<float> damages;
+    std::vector<float> heals;
+    int hits = 0;
+    float draw = 0.5f;
+};
+
+} // namespace
+
+TEST(JudgeResultSweetDream, DamageAndHealByLevel) {
+    PlainSweetDream mode;
+    JudgeResult::SweetDream = &mode;
+    ResultFixture f(100);
+    f.Result().SetHP(100);
+    f.Judge(JudgeLevel::Good, 0.1f); // min(100 - 90, 2 x 12) = 10
+    EXPECT_FLOAT_EQ(f.Result().HP(), 90.0f);
+    f.Judge(JudgeLevel::Good, 0.1f); // at the limit: no cost
+    EXPECT_FLOAT_EQ(f.Result().HP(), 90.0f);
+    f.Judge(JudgeLevel::Miss); // 2 x 8
+    EXPECT_FLOAT_EQ(f.Result().HP(), 74.0f);
+    f.Judge(4, JudgeLevel::Exact); // combo 0, 1, 2, 3 before each: heals 0, 0.025, 0.05, 0.075 x 1.5
+    EXPECT_NEAR(f.Result().HP(), 74.0f + (0.0f + 0.025f + 0.05f + 0.075f) * 1.5f, 1e-4);
+    mode.draw = 0.9f;
+    f.Judge(JudgeLevel::Perfect, 0.035f); // chance 1 - 0.5: the draw of 0.9 misses
+    EXPECT_EQ(mode.heals.size(), 4u);
+    f.Judge(JudgeLevel::Perfect, -0.05f); // early hits always heal
+    EXPECT_EQ(mode.heals.size(), 5u);
+    EXPECT_EQ(mode.hits, 9);
+    JudgeResult::SweetDream = nullptr;
+}
