@@ -2,6 +2,8 @@
 // form.
 #include "tools/chart/ChartTool.h"
 
+#include "src/Charts/BeatmapCsvWriter.h"
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -23,6 +25,8 @@ constexpr const char* kUsage =
     "default 19)\n"
     "  chart decompress CHART OUTPUT\n"
     "      writes the plain chart of a compressed one\n"
+    "  chart export [--env KEY=VALUE]... CHART OUTPUT\n"
+    "      loads the chart as the game does and writes it as chart text (the game's text export)\n"
     "CHART is a chart in the text or the JSON form, plain or compressed (told apart by its first bytes).\n";
 
 constexpr int kChartFailed = 1;
@@ -139,6 +143,22 @@ int Decompress(const Arguments& args) {
     return 0;
 }
 
+int Export(const Arguments& args) {
+    if (args.files.size() != 2) {
+        throw ChartToolException("export takes a chart and an output file");
+    }
+    const ChartFile file = ChartFile::Read(args.files[0]);
+    const LoadResult result = Load(file, args.env);
+    if (!result.map) {
+        std::fprintf(stderr, "%s: error: %s\n", args.files[0].c_str(), result.error.c_str());
+        return kChartFailed;
+    }
+    const std::string text = Charts::BeatmapCsvWriter::ToCsv(*result.map);
+    WriteFile(args.files[1], std::vector<std::uint8_t>(text.begin(), text.end()));
+    std::printf("%s: %s\n", args.files[1].c_str(), Summary(*result.map).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +181,9 @@ int main(int argc, char** argv) {
         }
         if (command == "decompress") {
             return Decompress(args);
+        }
+        if (command == "export") {
+            return Export(args);
         }
         std::fprintf(stderr, "chart: unknown command \"%s\"\n%s", command.c_str(), kUsage);
         return kUsageError;

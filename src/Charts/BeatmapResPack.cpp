@@ -1,0 +1,113 @@
+// The chart launch and the loading of its pack.
+#include "src/Charts/BeatmapResPack.h"
+
+#include "src/Charts/BeatmapModelExtension.h"
+
+#include <stdexcept>
+
+namespace Charts {
+
+namespace {
+
+std::vector<std::uint8_t> ChartBytes(const LaunchChart& level) {
+    const auto& load = LaunchServices::Current().LoadChartBytes;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (load) {
+        bytes = load(level.BeatmapUri);
+    }
+    if (!bytes) {
+        throw std::runtime_error("chart data not found: " + level.BeatmapUri);
+    }
+    return std::move(*bytes);
+}
+
+std::shared_ptr<Sonvare::Model::KsoAudio> Audio(const std::string& uri) {
+    const auto& load = LaunchServices::Current().LoadAudio;
+    auto audio = load ? load(uri) : nullptr;
+    if (!audio) {
+        throw std::runtime_error("audio asset not found: " + uri);
+    }
+    return audio;
+}
+
+} // namespace
+
+LaunchServices& LaunchServices::Current() {
+    static LaunchServices services;
+    return services;
+}
+
+BeatmapResPack::BeatmapResPack(const LaunchChart& chart, std::vector<std::uint8_t> data, bool isCompressedData,
+                               std::optional<std::string> audioState)
+    : ChartData(std::move(data)), IsChartDataCompressed(isCompressedData),
+      ImmersivePlayBackground(chart.MetaData.ImmersivePlayBackground), AudioState(std::move(audioState)),
+      BindingLevel(chart) {}
+
+const Sonvare::Model::KsoAudioClip& BeatmapResPack::GetAudioClip() const {
+    return AudioState ? AudioClip->GetClipByStateID(*AudioState) : AudioClip->Get();
+}
+
+void BeatmapResPack::Load() {
+    AudioClip = Audio(BindingLevel.MetaData.AudioUri);
+    const auto& services = LaunchServices::Current();
+    const ParseEnvironmentSource source = services.EnvironmentSource ? services.EnvironmentSource() : ParseEnvironmentSource{};
+    ChartEnv = BeatmapNative::GenerateEnv(source, AudioState ? AudioState : std::optional(AudioClip->GetState()));
+    auto model = std::make_shared<Corvik::Beatmaps::BeatmapModel>(BeatmapNative::LoadFromPackedBeatmap(ChartData, ChartEnv));
+    const auto& meta = BindingLevel.MetaData;
+    model->Illustrator = meta.Illustrator;
+    model->Composer = meta.Composer;
+    model->Beatmapper = BindingLevel.Beatmapper;
+    model->Title = services.SongTitle ? services.SongTitle(meta) : meta.Title;
+    model->Difficulty = BindingLevel.Difficulty;
+    model->UITheme = BindingLevel.UITheme;
+    model->DifficultyValue = BeatmapMetaExtension::DifficultyValueF64(BindingLevel.DifficultyValue);
+    model->BeatmapUID = BindingLevel.BeatmapID;
+    ChartModel = std::move(model);
+    UITheme = BindingLevel.UITheme;
+}
+
+void BeatmapLauncher::LaunchGameplay(const LaunchChart& level, const std::optional<std::string>& previousScene,
+                                     const std::optional<std::string>& loadingTemplate,
+                                     std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player) {
+    LaunchGameplay(level, previousScene, loadingTemplate, ChartBytes(level), true, std::move(player), std::nullopt);
+}
+
+void BeatmapLauncher::LaunchGameplay(const std::string& chartId, const std::optional<std::string>& previousScene,
+                                     const std::optional<std::string>& loadingTemplate) {
+    const auto& find = LaunchServices::Current().GetChartInfo;
+    if (!find) {
+        throw std::runtime_error("no song catalogue to find chart " + chartId);
+    }
+    LaunchGameplay(find(chartId), previousScene, loadingTemplate,
+                   std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer>());
+}
+
+void BeatmapLauncher::LaunchGameplay(const LaunchChart& level, const std::optional<std::string>& previousScene,
+                                     const std::optional<std::string>& loadingTemplate,
+                                     const std::optional<std::string>& audioState) {
+    std::vector<std::uint8_t> chart = ChartBytes(level);
+    const auto audio = Audio(level.MetaData.AudioUri);
+    const auto& clip = audioState && !audioState->empty() ? audio->GetClipByStateID(*audioState) : audio->Get();
+    const auto& create = LaunchServices::Current().CreatePlayer;
+    auto player = create ? create(clip) : nullptr;
+    LaunchGameplay(level, previousScene, loadingTemplate, std::move(chart), true, std::move(player), audioState);
+}
+
+void BeatmapLauncher::LaunchGameplay(const LaunchChart& level, const std::optional<std::string>& previousScene,
+                                     const std::optional<std::string>& loadingTemplate,
+                                     std::vector<std::uint8_t> chartData, bool isChartDataCompressed,
+                                     std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
+                                     const std::optional<std::string>& audioState) {
+    auto pack = std::make_shared<BeatmapResPack>(level, std::move(chartData), isChartDataCompressed, audioState);
+    CurrentResPack = std::move(pack);
+    HandedOverPlayer = std::move(player);
+    if (loadingTemplate) {
+        const auto& run = LaunchServices::Current().RunScene;
+        if (!run) {
+            throw std::runtime_error("no scene switch to start the play");
+        }
+        run("PlayScene", previousScene, *loadingTemplate);
+    }
+}
+
+} // namespace Charts

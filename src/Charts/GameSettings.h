@@ -1,0 +1,46 @@
+// Charts::GameSettings: the judgement windows and the play-wide screen and feedback values.
+#pragma once
+
+#include <cstdint>
+
+namespace Charts {
+
+// Judgement constants (seconds, single precision) and the values the loader and the settings
+// write before a play.
+struct GameSettings {
+    // |bias| <= 0.035: Exact; a pending judgement within it is committed at once.
+    static constexpr float EXACT_JUDGE_WINDOW = 0.035f;
+    static constexpr float PERFECT_JUDGE_WINDOW = 0.07f;
+    static constexpr float GOOD_JUDGE_WINDOW = 0.14f;
+    // Beyond it: Miss.
+    static constexpr float BAD_JUDGE_WINDOW = 0.155f;
+    // An input takes part only within it of a note; a note is missed once it has passed.
+    static constexpr float VALID_JUDGE_WINDOW = 0.155f;
+    // A hold released within it of its end completes.
+    static constexpr float HOLD_EARLY_RELEASE_TOLERANCE = 0.3f;
+    // A released hold may be taken up again within it.
+    static constexpr float HOLD_LEAVE_TOLERANCE = 0.05f;
+    // A fracture is touched within it of its time and passes once it has passed.
+    static constexpr float FRACTURE_VALID_WINDOW = 0.032f;
+
+    static inline std::int32_t OriginScreenWidth = 0;
+    static inline std::int32_t OriginScreenHeight = 0;
+    static inline bool AutoFPS = false;
+    static inline float ScreenWidth = 0;
+    static inline float ScreenHeight = 0;
+    // World units per design unit (the 1920 x 1080 design space).
+    static inline float HorizontalFactor = 1.0f;
+    static inline float VerticalFactor = 1.0f;
+    static inline float HorizontalUIFactor = 1.0f;
+    static inline float VerticalUIFactor = 1.0f;
+    // Note-size setting + 1.
+    static inline float NoteScale = 1.0f;
+    static inline bool DiffRealNormalPerfect = false;
+    static inline std::int32_t HitSndSet = 0;
+    static inline bool DisableHitSnd = false;
+    static inline bool EnableHitBiasIndicator = false;
+    static inline bool EnableAdLibEffect = true;
+    static inline bool DontSkipChart = false;
+};
+
+} // namespace Charts

@@ -1,0 +1,194 @@
+// A play field built from a chart, and a whole play run frame by frame without a window.
+#include "src/Judgements/HeadlessPlay.h"
+
+#include "src/ChartAnimation/ChartAnimationCalculator.h"
+#include "src/Charts/BeatmapLoader.h"
+#include "src/Charts/BeatmapModelExtension.h"
+#include "src/Corvik/Beatmaps/BeatmapModelExtension.h"
+#include "src/Judgements/PlayJudgements.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Judgements {
+
+namespace {
+
+using Corvik::Beatmaps::AnimationDataType;
+using Corvik::Beatmaps::BeatmapModel;
+using Ext = Corvik::Beatmaps::BeatmapModelExtension;
+using GamePlay::HitObject;
+using GamePlay::LineController;
+
+std::unique_ptr<HitObject> MakeNote(const BeatmapModel::NoteData& data, const BeatmapModel& chart) {
+    if (Ext::IsFracture(data, chart)) {
+        return std::make_unique<GamePlay::FractureController>();
+    }
+    if (data.Type == 1) {
+        return std::make_unique<GamePlay::DragController>();
+    }
+    if (Ext::IsHold(data, chart)) {
+        return std::make_unique<GamePlay::HoldController>();
+    }
+    return std::make_unique<GamePlay::TapController>();
+}
+
+void Register(ChartAnimation::ChartAnimatable& target, BeatmapModel::AnimationData& event) {
+    if (!target.BindCalculator) {
+        ChartAnimation::ChartAnimationManager::Add(&target.EnsureCalculator());
+    }
+    target.BindCalculator->RegisterAnimation(event);
+}
+
+} // namespace
+
+PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device) {
+    LineController::Lines().clear();
+    ChartAnimation::ChartAnimationManager::Clear();
+    Lines.reserve(static_cast<std::size_t>(std::max(chart.LineCount, 0)));
+    for (std::int32_t i = 0; i < chart.LineCount; ++i) {
+        auto line = std::make_unique<LineController>();
+        line->FlowSpeed = 9.0f;
+        line->StartupRotation = 90.0f;
+        line->Initialize(device);
+        line->SetInitialValues();
+        LineController::Lines().push_back(line.get());
+        Lines.push_back(std::move(line));
+    }
+    Notes.reserve(chart.NoteList.size());
+    for (std::size_t i = 0; i < chart.NoteList.size(); ++i) {
+        const auto& data = chart.NoteList[i];
+        auto note = MakeNote(data, chart);
+        note->Index = static_cast<std::int32_t>(i);
+        note->From = Ext::StartTime(data, chart) + Charts::BeatmapLoader::Delay;
+        note->To = note->Type == GamePlay::HitType::Hold ? Ext::EndTime(data, chart) + Charts::BeatmapLoader::Delay
+                                                         : note->From;
+        note->IsFake = data.Fake;
+        note->IsAlwaysPerfect = data.AP;
+        if (data.Line >= 0 && static_cast<std::size_t>(data.Line) < Lines.size()) {
+            LineController& line = *Lines[static_cast<std::size_t>(data.Line)];
+            note->SetLine(&line);
+            line.HitObjects.push_back(note.get());
+        }
+        note->Initialize(device);
+        Notes.push_back(std::move(note));
+    }
+    for (auto& event : chart.AnimationList) {
+        Ext::SetRealTime(event, chart);
+        if (event.I1 < 0) {
+            continue;
+        }
+        const auto target = static_cast<std::size_t>(event.I1);
+        if (event.Data == AnimationDataType::Line && target < Lines.size()) {
+            Register(*Lines[target], event);
+        } else if (event.Data == AnimationDataType::Note && target < Notes.size()) {
+            Register(*Notes[target], event);
+        }
+    }
+    ChartAnimation::ChartAnimationManager::Wrap();
+    if (const auto* playing = ChartAnimation::ChartAnimationManager::Playing()) {
+        for (auto* calculator : *playing) {
+            calculator->SetupAnimations();
+        }
+    }
+    LineController::SetupDistanceCalculator();
+}
+
+PlayField::~PlayField() {
+    PlayJudgements::Clear();
+    LineController::Lines().clear();
+    ChartAnimation::ChartAnimationManager::Clear();
+    ChartAnimation::ChartAnimationManager::Wrap();
+    Notes.clear();
+}
+
+void PlayField::Pass() {
+    ChartAnimation::ChartAnimationManager::UpdateCalculation();
+    LineController::PreUpdateLineStatus();
+    HitObject::UpdateAllStatus();
+    LineController::UpdateLineStatus();
+}
+
+bool ScriptedSongPlayer::IsPlaying() const { return playing_ && Time() < length_; }
+
+float ScriptedSongPlayer::Time() const {
+    if (!playing_) {
+        return 0.0f;
+    }
+    const double position = static_cast<double>(time_.RealTimeNanoseconds() - origin_) * 1e-9;
+    return static_cast<float>(std::clamp(position, 0.0, static_cast<double>(length_))) + Drift;
+}
+
+HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) : HeadlessPlay(chart, options, nullptr) {}
+
+HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr<IJudgeInputDevice> device) {
+    frameNs_ = static_cast<std::int64_t>(std::llround(1e9 / static_cast<double>(options.FrameRate)));
+    Charts::BeatmapLoader::Playing = &chart;
+    float lastEnd = 0;
+    for (const auto& note : chart.NoteList) {
+        lastEnd = std::max(lastEnd, Ext::EndTime(note, chart));
+    }
+    player_ = std::make_unique<ScriptedSongPlayer>(time_, lastEnd + Charts::BeatmapLoader::Delay + 5.0f);
+    Audio::AudioTimeUpdater::SetAudio(player_.get());
+    clock_ = std::make_unique<Audio::AudioTimeUpdater>(time_);
+    const float prepare = Charts::BeatmapModelExtension::PrepareDuration(chart);
+    clock_->ResetForChart(prepare);
+    origin_ = static_cast<std::int64_t>(std::llround(static_cast<double>(prepare) * 1e9));
+    player_->SetOrigin(origin_);
+    if (!device) {
+        auto keyboard = std::make_unique<KeyboardJID>(*clock_);
+        keyboard_ = keyboard.get();
+        device = std::move(keyboard);
+    }
+    field_ = std::make_unique<PlayField>(chart, device->DeviceType());
+    JudgeResult::Instance().Reset(chart);
+    PlayJudgements::Initialize();
+    inputs_ = std::make_unique<JudgeInputManager>(std::move(device));
+    step_ = std::make_unique<PlayLateStep>(*clock_, *inputs_);
+    time_.Set(options.FramePhase - frameNs_);
+}
+
+HeadlessPlay::~HeadlessPlay() {
+    step_.reset();
+    inputs_.reset();
+    field_.reset();
+    clock_.reset();
+    Audio::AudioTimeUpdater::SetAudio(nullptr);
+    Charts::BeatmapLoader::Playing = nullptr;
+}
+
+std::int64_t HeadlessPlay::InstantOf(double songTime) const {
+    return origin_ + static_cast<std::int64_t>(std::llround(songTime * 1e9));
+}
+
+void HeadlessPlay::Frame(std::span<const ScriptedKey> keys) {
+    time_.Advance(frameNs_);
+    const std::int64_t now = time_.RealTimeNanoseconds();
+    while (keyboard_ != nullptr && nextKey_ < keys.size() && InstantOf(keys[nextKey_].SongTime) <= now) {
+        const ScriptedKey& key = keys[nextKey_++];
+        const std::int64_t stamp = InstantOf(key.SongTime);
+        keyboard_->OnInputEvent(key.Pressed ? Engine::InputEvent::KeyDown(key.Key, stamp)
+                                            : Engine::InputEvent::KeyUp(key.Key, stamp));
+    }
+    step_->Run(static_cast<float>(static_cast<double>(frameNs_) * 1e-9));
+}
+
+void HeadlessPlay::Run(std::span<const ScriptedKey> keys, double endSongTime) {
+    const std::int64_t limit = InstantOf(endSongTime) + 10 * frameNs_;
+    while (SongTime() < endSongTime && time_.RealTimeNanoseconds() < limit) {
+        Frame(keys);
+    }
+}
+
+void HeadlessPlay::RunToEnd(std::span<const ScriptedKey> keys) {
+    const double end = static_cast<double>(player_->Length());
+    const auto done = [] {
+        return static_cast<std::size_t>(PlayJudgements::ActiveStart()) == PlayJudgements::Objects().size();
+    };
+    const std::int64_t limit = InstantOf(end) + 10 * frameNs_;
+    while (!done() && time_.RealTimeNanoseconds() < limit) {
+        Frame(keys);
+    }
+}
+
+} // namespace Judgements

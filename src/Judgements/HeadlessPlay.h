@@ -1,0 +1,132 @@
+// Judgements::PlayField and HeadlessPlay: a play field built from a chart, and a whole play judged without a window.
+#pragma once
+
+#include "src/Audio/AudioTimeUpdater.h"
+#include "src/GamePlay/HitObject.h"
+#include "src/GamePlay/LineController.h"
+#include "src/Judgements/JudgeInputManager.h"
+#include "src/Judgements/JudgeResult.h"
+#include "src/Judgements/PlayLateStep.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Corvik::Beatmaps {
+class BeatmapModel;
+}
+
+namespace Judgements {
+
+// The lines and notes of one play built from a chart (without scene objects): one line per
+// chart line, one note per chart note (times on the song clock: chart seconds + Delay), the
+// chart's line and note animations registered, set up and wrapped, the distance calculators
+// prepared. The chart must outlive the field (the calculators point at its animation events).
+class PlayField {
+public:
+    PlayField(Corvik::Beatmaps::BeatmapModel& chart, GamePlay::JudgeInputDeviceType device);
+    ~PlayField();
+    PlayField(const PlayField&) = delete;
+    PlayField& operator=(const PlayField&) = delete;
+
+    // The field pass of a frame: chart animation at the song clock's time, then the lines'
+    // pre-update, the notes, the lines' update.
+    static void Pass();
+
+    std::vector<std::unique_ptr<GamePlay::LineController>> Lines;
+    std::vector<std::unique_ptr<GamePlay::HitObject>> Notes;
+};
+
+// A song clock source that moves only when told: engine time and real time are one virtual
+// clock, in nanoseconds.
+class ManualTimeSource final : public Audio::ITimeSource {
+public:
+    float EngineTime() const override { return static_cast<float>(static_cast<double>(now_) * 1e-9); }
+    std::int64_t RealTimeNanoseconds() const override { return now_; }
+    void Set(std::int64_t nanoseconds) { now_ = nanoseconds; }
+    void Advance(std::int64_t nanoseconds) { now_ += nanoseconds; }
+
+private:
+    std::int64_t now_ = 0;
+};
+
+// An ideal song player on a ManualTimeSource: not playing until Play, then its position is the
+// time since the instant the lead-in ends (origin), so song time s is the instant origin + s.
+class ScriptedSongPlayer final : public Audio::ISongPlayer {
+public:
+    ScriptedSongPlayer(const ManualTimeSource& time, float length) : time_(time), length_(length) {}
+    bool IsPlaying() const override;
+    float Time() const override;
+    float Length() const override { return length_; }
+    void Play(bool) override { playing_ = true; }
+    void SetOrigin(std::int64_t nanoseconds) { origin_ = nanoseconds; }
+    // Adds a constant offset to the reported position (drift tests).
+    float Drift = 0;
+
+private:
+    const ManualTimeSource& time_;
+    float length_;
+    std::int64_t origin_ = 0;
+    bool playing_ = false;
+};
+
+// One scripted key event at a song time (seconds).
+struct ScriptedKey {
+    double SongTime = 0;
+    Engine::KeyCode Key = Engine::KeyCode::Space;
+    bool Pressed = true;
+};
+
+// A whole play without a window: the song clock on a scripted player and a manual clock, the
+// keyboard device fed with timestamped key events, the judgement and the field pass, frame by
+// frame at a fixed rate. Frame order: song clock refresh, key reports and judgement, field pass.
+// Modifiers are read as published (ModifierManager::SetCache before the play).
+class HeadlessPlay {
+public:
+    struct Options {
+        float FrameRate = 60.0f;
+        // Nanoseconds the first frame lies after the lead-in starts (frames need not line up with
+        // the music).
+        std::int64_t FramePhase = 0;
+    };
+
+    HeadlessPlay(Corvik::Beatmaps::BeatmapModel& chart, Options options);
+    // With a device of the caller's (a replay's recorded inputs, a touch script): it reports in
+    // its OnUpdate, after the clock's refresh; scripted keys are then not delivered.
+    HeadlessPlay(Corvik::Beatmaps::BeatmapModel& chart, Options options, std::unique_ptr<IJudgeInputDevice> device);
+    ~HeadlessPlay();
+
+    // Runs frames until the song clock reaches endSongTime, delivering each key event at its own
+    // instant (in the frame that follows it).
+    void Run(std::span<const ScriptedKey> keys, double endSongTime);
+    // Runs until every note is judged (or 5 s past the last note).
+    void RunToEnd(std::span<const ScriptedKey> keys);
+
+    // The engine-clock instant of a song time.
+    std::int64_t InstantOf(double songTime) const;
+
+    JudgeResult& Result() { return JudgeResult::Instance(); }
+    PlayField& Field() { return *field_; }
+    Audio::AudioTimeUpdater& Clock() { return *clock_; }
+    JudgeInputManager& Inputs() { return *inputs_; }
+    ManualTimeSource& Time() { return time_; }
+    ScriptedSongPlayer& Player() { return *player_; }
+    // Song time of the latest frame.
+    float SongTime() const { return Audio::AudioTimeUpdater::Time(); }
+    // Runs one frame (advancing the clock by one frame step first).
+    void Frame(std::span<const ScriptedKey> keys);
+
+private:
+    ManualTimeSource time_;
+    std::unique_ptr<ScriptedSongPlayer> player_;
+    std::unique_ptr<Audio::AudioTimeUpdater> clock_;
+    std::unique_ptr<PlayField> field_;
+    std::unique_ptr<JudgeInputManager> inputs_;
+    std::unique_ptr<PlayLateStep> step_;
+    KeyboardJID* keyboard_ = nullptr;
+    std::int64_t origin_ = 0;
+    std::int64_t frameNs_ = 0;
+    std::size_t nextKey_ = 0;
+};
+
+} // namespace Judgements

@@ -1,0 +1,69 @@
+// Modifiers::ModifierManager: the sixteen play modifiers, their published copy and the score's modifier text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace Modifiers {
+
+// One on/off play modifier; the values are stored with scores.
+enum class Modifier : std::int32_t {
+    AutoPlay = 0,
+    Nightmare = 1,
+    Placeholder2 = 2,
+    Mirror = 3,
+    PerfectionismI = 4,
+    PerfectionismII = 5,
+    PerfectionismIII = 6,
+    Invisible = 7,
+    Dance = 8,
+    Downpour = 9,
+    Placeholder3 = 10,
+    Placeholder4 = 11,
+    DiffExactPerfect = 12,
+    KeyboardMode = 13,
+    TouchMode = 14,
+    SweetDream = 15,
+};
+
+constexpr std::int32_t ModifierCount = 16;
+
+// The modifier's name as written into score records ("AutoPlay", "Mirror", ...).
+std::string_view ToString(Modifier modifier);
+
+// The input kind a play runs with, as far as the modifier text tells it.
+enum class ModifierDeviceKind { Keyboard, Touch };
+
+// The process-wide modifier state. Writers change Data() and then publish with SetCache();
+// gameplay reads the published copy only, so a change takes effect at the next publish.
+class ModifierManager {
+public:
+    // The switches, indexed by modifier value; all off at start.
+    static std::array<bool, ModifierCount>& Data();
+    // The published copy read by gameplay; absent until the first SetCache().
+    static bool HasCache();
+    // The published value of one modifier (false before the first SetCache()).
+    static bool Cache(Modifier modifier);
+    // Modifiers switched on for one play only; the result screen switches them off again.
+    static std::set<Modifier>& PendingResetMods();
+
+    // Cache = Data, in value order.
+    static void SetCache();
+    // The names of the switched-on modifiers in value order, then "KeyboardMode" or
+    // "TouchMode" for the device, joined by ",".
+    static std::string GetCurrentCSV(ModifierDeviceKind device);
+    // False with Downpour, Dance or AutoPlay on, or while a replay plays.
+    static bool CanRecord(bool replayPlaying);
+    // False with Downpour or AutoPlay on.
+    static bool CanDisplayResult();
+    // Every modifier off, then published.
+    static void ClearModifiers();
+
+    static bool IsOn(Modifier modifier) { return Data()[static_cast<std::size_t>(modifier)]; }
+    static void Set(Modifier modifier, bool on) { Data()[static_cast<std::size_t>(modifier)] = on; }
+};
+
+} // namespace Modifiers
