@@ -1,0 +1,113 @@
+// content-gen: makes the content pack (songs, charts, chapter data, pictures, sounds) into a folder.
+#include "tools/chart/ChartTool.h"
+#include "tools/content/Art.h"
+#include "tools/content/ChapterData.h"
+#include "tools/content/Charts.h"
+#include "tools/content/Music.h"
+#include "tools/content/Output.h"
+#include "tools/content/Pack.h"
+#include "tools/content/Sounds.h"
+#include "tools/veximg/VeximgPacker.h"
+
+#include "native/sonvare/core/AudioData.h"
+#include "native/sonvare/format/AudioEncoder.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace Tools::Content;
+namespace fs = std::filesystem;
+
+// The fixed Ogg stream serial of every Opus stream the pack holds.
+constexpr std::uint32_t PackOggSerial = 0x4f52564e; // "ORVN"
+
+std::vector<std::uint8_t> PackSong(const SongSpec& spec) {
+    const auto audio = RenderSong(spec);
+    const auto at = [](double s) { return static_cast<std::uint64_t>(std::llround(s * SongSampleRate)); };
+    auto kso = Sonvare::Native::BuildKso(*audio, Sonvare::Native::KsoCodec::OggOpus, at(spec.previewStart),
+                                         at(spec.previewLength), 0.3);
+    FixOggSerial(kso, 48, PackOggSerial);
+    return kso;
+}
+
+// Runs jobs on a few threads; each job writes its own files.
+void RunAll(const std::vector<std::function<void()>>& jobs, unsigned threads) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::string error;
+    std::mutex errorLock;
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (std::size_t i; !failed && (i = next++) < jobs.size();) {
+                try {
+                    jobs[i]();
+                } catch (const std::exception& e) {
+                    std::lock_guard lock(errorLock);
+                    failed = true;
+                    error = e.what();
+                }
+            }
+        });
+    for (auto& t : pool)
+        t.join();
+    if (failed)
+        throw std::runtime_error(error);
+}
+
+void Generate(const fs::path& out, unsigned threads) {
+    std::vector<std::function<void()>> jobs;
+    for (const auto& song : PackEntries()) {
+        jobs.push_back([&out, &song] { WriteIfChanged(out / (AudioPath(song) + ".kso"), PackSong(song.spec)); });
+        for (const auto& chart : song.charts)
+            jobs.push_back([&out, &song, &chart] {
+                const std::string text = WriteChart(song, chart);
+                const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+                const auto loaded = Tools::Chart::Load({bytes, false}, {});
+                if (!loaded.map)
+                    throw std::runtime_error(chart.id + ": " + loaded.error);
+                WriteIfChanged(out / (ChartPath(song, chart) + ".bytes"), Tools::Chart::Compress(bytes, 19));
+            });
+    }
+    jobs.push_back([&out] { WriteIfChanged(out / "Music/ResultLoop.kso", PackSong(ResultLoop())); });
+    jobs.push_back([&out] { WriteIfChanged(out / "Catalogue/Chapters.json", WriteChapterData()); });
+    for (auto& picture : PackPictures())
+        jobs.push_back([&out, picture] {
+            const Engine::PixelImage image = picture.draw();
+            if (picture.veximg) {
+                Tools::Veximg::PackOptions options;
+                options.quality = 82;
+                WriteIfChanged(out / (picture.path + ".bytes"), Tools::Veximg::Pack(image, options));
+            } else {
+                WriteIfChanged(out / (picture.path + ".png"), image.EncodePng());
+            }
+        });
+    for (auto& sound : PackSounds())
+        jobs.push_back([&out, sound] { WriteIfChanged(out / (sound.path + ".bytes"), EncodeWav16(*sound.render())); });
+    RunAll(jobs, threads);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: content-gen OUTPUT-FOLDER [THREADS]\n"
+                             "Makes the content pack's songs, charts, chapter data, pictures and sounds.\n");
+        return 2;
+    }
+    try {
+        const unsigned threads = argc == 3 ? static_cast<unsigned>(std::stoul(argv[2])) : 3u;
+        Generate(argv[1], std::max(1u, threads));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "content-gen: %s\n", e.what());
+        return 1;
+    }
+}
