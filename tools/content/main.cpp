@@ -7,6 +7,7 @@
 #include "tools/content/Output.h"
 #include "tools/content/Pack.h"
 #include "tools/content/Sounds.h"
+#include "tools/content/Video.h"
 #include "tools/veximg/VeximgPacker.h"
 
 #include "native/sonvare/core/AudioData.h"
@@ -91,6 +92,12 @@ void Generate(const fs::path& out, unsigned threads) {
         });
     for (auto& sound : PackSounds())
         jobs.push_back([&out, sound] { WriteIfChanged(out / (sound.path + ".bytes"), EncodeWav16(*sound.render())); });
+    jobs.push_back([&out] { WriteIfChanged(out / "PV/Orvane-android.webm", EncodeClip()); });
+    jobs.push_back([&out] {
+        auto soundtrack = Sonvare::Native::EncodeAudio(*RenderClipSound(), Sonvare::Native::KsoCodec::OggOpus, 0.4);
+        FixOggSerial(soundtrack, 0, PackOggSerial);
+        WriteIfChanged(out / "PV/Orvane-audio.bytes", soundtrack);
+    });
     RunAll(jobs, threads);
 }
 
