@@ -270,15 +270,12 @@ Engine::PixelImage ModifierIcon(int index, const std::string& name) {
     Colour(cr, col);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    // The glyph: the modifier's initials, large.
-    std::string initials;
-    for (std::size_t i = 0; i < name.size() && initials.size() < 2; ++i)
-        if (std::isupper(static_cast<unsigned char>(name[i])) || std::isdigit(static_cast<unsigned char>(name[i])))
-            initials += name[i];
-    if (name.starts_with("Perfectionism"))
-        initials = "P" + std::string(name.size() - 13, 'I');
+    // The glyph: a short label per modifier.
+    static const char* labels[16] = {"AUTO", "NM", "—", "MIR", "P I", "P II", "P III", "INV",
+                                     "DNC", "DP", "—", "—", "E/P", "KEY", "TCH", "SD"};
+    const std::string initials = index >= 0 && index < 16 ? labels[index] : name.substr(0, 2);
     cairo_set_source_rgb(cr, 1, 1, 1);
-    CentredText(cr, initials, 64, 64, initials.size() > 2 ? 40 : 52);
+    CentredText(cr, initials, 64, 64, initials.size() > 3 ? 30 : initials.size() > 2 ? 38 : 50);
     return c.Image();
 }
 
@@ -309,7 +306,11 @@ Engine::PixelImage DifficultyIcon(int index, bool back) {
 void SongScene(Canvas& c, const SongSpec& spec, bool square) {
     cairo_t* cr = *c;
     Random rnd(spec.seed * 31u + (square ? 7u : 0u));
-    const double hue = (spec.seed % 12) / 12.0;
+    // Each song of the pack gets its own quarter of the colour wheel.
+    double hue = 0.05;
+    for (std::size_t i = 0; i < PackSongs().size(); ++i)
+        if (PackSongs()[i].slug == spec.slug)
+            hue += static_cast<double>(i) / static_cast<double>(PackSongs().size());
     const auto tint = [hue](double shift, double light) {
         return Rgb{light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift))),
                    light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift - 1.0 / 3))),
@@ -437,6 +438,9 @@ Engine::PixelImage TitleLayer(int time, int layer, int w, int h) {
         break;
     case 2: { // character: a figure with an umbrella, seen from behind
         const double cx = w * 0.36, base = h * 0.86;
+        cairo_translate(cr, cx, base);
+        cairo_scale(cr, 1.3, 1.3);
+        cairo_translate(cr, -cx, -base);
         cairo_set_source_rgba(cr, 0.12, 0.12, 0.2, 1);
         RoundRect(cr, cx - 26, base - 150, 52, 120, 20); // coat
         cairo_fill(cr);
