@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace Tools::Content {
 
@@ -87,6 +88,19 @@ std::vector<SoundEffect> PackSounds() {
     s.push_back({"Snd/song_revealed", [] { return Jingle({60, 64, 67, 72, 76}, 0.09, 1.5); }});
     s.push_back({"Snd/character_unlocked", [] { return Jingle({65, 69, 72, 77}, 0.1, 1.4); }});
     s.push_back({"Snd/bell", [] { return Jingle({84}, 0, 2.0); }});
+    s.push_back({"Snd/garden_transition", [] { return Jingle({67, 72, 74, 79}, 0.12, 1.6); }});
+    s.push_back({"Snd/garden_rate", [] { return Jingle({79, 84}, 0.08, 0.8); }});
+    s.push_back({"Snd/sweet_dream_opening", [] { return Jingle({60, 64, 67, 71, 74}, 0.22, 2.6); }});
+    s.push_back({"Snd/fool_oh", [] { return Render(0.6, {{330, 0.4, 4}, {247, 0.3, 4, 0.15}}); }});
+    s.push_back({"Snd/etfx_explosion_soul", [] { return Render(1.4, {{60, 0.6, 3}, {90, 0.3, 4}}, 0.9, 3, 23); }});
+    s.push_back({"Snd/eat", [] { return Render(0.25, {{520, 0.4, 25}, {780, 0.2, 30, 0.08}}, 0.3, 40, 25); }});
+    s.push_back({"Snd/delicious", [] { return Jingle({72, 79, 84}, 0.09, 0.9); }});
+    s.push_back({"Snd/Animal Dog Bark 08", [] { return Render(0.35, {{420, 0.5, 9}, {630, 0.3, 12}, {840, 0.2, 14}}, 0.5, 12, 27); }});
+    // The seven piano notes of a C major scale.
+    for (int k = 1; k <= 7; ++k) {
+        static constexpr double notes[7] = {60, 62, 64, 65, 67, 69, 71};
+        s.push_back({"Snd/Piano/piano" + std::to_string(k), [k] { return Jingle({notes[k - 1]}, 0, 1.6); }});
+    }
     return s;
 }
 
