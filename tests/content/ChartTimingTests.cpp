@@ -152,6 +152,16 @@ TEST(ChartTimingTest, TheBeatGridIsHeardInTheSongs) {
             offbeat += LowEnergy(left, t, 0.06) > 3 * LowEnergy(left, t - 0.03, 0.025);
         }
         EXPECT_LT(offbeat * 10, asked) << offbeat << " false beats";
+        // Loud enough to play along, never clipped.
+        double peak = 0, sum = 0;
+        for (float v : left) {
+            peak = std::max(peak, static_cast<double>(std::abs(v)));
+            sum += static_cast<double>(v) * v;
+        }
+        const double rms = std::sqrt(sum / static_cast<double>(left.size()));
+        EXPECT_LT(peak, 0.99);
+        EXPECT_GT(rms, 0.05);
+        EXPECT_LT(rms, 0.4);
     }
 }
 
