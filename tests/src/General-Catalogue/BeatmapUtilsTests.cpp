@@ -159,6 +159,17 @@ TEST_F(CatalogueTest, HarderOpenChartUnlocksEasierOnesOfTheSameSong) {
     EXPECT_FALSE(BeatmapUtils::IsChartUnlocked("e"));
 }
 
+TEST_F(CatalogueTest, InheritanceOnAGroupThatBelongsToNoChartIsSkipped) {
+    // A song's own group names no chart: asking for its chart would fail, so inheritance does not apply.
+    auto group = std::make_shared<GameLock::GameLockConfigGroup>();
+    group->InheritHarderChart = true;
+    group->Configs.push_back({{{GameLock::UnlockConditionType::Unreachable, {}}}});
+    secret->UnlockConfig = group;
+    EXPECT_FALSE(BeatmapUtils::IsSongUnlocked(secret->SongID));
+    group->Configs.push_back({});
+    EXPECT_TRUE(BeatmapUtils::IsSongUnlocked(secret->SongID));
+}
+
 TEST_F(CatalogueTest, SongWithoutGroupOrWithEmptyGroupIsUnlocked) {
     EXPECT_TRUE(BeatmapUtils::IsSongUnlocked(plain->SongID));
     auto locked = std::make_shared<GameLock::GameLockConfigGroup>();
