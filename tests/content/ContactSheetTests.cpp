@@ -5,6 +5,7 @@
 #include "tools/veximg/VeximgPacker.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +90,16 @@ TEST(ContactSheetTest, EveryPictureOnOneSheet) {
     ASSERT_EQ(cairo_surface_write_to_png(sheet.get(), file.c_str()), CAIRO_STATUS_SUCCESS);
     EXPECT_TRUE(std::filesystem::exists(file));
 }
+
+// Hands back Cairo's and fontconfig's caches at the end of the run, so leak checkers see only ours.
+class FontCacheRelease : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const fontCacheRelease = ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
 
 } // namespace
 } // namespace ContentPackTest

@@ -13,6 +13,9 @@
 #include "native/sonvare/core/AudioData.h"
 #include "native/sonvare/format/AudioEncoder.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -112,6 +115,9 @@ int main(int argc, char** argv) {
     try {
         const unsigned threads = argc == 3 ? static_cast<unsigned>(std::stoul(argv[2])) : 3u;
         Generate(argv[1], std::max(1u, threads));
+        // Hand back Cairo's and fontconfig's caches, so leak checkers see only our own memory.
+        cairo_debug_reset_static_data();
+        FcFini();
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "content-gen: %s\n", e.what());
