@@ -28,8 +28,8 @@ Corvik::Beatmaps::BeatmapModel LoadChart(const SongEntry& song, const ChartEntry
 }
 
 // Distance in seconds from t to the nearest quarter of a beat of the song.
-double OffGrid(const SongSpec& spec, double t) {
-    const double quarter = spec.BeatTime(0.25);
+double OffGrid(const SongPlan& plan, double t) {
+    const double quarter = plan.BeatTime(0.25);
     return std::abs(t - std::round(t / quarter) * quarter);
 }
 
@@ -41,22 +41,22 @@ TEST(ChartTimingTest, NotesFallOnTheirSongsBeatsAndChartsLastAsLongAsTheSong) {
                 return std::vector<std::uint8_t>(text.begin(), text.end());
             }());
         const double songSeconds = static_cast<double>(header.length) / header.sampleRate;
-        EXPECT_NEAR(songSeconds, song.spec.Length(), 1e-3) << song.spec.slug;
-        EXPECT_GE(songSeconds, 60.0) << song.spec.slug;
-        EXPECT_LE(songSeconds, 120.0) << song.spec.slug;
+        EXPECT_NEAR(songSeconds, song.plan.Length(), 1e-3) << song.plan.slug;
+        EXPECT_GE(songSeconds, 60.0) << song.plan.slug;
+        EXPECT_LE(songSeconds, 120.0) << song.plan.slug;
         for (const auto& chart : song.charts) {
-            SCOPED_TRACE(song.spec.slug + " " + chart.difficulty);
+            SCOPED_TRACE(song.plan.slug + " " + chart.difficulty);
             const auto map = LoadChart(song, chart);
             ASSERT_FALSE(map.NoteList.empty());
             ASSERT_EQ(map.BPMList.size(), 1u);
-            EXPECT_EQ(map.BPMList[0].BPM, static_cast<float>(song.spec.bpm));
+            EXPECT_EQ(map.BPMList[0].BPM, static_cast<float>(song.plan.bpm));
             for (std::size_t i = 0; i < map.NoteList.size(); ++i) {
                 const auto& note = map.NoteList[i];
                 const double start = BeatmapModelExtension::StartTime(note, map);
                 const double end = BeatmapModelExtension::EndTime(note, map);
-                EXPECT_LT(OffGrid(song.spec, start), 1e-3) << "note " << i << " starts off the beat at " << start;
-                EXPECT_LT(OffGrid(song.spec, end), 1e-3) << "note " << i << " ends off the beat at " << end;
-                EXPECT_GE(start, song.spec.BeatTime(song.spec.beatsPerBar) - 1e-3) << "note " << i;
+                EXPECT_LT(OffGrid(song.plan, start), 1e-3) << "note " << i << " starts off the beat at " << start;
+                EXPECT_LT(OffGrid(song.plan, end), 1e-3) << "note " << i << " ends off the beat at " << end;
+                EXPECT_GE(start, song.plan.BeatTime(song.plan.beatsPerBar) - 1e-3) << "note " << i;
                 EXPECT_LE(end, songSeconds) << "note " << i;
             }
             EXPECT_NEAR(Tools::Chart::Duration(map), songSeconds, 1e-3);
@@ -67,7 +67,7 @@ TEST(ChartTimingTest, NotesFallOnTheirSongsBeatsAndChartsLastAsLongAsTheSong) {
 TEST(ChartTimingTest, ChartsShowTheVocabularyTheirStyleNames) {
     for (const auto& song : PackEntries())
         for (const auto& chart : song.charts) {
-            SCOPED_TRACE(song.spec.slug + " " + chart.difficulty);
+            SCOPED_TRACE(song.plan.slug + " " + chart.difficulty);
             const auto map = LoadChart(song, chart);
             int kinds[3] = {}, holds = 0, fakes = 0, aps = 0, chords = 0, expressions = 0;
             std::map<float, int> atTime;
@@ -128,7 +128,7 @@ double LowEnergy(const std::vector<float>& samples, double from, double length) 
 
 TEST(ChartTimingTest, TheBeatGridIsHeardInTheSongs) {
     for (const auto& song : PackEntries()) {
-        SCOPED_TRACE(song.spec.slug);
+        SCOPED_TRACE(song.plan.slug);
         const auto text = TestSupport::ReadFile(BuildContent() / (AudioPath(song) + ".kso"));
         const std::vector<std::uint8_t> bytes(text.begin(), text.end());
         SonvareTest::KsoPlayer player;
@@ -140,15 +140,15 @@ TEST(ChartTimingTest, TheBeatGridIsHeardInTheSongs) {
         // In the first phrase's second half the kick is on every beat: the low band right after a
         // beat is much louder than just before it.
         int heard = 0, asked = 0;
-        for (int beat = 4; beat < 8 * song.spec.beatsPerBar; ++beat, ++asked) {
-            const double t = song.spec.BeatTime(beat);
+        for (int beat = 4; beat < 8 * song.plan.beatsPerBar; ++beat, ++asked) {
+            const double t = song.plan.BeatTime(beat);
             heard += LowEnergy(left, t, 0.06) > 3 * LowEnergy(left, t - 0.03, 0.025);
         }
         EXPECT_GE(heard * 10, asked * 9) << heard << " of " << asked << " beats heard";
         // Half a beat off the grid there is no such rise.
         int offbeat = 0;
-        for (int beat = 4; beat < 8 * song.spec.beatsPerBar; ++beat) {
-            const double t = song.spec.BeatTime(beat + 0.5) + 0.08;
+        for (int beat = 4; beat < 8 * song.plan.beatsPerBar; ++beat) {
+            const double t = song.plan.BeatTime(beat + 0.5) + 0.08;
             offbeat += LowEnergy(left, t, 0.06) > 3 * LowEnergy(left, t - 0.03, 0.025);
         }
         EXPECT_LT(offbeat * 10, asked) << offbeat << " false beats";

@@ -303,13 +303,13 @@ Engine::PixelImage DifficultyIcon(int index, bool back) {
 }
 
 // A pleasant sky for a song: gradient by hue, soft circles and rain-like streaks, all from the seed.
-void SongScene(Canvas& c, const SongSpec& spec, bool square) {
+void SongScene(Canvas& c, const SongPlan& plan, bool square) {
     cairo_t* cr = *c;
-    Random rnd(spec.seed * 31u + (square ? 7u : 0u));
+    Random rnd(plan.seed * 31u + (square ? 7u : 0u));
     // Each song of the pack gets its own quarter of the colour wheel.
     double hue = 0.05;
     for (std::size_t i = 0; i < PackSongs().size(); ++i)
-        if (PackSongs()[i].slug == spec.slug)
+        if (PackSongs()[i].slug == plan.slug)
             hue += static_cast<double>(i) / static_cast<double>(PackSongs().size());
     const auto tint = [hue](double shift, double light) {
         return Rgb{light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift))),
@@ -366,12 +366,12 @@ void SongScene(Canvas& c, const SongSpec& spec, bool square) {
     }
     // The title, small, in the corner.
     cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
-    CentredText(cr, spec.title, c.W() / 2.0, c.H() * 0.92, c.H() * (square ? 0.07 : 0.05));
+    CentredText(cr, plan.title, c.W() / 2.0, c.H() * 0.92, c.H() * (square ? 0.07 : 0.05));
 }
 
-Engine::PixelImage SongArt(const SongSpec& spec, int w, int h) {
+Engine::PixelImage SongArt(const SongPlan& plan, int w, int h) {
     Canvas c(w, h);
-    SongScene(c, spec, w == h);
+    SongScene(c, plan, w == h);
     return c.Image();
 }
 
@@ -638,9 +638,9 @@ std::vector<Picture> PackPictures() {
         png(std::string("Difficulty/") + difficulties[d] + "_back", 192, 64, [d] { return DifficultyIcon(d, true); });
     }
     for (const auto& song : PackEntries()) {
-        const SongSpec spec = song.spec;
-        vex(IllustrationPath(song), 960, 540, [spec] { return SongArt(spec, 960, 540); });
-        vex(JacketPath(song), 360, 360, [spec] { return SongArt(spec, 360, 360); });
+        const SongPlan plan = song.plan;
+        vex(IllustrationPath(song), 960, 540, [plan] { return SongArt(plan, 960, 540); });
+        vex(JacketPath(song), 360, 360, [plan] { return SongArt(plan, 360, 360); });
         for (const auto& chart : song.charts)
             if (chart.style == ChartStyle::Storyboard) {
                 png("StoryBoards/" + chart.id + "/moon", 512, 512, Moon);

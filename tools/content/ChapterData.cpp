@@ -26,9 +26,9 @@ ordered_json Alternative(int type, std::vector<std::pair<int, std::string>> para
 }
 
 ordered_json MetaData(const SongEntry& song) {
-    return {{"Title", song.spec.title},
+    return {{"Title", song.plan.title},
             {"TitleCulture", ordered_json::array({0})},
-            {"LatinTitle", song.spec.title},
+            {"LatinTitle", song.plan.title},
             {"Composer", PackComposer},
             {"Illustrator", PackIllustrator},
             {"AudioUri", Uri(AudioPath(song))},

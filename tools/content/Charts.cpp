@@ -52,7 +52,7 @@ struct Writer {
 constexpr int Q = 4; // quarters per beat
 
 // Notes of a tutorial chart: taps and holds on line 0.
-void Tutorial(Writer& w, const SongSpec& s, int density) {
+void Tutorial(Writer& w, const SongPlan& s, int density) {
     const int bpb = s.beatsPerBar;
     for (int bar = 1; bar < s.bars - 1; ++bar) {
         const int start = bar * bpb * Q;
@@ -71,7 +71,7 @@ void Tutorial(Writer& w, const SongSpec& s, int density) {
 }
 
 // Notes over two lines with every kind, chords, always-perfect and fake notes.
-void AllKinds(Writer& w, const SongSpec& s, int density) {
+void AllKinds(Writer& w, const SongPlan& s, int density) {
     const int bpb = s.beatsPerBar;
     for (int bar = 1; bar < s.bars - 1; ++bar) {
         const int t = bar * bpb * Q;
@@ -108,7 +108,7 @@ void AllKinds(Writer& w, const SongSpec& s, int density) {
 }
 
 // Notes for the moving-line chart: taps and drags following the line, holds on the downbeats.
-void MotionNotes(Writer& w, const SongSpec& s, int density) {
+void MotionNotes(Writer& w, const SongPlan& s, int density) {
     const int bpb = s.beatsPerBar;
     for (int bar = 1; bar < s.bars - 1; ++bar) {
         const int t = bar * bpb * Q;
@@ -126,7 +126,7 @@ void MotionNotes(Writer& w, const SongSpec& s, int density) {
     }
 }
 
-void MotionAnims(Writer& w, const SongSpec& s) {
+void MotionAnims(Writer& w, const SongPlan& s) {
     const int bar = s.beatsPerBar * Q;
     const int end = s.Beats() * Q;
     // Line 0 sways from side to side every two bars; line 1 turns a little each phrase.
@@ -152,7 +152,7 @@ void MotionAnims(Writer& w, const SongSpec& s) {
     (void)end;
 }
 
-void StoryboardScene(Writer& w, const SongSpec& s) {
+void StoryboardScene(Writer& w, const SongPlan& s) {
     const int bar = s.beatsPerBar * Q;
     // Picture (0): fades in behind the play and grows slowly.
     w.Anim(0, 2 * bar, 2, "0", "0.8", 2, 0, 1, 1);
@@ -174,7 +174,7 @@ void StoryboardScene(Writer& w, const SongSpec& s) {
 } // namespace
 
 std::string WriteChart(const SongEntry& song, const ChartEntry& chart) {
-    const SongSpec& s = song.spec;
+    const SongPlan& s = song.plan;
     const int lines = chart.style == ChartStyle::AllKinds || chart.style == ChartStyle::Motion ? 2 : 1;
     std::string out;
     out += "# " + s.title + " (" + chart.difficulty + "), made by the content generator.\n";

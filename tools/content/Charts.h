@@ -8,7 +8,7 @@
 namespace Tools::Content {
 
 // The chart text of one chart of a song. Every note and animation boundary lies on a quarter of a
-// beat of song.spec; a flow-speed segment on line 0 runs from the first beat to the song's end, so
+// beat of song.plan; a flow-speed segment on line 0 runs from the first beat to the song's end, so
 // the chart lasts exactly as long as the song. Deterministic.
 std::string WriteChart(const SongEntry& song, const ChartEntry& chart);
 

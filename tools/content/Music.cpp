@@ -1,4 +1,4 @@
-// The pack's songs: their specs and an additive synthesiser (drums, bass, pad, lead) rendering them.
+// The pack's songs: their plans and an additive synthesiser (drums, bass, pad, lead) rendering them.
 #include "tools/content/Music.h"
 
 #include "native/sonvare/core/AudioData.h"
@@ -9,8 +9,8 @@
 
 namespace Tools::Content {
 
-const std::vector<SongSpec>& PackSongs() {
-    static const std::vector<SongSpec> songs = {
+const std::vector<SongPlan>& PackSongs() {
+    static const std::vector<SongPlan> songs = {
         // slug, title, bpm, beats per bar, bars, root, minor, seed, preview start, preview length
         {"first_light", "First Light", 120, 4, 40, 57, false, 11, 32, 16},
         {"paper_lanterns", "Paper Lanterns", 150, 4, 56, 55, true, 23, 25.6, 19.2},
@@ -20,8 +20,8 @@ const std::vector<SongSpec>& PackSongs() {
     return songs;
 }
 
-const SongSpec& ResultLoop() {
-    static const SongSpec loop{"result_loop", "Afterglow", 100, 4, 16, 62, false, 71, 0, 0};
+const SongPlan& ResultLoop() {
+    static const SongPlan loop{"result_loop", "Afterglow", 100, 4, 16, 62, false, 71, 0, 0};
     return loop;
 }
 
@@ -174,7 +174,7 @@ constexpr int MinorScale[7] = {0, 2, 3, 5, 7, 8, 10};
 
 } // namespace
 
-std::shared_ptr<Sonvare::Native::AudioData> RenderSong(const SongSpec& song) {
+std::shared_ptr<Sonvare::Native::AudioData> RenderSong(const SongPlan& song) {
     const std::size_t frames = At(song.Length());
     Mix mix(frames);
     Random noise(song.seed * 7919u + 1);

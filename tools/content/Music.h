@@ -13,7 +13,7 @@ class AudioData;
 namespace Tools::Content {
 
 // One song of the pack: tempo, form and sound; the beat grid and the audio both come from it.
-struct SongSpec {
+struct SongPlan {
     std::string slug;       // folder name under "Songs/" ("first_light")
     std::string title;      // shown title
     double bpm = 120;       // one tempo for the whole song
@@ -36,12 +36,12 @@ struct SongSpec {
 constexpr int SongSampleRate = 48000;
 
 // The songs of the pack, in a fixed order, and the result-screen loop.
-const std::vector<SongSpec>& PackSongs();
-const SongSpec& ResultLoop();
+const std::vector<SongPlan>& PackSongs();
+const SongPlan& ResultLoop();
 
 // Renders a song as stereo float samples at SongSampleRate, exactly Length() long (rounded to the
-// nearest sample). Deterministic: the same spec gives the same samples.
-std::shared_ptr<Sonvare::Native::AudioData> RenderSong(const SongSpec& song);
+// nearest sample). Deterministic: the same plan gives the same samples.
+std::shared_ptr<Sonvare::Native::AudioData> RenderSong(const SongPlan& song);
 
 // A small deterministic random source (xorshift), shared by every generator of the pack.
 class Random {

@@ -29,7 +29,7 @@ struct ChartEntry {
 // One song with its charts and catalogue data.
 struct SongEntry {
     std::string id; // lower-case GUID
-    SongSpec spec;
+    SongPlan plan;
     std::vector<ChartEntry> charts;
     std::string bpmInfo;
     std::vector<std::string> chapters; // chapter ids besides "All"

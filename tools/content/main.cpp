@@ -32,11 +32,11 @@ namespace fs = std::filesystem;
 // The fixed Ogg stream serial of every Opus stream the pack holds.
 constexpr std::uint32_t PackOggSerial = 0x4f52564e; // "ORVN"
 
-std::vector<std::uint8_t> PackSong(const SongSpec& spec) {
-    const auto audio = RenderSong(spec);
+std::vector<std::uint8_t> PackSong(const SongPlan& plan) {
+    const auto audio = RenderSong(plan);
     const auto at = [](double s) { return static_cast<std::uint64_t>(std::llround(s * SongSampleRate)); };
-    auto kso = Sonvare::Native::BuildKso(*audio, Sonvare::Native::KsoCodec::OggOpus, at(spec.previewStart),
-                                         at(spec.previewLength), 0.3);
+    auto kso = Sonvare::Native::BuildKso(*audio, Sonvare::Native::KsoCodec::OggOpus, at(plan.previewStart),
+                                         at(plan.previewLength), 0.3);
     FixOggSerial(kso, 48, PackOggSerial);
     return kso;
 }
@@ -69,7 +69,7 @@ void RunAll(const std::vector<std::function<void()>>& jobs, unsigned threads) {
 void Generate(const fs::path& out, unsigned threads) {
     std::vector<std::function<void()>> jobs;
     for (const auto& song : PackEntries()) {
-        jobs.push_back([&out, &song] { WriteIfChanged(out / (AudioPath(song) + ".kso"), PackSong(song.spec)); });
+        jobs.push_back([&out, &song] { WriteIfChanged(out / (AudioPath(song) + ".kso"), PackSong(song.plan)); });
         for (const auto& chart : song.charts)
             jobs.push_back([&out, &song, &chart] {
                 const std::string text = WriteChart(song, chart);
