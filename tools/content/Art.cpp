@@ -611,12 +611,13 @@ std::vector<Picture> PackPictures() {
         p.push_back({std::move(path), w, h, true, std::move(draw)});
     };
     static const char* kinds[4] = {"Tap", "Hold", "Drag", "Fracture"};
-    static const char* variants[4] = {"", "_Chord", "_AP", "_ChordAP"};
+    // The four looks of a note: plain, in a chord (double), always perfect, both.
+    static const char* variants[4] = {"Default", "Double", "DefaultAP", "DoubleAP"};
     for (int k = 0; k < 4; ++k)
         for (int v = 0; v < 4; ++v)
-            png(std::string("Sprites/Notes/") + kinds[k] + variants[v], 256, 48,
+            png(std::string("Sprites/Notes/") + kinds[k] + "/" + variants[v], 256, 48,
                 [k, v] { return NoteSprite(k, v == 1 || v == 3, v >= 2); });
-    png("Sprites/Notes/Hold_Glow", 256, 96, HoldGlow);
+    png("Sprites/Notes/Hold/Glow", 256, 96, HoldGlow);
     png("Sprites/Line/Head", 64, 64, LineHead);
     png("Sprites/Line/Body", 64, 16, LineBody);
     for (const auto& g : GradeNames()) {

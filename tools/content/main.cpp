@@ -20,6 +20,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,42 +69,84 @@ void RunAll(const std::vector<std::function<void()>>& jobs, unsigned threads) {
         throw std::runtime_error(error);
 }
 
+// The files one run writes, so that files an earlier run made and this one no longer makes can go.
+class Written {
+public:
+    explicit Written(fs::path root) : root_(std::move(root)) {}
+    template <typename Bytes>
+    void operator()(const std::string& path, const Bytes& bytes) {
+        WriteIfChanged(root_ / path, bytes);
+        std::lock_guard lock(mutex_);
+        paths_.insert(path);
+    }
+    // Removes what the previous run's list names and this run did not write, then keeps this list.
+    void Finish() const {
+        const fs::path list = root_ / ".content-gen-files";
+        std::ifstream in(list);
+        for (std::string line; std::getline(in, line);)
+            if (Removable(line) && !paths_.contains(line))
+                fs::remove(root_ / line);
+        std::string text;
+        for (const auto& p : paths_)
+            text += p + "\n";
+        WriteIfChanged(list, text);
+    }
+
+private:
+    // Only a relative path that stays inside the folder.
+    static bool Removable(const std::string& line) {
+        const fs::path p(line);
+        if (line.empty() || p.is_absolute())
+            return false;
+        for (const auto& part : p)
+            if (part == "..")
+                return false;
+        return true;
+    }
+
+    fs::path root_;
+    std::mutex mutex_;
+    std::set<std::string> paths_;
+};
+
 void Generate(const fs::path& out, unsigned threads) {
+    Written write(out);
     std::vector<std::function<void()>> jobs;
     for (const auto& song : PackEntries()) {
-        jobs.push_back([&out, &song] { WriteIfChanged(out / (AudioPath(song) + ".kso"), PackSong(song.plan)); });
+        jobs.push_back([&write, &song] { write(AudioPath(song) + ".kso", PackSong(song.plan)); });
         for (const auto& chart : song.charts)
-            jobs.push_back([&out, &song, &chart] {
+            jobs.push_back([&write, &song, &chart] {
                 const std::string text = WriteChart(song, chart);
                 const std::vector<std::uint8_t> bytes(text.begin(), text.end());
                 const auto loaded = Tools::Chart::Load({bytes, false}, {});
                 if (!loaded.map)
                     throw std::runtime_error(chart.id + ": " + loaded.error);
-                WriteIfChanged(out / (ChartPath(song, chart) + ".bytes"), Tools::Chart::Compress(bytes, 19));
+                write(ChartPath(song, chart) + ".bytes", Tools::Chart::Compress(bytes, 19));
             });
     }
-    jobs.push_back([&out] { WriteIfChanged(out / "Music/ResultLoop.kso", PackSong(ResultLoop())); });
-    jobs.push_back([&out] { WriteIfChanged(out / "Catalogue/Chapters.json", WriteChapterData()); });
+    jobs.push_back([&write] { write("Music/ResultLoop.kso", PackSong(ResultLoop())); });
+    jobs.push_back([&write] { write("Catalogue/Chapters.json", WriteChapterData()); });
     for (auto& picture : PackPictures())
-        jobs.push_back([&out, picture] {
+        jobs.push_back([&write, picture] {
             const Engine::PixelImage image = picture.draw();
             if (picture.veximg) {
                 Tools::Veximg::PackOptions options;
                 options.quality = 82;
-                WriteIfChanged(out / (picture.path + ".bytes"), Tools::Veximg::Pack(image, options));
+                write(picture.path + ".bytes", Tools::Veximg::Pack(image, options));
             } else {
-                WriteIfChanged(out / (picture.path + ".png"), image.EncodePng());
+                write(picture.path + ".png", image.EncodePng());
             }
         });
     for (auto& sound : PackSounds())
-        jobs.push_back([&out, sound] { WriteIfChanged(out / (sound.path + ".bytes"), EncodeWav16(*sound.render())); });
-    jobs.push_back([&out] { WriteIfChanged(out / "PV/Orvane-android.webm", EncodeClip()); });
-    jobs.push_back([&out] {
+        jobs.push_back([&write, sound] { write(sound.path + ".bytes", EncodeWav16(*sound.render())); });
+    jobs.push_back([&write] { write("PV/Orvane-android.webm", EncodeClip()); });
+    jobs.push_back([&write] {
         auto soundtrack = Sonvare::Native::EncodeAudio(*RenderClipSound(), Sonvare::Native::KsoCodec::OggOpus, 0.4);
         FixOggSerial(soundtrack, 0, PackOggSerial);
-        WriteIfChanged(out / "PV/Orvane-audio.bytes", soundtrack);
+        write("PV/Orvane-audio.bytes", soundtrack);
     });
     RunAll(jobs, threads);
+    write.Finish();
 }
 
 } // namespace
