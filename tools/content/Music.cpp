@@ -229,8 +229,10 @@ std::shared_ptr<Sonvare::Native::AudioData> RenderSong(const SongPlan& song) {
                 const int step = motif[static_cast<std::size_t>((bar % 2) * eighths + e)];
                 if (step < 0)
                     continue;
+                // On the beat the lead takes a tone of the bar's chord; between beats it moves freely.
                 const int shift = (phrase % 2) ? 2 : 0;
-                Lead(mix, barStart + e * beat / 2, beat * 0.45, degree(7 + step + shift), 0.09);
+                const int tone = e % 2 == 0 ? chordDegree + 2 * (step % 3) : step + shift;
+                Lead(mix, barStart + e * beat / 2, beat * 0.45, degree(7 + tone), 0.09);
             }
         }
         // An arpeggio over the chord on sixteenths in the breakdown.
