@@ -47,6 +47,12 @@ TEST_F(ChapterDataTest, ChaptersAndTheIdsTheGameSinglesOut) {
     // Without a save file the songs behind the tutorial stay locked.
     EXPECT_TRUE(BeatmapUtils::IsSongUnlocked(BeatmapUtils::GetSongs()[0]->SongID));
     EXPECT_FALSE(BeatmapUtils::IsSongUnlocked("2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7"));
+    // Charts open one after the other; the story chart does not open with the easier ones.
+    for (const auto& song : BeatmapUtils::GetSongs()) {
+        EXPECT_TRUE(BeatmapUtils::IsChartUnlocked(song->Levels.front().BeatmapID)) << song->SongID;
+        for (std::size_t c = 1; c < song->Levels.size(); ++c)
+            EXPECT_FALSE(BeatmapUtils::IsChartUnlocked(song->Levels[c].BeatmapID)) << song->Levels[c].BeatmapID;
+    }
 }
 
 TEST_F(ChapterDataTest, EverySongAndChartIsCompleteAndPointsAtListedResources) {

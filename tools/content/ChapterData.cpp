@@ -52,12 +52,13 @@ std::string WriteChapterData() {
         for (std::size_t c = 0; c < song.charts.size(); ++c) {
             const ChartEntry& chart = song.charts[c];
             // The first chart of a song is open; each harder one opens when the one before it is
-            // completed, or when a harder chart of the song is open.
+            // completed, or when a harder chart of the song is open. A story chart does not inherit:
+            // its name is outside the difficulty order, so every chart would count as harder.
+            const bool story = chart.difficulty.ends_with("_Story");
             ordered_json unlock = c == 0 ? Group()
                                          : Group(ordered_json::array({Alternative(
                                                      ConditionComplete, {{ParameterChart, song.charts[c - 1].id}})}),
-                                                 true);
-            const bool story = chart.difficulty.ends_with("_Story");
+                                                 !story);
             levels.push_back({{"Difficulty", chart.difficulty},
                               {"DifficultyValue", chart.constant},
                               {"Beatmapper", PackBeatmapper},
