@@ -13,13 +13,13 @@ const std::vector<SongEntry>& PackEntries() {
                       {"c1a9e6f2-58d3-4b70-8e2a-6f4d1b9c3e05", "Sprinkle", "3.2", ChartStyle::Tutorial, 2, 1}},
                      "120",
                      {"Single"}});
-        e.push_back({"4e8b2d9f-a135-47c6-b0e8-93f1c6a7d248",
+        e.push_back({"949a0aae-0720-40f3-adf8-e908b807f90f",
                      plans[1],
                      {{"9b5f3e17-c2d8-4a64-8f1b-2e7d0c5a9b63", "Sprinkle", "5.5", ChartStyle::AllKinds, 2, 2},
                       {"e2c7a4d9-6b1f-4e38-a5c0-7d9b3f1e8a24", "Cloudburst", "9.1", ChartStyle::AllKinds, 3, 2}},
                      "150",
                      {"Single"}});
-        e.push_back({"b6f1d8a3-0e7c-4259-8d4b-c5a2e9f7130d",
+        e.push_back({"5f94aacc-fba5-46a9-8bd4-cbe341ef511d",
                      plans[2],
                      {{"5a0e9c3b-7d2f-4186-b9e4-1c8f6a2d5e70", "Cloudburst", "8.4", ChartStyle::Motion, 2, 5},
                       {"f8d4b1e6-3c9a-4f07-a2d5-6e0b8c4f9a31", "Clear", "11.6", ChartStyle::Motion, 4, 3}},

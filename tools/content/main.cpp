@@ -139,11 +139,11 @@ void Generate(const fs::path& out, unsigned threads) {
         });
     for (auto& sound : PackSounds())
         jobs.push_back([&write, sound] { write(sound.path + ".bytes", EncodeWav16(*sound.render())); });
-    jobs.push_back([&write] { write("PV/Orvane-android.webm", EncodeClip()); });
+    jobs.push_back([&write] { write("PV/DuvorudIzo-android.webm", EncodeClip()); });
     jobs.push_back([&write] {
         auto soundtrack = Sonvare::Native::EncodeAudio(*RenderClipSound(), Sonvare::Native::KsoCodec::OggOpus, 0.4);
         FixOggSerial(soundtrack, 0, PackOggSerial);
-        write("PV/Orvane-audio.bytes", soundtrack);
+        write("PV/DuvorudIzo-audio.bytes", soundtrack);
     });
     RunAll(jobs, threads);
     write.Finish();
