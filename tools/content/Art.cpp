@@ -1,0 +1,662 @@
+// The pack's pictures: note sprites, lines, grade and modifier icons, song art, title layers, rain, cursor.
+#include "tools/content/Art.h"
+
+#include "tools/content/Music.h"
+#include "tools/content/Pack.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace Tools::Content {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+struct Rgb {
+    double r, g, b;
+};
+
+// A Cairo drawing surface of a fixed size, turned into a PixelImage when done.
+class Canvas {
+public:
+    Canvas(int w, int h)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy),
+          cr_(cairo_create(surface_.get()), cairo_destroy), w_(w), h_(h) {
+        cairo_set_antialias(cr_.get(), CAIRO_ANTIALIAS_GOOD);
+    }
+    cairo_t* operator*() const { return cr_.get(); }
+    int W() const { return w_; }
+    int H() const { return h_; }
+
+    Engine::PixelImage Image() {
+        cairo_surface_flush(surface_.get());
+        const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+        const int stride = cairo_image_surface_get_stride(surface_.get());
+        Engine::PixelImage image(w_, h_);
+        for (int row = 0; row < h_; ++row) {
+            const auto* px = reinterpret_cast<const std::uint32_t*>(data + row * stride);
+            for (int x = 0; x < w_; ++x) {
+                const std::uint32_t p = px[x];
+                const int a = p >> 24;
+                const auto un = [a](int c) {
+                    return static_cast<std::uint8_t>(a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a));
+                };
+                image.At(x, h_ - 1 - row) = {un((p >> 16) & 255), un((p >> 8) & 255), un(p & 255),
+                                             static_cast<std::uint8_t>(a)};
+            }
+        }
+        return image;
+    }
+
+private:
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface_;
+    std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr_;
+    int w_, h_;
+};
+
+void Colour(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+
+void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -Pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, Pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, Pi / 2, Pi);
+    cairo_arc(cr, x + r, y + r, r, Pi, 3 * Pi / 2);
+    cairo_close_path(cr);
+}
+
+void CentredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, bool bold = true) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+    cairo_show_text(cr, text.c_str());
+}
+
+// Note colours by kind: tap, hold, drag, fracture.
+constexpr Rgb NoteColours[4] = {{0.36, 0.78, 1.0}, {0.45, 0.93, 0.75}, {1.0, 0.84, 0.36}, {0.96, 0.45, 0.62}};
+constexpr Rgb ChordGold = {1.0, 0.93, 0.55};
+constexpr Rgb ApViolet = {0.78, 0.62, 1.0};
+
+// A note bar 256 × 48: a rounded body with a lighter core; chords get a gold rim, always-perfect
+// notes a violet diamond, fractures a cracked middle.
+Engine::PixelImage NoteSprite(int kind, bool chord, bool ap) {
+    Canvas c(256, 48);
+    cairo_t* cr = *c;
+    const Rgb col = NoteColours[kind];
+    const double inset = chord ? 3 : 7;
+    if (chord) {
+        RoundRect(cr, 1, 1, 254, 46, 14);
+        Colour(cr, ChordGold);
+        cairo_fill(cr);
+    }
+    RoundRect(cr, inset, inset, 256 - 2 * inset, 48 - 2 * inset, 11);
+    cairo_pattern_t* grad = cairo_pattern_create_linear(0, inset, 0, 48 - inset);
+    cairo_pattern_add_color_stop_rgb(grad, 0, std::min(1.0, col.r + 0.25), std::min(1.0, col.g + 0.25),
+                                     std::min(1.0, col.b + 0.25));
+    cairo_pattern_add_color_stop_rgb(grad, 1, col.r * 0.75, col.g * 0.75, col.b * 0.75);
+    cairo_set_source(cr, grad);
+    cairo_fill(cr);
+    cairo_pattern_destroy(grad);
+    // The core line.
+    cairo_set_line_width(cr, 4);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_move_to(cr, 30, 24);
+    cairo_line_to(cr, 226, 24);
+    cairo_stroke(cr);
+    if (kind == 2) { // drag: chevrons
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, 100 + i * 22, 14);
+            cairo_line_to(cr, 112 + i * 22, 24);
+            cairo_line_to(cr, 100 + i * 22, 34);
+        }
+        cairo_set_source_rgba(cr, 0.25, 0.18, 0.02, 0.8);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
+    if (kind == 3) { // fracture: a zig-zag crack
+        cairo_move_to(cr, 128, inset);
+        cairo_line_to(cr, 118, 18);
+        cairo_line_to(cr, 136, 28);
+        cairo_line_to(cr, 124, 48 - inset);
+        cairo_set_source_rgba(cr, 0.2, 0.02, 0.08, 0.9);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+    }
+    if (ap) {
+        cairo_move_to(cr, 128, 6);
+        cairo_line_to(cr, 146, 24);
+        cairo_line_to(cr, 128, 42);
+        cairo_line_to(cr, 110, 24);
+        cairo_close_path(cr);
+        Colour(cr, ApViolet);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
+    return c.Image();
+}
+
+// A soft glow around a held note, 256 × 96.
+Engine::PixelImage HoldGlow() {
+    Canvas c(256, 96);
+    cairo_t* cr = *c;
+    for (int i = 12; i > 0; --i) {
+        RoundRect(cr, 48 - i * 3.5, 48 - 10 - i * 3, 160 + i * 7, 20 + i * 6, 10 + i * 3);
+        cairo_set_source_rgba(cr, 0.55, 1.0, 0.82, 0.05);
+        cairo_fill(cr);
+    }
+    RoundRect(cr, 40, 38, 176, 20, 10);
+    cairo_set_source_rgba(cr, 0.85, 1.0, 0.93, 0.9);
+    cairo_fill(cr);
+    return c.Image();
+}
+
+Engine::PixelImage LineBody() {
+    Canvas c(64, 16);
+    cairo_t* cr = *c;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 16);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    return c.Image();
+}
+
+Engine::PixelImage LineHead() {
+    Canvas c(64, 64);
+    cairo_t* cr = *c;
+    cairo_pattern_t* g = cairo_pattern_create_radial(32, 32, 2, 32, 32, 30);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.35, 0.8, 0.95, 1, 0.8);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 0.85, 1, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    cairo_arc(cr, 32, 32, 7, 0, 2 * Pi);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    return c.Image();
+}
+
+Rgb GradeColour(const std::string& grade) {
+    if (grade == "R")
+        return {0.95, 0.35, 0.55};
+    if (grade == "M")
+        return {0.72, 0.45, 1.0};
+    if (grade == "SS")
+        return {1.0, 0.8, 0.3};
+    if (grade == "S")
+        return {1.0, 0.68, 0.3};
+    if (grade == "A")
+        return {0.4, 0.85, 0.55};
+    if (grade == "B")
+        return {0.35, 0.7, 1.0};
+    if (grade == "C")
+        return {0.6, 0.65, 0.75};
+    return {0.55, 0.5, 0.5}; // F, TerminatedFailure
+}
+
+// A grade badge 160 × 160: a hexagon with the letter; full combos get a ring, all perfects a star ring.
+Engine::PixelImage GradeIcon(const std::string& grade, const std::string& mark) {
+    Canvas c(160, 160);
+    cairo_t* cr = *c;
+    const Rgb col = GradeColour(grade);
+    const auto hexagon = [cr](double r) {
+        for (int i = 0; i < 6; ++i) {
+            const double a = Pi / 6 + i * Pi / 3;
+            (i ? cairo_line_to : cairo_move_to)(cr, 80 + r * std::cos(a), 80 + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+    };
+    if (!mark.empty()) {
+        hexagon(78);
+        Colour(cr, mark == "AP" ? Rgb{1.0, 0.95, 0.7} : Rgb{0.75, 0.95, 1.0});
+        cairo_fill(cr);
+    }
+    hexagon(70);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 10, 0, 150);
+    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, col.r + 0.2), std::min(1.0, col.g + 0.2),
+                                     std::min(1.0, col.b + 0.2));
+    cairo_pattern_add_color_stop_rgb(g, 1, col.r * 0.55, col.g * 0.55, col.b * 0.55);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    hexagon(60);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    if (grade == "TerminatedFailure") {
+        cairo_set_line_width(cr, 12);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, 55, 55);
+        cairo_line_to(cr, 105, 105);
+        cairo_move_to(cr, 105, 55);
+        cairo_line_to(cr, 55, 105);
+        cairo_stroke(cr);
+    } else {
+        CentredText(cr, grade, 80, 76, grade.size() > 1 ? 56 : 72);
+    }
+    if (!mark.empty()) {
+        RoundRect(cr, 52, 118, 56, 24, 8);
+        cairo_set_source_rgba(cr, 0.1, 0.1, 0.18, 0.85);
+        cairo_fill(cr);
+        Colour(cr, mark == "AP" ? Rgb{1.0, 0.9, 0.5} : Rgb{0.6, 0.9, 1.0});
+        CentredText(cr, mark, 80, 130, 18);
+    }
+    return c.Image();
+}
+
+// A modifier icon 128 × 128: a rounded tile with a glyph drawn from simple shapes.
+Engine::PixelImage ModifierIcon(int index, const std::string& name) {
+    Canvas c(128, 128);
+    cairo_t* cr = *c;
+    const double hue = index / 16.0;
+    const Rgb col = {0.5 + 0.4 * std::cos(2 * Pi * hue), 0.5 + 0.4 * std::cos(2 * Pi * (hue - 1.0 / 3)),
+                     0.5 + 0.4 * std::cos(2 * Pi * (hue - 2.0 / 3))};
+    RoundRect(cr, 6, 6, 116, 116, 22);
+    Colour(cr, {col.r * 0.45, col.g * 0.45, col.b * 0.45});
+    cairo_fill_preserve(cr);
+    Colour(cr, col);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    // The glyph: a short label per modifier.
+    static const char* labels[16] = {"AUTO", "NM", "—", "MIR", "P I", "P II", "P III", "INV",
+                                     "DNC", "DP", "—", "—", "E/P", "KEY", "TCH", "SD"};
+    const std::string initials = index >= 0 && index < 16 ? labels[index] : name.substr(0, 2);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    CentredText(cr, initials, 64, 64, initials.size() > 3 ? 30 : initials.size() > 2 ? 38 : 50);
+    return c.Image();
+}
+
+// A small difficulty label: a pill with the difficulty's colour; the back is its soft glow.
+Engine::PixelImage DifficultyIcon(int index, bool back) {
+    static const Rgb colours[5] = {{0.45, 0.85, 0.6}, {0.4, 0.72, 1.0}, {0.98, 0.7, 0.3}, {0.95, 0.4, 0.45},
+                                   {0.75, 0.5, 1.0}};
+    static const char* labels[5] = {"DRZ", "SPR", "CLB", "CLR", "SPC"};
+    Canvas c(192, 64);
+    cairo_t* cr = *c;
+    if (back) {
+        for (int i = 8; i > 0; --i) {
+            RoundRect(cr, 16 - i * 2, 12 - i * 1.4, 160 + i * 4, 40 + i * 2.8, 20 + i);
+            Colour(cr, colours[index], 0.08);
+            cairo_fill(cr);
+        }
+    } else {
+        RoundRect(cr, 16, 12, 160, 40, 20);
+        Colour(cr, colours[index]);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.08, 0.08, 0.14);
+        CentredText(cr, labels[index], 96, 32, 24);
+    }
+    return c.Image();
+}
+
+// A pleasant sky for a song: gradient by hue, soft circles and rain-like streaks, all from the seed.
+void SongScene(Canvas& c, const SongPlan& plan, bool square) {
+    cairo_t* cr = *c;
+    Random rnd(plan.seed * 31u + (square ? 7u : 0u));
+    // Each song of the pack gets its own quarter of the colour wheel.
+    double hue = 0.05;
+    for (std::size_t i = 0; i < PackSongs().size(); ++i)
+        if (PackSongs()[i].slug == plan.slug)
+            hue += static_cast<double>(i) / static_cast<double>(PackSongs().size());
+    const auto tint = [hue](double shift, double light) {
+        return Rgb{light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift))),
+                   light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift - 1.0 / 3))),
+                   light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift - 2.0 / 3)))};
+    };
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.H());
+    const Rgb top = tint(0, 0.35), mid = tint(0.1, 0.8), low = tint(0.25, 0.5);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.6, mid.r, mid.g, mid.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, low.r, low.g, low.b);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    // A big sun or moon.
+    const double sx = c.W() * (0.25 + 0.5 * rnd.Unit()), sy = c.H() * (0.25 + 0.2 * rnd.Unit());
+    const double sr = std::min(c.W(), c.H()) * 0.16;
+    cairo_pattern_t* sun = cairo_pattern_create_radial(sx, sy, sr * 0.2, sx, sy, sr * 2.2);
+    cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.97, 0.9, 0.95);
+    cairo_pattern_add_color_stop_rgba(sun, 0.45, 1, 0.92, 0.8, 0.35);
+    cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.9, 0.8, 0);
+    cairo_set_source(cr, sun);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sun);
+    // Soft circles (bokeh).
+    for (int i = 0; i < 26; ++i) {
+        const double x = rnd.Unit() * c.W(), y = rnd.Unit() * c.H(), r = 6 + rnd.Unit() * c.H() * 0.06;
+        const Rgb b = tint(0.5 * rnd.Unit(), 1.0);
+        cairo_arc(cr, x, y, r, 0, 2 * Pi);
+        Colour(cr, b, 0.12 + 0.15 * rnd.Unit());
+        cairo_fill(cr);
+    }
+    // Hills in three layers.
+    for (int layer = 0; layer < 3; ++layer) {
+        const double base = c.H() * (0.68 + 0.1 * layer);
+        cairo_move_to(cr, 0, c.H());
+        const double phase = rnd.Unit() * 2 * Pi, freq = 1.5 + rnd.Unit() * 2;
+        for (int x = 0; x <= c.W(); x += 8)
+            cairo_line_to(cr, x, base + std::sin(phase + freq * x / c.W() * 2 * Pi) * c.H() * 0.04);
+        cairo_line_to(cr, c.W(), c.H());
+        cairo_close_path(cr);
+        const Rgb h = tint(0.6 + 0.05 * layer, 0.35 - 0.09 * layer);
+        Colour(cr, h);
+        cairo_fill(cr);
+    }
+    // Thin rain streaks.
+    cairo_set_line_width(cr, 1.2);
+    for (int i = 0; i < 70; ++i) {
+        const double x = rnd.Unit() * c.W(), y = rnd.Unit() * c.H(), l = 10 + rnd.Unit() * 24;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x - l * 0.2, y + l);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.12 + 0.12 * rnd.Unit());
+        cairo_stroke(cr);
+    }
+    // The title, small, in the corner.
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    CentredText(cr, plan.title, c.W() / 2.0, c.H() * 0.92, c.H() * (square ? 0.07 : 0.05));
+}
+
+Engine::PixelImage SongArt(const SongPlan& plan, int w, int h) {
+    Canvas c(w, h);
+    SongScene(c, plan, w == h);
+    return c.Image();
+}
+
+// Title layers of one time of day (0 morning … 3 night).
+Engine::PixelImage TitleLayer(int time, int layer, int w, int h) {
+    static const Rgb skies[4][2] = {{{0.98, 0.78, 0.62}, {0.55, 0.72, 0.92}},
+                                    {{0.45, 0.72, 0.98}, {0.78, 0.9, 1.0}},
+                                    {{0.95, 0.52, 0.38}, {0.38, 0.25, 0.5}},
+                                    {{0.05, 0.07, 0.18}, {0.15, 0.2, 0.38}}};
+    Canvas c(w, h);
+    cairo_t* cr = *c;
+    Random rnd(1000u + time * 10u + layer);
+    switch (layer) {
+    case 0: { // background: sky, distant city blocks
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(g, 0, skies[time][1].r, skies[time][1].g, skies[time][1].b);
+        cairo_pattern_add_color_stop_rgb(g, 1, skies[time][0].r, skies[time][0].g, skies[time][0].b);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        if (time == 3)
+            for (int i = 0; i < 120; ++i) {
+                cairo_arc(cr, rnd.Unit() * w, rnd.Unit() * h * 0.6, 0.6 + rnd.Unit() * 1.4, 0, 2 * Pi);
+                cairo_set_source_rgba(cr, 1, 1, 1, 0.4 + 0.5 * rnd.Unit());
+                cairo_fill(cr);
+            }
+        for (int x = 0; x < w;) {
+            const int bw = 30 + rnd.Below(60), bh = static_cast<int>(h * (0.12 + 0.25 * rnd.Unit()));
+            cairo_rectangle(cr, x, h * 0.78 - bh, bw, bh + h * 0.22);
+            cairo_set_source_rgba(cr, 0.1, 0.12, 0.2, time == 3 ? 0.9 : 0.35);
+            cairo_fill(cr);
+            if (time >= 2)
+                for (int wy = 0; wy < bh - 10; wy += 14)
+                    for (int wx = 6; wx < bw - 6; wx += 12)
+                        if (rnd.Below(3) == 0) {
+                            cairo_rectangle(cr, x + wx, h * 0.78 - bh + 8 + wy, 5, 7);
+                            cairo_set_source_rgba(cr, 1, 0.85, 0.5, 0.7);
+                            cairo_fill(cr);
+                        }
+            x += bw + 4;
+        }
+        break;
+    }
+    case 1: // foreground: a railing and a lamp post
+        cairo_set_source_rgba(cr, 0.08, 0.08, 0.12, 0.95);
+        cairo_rectangle(cr, 0, h * 0.86, w, h * 0.14);
+        cairo_fill(cr);
+        for (int x = 10; x < w; x += 40) {
+            cairo_rectangle(cr, x, h * 0.74, 5, h * 0.12);
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, 0, h * 0.73, w, 6);
+        cairo_fill(cr);
+        cairo_rectangle(cr, w * 0.82, h * 0.2, 10, h * 0.66);
+        cairo_fill(cr);
+        if (time >= 2) {
+            cairo_pattern_t* lamp = cairo_pattern_create_radial(w * 0.82 + 5, h * 0.2, 2, w * 0.82 + 5, h * 0.2, 90);
+            cairo_pattern_add_color_stop_rgba(lamp, 0, 1, 0.9, 0.6, 0.9);
+            cairo_pattern_add_color_stop_rgba(lamp, 1, 1, 0.9, 0.6, 0);
+            cairo_set_source(cr, lamp);
+            cairo_paint(cr);
+            cairo_pattern_destroy(lamp);
+        }
+        break;
+    case 2: { // character: a figure with an umbrella, seen from behind
+        const double cx = w * 0.36, base = h * 0.86;
+        cairo_translate(cr, cx, base);
+        cairo_scale(cr, 1.3, 1.3);
+        cairo_translate(cr, -cx, -base);
+        cairo_set_source_rgba(cr, 0.12, 0.12, 0.2, 1);
+        RoundRect(cr, cx - 26, base - 150, 52, 120, 20); // coat
+        cairo_fill(cr);
+        cairo_arc(cr, cx, base - 170, 22, 0, 2 * Pi); // head
+        cairo_fill(cr);
+        cairo_rectangle(cr, cx - 18, base - 40, 12, 40);
+        cairo_rectangle(cr, cx + 6, base - 40, 12, 40);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 4);
+        cairo_move_to(cr, cx + 20, base - 120);
+        cairo_line_to(cr, cx + 30, base - 230);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx + 30, base - 200, 95, Pi + 0.2, 2 * Pi - 0.2); // umbrella
+        cairo_close_path(cr);
+        const Rgb umbrella[4] = {{0.95, 0.55, 0.5}, {0.4, 0.7, 0.95}, {0.95, 0.75, 0.35}, {0.55, 0.5, 0.95}};
+        Colour(cr, umbrella[time]);
+        cairo_fill(cr);
+        break;
+    }
+    case 3: { // reflection: the city's lights smeared on a wet ground
+        for (int i = 0; i < 60; ++i) {
+            const double x = rnd.Unit() * w, len = 20 + rnd.Unit() * 60;
+            cairo_rectangle(cr, x, h * 0.87, 3 + rnd.Unit() * 6, len);
+            cairo_set_source_rgba(cr, skies[time][0].r, skies[time][0].g, skies[time][0].b, 0.25 * rnd.Unit() + 0.1);
+            cairo_fill(cr);
+        }
+        break;
+    }
+    default: { // blur mask: opaque at the bottom and the edges, clear where the title sits
+        cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.5, h * 0.45, h * 0.2, w * 0.5, h * 0.45, h * 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 1);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        break;
+    }
+    }
+    return c.Image();
+}
+
+Engine::PixelImage RainDrop() {
+    Canvas c(16, 96);
+    cairo_t* cr = *c;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 96);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.8, 0.9, 1, 0);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.9, 0.95, 1, 0.8);
+    cairo_set_source(cr, g);
+    RoundRect(cr, 6, 0, 4, 96, 2);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    return c.Image();
+}
+
+Engine::PixelImage Cursor() {
+    Canvas c(48, 48);
+    cairo_t* cr = *c;
+    cairo_move_to(cr, 6, 4);
+    cairo_line_to(cr, 6, 38);
+    cairo_line_to(cr, 15, 30);
+    cairo_line_to(cr, 22, 44);
+    cairo_line_to(cr, 28, 41);
+    cairo_line_to(cr, 21, 27);
+    cairo_line_to(cr, 33, 27);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.12, 0.25);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    return c.Image();
+}
+
+// Storyboard pictures: a moon and a glass pane.
+Engine::PixelImage Moon() {
+    Canvas c(512, 512);
+    cairo_t* cr = *c;
+    cairo_pattern_t* g = cairo_pattern_create_radial(256, 256, 60, 256, 256, 250);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.98, 0.9, 0.5);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.98, 0.9, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    cairo_arc(cr, 256, 256, 110, 0, 2 * Pi);
+    cairo_set_source_rgb(cr, 0.98, 0.96, 0.88);
+    cairo_fill(cr);
+    Random rnd(404);
+    for (int i = 0; i < 9; ++i) {
+        const double a = rnd.Unit() * 2 * Pi, d = rnd.Unit() * 80;
+        cairo_arc(cr, 256 + d * std::cos(a), 256 + d * std::sin(a), 8 + rnd.Unit() * 16, 0, 2 * Pi);
+        cairo_set_source_rgba(cr, 0.75, 0.72, 0.65, 0.45);
+        cairo_fill(cr);
+    }
+    return c.Image();
+}
+
+Engine::PixelImage Glass() {
+    Canvas c(256, 256);
+    cairo_t* cr = *c;
+    RoundRect(cr, 8, 8, 240, 240, 18);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 256, 256);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 0.9, 1, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.5, 0.6, 1, 0.25);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 40, 200);
+    cairo_line_to(cr, 200, 40);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    return c.Image();
+}
+
+// The lock and garden marks shown instead of a grade.
+Engine::PixelImage LockMark(bool garden) {
+    Canvas c(160, 160);
+    cairo_t* cr = *c;
+    cairo_arc(cr, 80, 80, 70, 0, 2 * Pi);
+    cairo_set_source_rgba(cr, 0.1, 0.12, 0.2, 0.85);
+    cairo_fill(cr);
+    if (garden) {
+        for (int i = 0; i < 5; ++i) {
+            const double a = i * 2 * Pi / 5 - Pi / 2;
+            cairo_arc(cr, 80 + 26 * std::cos(a), 80 + 26 * std::sin(a), 20, 0, 2 * Pi);
+            cairo_set_source_rgba(cr, 0.55, 0.9, 0.6, 0.9);
+            cairo_fill(cr);
+        }
+        cairo_arc(cr, 80, 80, 14, 0, 2 * Pi);
+        cairo_set_source_rgb(cr, 1, 0.9, 0.5);
+        cairo_fill(cr);
+    } else {
+        cairo_set_source_rgb(cr, 0.9, 0.92, 1);
+        cairo_set_line_width(cr, 10);
+        cairo_arc(cr, 80, 68, 22, Pi, 2 * Pi);
+        cairo_stroke(cr);
+        RoundRect(cr, 48, 68, 64, 50, 8);
+        cairo_fill(cr);
+    }
+    return c.Image();
+}
+
+} // namespace
+
+const std::vector<std::string>& GradeNames() {
+    static const std::vector<std::string> names = {"R", "M", "SS", "S", "A", "B", "C", "F", "TerminatedFailure"};
+    return names;
+}
+
+const std::vector<std::string>& ModifierNames() {
+    static const std::vector<std::string> names = {
+        "AutoPlay",      "Nightmare", "Placeholder2", "Mirror",       "PerfectionismI",   "PerfectionismII",
+        "PerfectionismIII", "Invisible", "Dance",     "Downpour",     "Placeholder3",     "Placeholder4",
+        "DiffExactPerfect", "KeyboardMode", "TouchMode", "SweetDream"};
+    return names;
+}
+
+std::vector<Picture> PackPictures() {
+    std::vector<Picture> p;
+    const auto png = [&p](std::string path, int w, int h, std::function<Engine::PixelImage()> draw) {
+        p.push_back({std::move(path), w, h, false, std::move(draw)});
+    };
+    const auto vex = [&p](std::string path, int w, int h, std::function<Engine::PixelImage()> draw) {
+        p.push_back({std::move(path), w, h, true, std::move(draw)});
+    };
+    static const char* kinds[4] = {"Tap", "Hold", "Drag", "Fracture"};
+    // The four looks of a note: plain, in a chord (double), always perfect, both.
+    static const char* variants[4] = {"Default", "Double", "DefaultAP", "DoubleAP"};
+    for (int k = 0; k < 4; ++k)
+        for (int v = 0; v < 4; ++v)
+            png(std::string("Sprites/Notes/") + kinds[k] + "/" + variants[v], 256, 48,
+                [k, v] { return NoteSprite(k, v == 1 || v == 3, v >= 2); });
+    png("Sprites/Notes/Hold/Glow", 256, 96, HoldGlow);
+    png("Sprites/Line/Head", 64, 64, LineHead);
+    png("Sprites/Line/Body", 64, 16, LineBody);
+    for (const auto& g : GradeNames()) {
+        png("Level/" + g, 160, 160, [g] { return GradeIcon(g, ""); });
+        if (g != "R") {
+            png("Level/FC" + g, 160, 160, [g] { return GradeIcon(g, "FC"); });
+            png("Level/AP" + g, 160, 160, [g] { return GradeIcon(g, "AP"); });
+        }
+    }
+    png("Grade/lock", 160, 160, [] { return LockMark(false); });
+    png("Grade/garden", 160, 160, [] { return LockMark(true); });
+    for (std::size_t m = 0; m < ModifierNames().size(); ++m) {
+        const std::string name = ModifierNames()[m];
+        png("Mods/" + name, 128, 128, [m, name] { return ModifierIcon(static_cast<int>(m), name); });
+    }
+    static const char* difficulties[5] = {"drizzle", "sprinkle", "cloudburst", "clear", "special"};
+    for (int d = 0; d < 5; ++d) {
+        png(std::string("Difficulty/") + difficulties[d], 192, 64, [d] { return DifficultyIcon(d, false); });
+        png(std::string("Difficulty/") + difficulties[d] + "_back", 192, 64, [d] { return DifficultyIcon(d, true); });
+    }
+    for (const auto& song : PackEntries()) {
+        const SongPlan plan = song.plan;
+        vex(IllustrationPath(song), 960, 540, [plan] { return SongArt(plan, 960, 540); });
+        vex(JacketPath(song), 360, 360, [plan] { return SongArt(plan, 360, 360); });
+        for (const auto& chart : song.charts)
+            if (chart.style == ChartStyle::Storyboard) {
+                png("StoryBoards/" + chart.id + "/moon", 512, 512, Moon);
+                png("StoryBoards/" + chart.id + "/glass", 256, 256, Glass);
+            }
+    }
+    static const char* times[4] = {"Morning", "Day", "Evening", "Night"};
+    static const char* layers[5] = {"Background", "Foreground", "Character", "Reflection", "BlurMask"};
+    for (int t = 0; t < 4; ++t)
+        for (int l = 0; l < 5; ++l)
+            vex(std::string("Title/") + times[t] + "/" + layers[l], 960, 540,
+                [t, l] { return TitleLayer(t, l, 960, 540); });
+    png("Sprites/Rain", 16, 96, RainDrop);
+    png("Sprites/Cursor", 48, 48, Cursor);
+    return p;
+}
+
+} // namespace Tools::Content

@@ -1,0 +1,48 @@
+// The content pack's song and chart list.
+#include "tools/content/Pack.h"
+
+namespace Tools::Content {
+
+const std::vector<SongEntry>& PackEntries() {
+    static const std::vector<SongEntry> entries = [] {
+        const auto& plans = PackSongs();
+        std::vector<SongEntry> e;
+        e.push_back({"7d3c0a51-2f4b-4c8e-9a61-0b5e8f2d4c17",
+                     plans[0],
+                     {{"364be32e-f685-4efb-80b5-64281c93939d", "Drizzle", "1", ChartStyle::Tutorial, 1, 0},
+                      {"c1a9e6f2-58d3-4b70-8e2a-6f4d1b9c3e05", "Sprinkle", "3.2", ChartStyle::Tutorial, 2, 1}},
+                     "120",
+                     {"Single"}});
+        e.push_back({"949a0aae-0720-40f3-adf8-e908b807f90f",
+                     plans[1],
+                     {{"9b5f3e17-c2d8-4a64-8f1b-2e7d0c5a9b63", "Sprinkle", "5.5", ChartStyle::AllKinds, 2, 2},
+                      {"e2c7a4d9-6b1f-4e38-a5c0-7d9b3f1e8a24", "Cloudburst", "9.1", ChartStyle::AllKinds, 3, 2}},
+                     "150",
+                     {"Single"}});
+        e.push_back({"5f94aacc-fba5-46a9-8bd4-cbe341ef511d",
+                     plans[2],
+                     {{"5a0e9c3b-7d2f-4186-b9e4-1c8f6a2d5e70", "Cloudburst", "8.4", ChartStyle::Motion, 2, 5},
+                      {"f8d4b1e6-3c9a-4f07-a2d5-6e0b8c4f9a31", "Clear", "11.6", ChartStyle::Motion, 4, 3}},
+                     "174",
+                     {"Garden"}});
+        e.push_back({"2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
+                     plans[3],
+                     {{"3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592", "Sprinkle", "4.2", ChartStyle::Storyboard, 2, 4},
+                      {"d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047", "Clear", "10.3", ChartStyle::Storyboard, 3, 6},
+                      {"6a647130-01de-4cf2-ba7a-a6065f043465", "Clear_Story", "10.3", ChartStyle::Storyboard, 3, 6}},
+                     "132",
+                     {"SideStory1"}});
+        return e;
+    }();
+    return entries;
+}
+
+std::string SongFolder(const SongEntry& song) { return "Songs/" + song.plan.slug; }
+std::string AudioPath(const SongEntry& song) { return SongFolder(song) + "/audio"; }
+std::string IllustrationPath(const SongEntry& song) { return SongFolder(song) + "/illustration"; }
+std::string JacketPath(const SongEntry& song) { return SongFolder(song) + "/jacket"; }
+std::string ChartPath(const SongEntry& song, const ChartEntry& chart) {
+    return SongFolder(song) + "/" + chart.difficulty;
+}
+
+} // namespace Tools::Content

@@ -1,0 +1,53 @@
+// Tools::Content pack: what the content pack holds (songs, their charts and chapters) and where each file goes.
+#pragma once
+
+#include "tools/content/Music.h"
+
+#include <string>
+#include <vector>
+
+namespace Tools::Content {
+
+// The note and animation vocabulary a chart shows off.
+enum class ChartStyle {
+    Tutorial,   // taps and holds on one still line, slow
+    AllKinds,   // taps, holds, drags, fractures, chords, always-perfect and fake notes on two lines
+    Motion,     // moving, turning and fading lines, speed steps and ramps, colour, an expression curve
+    Storyboard, // a picture, a localised text and a mesh over the play
+};
+
+// One chart (one difficulty of a song).
+struct ChartEntry {
+    std::string id;         // lower-case GUID
+    std::string difficulty; // "Drizzle" … "Special", or a story name ending in "_Story"
+    std::string constant;   // the chart constant as invariant text ("10.3")
+    ChartStyle style = ChartStyle::Tutorial;
+    int density = 1;        // 1 sparse … 4 dense
+    int theme = 0;          // play theme, 0..6
+};
+
+// One song with its charts and catalogue data.
+struct SongEntry {
+    std::string id; // lower-case GUID
+    SongPlan plan;
+    std::vector<ChartEntry> charts;
+    std::string bpmInfo;
+    std::vector<std::string> chapters; // chapter ids besides "All"
+};
+
+// Credits every song and chart of the pack carries.
+inline constexpr const char* PackComposer = "Orvane Sound Lab";
+inline constexpr const char* PackIllustrator = "Orvane Art Generator";
+inline constexpr const char* PackBeatmapper = "Orvane Chart Generator";
+
+// The songs of the pack with their charts, in catalogue order.
+const std::vector<SongEntry>& PackEntries();
+
+// Content paths (no extension) of a song's files.
+std::string SongFolder(const SongEntry& song);
+std::string AudioPath(const SongEntry& song);        // KSO song
+std::string IllustrationPath(const SongEntry& song); // Veximg, wide
+std::string JacketPath(const SongEntry& song);       // Veximg, square
+std::string ChartPath(const SongEntry& song, const ChartEntry& chart); // compressed chart text
+
+} // namespace Tools::Content

@@ -1,0 +1,171 @@
+// content-gen: makes the content pack (songs, charts, chapter data, pictures, sounds) into a folder.
+#include "tools/chart/ChartTool.h"
+#include "tools/content/Art.h"
+#include "tools/content/ChapterData.h"
+#include "tools/content/Charts.h"
+#include "tools/content/Music.h"
+#include "tools/content/Output.h"
+#include "tools/content/Pack.h"
+#include "tools/content/Sounds.h"
+#include "tools/content/Video.h"
+#include "tools/veximg/VeximgPacker.h"
+
+#include "native/sonvare/core/AudioData.h"
+#include "native/sonvare/format/AudioEncoder.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace Tools::Content;
+namespace fs = std::filesystem;
+
+// The fixed Ogg stream serial of every Opus stream the pack holds.
+constexpr std::uint32_t PackOggSerial = 0x4f52564e; // "ORVN"
+
+std::vector<std::uint8_t> PackSong(const SongPlan& plan) {
+    const auto audio = RenderSong(plan);
+    const auto at = [](double s) { return static_cast<std::uint64_t>(std::llround(s * SongSampleRate)); };
+    auto kso = Sonvare::Native::BuildKso(*audio, Sonvare::Native::KsoCodec::OggOpus, at(plan.previewStart),
+                                         at(plan.previewLength), 0.3);
+    FixOggSerial(kso, 48, PackOggSerial);
+    return kso;
+}
+
+// Runs jobs on a few threads; each job writes its own files.
+void RunAll(const std::vector<std::function<void()>>& jobs, unsigned threads) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::string error;
+    std::mutex errorLock;
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (std::size_t i; !failed && (i = next++) < jobs.size();) {
+                try {
+                    jobs[i]();
+                } catch (const std::exception& e) {
+                    std::lock_guard lock(errorLock);
+                    failed = true;
+                    error = e.what();
+                }
+            }
+        });
+    for (auto& t : pool)
+        t.join();
+    if (failed)
+        throw std::runtime_error(error);
+}
+
+// The files one run writes, so that files an earlier run made and this one no longer makes can go.
+class Written {
+public:
+    explicit Written(fs::path root) : root_(std::move(root)) {}
+    template <typename Bytes>
+    void operator()(const std::string& path, const Bytes& bytes) {
+        WriteIfChanged(root_ / path, bytes);
+        std::lock_guard lock(mutex_);
+        paths_.insert(path);
+    }
+    // Removes what the previous run's list names and this run did not write, then keeps this list.
+    void Finish() const {
+        const fs::path list = root_ / ".content-gen-files";
+        std::ifstream in(list);
+        for (std::string line; std::getline(in, line);)
+            if (Removable(line) && !paths_.contains(line))
+                fs::remove(root_ / line);
+        std::string text;
+        for (const auto& p : paths_)
+            text += p + "\n";
+        WriteIfChanged(list, text);
+    }
+
+private:
+    // Only a relative path that stays inside the folder.
+    static bool Removable(const std::string& line) {
+        const fs::path p(line);
+        if (line.empty() || p.is_absolute())
+            return false;
+        for (const auto& part : p)
+            if (part == "..")
+                return false;
+        return true;
+    }
+
+    fs::path root_;
+    std::mutex mutex_;
+    std::set<std::string> paths_;
+};
+
+void Generate(const fs::path& out, unsigned threads) {
+    Written write(out);
+    std::vector<std::function<void()>> jobs;
+    for (const auto& song : PackEntries()) {
+        jobs.push_back([&write, &song] { write(AudioPath(song) + ".kso", PackSong(song.plan)); });
+        for (const auto& chart : song.charts)
+            jobs.push_back([&write, &song, &chart] {
+                const std::string text = WriteChart(song, chart);
+                const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+                const auto loaded = Tools::Chart::Load({bytes, false}, {});
+                if (!loaded.map)
+                    throw std::runtime_error(chart.id + ": " + loaded.error);
+                write(ChartPath(song, chart) + ".bytes", Tools::Chart::Compress(bytes, 19));
+            });
+    }
+    jobs.push_back([&write] { write("Music/ResultLoop.kso", PackSong(ResultLoop())); });
+    jobs.push_back([&write] { write("Catalogue/Chapters.json", WriteChapterData()); });
+    for (auto& picture : PackPictures())
+        jobs.push_back([&write, picture] {
+            const Engine::PixelImage image = picture.draw();
+            if (picture.veximg) {
+                Tools::Veximg::PackOptions options;
+                options.quality = 82;
+                write(picture.path + ".bytes", Tools::Veximg::Pack(image, options));
+            } else {
+                write(picture.path + ".png", image.EncodePng());
+            }
+        });
+    for (auto& sound : PackSounds())
+        jobs.push_back([&write, sound] { write(sound.path + ".bytes", EncodeWav16(*sound.render())); });
+    jobs.push_back([&write] { write("PV/DuvorudIzo-android.webm", EncodeClip()); });
+    jobs.push_back([&write] {
+        auto soundtrack = Sonvare::Native::EncodeAudio(*RenderClipSound(), Sonvare::Native::KsoCodec::OggOpus, 0.4);
+        FixOggSerial(soundtrack, 0, PackOggSerial);
+        write("PV/DuvorudIzo-audio.bytes", soundtrack);
+    });
+    RunAll(jobs, threads);
+    write.Finish();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: content-gen OUTPUT-FOLDER [THREADS]\n"
+                             "Makes the content pack's songs, charts, chapter data, pictures and sounds.\n");
+        return 2;
+    }
+    try {
+        const unsigned threads = argc == 3 ? static_cast<unsigned>(std::stoul(argv[2])) : 3u;
+        Generate(argv[1], std::max(1u, threads));
+        // Hand back Cairo's and fontconfig's caches, so leak checkers see only our own memory.
+        cairo_debug_reset_static_data();
+        FcFini();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "content-gen: %s\n", e.what());
+        return 1;
+    }
+}
