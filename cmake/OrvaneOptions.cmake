@@ -41,11 +41,14 @@ function(orvane_test)
   target_link_libraries(${ARG_NAME} PRIVATE orvane_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE
     ORVANE_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
-    ORVANE_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output/${ARG_NAME}")
+    ORVANE_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output/${ARG_NAME}"
+    ORVANE_TEST_CONTENT_DIR="${ORVANE_CONTENT_DIR}")
   set(labels unit)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()
+  # Tests read the built-in resources from the build's content folder.
+  add_dependencies(${ARG_NAME} orvane_content)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
 endfunction()
 
@@ -54,4 +57,5 @@ function(orvane_benchmark)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE orvane_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  add_dependencies(${ARG_NAME} orvane_content)
 endfunction()

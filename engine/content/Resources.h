@@ -69,7 +69,7 @@ private:
 
 } // namespace Detail
 
-// The built-in resources: the repository's content/ folder (compiled in), or $ORVANE_CONTENT_DIR,
+// The built-in resources: the build's content folder (compiled in; content/ plus the generated pack), or $ORVANE_CONTENT_DIR,
 // or the folder given to SetRoot. Paths are plain content paths such as "UI/MessageBox".
 class Resources : public Detail::TypedContent<Resources> {
 public:

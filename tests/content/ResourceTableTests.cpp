@@ -143,6 +143,10 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         } else if (kind == "localisation" || kind == "buildinfo") {
             const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
             EXPECT_TRUE(json.is_object());
+        } else if (kind == "pgpkey") {
+            const std::string text(bytes.begin(), bytes.end());
+            EXPECT_EQ(text.rfind("-----BEGIN PGP PUBLIC KEY BLOCK-----", 0), 0u);
+            EXPECT_EQ(text.find("PRIVATE KEY"), std::string::npos);
         } else if (kind == "video") {
             DecodesAsVideo(BuildContent() / (location + ".webm"));
         } else {
@@ -150,7 +154,7 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         }
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"kso", "chart", "veximg", "png", "sound", "chapters", "localisation",
-                                            "buildinfo", "video"}));
+                                            "buildinfo", "video", "pgpkey"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

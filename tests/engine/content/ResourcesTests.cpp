@@ -295,7 +295,7 @@ TEST(ResourcesRoot, DefaultsFollowTheEnvironment) {
     };
     Resources::SetRoot({});
     Addressables::SetRoot({});
-    const char* compiled = ORVANE_TEST_SOURCE_DIR "/../content";
+    const char* compiled = ORVANE_TEST_CONTENT_DIR;
     struct Case {
         std::optional<std::string> contentDir;
         std::optional<std::string> addressablesDir;
