@@ -127,6 +127,7 @@ void BuildBox(Engine::GameObject& root, bool monospaced) {
 
     Engine::Toggle* toggle = Engine::UIFactory::CreateToggle(panel->GetTransform(), "");
     toggle->GetGameObject()->SetName("IgnoreToggle");
+    toggle->SetIsOnWithoutNotify(false);
     Preferred(toggle->GetGameObject(), 0, 44);
     toggle->GetGameObject()->SetActive(false);
     box->IgnoreToggle = toggle;
@@ -161,7 +162,7 @@ void BuildBubble(Engine::GameObject& root) {
     rt->SetPivot({0.5f, 0});
     rt->SetSizeDelta({0, BubbleUI::Height});
     rt->SetLocalScale({0.5f, 0.5f, 1});
-    rt->SetLocalPosition({0, 0, 0});
+    rt->SetAnchoredPosition({0, 160});
     bubble->RectTransform = rt;
     bubble->CanvasGroup = panel->GetGameObject()->AddComponent<Engine::CanvasGroup>();
     Engine::Label* label = Engine::UIFactory::CreateLabel(panel->GetTransform(), "", 72);
