@@ -121,7 +121,6 @@ void BuildBox(Engine::GameObject& root, bool monospaced) {
     box->Content->SetWrapping(true);
     box->Content->SetColor(Body);
     box->Content->SetAlignment(Engine::TextAnchor::UpperLeft);
-    box->Content->SetLineSpacing(6);
     if (monospaced)
         box->Content->SetMonospace(18);
 
