@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <random>
+#include <regex>
 
 namespace UI {
 
@@ -51,6 +52,17 @@ std::string Sortable(std::chrono::system_clock::time_point time) {
 }
 
 } // namespace
+
+std::string ErrorPopup::RedactSecrets(const std::string& text) {
+    static const std::regex query("\\b(code|state|token|access_token|refresh_token|id_token|client_secret|password)=([^&\\s\"']+)",
+                                  std::regex::icase);
+    static const std::regex header("\\b(authorization|cookie|set-cookie)\\s*:\\s*[^\\r\\n]+", std::regex::icase);
+    static const std::regex json("\"(access_token|refresh_token|id_token|token|code|state)\"\\s*:\\s*\"[^\"]*\"",
+                                 std::regex::icase);
+    std::string out = std::regex_replace(text, query, "$1=[REDACTED]");
+    out = std::regex_replace(out, header, "$1: [REDACTED]");
+    return std::regex_replace(out, json, "\"$1\":\"[REDACTED]\"");
+}
 
 void ErrorPopup::SetDataFolder(std::filesystem::path folder) { DataFolder() = std::move(folder); }
 
@@ -92,7 +104,9 @@ void ErrorPopup::Awake() {
 
 void ErrorPopup::OnDestroy() { Engine::Log::MessageReceived().Unsubscribe(subscription_); }
 
-void ErrorPopup::OnMessage(const std::string& message, const std::string& stackTrace, Engine::LogType type) {
+void ErrorPopup::OnMessage(const std::string& rawMessage, const std::string& stackTrace, Engine::LogType type) {
+    // What the popup shows, copies and dumps never carries sign-in codes, tokens or cookies.
+    const std::string message = RedactSecrets(rawMessage);
     if ((type == Engine::LogType::Error || type == Engine::LogType::Exception) &&
         !suppressed_.contains(HashText(stackTrace))) {
         if (errStack_.size() > MaxErrors - 1)

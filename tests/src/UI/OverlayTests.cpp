@@ -116,6 +116,21 @@ TEST_F(ErrorPopups, ADumpWritesEveryMessageToTheLogsFolder) {
     EXPECT_TRUE(popup->OperationGroup->ActiveSelf());
 }
 
+TEST_F(ErrorPopups, SecretsNeverReachTheLabelTheClipboardOrTheDump) {
+    popup->OnMessage("callback https://orvane.example/settings/login/callback?code=abc123&state=xyz&lang=en failed",
+                     "at Login", Engine::LogType::Error);
+    popup->OnMessage("request failed: Authorization: Bearer eyJhbGci.x.y", "", Engine::LogType::Error);
+    popup->OnMessage(R"(reply {"access_token":"t0k3n","expires_in":3600})", "", Engine::LogType::Warning);
+    EXPECT_EQ(popup->LogMsg->Text(),
+              "[+2] callback https://orvane.example/settings/login/callback?code=[REDACTED]&state=[REDACTED]&lang=en failed");
+    const std::string dump = popup->DumpText();
+    for (const char* secret : {"abc123", "xyz", "eyJhbGci", "t0k3n"})
+        EXPECT_EQ(dump.find(secret), std::string::npos) << secret;
+    EXPECT_NE(dump.find(R"("expires_in":3600)"), std::string::npos) << "the rest stays";
+    popup->CopyAndClose();
+    EXPECT_EQ(Engine::Platform::GetClipboardText().find("abc123"), std::string::npos);
+}
+
 TEST_F(ErrorPopups, ItHearsTheEngineLog) {
     Engine::Log::Error("something broke");
     ASSERT_EQ(popup->Waiting().size(), 1u);
