@@ -70,6 +70,7 @@ TEST_F(Textures, LoadChoosesByExtensionAndCachesByKey) {
     EXPECT_THROW(textures.Get("nobody"), std::out_of_range);
     EXPECT_THROW(textures.LoadIfAbsent("broken", "Story/Broken.bytes"), std::exception);
     EXPECT_FALSE(textures.Contains("broken"));
+    textures.Dispose();
 }
 
 TEST_F(Textures, DisposeGivesBackImagesAndSpriteUsages) {

@@ -59,6 +59,8 @@ protected:
         return view;
     }
     std::vector<Engine::Label*> labels;
+    // A shared variable outlives the views that show it (it is an asset).
+    Quenta::IntVar variable{3};
 };
 
 TEST_F(Bindings, LabelsShowTheirTemplateUntilTheFirstRebuildAfterTheFrame) {
@@ -97,7 +99,6 @@ TEST_F(Bindings, UnresolvedPathsWarnAndShowNothing) {
 }
 
 TEST_F(Bindings, FormattersDatesEnumsAndVariables) {
-    Quenta::IntVar variable(3);
     Engine::GameObject* root = Engine::UIFactory::CreateCanvas("View")->GetGameObject();
     root->SetActive(false);
     for (const char* text : {"{{accuracy}}", "{{accuracy:N2}}", "{{date:yyyy-MM-dd}}", "{{grade}}/{{grade:D}}",

@@ -103,7 +103,8 @@ TEST_F(Pools, RegistrationRulesAndUnregisteredIds) {
 }
 
 TEST_F(Pools, AnInstanceReturnsItselfAfterItsTimeOutOfFixedTime) {
-    ObjectPool::EnsureTemplateRegistered(Effect::Timed, "Tests/Timed", 0, PoolLifeCyclePolicy::Eternity);
+    // A minimum of one keeps the returned instance idle instead of letting the guard destroy it.
+    ObjectPool::EnsureTemplateRegistered(Effect::Timed, "Tests/Timed", 1, PoolLifeCyclePolicy::Eternity);
     PooledEntity* entity = ObjectPool::Request(Effect::Timed);
     entity->SceneObject->SetActive(true);
     Frames(15); // 1.875 s, its start frame included

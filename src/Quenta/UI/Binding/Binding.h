@@ -68,7 +68,7 @@ private:
     T data_{};
 };
 
-// The value of a shared variable.
+// The value of a shared variable, which outlives the binding (variables are assets).
 template <typename T> class VarBinding : public BindingBase {
 public:
     VarBinding() = default;
