@@ -25,16 +25,24 @@ bool& NoiseFlag() {
 }
 } // namespace
 
-bool Ripple::NoiseSet() { return NoiseFlag(); }
-void Ripple::ResetNoiseForTests() { NoiseFlag() = false; }
+bool Ripple::NoiseSet() {
+    return NoiseFlag();
+}
+void Ripple::ResetNoiseForTests() {
+    NoiseFlag() = false;
+}
 
-float Ripple::TimeMulti() { return Engine::Time::DeltaTime() * 60.0f; }
+float Ripple::TimeMulti() {
+    return Engine::Time::DeltaTime() * 60.0f;
+}
 
-Engine::Mesh* Ripple::Mesh() const { return meshFilter ? meshFilter->GetMesh().get() : nullptr; }
+Engine::Mesh* Ripple::Mesh() const {
+    return meshFilter ? meshFilter->GetMesh().get() : nullptr;
+}
 
 Engine::Vector3 Ripple::ToRotationVector3(float angle) {
-    return {static_cast<float>(std::cos(static_cast<double>(angle))), static_cast<float>(std::sin(static_cast<double>(angle))),
-            0};
+    return {static_cast<float>(std::cos(static_cast<double>(angle))),
+            static_cast<float>(std::sin(static_cast<double>(angle))), 0};
 }
 
 void Ripple::Start() {
@@ -91,7 +99,9 @@ void Ripple::Update() {
             color,
             {u, random_ + 0.33f - 0.005f * timeleft_, dissolve_}};
         vertices_[static_cast<std::size_t>(2 * i + 1)] = {
-            {static_cast<float>(outer * c), static_cast<float>(outer * s), 0}, color, {u, random_ - 0.005f * timeleft_, dissolve_}};
+            {static_cast<float>(outer * c), static_cast<float>(outer * s), 0},
+            color,
+            {u, random_ - 0.005f * timeleft_, dissolve_}};
     }
     if (Engine::Mesh* mesh = Mesh())
         Vertex2D_Dissolve::SetVertices(*mesh, vertices_);
@@ -124,7 +134,8 @@ void SineLine::Update() {
     for (int i = 0; i < DotCount; ++i)
         pos_[static_cast<std::size_t>(i)].y =
             heightScale_ * Amplitude *
-            std::sin(InitialPhase + 40.0f * static_cast<float>(i) / OmegaReciprocal + time_ * TimeContribution);
+            std::sin(InitialPhase + 40.0f * static_cast<float>(i) / OmegaReciprocal +
+                     time_ * TimeContribution);
     if (line_)
         line_->SetPositions(pos_);
 }
@@ -142,7 +153,8 @@ void RandomMoving::PrepareNextMove() {
     const float rx = unit(random_), ry = unit(random_), d = duration(random_);
     namespace DSL = Tweska::DSL;
     using Tweska::Members::RectTransform;
-    const Engine::Vector2 back{backSrcPos_.x + Amplitude * rx * (1 - CutScale), backSrcPos_.y + Amplitude * ry * (1 - CutScale)};
+    const Engine::Vector2 back{backSrcPos_.x + Amplitude * rx * (1 - CutScale),
+                               backSrcPos_.y + Amplitude * ry * (1 - CutScale)};
     const Engine::Vector2 chara{charaSrcPos_.x + Amplitude * rx, charaSrcPos_.y + Amplitude * ry};
     Engine::Ref<RandomMoving> self = this;
     curAnimator_ = (d / DSL::VQuadIO(Background, RectTransform::AnchoredPosition, DSL::ToThis(back)))

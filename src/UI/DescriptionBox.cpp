@@ -22,8 +22,8 @@ void DescriptionBox::AboutToOpen(std::shared_ptr<Data> data) {
     Icon->GetGameObject()->SetActive(!data->IsItem);
     if (!data->IsItem)
         Icon->SetSprite(data->Icon);
-    (0.5f / Tweska::DSL::VCircOut(Box, Tweska::Members::RectTransform::AnchoredPosition, Engine::Vector2{0, -200},
-                                  Engine::Vector2{0, 0}))
+    (0.5f / Tweska::DSL::VCircOut(Box, Tweska::Members::RectTransform::AnchoredPosition,
+                                  Engine::Vector2{0, -200}, Engine::Vector2{0, 0}))
         .BindLifeCycle(GetGameObject())
         .Play({}, true);
 }

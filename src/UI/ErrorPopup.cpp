@@ -37,9 +37,10 @@ std::string NewGuid() {
     }
     b[6] = static_cast<std::uint8_t>((b[6] & 0x0f) | 0x40); // version 4
     b[8] = static_cast<std::uint8_t>((b[8] & 0x3f) | 0x80); // variant
-    return fmt::format("{:02x}{:02x}{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}",
-                       b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
-                       b[15]);
+    return fmt::format("{:02x}{:02x}{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}{:02x}{:"
+                       "02x}{:02x}{:02x}",
+                       b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                       b[14], b[15]);
 }
 
 // The local time written as it is, in the universal sortable pattern ("2026-12-28 01:02:03Z").
@@ -47,24 +48,28 @@ std::string Sortable(std::chrono::system_clock::time_point time) {
     const std::time_t t = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
     localtime_r(&t, &local);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}Z", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                       local.tm_hour, local.tm_min, local.tm_sec);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}Z", local.tm_year + 1900, local.tm_mon + 1,
+                       local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 } // namespace
 
 std::string ErrorPopup::RedactSecrets(const std::string& text) {
-    static const std::regex query("\\b(code|state|token|access_token|refresh_token|id_token|client_secret|password)=([^&\\s\"']+)",
-                                  std::regex::icase);
-    static const std::regex header("\\b(authorization|cookie|set-cookie)\\s*:\\s*[^\\r\\n]+", std::regex::icase);
-    static const std::regex json("\"(access_token|refresh_token|id_token|token|code|state)\"\\s*:\\s*\"[^\"]*\"",
-                                 std::regex::icase);
+    static const std::regex query(
+        "\\b(code|state|token|access_token|refresh_token|id_token|client_secret|password)=([^&\\s\"']+)",
+        std::regex::icase);
+    static const std::regex header("\\b(authorization|cookie|set-cookie)\\s*:\\s*[^\\r\\n]+",
+                                   std::regex::icase);
+    static const std::regex json(
+        "\"(access_token|refresh_token|id_token|token|code|state)\"\\s*:\\s*\"[^\"]*\"", std::regex::icase);
     std::string out = std::regex_replace(text, query, "$1=[REDACTED]");
     out = std::regex_replace(out, header, "$1: [REDACTED]");
     return std::regex_replace(out, json, "\"$1\":\"[REDACTED]\"");
 }
 
-void ErrorPopup::SetDataFolder(std::filesystem::path folder) { DataFolder() = std::move(folder); }
+void ErrorPopup::SetDataFolder(std::filesystem::path folder) {
+    DataFolder() = std::move(folder);
+}
 
 std::uint32_t ErrorPopup::HashText(const std::string& text) {
     // FNV-1a: stable for the process (and beyond).
@@ -78,7 +83,8 @@ std::uint32_t ErrorPopup::HashText(const std::string& text) {
 
 ErrorPopup* ErrorPopup::Create() {
     RegisterUITemplates();
-    auto popup = Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(TemplateUri, Quenta::ResUsage::Temp(0));
+    auto popup =
+        Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(TemplateUri, Quenta::ResUsage::Temp(0));
     if (!popup)
         throw std::runtime_error(std::string("No template at '") + TemplateUri + "'");
     return popup->Instantiate()->GetComponent<ErrorPopup>();
@@ -102,9 +108,12 @@ void ErrorPopup::Awake() {
         Engine::GameObject::DontDestroyOnLoad(GetGameObject());
 }
 
-void ErrorPopup::OnDestroy() { Engine::Log::MessageReceived().Unsubscribe(subscription_); }
+void ErrorPopup::OnDestroy() {
+    Engine::Log::MessageReceived().Unsubscribe(subscription_);
+}
 
-void ErrorPopup::OnMessage(const std::string& rawMessage, const std::string& stackTrace, Engine::LogType type) {
+void ErrorPopup::OnMessage(const std::string& rawMessage, const std::string& stackTrace,
+                           Engine::LogType type) {
     // What the popup shows, copies and dumps never carries sign-in codes, tokens or cookies.
     const std::string message = RedactSecrets(rawMessage);
     if ((type == Engine::LogType::Error || type == Engine::LogType::Exception) &&
@@ -164,8 +173,8 @@ void ErrorPopup::Suppress() {
 std::string ErrorPopup::DumpText() const {
     std::string text;
     for (const LogContent& log : logs_)
-        text += fmt::format("[{}] [{}] {}\n{}", Sortable(log.Time), Engine::ToString(log.LogType), log.Message,
-                            log.StackTrace) +
+        text += fmt::format("[{}] [{}] {}\n{}", Sortable(log.Time), Engine::ToString(log.LogType),
+                            log.Message, log.StackTrace) +
                 "\n\n";
     return text;
 }

@@ -20,21 +20,27 @@ Engine::Ref<LoadingView>& Live() {
 }
 } // namespace
 
-LoadingView* LoadingView::Instance() { return Live().Get(); }
+LoadingView* LoadingView::Instance() {
+    return Live().Get();
+}
 
 bool LoadingView::WantsToHide() const {
     std::lock_guard lock(lock_);
     return wantsToHide_;
 }
 
-void LoadingView::Show() { ShowOnMain().Forget(); }
-void LoadingView::Hide() { HideOnMain().Forget(); }
+void LoadingView::Show() {
+    ShowOnMain().Forget();
+}
+void LoadingView::Hide() {
+    HideOnMain().Forget();
+}
 
 void LoadingView::Fade(float to, bool deactivateAtEnd) {
     if (fade_)
         fade_->Stop();
-    fade_ = (FadeSeconds / Tweska::DSL::VQuadOut(CanvasGroup, Quenta::Members::CanvasGroupAlpha,
-                                                 Tweska::DSL::ToThis(to)))
+    fade_ = (FadeSeconds /
+             Tweska::DSL::VQuadOut(CanvasGroup, Quenta::Members::CanvasGroupAlpha, Tweska::DSL::ToThis(to)))
                 .BindLifeCycle(GetGameObject());
     Engine::Ref<LoadingView> self = this;
     fade_->PlayImmediately(
@@ -51,7 +57,8 @@ Engine::Task<> LoadingView::ShowOnMain() {
         co_await Engine::SwitchToMainThread();
         if (!Live()) {
             RegisterUITemplates();
-            auto view = Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(TemplateUri, Quenta::ResUsage::Temp(0));
+            auto view = Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(
+                TemplateUri, Quenta::ResUsage::Temp(0));
             if (!view)
                 throw std::runtime_error(std::string("No template at '") + TemplateUri + "'");
             Live() = view->Instantiate()->GetComponent<LoadingView>();

@@ -46,16 +46,23 @@ void WireButton(MessageBox* box, Engine::Button* button, GraphicComponents::MsgB
 }
 } // namespace
 
-std::int32_t MessageBox::UIOrder() { return State().uiOrder; }
-const std::map<std::string, std::int32_t>& MessageBox::IgnoredChoices() { return State().ignoredChoices; }
-void MessageBox::ForgetIgnoredChoices() { State().ignoredChoices.clear(); }
+std::int32_t MessageBox::UIOrder() {
+    return State().uiOrder;
+}
+const std::map<std::string, std::int32_t>& MessageBox::IgnoredChoices() {
+    return State().ignoredChoices;
+}
+void MessageBox::ForgetIgnoredChoices() {
+    State().ignoredChoices.clear();
+}
 
 void MessageBox::Awake() {
     if (IgnoreTipText)
         IgnoreTipText->SetText(TextHooks::Get("general.tip.ignore"));
 }
 
-MessageBox* MessageBox::Build(const char* templatePath, const std::string& title, const std::string& content) {
+MessageBox* MessageBox::Build(const char* templatePath, const std::string& title,
+                              const std::string& content) {
     RegisterUITemplates();
     Engine::GameObject* copy = Quenta::InstantiateInactive(templatePath);
     FontReplacer::ReplaceFontsInChild(copy->GetTransform());
@@ -80,8 +87,8 @@ void MessageBox::Show(const std::string& title, const std::string& content, std:
     box->GetGameObject()->SetActive(true);
 }
 
-void MessageBox::ShowMonospaced(const std::string& title, const std::string& content, std::function<void()> callback,
-                                const std::string& confirmBtnKey) {
+void MessageBox::ShowMonospaced(const std::string& title, const std::string& content,
+                                std::function<void()> callback, const std::string& confirmBtnKey) {
     MessageBox* box = Build(MonospacedBoxTemplate, title, content);
     box->callback_ = std::move(callback);
     box->ButtonTitle->SetText(TextHooks::Get(confirmBtnKey));
@@ -92,7 +99,8 @@ void MessageBox::ShowMonospaced(const std::string& title, const std::string& con
 Engine::Task<> MessageBox::ShowAsync(const std::string& title, const std::string& content,
                                      const std::string& confirmBtnKey) {
     Engine::TaskCompletionSource<> source;
-    Show(title, content, [source]() mutable { source.TrySetResult(); }, confirmBtnKey);
+    Show(
+        title, content, [source]() mutable { source.TrySetResult(); }, confirmBtnKey);
     return source.Task();
 }
 
@@ -107,8 +115,9 @@ Engine::Task<bool> MessageBox::ShowYesNoAsync(const std::string& title, const st
     return source.Task();
 }
 
-void MessageBox::Show(const std::string& title, const std::string& content, std::function<void(std::int32_t)> callback,
-                      std::optional<IgnoreInfo> ignoreInfo, const std::vector<std::string>& buttonKeys) {
+void MessageBox::Show(const std::string& title, const std::string& content,
+                      std::function<void(std::int32_t)> callback, std::optional<IgnoreInfo> ignoreInfo,
+                      const std::vector<std::string>& buttonKeys) {
     if (buttonKeys.empty())
         throw std::invalid_argument("消息框的按钮个数不应该少于1个");
     if (ignoreInfo) {
@@ -122,7 +131,8 @@ void MessageBox::Show(const std::string& title, const std::string& content, std:
     box->choiceCallback_ = std::move(callback);
     box->ButtonTitle->SetText(TextHooks::Get(buttonKeys[0]));
     for (std::size_t i = 1; i < buttonKeys.size(); ++i) {
-        Engine::GameObject* copy = Engine::Templates::Instantiate(box->ButtonTemplate, box->ButtonRow->GetTransform());
+        Engine::GameObject* copy =
+            Engine::Templates::Instantiate(box->ButtonTemplate, box->ButtonRow->GetTransform());
         copy->SetActive(true);
         auto* data = copy->GetComponent<GraphicComponents::MsgBoxButton>();
         data->ButtonIndex = static_cast<int>(i);
@@ -140,8 +150,9 @@ void MessageBox::Show(const std::string& title, const std::string& content, std:
 Engine::Task<std::int32_t> MessageBox::ShowAsync(const std::string& title, const std::string& content,
                                                  const std::vector<std::string>& buttonKeys) {
     Engine::TaskCompletionSource<std::int32_t> source;
-    Show(title, content, [source](std::int32_t choice) mutable { source.TrySetResult(choice); }, std::nullopt,
-         buttonKeys);
+    Show(
+        title, content, [source](std::int32_t choice) mutable { source.TrySetResult(choice); }, std::nullopt,
+        buttonKeys);
     return source.Task();
 }
 
@@ -197,7 +208,8 @@ MessageBoxBuilder::Context& MessageBoxBuilder::Context::WithYesNo() {
     ButtonKeys = YesNo();
     return *this;
 }
-MessageBoxBuilder::Context& MessageBoxBuilder::Context::SetIgnore(std::string key, std::int32_t defaultOption) {
+MessageBoxBuilder::Context& MessageBoxBuilder::Context::SetIgnore(std::string key,
+                                                                  std::int32_t defaultOption) {
     IgnoreInfo = MessageBox::IgnoreInfo{std::move(key), defaultOption};
     return *this;
 }

@@ -55,10 +55,12 @@ public:
     Engine::Label* IgnoreTipText = nullptr;
 
     // One button ("General.Confirm" by default); the callback runs when the box is gone.
-    static void Show(const std::string& title, const std::string& content, std::function<void()> callback = {},
+    static void Show(const std::string& title, const std::string& content,
+                     std::function<void()> callback = {},
                      const std::string& confirmBtnKey = "General.Confirm");
     static void ShowMonospaced(const std::string& title, const std::string& content,
-                               std::function<void()> callback = {}, const std::string& confirmBtnKey = "General.Confirm");
+                               std::function<void()> callback = {},
+                               const std::string& confirmBtnKey = "General.Confirm");
     static Engine::Task<> ShowAsync(const std::string& title, const std::string& content,
                                     const std::string& confirmBtnKey = "General.Confirm");
     // "General.Confirm" (0) and "General.Cancel" (1).
@@ -68,8 +70,9 @@ public:
     static Engine::Task<bool> ShowYesNoAsync(const std::string& title, const std::string& content);
     // One button per key, index = the key's position. No keys: std::invalid_argument. A remembered
     // ignore key shows nothing and calls back at once with the remembered index.
-    static void Show(const std::string& title, const std::string& content, std::function<void(std::int32_t)> callback,
-                     std::optional<IgnoreInfo> ignoreInfo, const std::vector<std::string>& buttonKeys);
+    static void Show(const std::string& title, const std::string& content,
+                     std::function<void(std::int32_t)> callback, std::optional<IgnoreInfo> ignoreInfo,
+                     const std::vector<std::string>& buttonKeys);
     static Engine::Task<std::int32_t> ShowAsync(const std::string& title, const std::string& content,
                                                 const std::vector<std::string>& buttonKeys);
 

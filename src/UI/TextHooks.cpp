@@ -20,7 +20,11 @@ std::string TextHooks::Get(std::string_view key) {
 void TextHooks::SetTextProvider(std::function<std::string(std::string_view)> provider) {
     TextProvider() = std::move(provider);
 }
-std::int32_t TextHooks::CurrentLanguage() { return LanguageProvider() ? LanguageProvider()() : 0; }
-void TextHooks::SetLanguageProvider(std::function<std::int32_t()> provider) { LanguageProvider() = std::move(provider); }
+std::int32_t TextHooks::CurrentLanguage() {
+    return LanguageProvider() ? LanguageProvider()() : 0;
+}
+void TextHooks::SetLanguageProvider(std::function<std::int32_t()> provider) {
+    LanguageProvider() = std::move(provider);
+}
 
 } // namespace UI

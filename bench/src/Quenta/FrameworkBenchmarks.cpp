@@ -23,7 +23,9 @@ public:
     Engine::Task<std::shared_ptr<void>> LoadAsync(std::type_index) override {
         return Engine::Task<std::shared_ptr<void>>::FromResult(nullptr);
     }
-    std::shared_ptr<void> Load(std::type_index) override { return std::make_shared<Engine::TextAsset>(location_, ""); }
+    std::shared_ptr<void> Load(std::type_index) override {
+        return std::make_shared<Engine::TextAsset>(location_, "");
+    }
     void Release() override {}
 
 private:
@@ -44,7 +46,8 @@ struct HeadlessEngine {
 void BM_ReleasePass10000LiveHandles(benchmark::State& state) {
     HeadlessEngine engine;
     static const bool declared = [] {
-        Quenta::ResManager::DeclareHandlerClass("MemoryHandler", "memory", [] { return std::make_unique<MemoryHandler>(); });
+        Quenta::ResManager::DeclareHandlerClass("MemoryHandler", "memory",
+                                                [] { return std::make_unique<MemoryHandler>(); });
         return true;
     }();
     (void)declared;
@@ -77,7 +80,8 @@ void BM_BindingRebuild500Labels(benchmark::State& state) {
     Engine::GameObject* root = Engine::UIFactory::CreateCanvas("Board")->GetGameObject();
     root->SetActive(false);
     for (int i = 0; i < 500; ++i)
-        Engine::UIFactory::CreateLabel(root->GetTransform(), "#" + std::to_string(i) + " {{score:N0}} ({{accuracy:P2}})");
+        Engine::UIFactory::CreateLabel(root->GetTransform(),
+                                       "#" + std::to_string(i) + " {{score:N0}} ({{accuracy:P2}})");
     Scoreboard* board = root->AddComponent<Scoreboard>();
     root->SetActive(true);
     Quenta::BindingViewGuard::RunScheduled();

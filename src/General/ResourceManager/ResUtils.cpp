@@ -10,11 +10,12 @@ namespace General {
 void RegisterVexImgLoader() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Engine::Resources::RegisterLoader<Corvik::Images::VexImg>({".veximg", ".bytes"}, [](const Engine::LoadedFile& file) {
-            auto img = std::make_shared<Corvik::Images::VexImg>();
-            img->Import(std::vector<std::uint8_t>(file.Data().begin(), file.Data().end()));
-            return img;
-        });
+        Engine::Resources::RegisterLoader<Corvik::Images::VexImg>(
+            {".veximg", ".bytes"}, [](const Engine::LoadedFile& file) {
+                auto img = std::make_shared<Corvik::Images::VexImg>();
+                img->Import(std::vector<std::uint8_t>(file.Data().begin(), file.Data().end()));
+                return img;
+            });
     });
 }
 

@@ -10,11 +10,14 @@
 namespace General {
 
 struct ResUtils {
-    template <typename T> static std::shared_ptr<T> LoadRes(const std::string& uriStr, const Quenta::IUsageDetector& detector) {
-        return Quenta::ResManager::Instance().Load<T>(uriStr, detector, Quenta::ResManager::DEFAULT_RES_TIME_OUT);
+    template <typename T>
+    static std::shared_ptr<T> LoadRes(const std::string& uriStr, const Quenta::IUsageDetector& detector) {
+        return Quenta::ResManager::Instance().Load<T>(uriStr, detector,
+                                                      Quenta::ResManager::DEFAULT_RES_TIME_OUT);
     }
     template <typename T>
-    static Engine::Task<std::shared_ptr<T>> LoadResAsync(std::string uriStr, const Quenta::IUsageDetector& detector) {
+    static Engine::Task<std::shared_ptr<T>> LoadResAsync(std::string uriStr,
+                                                         const Quenta::IUsageDetector& detector) {
         return Quenta::ResManager::Instance().LoadAsync<T>(std::move(uriStr), detector,
                                                            Quenta::ResManager::DEFAULT_RES_TIME_OUT);
     }

@@ -17,10 +17,12 @@ namespace {
 constexpr const char* Scheme = "resources:///";
 }
 
-std::optional<TextureManager::TextureHandler> TextureManager::TextureHandler::LoadFromVeximg(const std::string& assetPath) {
+std::optional<TextureManager::TextureHandler>
+TextureManager::TextureHandler::LoadFromVeximg(const std::string& assetPath) {
     auto asset = ResUtils::LoadRes<Engine::TextAsset>(Scheme + assetPath, Quenta::ResUsage::Temp(0));
     if (!asset)
-        asset = ResUtils::LoadRes<Engine::TextAsset>(Scheme + assetPath + ".veximg", Quenta::ResUsage::Temp(0));
+        asset =
+            ResUtils::LoadRes<Engine::TextAsset>(Scheme + assetPath + ".veximg", Quenta::ResUsage::Temp(0));
     if (!asset)
         return std::nullopt;
     TextureHandler handler;
@@ -35,7 +37,8 @@ std::optional<TextureManager::TextureHandler> TextureManager::TextureHandler::Lo
     return handler;
 }
 
-std::optional<TextureManager::TextureHandler> TextureManager::TextureHandler::LoadSprite(const std::string& assetPath) {
+std::optional<TextureManager::TextureHandler>
+TextureManager::TextureHandler::LoadSprite(const std::string& assetPath) {
     Engine::RegisterRenderContentLoaders();
     auto usage = Quenta::ResUsage::Manual();
     auto sprite = ResUtils::LoadRes<Engine::Sprite>(Scheme + assetPath, *usage);
@@ -49,7 +52,8 @@ std::optional<TextureManager::TextureHandler> TextureManager::TextureHandler::Lo
     return handler;
 }
 
-std::optional<TextureManager::TextureHandler> TextureManager::TextureHandler::Load(const std::string& assetPath) {
+std::optional<TextureManager::TextureHandler>
+TextureManager::TextureHandler::Load(const std::string& assetPath) {
     std::string path = assetPath;
     std::replace(path.begin(), path.end(), '\\', '/');
     const std::filesystem::path p(path);
@@ -87,7 +91,9 @@ std::shared_ptr<Corvik::Images::Veximg> TextureManager::GetVeximg(const std::str
     return textures_.at(key).Veximg;
 }
 
-std::shared_ptr<Engine::Sprite> TextureManager::Get(const std::string& key) const { return textures_.at(key).Sprite; }
+std::shared_ptr<Engine::Sprite> TextureManager::Get(const std::string& key) const {
+    return textures_.at(key).Sprite;
+}
 
 void TextureManager::Dispose() {
     for (auto& [key, handler] : textures_) {

@@ -5,8 +5,8 @@
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Engine {

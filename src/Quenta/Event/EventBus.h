@@ -79,9 +79,7 @@ public:
 // The listeners of one event type, in subscription order.
 template <typename T> class EventCollection {
 public:
-    void AddListener(EventListener<T> listener) {
-        Mutable().push_back(std::move(listener));
-    }
+    void AddListener(EventListener<T> listener) { Mutable().push_back(std::move(listener)); }
     // Removes the last-added equal listener; nothing when none is equal.
     void RemoveListener(const EventListener<T>& listener) {
         for (std::size_t i = listeners_->size(); i-- > 0;)
@@ -114,7 +112,8 @@ private:
             listeners_ = std::make_shared<std::vector<EventListener<T>>>(*listeners_);
         return *listeners_;
     }
-    std::shared_ptr<std::vector<EventListener<T>>> listeners_ = std::make_shared<std::vector<EventListener<T>>>();
+    std::shared_ptr<std::vector<EventListener<T>>> listeners_ =
+        std::make_shared<std::vector<EventListener<T>>>();
 };
 
 template <typename T> class EventContainer final : public IEventContainer {
@@ -138,7 +137,8 @@ public:
         auto it = eventMap_.find(typeid(T));
         if (it == eventMap_.end())
             it = eventMap_
-                     .emplace(typeid(T), std::make_shared<EventContainer<T>>(std::make_shared<EventCollection<T>>()))
+                     .emplace(typeid(T),
+                              std::make_shared<EventContainer<T>>(std::make_shared<EventCollection<T>>()))
                      .first;
         Container<T>(*it->second).Collection().AddListener(std::move(listener));
     }

@@ -17,7 +17,8 @@ namespace Quenta {
 class EnumNames {
 public:
     // Records the full name of an enumeration and its (value, member name) pairs.
-    static void Register(std::type_index type, std::string fullName, std::vector<std::pair<std::int32_t, std::string>> members);
+    static void Register(std::type_index type, std::string fullName,
+                         std::vector<std::pair<std::int32_t, std::string>> members);
     // The registered full name, or the demangled C++ name.
     static std::string FullName(std::type_index type);
     // The name of the member with this value, or nothing.
@@ -33,12 +34,14 @@ public:
     EnumIdentifier(std::type_index type, std::int32_t value) : value_(value), type_(type) {}
 
     template <typename T>
-        requires std::is_enum_v<T>
+    requires std::is_enum_v<T>
     static EnumIdentifier Wrap(T identifier) {
         return EnumIdentifier(typeid(T), static_cast<std::int32_t>(identifier));
     }
     // An identifier held without its static type.
-    static EnumIdentifier WrapType(std::type_index type, std::int32_t identifier) { return {type, identifier}; }
+    static EnumIdentifier WrapType(std::type_index type, std::int32_t identifier) {
+        return {type, identifier};
+    }
 
     std::int32_t Value() const { return value_; }
     std::type_index Type() const { return type_; }

@@ -14,7 +14,8 @@ std::unordered_map<std::type_index, Engine::Ref<Engine::Object>>& Instances() {
 }
 } // namespace
 
-void SceneSingleton::RegisterErased(std::type_index type, const std::string& shortName, Engine::Object* instance) {
+void SceneSingleton::RegisterErased(std::type_index type, const std::string& shortName,
+                                    Engine::Object* instance) {
     auto& instances = Instances();
     auto it = instances.find(type);
     if (it == instances.end()) {

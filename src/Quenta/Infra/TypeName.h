@@ -13,7 +13,11 @@ std::string FullTypeName(std::type_index type);
 // The name without namespaces or enclosing classes ("BubbleUI"); template arguments are kept.
 std::string ShortTypeName(std::type_index type);
 
-template <typename T> std::string FullTypeName() { return FullTypeName(typeid(T)); }
-template <typename T> std::string ShortTypeName() { return ShortTypeName(typeid(T)); }
+template <typename T> std::string FullTypeName() {
+    return FullTypeName(typeid(T));
+}
+template <typename T> std::string ShortTypeName() {
+    return ShortTypeName(typeid(T));
+}
 
 } // namespace Quenta

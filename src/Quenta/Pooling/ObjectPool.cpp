@@ -162,8 +162,8 @@ void PoolContext::DestroyTopIdle() {
 
 // ---- PoolGuard ----
 
-std::int64_t PoolGuard::KeepCount(std::uint32_t minimum, std::uint32_t currentUsage, std::uint32_t periodUsage,
-                                  std::uint32_t idleTick) {
+std::int64_t PoolGuard::KeepCount(std::uint32_t minimum, std::uint32_t currentUsage,
+                                  std::uint32_t periodUsage, std::uint32_t idleTick) {
     const std::int64_t current = currentUsage;
     const std::int64_t average = static_cast<std::int64_t>(periodUsage) / usageTrackCount;
     return static_cast<std::int64_t>(minimum) + std::max(current, average) - current -
@@ -191,8 +191,8 @@ void PoolGuard::FixedUpdate() {
             Sample(*pool);
     }
     for (PoolContext* pool : pools) {
-        const std::int64_t keep = KeepCount(pool->MinimumObjectCount(), pool->CurrentUsage, pool->PeriodUsage,
-                                            pool->IdleTick);
+        const std::int64_t keep =
+            KeepCount(pool->MinimumObjectCount(), pool->CurrentUsage, pool->PeriodUsage, pool->IdleTick);
         if (static_cast<std::int64_t>(pool->GetObjectCount()) > keep)
             pool->DestroyTopIdle();
     }
@@ -200,11 +200,17 @@ void PoolGuard::FixedUpdate() {
 
 // ---- ScenePoolGuard ----
 
-ScenePoolGuard* ScenePoolGuard::Instance() { return State().scenePoolGuard.Get(); }
+ScenePoolGuard* ScenePoolGuard::Instance() {
+    return State().scenePoolGuard.Get();
+}
 
-std::vector<EnumIdentifier>& ScenePoolGuard::ScenePoolIds() { return State().scenePoolIds; }
+std::vector<EnumIdentifier>& ScenePoolGuard::ScenePoolIds() {
+    return State().scenePoolIds;
+}
 
-void ScenePoolGuard::Awake() { State().scenePoolGuard = this; }
+void ScenePoolGuard::Awake() {
+    State().scenePoolGuard = this;
+}
 
 void ScenePoolGuard::OnDestroy() {
     PoolState& s = State();
@@ -215,8 +221,12 @@ void ScenePoolGuard::OnDestroy() {
 
 // ---- ObjectPool ----
 
-bool ObjectPool::AutoReleaseUnusedObjects() { return State().autoRelease; }
-void ObjectPool::SetAutoReleaseUnusedObjects(bool on) { State().autoRelease = on; }
+bool ObjectPool::AutoReleaseUnusedObjects() {
+    return State().autoRelease;
+}
+void ObjectPool::SetAutoReleaseUnusedObjects(bool on) {
+    State().autoRelease = on;
+}
 
 void ObjectPool::EnsureInitialized() {
     PoolState& s = State();
@@ -237,9 +247,15 @@ void ObjectPool::CreateScenePoolGuard() {
     State().scenePoolParent = root->GetTransform();
 }
 
-Engine::Transform* ObjectPool::PoolParent() { return State().poolParent.Get(); }
-Engine::Transform* ObjectPool::ScenePoolParent() { return State().scenePoolParent.Get(); }
-void ObjectPool::Forget(Engine::GameObject* object) { State().objectDict.erase(object); }
+Engine::Transform* ObjectPool::PoolParent() {
+    return State().poolParent.Get();
+}
+Engine::Transform* ObjectPool::ScenePoolParent() {
+    return State().scenePoolParent.Get();
+}
+void ObjectPool::Forget(Engine::GameObject* object) {
+    State().objectDict.erase(object);
+}
 void ObjectPool::Remember(Engine::GameObject* object, PoolableObject* poolable) {
     State().objectDict[object] = poolable;
 }
@@ -253,8 +269,9 @@ void ObjectPool::Register(const EnumIdentifier& id, const std::string& templateP
             DebugLog::LogWarning("The template of '" + id.ToString() + "' is already registered.");
             return;
         }
-        throw std::invalid_argument("The template of '" + id.ToString() +
-                                    "' is already registered, each template must have a unique name. (Parameter 'id')");
+        throw std::invalid_argument(
+            "The template of '" + id.ToString() +
+            "' is already registered, each template must have a unique name. (Parameter 'id')");
     }
     Engine::Ref<Engine::GameObject>& templateObject = s.templateObjects[templatePath];
     if (!templateObject)
@@ -276,7 +293,8 @@ void ObjectPool::Register(const EnumIdentifier& id, const std::string& templateP
     for (Engine::Component* component : poolable->Components)
         if (component)
             types.emplace_back(typeid(*component));
-    s.contexts.emplace(id, std::make_unique<PoolContext>(templatePath, id, policy, minimumObjectCount, std::move(types)));
+    s.contexts.emplace(
+        id, std::make_unique<PoolContext>(templatePath, id, policy, minimumObjectCount, std::move(types)));
     s.order.push_back(id);
 }
 
@@ -286,7 +304,9 @@ PooledEntity* ObjectPool::RequestById(const EnumIdentifier& id, Engine::Transfor
     return entity;
 }
 
-void ObjectPool::ReturnToPool(Engine::GameObject* sceneObject) { State().objectDict.at(sceneObject)->ReturnToPool(); }
+void ObjectPool::ReturnToPool(Engine::GameObject* sceneObject) {
+    State().objectDict.at(sceneObject)->ReturnToPool();
+}
 
 PoolContext& ObjectPool::Context(const EnumIdentifier& id) {
     auto it = State().contexts.find(id);
@@ -295,7 +315,9 @@ PoolContext& ObjectPool::Context(const EnumIdentifier& id) {
     return *it->second;
 }
 
-bool ObjectPool::IsRegistered(const EnumIdentifier& id) { return State().contexts.contains(id); }
+bool ObjectPool::IsRegistered(const EnumIdentifier& id) {
+    return State().contexts.contains(id);
+}
 
 std::vector<PoolContext*> ObjectPool::Contexts() {
     std::vector<PoolContext*> out;

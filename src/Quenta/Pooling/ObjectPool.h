@@ -129,8 +129,8 @@ class PoolGuard : public Engine::Behaviour {
 public:
     static constexpr int usageTrackCount = 10;
     // Idle instances a pool keeps: minimum + max(current, period / 10) − current − max(idleTick − 10, 0).
-    static std::int64_t KeepCount(std::uint32_t minimum, std::uint32_t currentUsage, std::uint32_t periodUsage,
-                                  std::uint32_t idleTick);
+    static std::int64_t KeepCount(std::uint32_t minimum, std::uint32_t currentUsage,
+                                  std::uint32_t periodUsage, std::uint32_t idleTick);
     // One sample of a pool's usage.
     static void Sample(PoolContext& pool);
 
@@ -161,8 +161,8 @@ public:
     // of the id with the same template and policy only warns; otherwise it throws
     // std::invalid_argument. A template without PoolableObject throws std::logic_error.
     template <typename E>
-    static void EnsureTemplateRegistered(E id, const std::string& templatePath, std::uint32_t minimumObjectCount,
-                                         PoolLifeCyclePolicy policy) {
+    static void EnsureTemplateRegistered(E id, const std::string& templatePath,
+                                         std::uint32_t minimumObjectCount, PoolLifeCyclePolicy policy) {
         Register(EnumIdentifier::Wrap(id), templatePath, minimumObjectCount, policy);
     }
     // An instance, inactive, under parent (world position not kept). Throws std::out_of_range for
@@ -174,10 +174,12 @@ public:
     static void Request(E id, const std::function<void(PooledEntity*)>& handler, Engine::Transform* parent) {
         handler(Request(id, parent));
     }
-    template <typename E> static Engine::GameObject* RequestSceneObject(E id, Engine::Transform* parent = nullptr) {
+    template <typename E>
+    static Engine::GameObject* RequestSceneObject(E id, Engine::Transform* parent = nullptr) {
         return Request(id, parent)->SceneObject;
     }
-    template <typename T, typename E> static T* RequestMainComponent(E id, Engine::Transform* parent = nullptr) {
+    template <typename T, typename E>
+    static T* RequestMainComponent(E id, Engine::Transform* parent = nullptr) {
         return Request(id, parent)->template GetMainComponent<T>();
     }
     template <typename T, typename E> static T* RequestComponent(E id, Engine::Transform* parent = nullptr) {
@@ -185,8 +187,12 @@ public:
     }
     // Throws std::out_of_range for an object no pool made.
     static void ReturnToPool(Engine::GameObject* sceneObject);
-    template <typename E> static void ReturnAllObjects(E id) { Context(EnumIdentifier::Wrap(id)).RecycleAllObjects(); }
-    template <typename E> static void UnregisterTemplateAndDestroy(E id) { Unregister(EnumIdentifier::Wrap(id)); }
+    template <typename E> static void ReturnAllObjects(E id) {
+        Context(EnumIdentifier::Wrap(id)).RecycleAllObjects();
+    }
+    template <typename E> static void UnregisterTemplateAndDestroy(E id) {
+        Unregister(EnumIdentifier::Wrap(id));
+    }
 
     // The pool of an id; throws std::out_of_range when it is not registered.
     static PoolContext& Context(const EnumIdentifier& id);
@@ -202,8 +208,8 @@ public:
     static void Remember(Engine::GameObject* object, PoolableObject* poolable);
 
 private:
-    static void Register(const EnumIdentifier& id, const std::string& templatePath, std::uint32_t minimumObjectCount,
-                         PoolLifeCyclePolicy policy);
+    static void Register(const EnumIdentifier& id, const std::string& templatePath,
+                         std::uint32_t minimumObjectCount, PoolLifeCyclePolicy policy);
     static PooledEntity* RequestById(const EnumIdentifier& id, Engine::Transform* parent);
     static void Unregister(const EnumIdentifier& id);
 };

@@ -25,7 +25,8 @@ struct Schemes {
     std::mutex mutex;
     bool initialized = false;
     std::vector<HandlerClass> classes{
-        {"Quenta::ResFolderHandler", ResFolderHandler::Scheme, [] { return std::make_unique<ResFolderHandler>(); }},
+        {"Quenta::ResFolderHandler", ResFolderHandler::Scheme,
+         [] { return std::make_unique<ResFolderHandler>(); }},
         {"Quenta::AddressableResHandler", AddressableResHandler::Scheme,
          [] { return std::make_unique<AddressableResHandler>(); }},
     };
@@ -88,7 +89,8 @@ ResManager& ResManager::Instance() {
 
 void ResManager::Awake() {
     Live() = this;
-    releaseHook_ = Engine::PlayerLoop::AddHook(Engine::FramePhase::EndOfFrame, 0, [this] { ReleaseIdleResources(); });
+    releaseHook_ =
+        Engine::PlayerLoop::AddHook(Engine::FramePhase::EndOfFrame, 0, [this] { ReleaseIdleResources(); });
     quitSubscription_ = Engine::Application::Quitting().Subscribe([this] { ReleaseAllResources(); });
 }
 
@@ -136,8 +138,8 @@ void ResManager::Merge(ResHandle& handle, const IUsageDetector& detector) {
     handle.UsageDetector = handle.UsageDetector->CombineDetector(detector);
 }
 
-Engine::Task<bool> ResManager::BeginAsync(ResHandle& handle, const IUsageDetector& detector, std::type_index type,
-                                          Finish finish) {
+Engine::Task<bool> ResManager::BeginAsync(ResHandle& handle, const IUsageDetector& detector,
+                                          std::type_index type, Finish finish) {
     std::lock_guard lock(handle.Lock);
     handle.UsageDetector = handle.UsageDetector->CombineDetector(detector);
     if (handle.Resource.IsLoaded())

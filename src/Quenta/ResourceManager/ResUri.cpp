@@ -17,7 +17,8 @@ int HexValue(char c) {
 }
 bool ValidEscapes(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '%' && (i + 2 >= text.size() + 0 || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0))
+        if (text[i] == '%' &&
+            (i + 2 >= text.size() + 0 || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0))
             return false;
     return true;
 }
@@ -58,7 +59,8 @@ std::string ResUri::Location() const {
         path.remove_prefix(1);
     std::string out;
     for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() + 0 && HexValue(path[i + 1]) >= 0 && HexValue(path[i + 2]) >= 0) {
+        if (path[i] == '%' && i + 2 < path.size() + 0 && HexValue(path[i + 1]) >= 0 &&
+            HexValue(path[i + 2]) >= 0) {
             out += static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2]));
             i += 2;
         } else {

@@ -92,7 +92,9 @@ void ManagedUIBase::OnDestroy() {
     }
 }
 
-std::string SimpleManagedUI::EditorName() const { return "void " + Name() + "();"; }
+std::string SimpleManagedUI::EditorName() const {
+    return "void " + Name() + "();";
+}
 
 void SimpleManagedUI::Close() {
     CloseInternalCallback = {};
@@ -101,8 +103,8 @@ void SimpleManagedUI::Close() {
 
 namespace Detail {
 
-ManagedUIBase* OpenTyped(std::type_index typedBase, std::optional<std::any>, std::function<void(UIContext&)> setParameter,
-                         std::any callback, bool) {
+ManagedUIBase* OpenTyped(std::type_index typedBase, std::optional<std::any>,
+                         std::function<void(UIContext&)> setParameter, std::any callback, bool) {
     std::optional<UIContext> context = UIManager::Get(typedBase);
     if (!context)
         throw std::logic_error("UI manager has not been setup.");

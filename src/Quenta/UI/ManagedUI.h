@@ -55,8 +55,12 @@ public:
     void SetSortingOrder(int order);
     // Replace a fade from the next one on; set before the first wake, they stop the default from
     // being built.
-    void OverrideInTransition(Tweska::Core::VexInstantAnimator animator) { fadeInAnimator_ = std::move(animator); }
-    void OverrideOutTransition(Tweska::Core::VexInstantAnimator animator) { fadeOutAnimator_ = std::move(animator); }
+    void OverrideInTransition(Tweska::Core::VexInstantAnimator animator) {
+        fadeInAnimator_ = std::move(animator);
+    }
+    void OverrideOutTransition(Tweska::Core::VexInstantAnimator animator) {
+        fadeOutAnimator_ = std::move(animator);
+    }
 
     bool IsOpening() const { return opening_; }
     bool IsClosing() const { return closing_; }
@@ -135,7 +139,9 @@ public:
                                           std::function<void(std::conditional_t<std::is_void_v<R>, int, R>)>>;
 
     // Opens T with the parameter; the callback runs after the dialog has closed.
-    static void Open(P parameter, Callback_t callback = {}) { OpenDialog(std::move(parameter), std::move(callback)); }
+    static void Open(P parameter, Callback_t callback = {}) {
+        OpenDialog(std::move(parameter), std::move(callback));
+    }
     // Completes after the dialog has closed (with its result when it has one); cancelled when the
     // dialog is destroyed without closing.
     static auto OpenAsync(P parameter) {
@@ -170,9 +176,7 @@ public:
     void OpenParameter(const std::any& parameter) override { AboutToOpen(Detail::Unbox<P>(parameter)); }
 
     // Closes the dialog: the opener hears about it after the fade-out.
-    void Close()
-        requires std::is_void_v<R>
-    {
+    void Close() requires std::is_void_v<R> {
         CloseInternalCallback = [this] {
             if (Callback.has_value())
                 std::any_cast<std::function<void()>>(Callback)();
@@ -181,8 +185,7 @@ public:
         CloseInternal();
     }
     template <typename U = R>
-        requires(!std::is_void_v<U>)
-    void Close(U result) {
+    requires(!std::is_void_v<U>) void Close(U result) {
         CloseInternalCallback = [this, result = std::move(result)] {
             if (Callback.has_value())
                 std::any_cast<std::function<void(U)>>(Callback)(result);
@@ -217,7 +220,8 @@ public:
     static void Open(std::function<void(R)> callback = {}) { OpenDialog(std::move(callback)); }
     static Engine::Task<R> OpenAsync() {
         Engine::TaskCompletionSource<R> source;
-        ManagedUIBase* dialog = OpenDialog([source](R result) mutable { source.TrySetResult(std::move(result)); });
+        ManagedUIBase* dialog =
+            OpenDialog([source](R result) mutable { source.TrySetResult(std::move(result)); });
         if (dialog)
             dialog->OnAbandoned = [source]() mutable { source.TrySetCanceled(); };
         return source.Task();

@@ -51,7 +51,8 @@ std::shared_ptr<UI> UI::Build(const EnumIdentifier& identifier, const std::strin
     if (probe)
         Engine::Object::DestroyImmediate(probe);
     if (!component)
-        throw std::runtime_error("UI '" + MemberName(identifier) + "'(" + objectName + ") must have a ManagedUI component.");
+        throw std::runtime_error("UI '" + MemberName(identifier) + "'(" + objectName +
+                                 ") must have a ManagedUI component.");
     const bool anonymous = identifier == EnumIdentifier::Wrap(BuiltinUI::AnonymousUI);
     if (ui->TypeDefinition == std::type_index(typeid(SimpleManagedUI)) && anonymous)
         throw std::runtime_error("SimpleManagedUI '" + MemberName(identifier) + "'(" + objectName +
@@ -86,7 +87,8 @@ Engine::GameObject* UI::Create() {
 
 ManagedUIBase* UIContext::Open(std::function<void()> callback) {
     if (callback && Ui->ReturnValueType) {
-        DebugLog::LogError("Specific UI '" + Ui->Identifier.ToString() + "' has return value, use Open<T>() instead.");
+        DebugLog::LogError("Specific UI '" + Ui->Identifier.ToString() +
+                           "' has return value, use Open<T>() instead.");
         return nullptr;
     }
     return OpenInternal(callback ? std::any(std::move(callback)) : std::any());
@@ -94,8 +96,8 @@ ManagedUIBase* UIContext::Open(std::function<void()> callback) {
 
 ManagedUIBase* UIContext::OpenInternal(std::any callback) {
     if (!Parameter.has_value() && Ui->ParameterType)
-        DebugLog::LogError("UI '" + Ui->Identifier.ToString() + "' requires " + FullTypeName(*Ui->ParameterType) +
-                           " parameter, but it is absent.");
+        DebugLog::LogError("UI '" + Ui->Identifier.ToString() + "' requires " +
+                           FullTypeName(*Ui->ParameterType) + " parameter, but it is absent.");
     Engine::GameObject* object = Ui->Create();
     auto* dialog = object->GetComponent<ManagedUIBase>();
     dialog->Source = Ui;
@@ -136,7 +138,8 @@ std::optional<UIContext> UIManager::Get(std::type_index type) {
     if (it == s.uiDictInternal.end()) {
         DebugLog::LogError("Specific UI '" + FullTypeName(type) +
                            "' was not registered, please configure the UI manager first.");
-        throw std::out_of_range("The given key '" + FullTypeName(type) + "' was not present in the dictionary.");
+        throw std::out_of_range("The given key '" + FullTypeName(type) +
+                                "' was not present in the dictionary.");
     }
     return UIContext(it->second.get());
 }
@@ -151,14 +154,23 @@ std::optional<UIContext> UIManager::GetById(const EnumIdentifier& identifier) {
     if (it == s.uiDict.end()) {
         DebugLog::LogError("Specific UI '" + identifier.ToString() +
                            "' was not registered, please configure the UI manager first.");
-        throw std::out_of_range("The given key '" + identifier.ToString() + "' was not present in the dictionary.");
+        throw std::out_of_range("The given key '" + identifier.ToString() +
+                                "' was not present in the dictionary.");
     }
     return UIContext(it->second.get());
 }
 
-std::int32_t UIManager::CurrentSortingOrder() { return State().currentSortingOrder; }
-void UIManager::SetCurrentSortingOrder(std::int32_t order) { State().currentSortingOrder = order; }
-bool UIManager::Configured() { return State().configured; }
-void UIManager::Reset() { State() = ManagerState{}; }
+std::int32_t UIManager::CurrentSortingOrder() {
+    return State().currentSortingOrder;
+}
+void UIManager::SetCurrentSortingOrder(std::int32_t order) {
+    State().currentSortingOrder = order;
+}
+bool UIManager::Configured() {
+    return State().configured;
+}
+void UIManager::Reset() {
+    State() = ManagerState{};
+}
 
 } // namespace Quenta

@@ -49,7 +49,8 @@ public:
     // Reads the dialog component of the template (from an inactive copy that never wakes). Throws
     // std::runtime_error "UI '{0}'({1}) must have a ManagedUI component." or "SimpleManagedUI
     // '{0}'({1}) must have an identifier.".
-    template <typename E> static std::shared_ptr<UI> FromTemplate(E identifier, const std::string& templatePath) {
+    template <typename E>
+    static std::shared_ptr<UI> FromTemplate(E identifier, const std::string& templatePath) {
         return Build(EnumIdentifier::Wrap(identifier), templatePath);
     }
     static std::shared_ptr<UI> FromTemplate(const std::string& templatePath) {
@@ -94,8 +95,9 @@ public:
         else if (*Ui->ParameterType == std::type_index(typeid(T)))
             Parameter = std::move(parameter);
         else
-            DebugLog::LogError("Parameter for UI '" + Ui->Identifier.ToString() + "' is incorrect, expected type: " +
-                               FullTypeName(*Ui->ParameterType) + ", actual: " + FullTypeName<T>());
+            DebugLog::LogError("Parameter for UI '" + Ui->Identifier.ToString() +
+                               "' is incorrect, expected type: " + FullTypeName(*Ui->ParameterType) +
+                               ", actual: " + FullTypeName<T>());
         return *this;
     }
     UIContext& WithoutTransition() {
@@ -121,10 +123,8 @@ public:
     // SimpleManagedUI. Throws std::out_of_range for an unregistered type.
     static std::optional<UIContext> Get(std::type_index type);
     template <typename E>
-        requires std::is_enum_v<E>
-    static std::optional<UIContext> Get(E identifier) {
-        return GetById(EnumIdentifier::Wrap(identifier));
-    }
+    requires std::is_enum_v<E>
+    static std::optional<UIContext> Get(E identifier) { return GetById(EnumIdentifier::Wrap(identifier)); }
     static std::optional<UIContext> GetById(const EnumIdentifier& identifier);
 
     static std::int32_t CurrentSortingOrder();

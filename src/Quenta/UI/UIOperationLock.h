@@ -13,7 +13,9 @@ namespace Quenta {
 // Raised when a slot is given back that is already free.
 class SemaphoreFullException : public std::runtime_error {
 public:
-    SemaphoreFullException() : std::runtime_error("Adding the specified count to the semaphore would cause it to exceed its maximum count.") {}
+    SemaphoreFullException()
+        : std::runtime_error(
+              "Adding the specified count to the semaphore would cause it to exceed its maximum count.") {}
 };
 
 // A one-slot semaphore; safe from any thread, and a slot taken on one thread may be given back on

@@ -39,9 +39,15 @@ void QuentaVariableGuard::EnsureInitialized() {
     Engine::GameObject::DontDestroyOnLoad(object);
 }
 
-QuentaVariableGuard* QuentaVariableGuard::Instance() { return State().instance.Get(); }
-std::size_t QuentaVariableGuard::PendingUpdateClears() { return State().changedSinceLastUpdate.size(); }
-std::size_t QuentaVariableGuard::PendingFixedUpdateClears() { return State().changedSinceLastFixedUpdate.size(); }
+QuentaVariableGuard* QuentaVariableGuard::Instance() {
+    return State().instance.Get();
+}
+std::size_t QuentaVariableGuard::PendingUpdateClears() {
+    return State().changedSinceLastUpdate.size();
+}
+std::size_t QuentaVariableGuard::PendingFixedUpdateClears() {
+    return State().changedSinceLastFixedUpdate.size();
+}
 
 void QuentaVariableGuard::LateUpdate() {
     auto& stack = State().changedSinceLastUpdate;

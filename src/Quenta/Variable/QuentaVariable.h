@@ -65,7 +65,9 @@ template <typename T> using VariableChangedEvent = std::function<void(const T& l
 template <typename T> class QuentaVariable : public QuentaVariableBase {
 public:
     // inspectorValue is the stored start value of every run (the asset being enabled).
-    explicit QuentaVariable(T inspectorValue = T{}) : InspectorValue(std::move(inspectorValue)) { OnEnable(); }
+    explicit QuentaVariable(T inspectorValue = T{}) : InspectorValue(std::move(inspectorValue)) {
+        OnEnable();
+    }
 
     T InspectorValue;
     Engine::Event<const T&, const T&> OnChanged;
@@ -112,25 +114,63 @@ private:
 };
 
 // The typed variables.
-class ComponentVar : public QuentaVariable<Engine::Component*> { using QuentaVariable::QuentaVariable; };
-class SceneObjectVar : public QuentaVariable<Engine::GameObject*> { using QuentaVariable::QuentaVariable; };
-class RectTransformVar : public QuentaVariable<Engine::RectTransform*> { using QuentaVariable::QuentaVariable; };
-class TransformVar : public QuentaVariable<Engine::Transform*> { using QuentaVariable::QuentaVariable; };
-class MaterialVar : public QuentaVariable<std::shared_ptr<Engine::Material>> { using QuentaVariable::QuentaVariable; };
-class MeshVar : public QuentaVariable<std::shared_ptr<Engine::Mesh>> { using QuentaVariable::QuentaVariable; };
-class SpriteVar : public QuentaVariable<std::shared_ptr<Engine::Sprite>> { using QuentaVariable::QuentaVariable; };
-class Texture2DVar : public QuentaVariable<std::shared_ptr<Engine::Texture2D>> { using QuentaVariable::QuentaVariable; };
-class TextureVar : public QuentaVariable<std::shared_ptr<Engine::Texture>> { using QuentaVariable::QuentaVariable; };
-class Collider2DVar : public QuentaVariable<Engine::Collider2D*> { using QuentaVariable::QuentaVariable; };
-class BoolVar : public QuentaVariable<bool> { using QuentaVariable::QuentaVariable; };
-class DoubleVar : public QuentaVariable<double> { using QuentaVariable::QuentaVariable; };
-class FloatVar : public QuentaVariable<float> { using QuentaVariable::QuentaVariable; };
-class IntVar : public QuentaVariable<std::int32_t> { using QuentaVariable::QuentaVariable; };
-class StringVar : public QuentaVariable<std::string> { using QuentaVariable::QuentaVariable; };
-class ColorVar : public QuentaVariable<Engine::Color> { using QuentaVariable::QuentaVariable; };
-class RectVar : public QuentaVariable<Engine::Rect> { using QuentaVariable::QuentaVariable; };
-class Vector2Var : public QuentaVariable<Engine::Vector2> { using QuentaVariable::QuentaVariable; };
-class Vector3Var : public QuentaVariable<Engine::Vector3> { using QuentaVariable::QuentaVariable; };
+class ComponentVar : public QuentaVariable<Engine::Component*> {
+    using QuentaVariable::QuentaVariable;
+};
+class SceneObjectVar : public QuentaVariable<Engine::GameObject*> {
+    using QuentaVariable::QuentaVariable;
+};
+class RectTransformVar : public QuentaVariable<Engine::RectTransform*> {
+    using QuentaVariable::QuentaVariable;
+};
+class TransformVar : public QuentaVariable<Engine::Transform*> {
+    using QuentaVariable::QuentaVariable;
+};
+class MaterialVar : public QuentaVariable<std::shared_ptr<Engine::Material>> {
+    using QuentaVariable::QuentaVariable;
+};
+class MeshVar : public QuentaVariable<std::shared_ptr<Engine::Mesh>> {
+    using QuentaVariable::QuentaVariable;
+};
+class SpriteVar : public QuentaVariable<std::shared_ptr<Engine::Sprite>> {
+    using QuentaVariable::QuentaVariable;
+};
+class Texture2DVar : public QuentaVariable<std::shared_ptr<Engine::Texture2D>> {
+    using QuentaVariable::QuentaVariable;
+};
+class TextureVar : public QuentaVariable<std::shared_ptr<Engine::Texture>> {
+    using QuentaVariable::QuentaVariable;
+};
+class Collider2DVar : public QuentaVariable<Engine::Collider2D*> {
+    using QuentaVariable::QuentaVariable;
+};
+class BoolVar : public QuentaVariable<bool> {
+    using QuentaVariable::QuentaVariable;
+};
+class DoubleVar : public QuentaVariable<double> {
+    using QuentaVariable::QuentaVariable;
+};
+class FloatVar : public QuentaVariable<float> {
+    using QuentaVariable::QuentaVariable;
+};
+class IntVar : public QuentaVariable<std::int32_t> {
+    using QuentaVariable::QuentaVariable;
+};
+class StringVar : public QuentaVariable<std::string> {
+    using QuentaVariable::QuentaVariable;
+};
+class ColorVar : public QuentaVariable<Engine::Color> {
+    using QuentaVariable::QuentaVariable;
+};
+class RectVar : public QuentaVariable<Engine::Rect> {
+    using QuentaVariable::QuentaVariable;
+};
+class Vector2Var : public QuentaVariable<Engine::Vector2> {
+    using QuentaVariable::QuentaVariable;
+};
+class Vector3Var : public QuentaVariable<Engine::Vector3> {
+    using QuentaVariable::QuentaVariable;
+};
 
 // Clears the variables' "changed" flags after each frame's updates and at each physics step. Lives
 // on the hidden "[Quenta Variable Guard]" kept across scene loads.

@@ -16,7 +16,9 @@ Engine::Ref<FontReplaceInspector>& Live() {
 }
 } // namespace
 
-FontReplaceInspector* FontReplaceInspector::Instance() { return Live().Get(); }
+FontReplaceInspector* FontReplaceInspector::Instance() {
+    return Live().Get();
+}
 
 void FontReplaceInspector::Awake() {
     Live() = this;
@@ -26,9 +28,13 @@ void FontReplaceInspector::Awake() {
         [this](Engine::Scene, Engine::LoadSceneMode) { ReplaceFonts(); });
 }
 
-void FontReplaceInspector::Start() { ReplaceFonts(); }
+void FontReplaceInspector::Start() {
+    ReplaceFonts();
+}
 
-void FontReplaceInspector::OnDestroy() { Engine::SceneManager::SceneLoaded().Unsubscribe(sceneLoaded_); }
+void FontReplaceInspector::OnDestroy() {
+    Engine::SceneManager::SceneLoaded().Unsubscribe(sceneLoaded_);
+}
 
 std::shared_ptr<Engine::Font> FontReplaceInspector::CurrentFont() const {
     const std::int32_t language = TextHooks::CurrentLanguage();

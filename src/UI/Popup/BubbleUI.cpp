@@ -45,10 +45,11 @@ Engine::Task<> BubbleUI::Show() {
     const float width = PanelWidth(bubble->Content->GetRectTransform()->GetRect().width);
     namespace DSL = Tweska::DSL;
     const VexInstantAnimator show =
-        DSL::VAni::Make(0.25f / DSL::VQuadOut(bubble->CanvasGroup, Quenta::Members::CanvasGroupAlpha, 0.0f, 1.0f),
-                        0.25f / DSL::VCircOut(bubble->RectTransform, Tweska::Members::RectTransform::SizeDelta,
-                                              Engine::Vector2{0, Height}, Engine::Vector2{width, Height}),
-                        2.0f + (0.5f / DSL::VQuadOut(bubble->CanvasGroup, Quenta::Members::CanvasGroupAlpha, 1.0f, 0.0f)))
+        DSL::VAni::Make(
+            0.25f / DSL::VQuadOut(bubble->CanvasGroup, Quenta::Members::CanvasGroupAlpha, 0.0f, 1.0f),
+            0.25f / DSL::VCircOut(bubble->RectTransform, Tweska::Members::RectTransform::SizeDelta,
+                                  Engine::Vector2{0, Height}, Engine::Vector2{width, Height}),
+            2.0f + (0.5f / DSL::VQuadOut(bubble->CanvasGroup, Quenta::Members::CanvasGroupAlpha, 1.0f, 0.0f)))
             .UsingResetMode(Tweska::Core::AnimationResetMode::ResetToInitialState)
             .BindLifeCycle(bubble);
     show.Play(
@@ -61,8 +62,8 @@ Engine::Task<> BubbleUI::Show() {
 
 void BubbleUI::OnNewBubble(OnBubbleOpen) {
     namespace DSL = Tweska::DSL;
-    ((0.25f / DSL::VCircOut(RectTransform, Tweska::Members::RectTransform::AnchoredPosition, Engine::Vector2{0, 0},
-                            Engine::Vector2{0, Rise})) -
+    ((0.25f / DSL::VCircOut(RectTransform, Tweska::Members::RectTransform::AnchoredPosition,
+                            Engine::Vector2{0, 0}, Engine::Vector2{0, Rise})) -
      Tweska::Core::BlendingMode::Additive)
         .BindLifeCycle(GetGameObject())
         .Play({}, true);

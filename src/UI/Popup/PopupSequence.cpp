@@ -59,13 +59,23 @@ void PopupSequence::PopupNext() {
     q.locking = false;
 }
 
-bool PopupSequence::Locking() { return Queue().locking; }
-std::size_t PopupSequence::Queued() { return Queue().actions.size(); }
-void PopupSequence::Reset() { Queue() = QueueState{}; }
+bool PopupSequence::Locking() {
+    return Queue().locking;
+}
+std::size_t PopupSequence::Queued() {
+    return Queue().actions.size();
+}
+void PopupSequence::Reset() {
+    Queue() = QueueState{};
+}
 
-const std::vector<PopupCamera*>& PopupCamera::Cameras() { return UI::Cameras().cameras; }
+const std::vector<PopupCamera*>& PopupCamera::Cameras() {
+    return UI::Cameras().cameras;
+}
 
-float PopupCamera::CurrentDepth() { return UI::Cameras().currentDepth; }
+float PopupCamera::CurrentDepth() {
+    return UI::Cameras().currentDepth;
+}
 
 Engine::Camera* PopupCamera::CurrentCamera() {
     const auto& cameras = UI::Cameras().cameras;
@@ -101,6 +111,8 @@ void PopupCamera::Unregister() {
     }
 }
 
-void PopupCamera::OnDestroy() { Unregister(); }
+void PopupCamera::OnDestroy() {
+    Unregister();
+}
 
 } // namespace UI

@@ -67,8 +67,9 @@ public:
 
     // Queues the opening of T; parameter and callback are captured now.
     static void EnqueuePopup(P parameter, typename Base::Callback_t callback = {}) {
-        PopupSequence::Enqueue(
-            [parameter = std::move(parameter), callback = std::move(callback)] { Base::Open(parameter, callback); });
+        PopupSequence::Enqueue([parameter = std::move(parameter), callback = std::move(callback)] {
+            Base::Open(parameter, callback);
+        });
     }
     void OpenParameter(const std::any& parameter) override {
         queueReleased_ = false;

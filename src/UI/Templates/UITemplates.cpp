@@ -130,7 +130,8 @@ void BuildBox(Engine::GameObject& root, bool monospaced) {
     Preferred(toggle->GetGameObject(), 0, 44);
     toggle->GetGameObject()->SetActive(false);
     box->IgnoreToggle = toggle;
-    box->IgnoreTipText = toggle->GetTransform()->Find("Label")->GetGameObject()->GetComponent<Engine::Label>();
+    box->IgnoreTipText =
+        toggle->GetTransform()->Find("Label")->GetGameObject()->GetComponent<Engine::Label>();
 
     Engine::GameObject* row = Engine::GameObject::CreateUI("Buttons", panel->GetTransform());
     auto* rowLayout = row->AddComponent<Engine::HorizontalLayoutGroup>();
@@ -285,9 +286,10 @@ void RegisterUITemplates() {
     if (Engine::Templates::Exists(MessageBox::BoxTemplate))
         return;
     Engine::Templates::Register("FullDialog/Button", BuildButton, true);
-    Engine::Templates::Register(MessageBox::BoxTemplate, [](Engine::GameObject& root) { BuildBox(root, false); }, true);
-    Engine::Templates::Register(MessageBox::MonospacedBoxTemplate, [](Engine::GameObject& root) { BuildBox(root, true); },
-                                true);
+    Engine::Templates::Register(
+        MessageBox::BoxTemplate, [](Engine::GameObject& root) { BuildBox(root, false); }, true);
+    Engine::Templates::Register(
+        MessageBox::MonospacedBoxTemplate, [](Engine::GameObject& root) { BuildBox(root, true); }, true);
     Engine::Templates::Register("UI/BubbleUI", BuildBubble, true);
     Engine::Templates::Register("UI/LoadingView", BuildLoadingView, true);
     Engine::Templates::Register("DebugErrorPopup", BuildErrorPopup, true);

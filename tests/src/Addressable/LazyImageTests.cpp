@@ -28,7 +28,8 @@ protected:
         EngineFixture::SetUp();
         for (auto [name, width] : {std::pair{"Garden/Pot", 4}, std::pair{"Garden/Seed", 6}}) {
             const auto png = Engine::PixelImage(width, 2).EncodePng();
-            TestSupport::WriteFile(content.Path() / (std::string(name) + ".png"), std::string(png.begin(), png.end()));
+            TestSupport::WriteFile(content.Path() / (std::string(name) + ".png"),
+                                   std::string(png.begin(), png.end()));
         }
         Engine::Addressables::SetRoot(content.Path());
         canvas = Engine::UIFactory::CreateCanvas("Canvas");

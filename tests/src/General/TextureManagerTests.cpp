@@ -1,7 +1,7 @@
 // The texture cache and Veximg loads by URI, over a content folder of packed pictures and PNGs.
+#include "src/Corvik/Images/VeximgManager.h"
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/General/ResourceManager/TextureManager.h"
-#include "src/Corvik/Images/VeximgManager.h"
 #include "tests/src/Quenta/QuentaFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tools/veximg/VeximgPacker.h"
@@ -43,7 +43,8 @@ protected:
         TestSupport::WriteFile(content.Path() / "Story" / "Broken.bytes", "Veximg00 but nothing else");
         Engine::PixelImage png(3, 2);
         const auto encoded = png.EncodePng();
-        TestSupport::WriteFile(content.Path() / "Story" / "Bob.png", std::string(encoded.begin(), encoded.end()));
+        TestSupport::WriteFile(content.Path() / "Story" / "Bob.png",
+                               std::string(encoded.begin(), encoded.end()));
         Engine::Resources::SetRoot(content.Path());
     }
     void TearDown() override {

@@ -52,7 +52,8 @@ TEST(VertexLayouts, StripsAlternateTheirWinding) {
     EXPECT_THROW(Vertex2D_Dissolve::SetVertices(mesh, std::span(strip.data(), 1)), std::invalid_argument);
 
     Engine::Mesh plain;
-    std::vector<Vertex2D> two{Vertex2D({0, 0, 0}, {0, 0}, {1, 1, 1, 1}), Vertex2D({1, 0, 0}, {1, 0}, {1, 1, 1, 1})};
+    std::vector<Vertex2D> two{Vertex2D({0, 0, 0}, {0, 0}, {1, 1, 1, 1}),
+                              Vertex2D({1, 0, 0}, {1, 0}, {1, 1, 1, 1})};
     Vertex2D::SetVertices(plain, two);
     EXPECT_TRUE(plain.GetTriangles().empty()) << "two vertices make no triangle";
     two.push_back(Vertex2D({0, 1, 0}, {0, 1}, {1, 0, 0, 1}));
@@ -81,7 +82,8 @@ TEST_F(Components, ARippleAt30FramesASecondStepsTwo60HzFramesPerUpdate) {
     Ripple::ResetNoiseForTests();
     Engine::Time::SetMaximumDeltaTime(1);
     Engine::Application::Shutdown();
-    Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = 1.0 / 30.0});
+    Engine::Application::Initialize(
+        Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = 1.0 / 30.0});
     Ripple* ripple = MakeRipple();
     Frames(1); // Start, and the first update
     const float afterFirst = ripple->TimeLeft();
@@ -112,12 +114,14 @@ TEST_F(Components, ARippleAt30FramesASecondStepsTwo60HzFramesPerUpdate) {
 TEST_F(Components, OnlyTheFirstRippleSetsTheNoiseTextureOnItsMaterial) {
     Engine::RegisterRenderContentLoaders();
     Ripple::ResetNoiseForTests();
-    material = std::make_shared<Engine::Material>(Engine::Shader::Parse("Test/Flat", "#shader vertex\nvoid main() {}\n#shader fragment\nvoid main() {}\n"));
+    material = std::make_shared<Engine::Material>(Engine::Shader::Parse(
+        "Test/Flat", "#shader vertex\nvoid main() {}\n#shader fragment\nvoid main() {}\n"));
     MakeRipple();
     Frames(1);
     ASSERT_NE(material->GetTexture("_Noise"), nullptr) << "from content/Shaders/Ripple/RippleNoise.png";
     EXPECT_EQ(material->GetTexture("_Noise")->Width(), 64);
-    material = std::make_shared<Engine::Material>(Engine::Shader::Parse("Test/Flat", "#shader vertex\nvoid main() {}\n#shader fragment\nvoid main() {}\n"));
+    material = std::make_shared<Engine::Material>(Engine::Shader::Parse(
+        "Test/Flat", "#shader vertex\nvoid main() {}\n#shader fragment\nvoid main() {}\n"));
     MakeRipple();
     Frames(1);
     EXPECT_EQ(material->GetTexture("_Noise"), nullptr);

@@ -15,7 +15,8 @@ namespace QuentaTest {
 enum class Grade { A, S };
 
 struct Entry {
-    std::shared_ptr<Quenta::Binding<std::string>> name = std::make_shared<Quenta::Binding<std::string>>("nobody");
+    std::shared_ptr<Quenta::Binding<std::string>> name =
+        std::make_shared<Quenta::Binding<std::string>>("nobody");
     QUENTA_BINDING_FIELDS(Entry, QUENTA_BIND(Entry, name))
 };
 
@@ -23,7 +24,8 @@ class Board : public Quenta::BindingView {
 public:
     std::shared_ptr<Quenta::Binding<int>> score;
     std::shared_ptr<Quenta::Binding<double>> accuracy = std::make_shared<Quenta::Binding<double>>(
-        0.9876, Quenta::FormatterDelegate<double>([](const double& a) { return std::to_string(int(a * 100)) + "%"; }));
+        0.9876, Quenta::FormatterDelegate<double>(
+                    [](const double& a) { return std::to_string(int(a * 100)) + "%"; }));
     std::shared_ptr<Quenta::Binding<Common::Util::DateTime>> date;
     std::shared_ptr<Quenta::Binding<Grade>> grade;
     std::shared_ptr<Quenta::VarBinding<std::int32_t>> combo;
@@ -33,9 +35,9 @@ public:
 
     std::string Formatter() const override { return ""; }
     const Quenta::BindingTable& RuntimeBindingFields() const override { return BindingFields(); }
-    QUENTA_BINDING_FIELDS(Board, QUENTA_BIND(Board, score), QUENTA_BIND(Board, accuracy), QUENTA_BIND(Board, date),
-                          QUENTA_BIND(Board, grade), QUENTA_BIND(Board, combo), QUENTA_BIND(Board, top1),
-                          QUENTA_BIND(Board, empty), QUENTA_BIND(Board, plain))
+    QUENTA_BINDING_FIELDS(Board, QUENTA_BIND(Board, score), QUENTA_BIND(Board, accuracy),
+                          QUENTA_BIND(Board, date), QUENTA_BIND(Board, grade), QUENTA_BIND(Board, combo),
+                          QUENTA_BIND(Board, top1), QUENTA_BIND(Board, empty), QUENTA_BIND(Board, plain))
 };
 
 } // namespace QuentaTest
@@ -101,8 +103,8 @@ TEST_F(Bindings, UnresolvedPathsWarnAndShowNothing) {
 TEST_F(Bindings, FormattersDatesEnumsAndVariables) {
     Engine::GameObject* root = Engine::UIFactory::CreateCanvas("View")->GetGameObject();
     root->SetActive(false);
-    for (const char* text : {"{{accuracy}}", "{{accuracy:N2}}", "{{date:yyyy-MM-dd}}", "{{grade}}/{{grade:D}}",
-                             "x{{combo}}"})
+    for (const char* text :
+         {"{{accuracy}}", "{{accuracy:N2}}", "{{date:yyyy-MM-dd}}", "{{grade}}/{{grade:D}}", "x{{combo}}"})
         labels.push_back(Engine::UIFactory::CreateLabel(root->GetTransform(), text));
     Board* view = root->AddComponent<Board>();
     view->combo = std::make_shared<Quenta::VarBinding<std::int32_t>>(&variable);

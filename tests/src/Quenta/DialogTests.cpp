@@ -79,7 +79,8 @@ protected:
         RegisterDialog<Notice>("UI/Notice");
         RegisterDialog<Picker>("UI/Picker");
         RegisterDialog<Quenta::SimpleManagedUI>("UI/About");
-        Engine::Templates::Register("UI/Plain", [](Engine::GameObject&) {}, true);
+        Engine::Templates::Register(
+            "UI/Plain", [](Engine::GameObject&) {}, true);
     }
     void TearDown() override {
         UIManager::Reset();
@@ -229,7 +230,8 @@ TEST_F(Dialogs, RegistrationAndLookupRules) {
     EXPECT_TRUE(UIManager::Configured());
     UIManager::Setup({UI::FromResources(Screens::Settings, "UI/Question")});
     EXPECT_THROW(UIManager::Get(Screens::Settings), std::out_of_range) << "a second Setup registers nothing";
-    EXPECT_THROW(UIManager::Get(Quenta::BuiltinUI::AnonymousUI), std::out_of_range) << "anonymous: by type only";
+    EXPECT_THROW(UIManager::Get(Quenta::BuiltinUI::AnonymousUI), std::out_of_range)
+        << "anonymous: by type only";
     EXPECT_TRUE(UIManager::Get(Screens::About).has_value()) << "a simple dialog by identifier";
     EXPECT_FALSE(UIManager::Get(typeid(Quenta::SimpleManagedUI)).has_value());
     EXPECT_THROW(UIManager::Get(typeid(int)), std::out_of_range);
@@ -246,7 +248,8 @@ TEST_F(Dialogs, DescriptorsNeedADialogAndSimpleDialogsAnIdentifier) {
         {[] { UI::FromResources("UI/Plain"); }, "UI 'AnonymousUI'(Plain) must have a ManagedUI component."},
         {[] { UI::FromResources(Screens::Settings, "UI/Missing"); },
          "UI 'Settings'(UI/Missing) must have a ManagedUI component."},
-        {[] { UI::FromResources("UI/About"); }, "SimpleManagedUI 'AnonymousUI'(About) must have an identifier."},
+        {[] { UI::FromResources("UI/About"); },
+         "SimpleManagedUI 'AnonymousUI'(About) must have an identifier."},
     };
     for (const Case& c : cases) {
         try {
@@ -257,7 +260,8 @@ TEST_F(Dialogs, DescriptorsNeedADialogAndSimpleDialogsAnIdentifier) {
         }
     }
     EXPECT_EQ(Engine::FindObjectsOfType<Engine::GameObject>(true).size(), 0u) << "probes leave nothing";
-    auto list = UI::FromUIList({{"UI/Question", Quenta::UIMode::Singleton}, {std::nullopt, Quenta::UIMode::Default}});
+    auto list =
+        UI::FromUIList({{"UI/Question", Quenta::UIMode::Singleton}, {std::nullopt, Quenta::UIMode::Default}});
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->Mode, Quenta::UIMode::Singleton);
     EXPECT_EQ(list[1], nullptr);
@@ -290,7 +294,8 @@ TEST_F(Dialogs, ParameterMismatchesAndRefusedOpeningsAreOnlyLogged) {
     EXPECT_EQ(question->Open([] {}), nullptr) << "a callback without the result type";
     EXPECT_EQ(Live<Question>(), nullptr);
     EXPECT_NE(question->Open(), nullptr) << "no callback: opens";
-    EXPECT_EQ(Question().EditorName(), "bool Question(basic_string<char, std::char_traits<char>, std::allocator<char> > parameter);");
+    EXPECT_EQ(Question().EditorName(),
+              "bool Question(basic_string<char, std::char_traits<char>, std::allocator<char> > parameter);");
 }
 
 } // namespace

@@ -71,7 +71,8 @@ TEST_F(Bus, ListenersChangedDuringAPublicationTakeEffectFromTheNextOne) {
 TEST_F(Bus, AThrowingListenerStopsThePublicationAndReachesThePublisher) {
     Recorder& b = Make("b");
     auto& bus = EventBus::Instance();
-    bus.Subscribe(EventListener<Ping>::Keyed(this, "thrower", [](Ping) { throw std::runtime_error("boom"); }));
+    bus.Subscribe(
+        EventListener<Ping>::Keyed(this, "thrower", [](Ping) { throw std::runtime_error("boom"); }));
     bus.Subscribe(b.Listener());
     EXPECT_THROW(bus.Publish(Ping{}), std::runtime_error);
     EXPECT_TRUE(heard.empty());
@@ -98,7 +99,8 @@ TEST_F(Bus, TwiceSubscribedIsCalledTwiceAndTheLastRemovalUnregisters) {
         [&](const std::string& m, const std::string&, Engine::LogType) { infos.push_back(m); });
     bus.UnSubscribe(a.Listener());
     Engine::Log::MessageReceived().Unsubscribe(id);
-    EXPECT_EQ(infos, (std::vector<std::string>{"EventBus: Event Ping auto-unregistered (no subscribers remain)"}));
+    EXPECT_EQ(infos,
+              (std::vector<std::string>{"EventBus: Event Ping auto-unregistered (no subscribers remain)"}));
     EXPECT_FALSE(bus.IsRegistered(typeid(Ping)));
     bus.Subscribe(a.Listener());
     heard.clear();

@@ -27,7 +27,8 @@ TEST(EnumIdentifierTest, EqualityIsTypeAndValueWhateverTheCachedName) {
     EXPECT_EQ(pear, pearAgain);
     EXPECT_EQ(pear.GetHashCode(), pearAgain.GetHashCode());
     EXPECT_FALSE(pear.Name().has_value());
-    EXPECT_NE(EnumIdentifier::Wrap(Fruit::Pear), EnumIdentifier::Wrap(Colour::Green)) << "same number, other enum";
+    EXPECT_NE(EnumIdentifier::Wrap(Fruit::Pear), EnumIdentifier::Wrap(Colour::Green))
+        << "same number, other enum";
     EXPECT_EQ(EnumIdentifier::WrapType(typeid(Fruit), 7), EnumIdentifier::Wrap(Fruit::Plum));
 }
 

@@ -10,9 +10,9 @@
 namespace {
 
 using Quenta::ObjectPool;
+using Quenta::PooledEntity;
 using Quenta::PoolGuard;
 using Quenta::PoolLifeCyclePolicy;
-using Quenta::PooledEntity;
 
 enum class Effect { Spark, Ring, Bare, Timed, Scene };
 
@@ -44,16 +44,16 @@ TEST(PoolGuardKeep, TheKeepFormula) {
         std::int64_t keep;
     };
     const Case cases[] = {
-        {30, 0, 0, 0, 30},      // idle, window empty, just began
-        {30, 40, 400, 0, 30},   // busy and steady: the minimum
-        {30, 0, 400, 0, 70},    // stopped: the 10-second average is kept
-        {30, 0, 200, 0, 50},    // half the window still busy
-        {30, 0, 0, 10, 30},     // ten idle samples: still the minimum
-        {30, 0, 0, 11, 29},     // then one fewer per sample
-        {30, 0, 0, 40, 0},      // thirty more: nothing kept
-        {30, 0, 0, 45, -5},     // negative: everything idle goes
-        {0, 5, 20, 0, 0},       // in use above the average
-        {2, 1, 35, 0, 4},       // 35 / 10 = 3 by integer division
+        {30, 0, 0, 0, 30},    // idle, window empty, just began
+        {30, 40, 400, 0, 30}, // busy and steady: the minimum
+        {30, 0, 400, 0, 70},  // stopped: the 10-second average is kept
+        {30, 0, 200, 0, 50},  // half the window still busy
+        {30, 0, 0, 10, 30},   // ten idle samples: still the minimum
+        {30, 0, 0, 11, 29},   // then one fewer per sample
+        {30, 0, 0, 40, 0},    // thirty more: nothing kept
+        {30, 0, 0, 45, -5},   // negative: everything idle goes
+        {0, 5, 20, 0, 0},     // in use above the average
+        {2, 1, 35, 0, 4},     // 35 / 10 = 3 by integer division
     };
     for (const Case& c : cases)
         EXPECT_EQ(PoolGuard::KeepCount(c.minimum, c.current, c.period, c.idleTick), c.keep)
@@ -86,14 +86,16 @@ TEST_F(Pools, RegistrationRulesAndUnregisteredIds) {
     ObjectPool::EnsureTemplateRegistered(Effect::Spark, "Tests/Spark", 0, PoolLifeCyclePolicy::Eternity);
     EXPECT_NO_THROW(
         ObjectPool::EnsureTemplateRegistered(Effect::Spark, "Tests/Spark", 0, PoolLifeCyclePolicy::Eternity));
-    EXPECT_THROW(ObjectPool::EnsureTemplateRegistered(Effect::Spark, "Tests/Timed", 0, PoolLifeCyclePolicy::Eternity),
-                 std::invalid_argument);
     EXPECT_THROW(
-        ObjectPool::EnsureTemplateRegistered(Effect::Spark, "Tests/Spark", 0, PoolLifeCyclePolicy::DestroyOnLoad),
+        ObjectPool::EnsureTemplateRegistered(Effect::Spark, "Tests/Timed", 0, PoolLifeCyclePolicy::Eternity),
         std::invalid_argument);
+    EXPECT_THROW(ObjectPool::EnsureTemplateRegistered(Effect::Spark, "Tests/Spark", 0,
+                                                      PoolLifeCyclePolicy::DestroyOnLoad),
+                 std::invalid_argument);
     EXPECT_EQ(ObjectPool::Context(Quenta::EnumIdentifier::Wrap(Effect::Spark)).LifeCyclePolicy(),
               PoolLifeCyclePolicy::Eternity);
-    EXPECT_THROW(ObjectPool::EnsureTemplateRegistered(Effect::Bare, "Tests/Bare", 0, PoolLifeCyclePolicy::DestroyOnLoad),
+    EXPECT_THROW(ObjectPool::EnsureTemplateRegistered(Effect::Bare, "Tests/Bare", 0,
+                                                      PoolLifeCyclePolicy::DestroyOnLoad),
                  std::logic_error);
     EXPECT_FALSE(ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(Effect::Bare)));
     EXPECT_TRUE(Quenta::ScenePoolGuard::ScenePoolIds().empty()) << "a refused template leaves no trace";

@@ -19,7 +19,8 @@ protected:
 
     void SetUp() override {
         Engine::Log::SetStderrEnabled(false);
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
+        Engine::Application::Initialize(
+            Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
         Engine::TaskScheduler::Install();
     }
     void TearDown() override {

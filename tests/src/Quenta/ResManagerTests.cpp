@@ -19,9 +19,9 @@
 
 namespace {
 
+using Engine::TextAsset;
 using Quenta::ResManager;
 using Quenta::ResUsage;
-using Engine::TextAsset;
 
 // A scheme whose asynchronous loads the test completes by hand.
 struct ManualLoads {
@@ -41,7 +41,9 @@ public:
         Manual().pending.emplace_back();
         return Manual().pending.back().Task();
     }
-    std::shared_ptr<void> Load(std::type_index) override { return std::make_shared<TextAsset>(location, location); }
+    std::shared_ptr<void> Load(std::type_index) override {
+        return std::make_shared<TextAsset>(location, location);
+    }
     void Release() override { ++Manual().releases; }
     std::string location;
 };
@@ -56,7 +58,8 @@ protected:
         Engine::Resources::SetRoot(content.Path());
         Engine::Addressables::SetRoot(content.Path() / "addressables");
         static const bool declared = [] {
-            ResManager::DeclareHandlerClass("ManualHandler", "manual", [] { return std::make_unique<ManualHandler>(); });
+            ResManager::DeclareHandlerClass("ManualHandler", "manual",
+                                            [] { return std::make_unique<ManualHandler>(); });
             return true;
         }();
         (void)declared;
@@ -165,7 +168,8 @@ TEST_F(Resources, AMissingAssetOrAnotherTypeGivesNothing) {
     auto text = Res().Load<TextAsset>("resources:///Texts/Hello", ResUsage::Temp(1));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(Res().Load<Engine::BinaryAsset>("resources:///Texts/Hello", ResUsage::Temp(1)), nullptr);
-    EXPECT_EQ(Res().Load<TextAsset>("resources:///Texts/Hello", ResUsage::Temp(1)), text) << "the first asset stays";
+    EXPECT_EQ(Res().Load<TextAsset>("resources:///Texts/Hello", ResUsage::Temp(1)), text)
+        << "the first asset stays";
 }
 
 TEST_F(Resources, ObjectTemplatesAndAddressableContentLoadByScheme) {

@@ -32,7 +32,6 @@ using Engine::PixelImage;
 constexpr int Width = 960, Height = 540;
 const Engine::Color Sky{0.25f, 0.55f, 0.45f, 1};
 
-
 class DialogPicture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,9 +87,12 @@ protected:
 };
 
 // The pixel at (x, y) counted from the picture's top-left corner, as the PNG shows it.
-Color32 At(const PixelImage& image, int x, int yFromTop) { return image.At(x, image.height - 1 - yFromTop); }
+Color32 At(const PixelImage& image, int x, int yFromTop) {
+    return image.At(x, image.height - 1 - yFromTop);
+}
 
-int Count(const PixelImage& image, int x0, int y0, int x1, int y1, const std::function<bool(Color32)>& match) {
+int Count(const PixelImage& image, int x0, int y0, int x1, int y1,
+          const std::function<bool(Color32)>& match) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
@@ -98,12 +100,15 @@ int Count(const PixelImage& image, int x0, int y0, int x1, int y1, const std::fu
     return n;
 }
 
-bool White(Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool White(Color32 c) {
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
 
 TEST_F(DialogPicture, ABubbleAndThenAMessageBoxDrawOverTheScene) {
     UI::TextHooks::SetTextProvider([](std::string_view key) {
-        return key == "General.Confirm" ? std::string("Open list") : key == "General.Cancel" ? std::string("Later")
-                                                                                              : std::string(key);
+        return key == "General.Confirm"  ? std::string("Open list")
+               : key == "General.Cancel" ? std::string("Later")
+                                         : std::string(key);
     });
     BuildScene();
     UI::BubbleUI::Open("Saved to your library");
@@ -121,13 +126,13 @@ TEST_F(DialogPicture, ABubbleAndThenAMessageBoxDrawOverTheScene) {
     Render(150);
     EXPECT_EQ(Engine::FindObjectOfType<UI::BubbleUI>(), nullptr);
     UI::MessageBox::Show("Download finished",
-                         "The chart pack \"Dawn\" has been installed. Open the song list to play its charts.", {}, {},
-                         {"General.Confirm", "General.Cancel"});
+                         "The chart pack \"Dawn\" has been installed. Open the song list to play its charts.",
+                         {}, {}, {"General.Confirm", "General.Cancel"});
     const PixelImage box = Render(4);
     box.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "message-box.png");
     // The scene around the box, dimmed to 40 %.
-    EXPECT_TRUE(
-        TestSupport::Near(At(box, 100, 300), Color32::FromColor({Sky.r * 0.4f, Sky.g * 0.4f, Sky.b * 0.4f, 1}), 8));
+    EXPECT_TRUE(TestSupport::Near(At(box, 100, 300),
+                                  Color32::FromColor({Sky.r * 0.4f, Sky.g * 0.4f, Sky.b * 0.4f, 1}), 8));
     // The panel's own colour inside its left edge, at the middle of the screen.
     EXPECT_TRUE(TestSupport::Near(At(box, 240, Height / 2), Color32{28, 31, 38, 255}, 10));
     // The title in white at the top left of the panel, the accent-coloured confirm button at the

@@ -49,11 +49,13 @@ TEST_F(Boxes, OrdersStartAt30000AndFollowTheLiveBoxes) {
     auto boxes = Open();
     ASSERT_EQ(boxes.size(), 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(boxes[static_cast<std::size_t>(i)]->GetComponent<Engine::Canvas>()->SortingOrder(), 30000 + i);
+        EXPECT_EQ(boxes[static_cast<std::size_t>(i)]->GetComponent<Engine::Canvas>()->SortingOrder(),
+                  30000 + i);
     Buttons(boxes[0])[0]->GetComponent<Engine::Button>()->Click();
     Frames(3);
     MessageBox::Show("D", "d");
-    EXPECT_EQ(Open().back()->GetComponent<Engine::Canvas>()->SortingOrder(), 30002) << "shares the youngest's order";
+    EXPECT_EQ(Open().back()->GetComponent<Engine::Canvas>()->SortingOrder(), 30002)
+        << "shares the youngest's order";
     for (int i = 0; i < 3; ++i)
         Press(0);
     EXPECT_TRUE(Open().empty());
@@ -69,7 +71,8 @@ TEST_F(Boxes, ButtonsFollowTheKeysAndOnlyTheFirstPressCounts) {
     ASSERT_EQ(buttons.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(buttons[static_cast<std::size_t>(i)]->ButtonIndex, i);
-        EXPECT_EQ(buttons[static_cast<std::size_t>(i)]->Title->Text(), std::string("<Key.") + char('A' + i) + ">");
+        EXPECT_EQ(buttons[static_cast<std::size_t>(i)]->Title->Text(),
+                  std::string("<Key.") + char('A' + i) + ">");
     }
     EXPECT_EQ(box->Title->Text(), "Pick") << "titles are shown as given";
     EXPECT_EQ(box->IgnoreTipText->Text(), "<general.tip.ignore>");
@@ -102,7 +105,8 @@ TEST_F(Boxes, RememberedAnswersFollowTheToggleAndTheOption) {
         Press(c.pressed, c.toggle);
         std::optional<std::int32_t> got;
         const std::int32_t order = MessageBox::UIOrder();
-        MessageBox::Show("Q", "q", [&](std::int32_t i) { got = i; }, MessageBox::IgnoreInfo{"K", c.option}, {"Yes", "No"});
+        MessageBox::Show("Q", "q", [&](std::int32_t i) { got = i; }, MessageBox::IgnoreInfo{"K", c.option},
+                         {"Yes", "No"});
         if (c.remembered) {
             EXPECT_EQ(got, c.remembered) << "called back before Show returns";
             EXPECT_TRUE(Open().empty());
@@ -138,7 +142,8 @@ TEST_F(Boxes, TheAwaitedFormsYieldTheChoice) {
     Press(1);
     EXPECT_EQ(general.GetResult(), 1);
     bool done = false;
-    MessageBox::Show("Hi", "there", [&] { done = true; }, "General.OK");
+    MessageBox::Show(
+        "Hi", "there", [&] { done = true; }, "General.OK");
     EXPECT_EQ(Open().back()->ButtonTitle->Text(), "<General.OK>");
     Press(0);
     EXPECT_TRUE(done);
@@ -156,7 +161,8 @@ TEST_F(Boxes, TheBuilderShowsTheGeneralForm) {
     EXPECT_EQ(task.GetResult(), 0);
     EXPECT_EQ(MessageBox::IgnoredChoices().at("Skip"), 0);
     std::optional<std::int32_t> again;
-    MessageBoxBuilder::Create("t", "b").SetButtonKey("OK").SetIgnore("Skip").Show([&](std::int32_t i) { again = i; });
+    MessageBoxBuilder::Create("t", "b").SetButtonKey("OK").SetIgnore("Skip").Show(
+        [&](std::int32_t i) { again = i; });
     EXPECT_EQ(again, 0);
 }
 

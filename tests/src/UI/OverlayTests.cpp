@@ -3,8 +3,8 @@
 #include "src/UI/ErrorPopup.h"
 #include "src/UI/FontControl/FontReplacer.h"
 #include "src/UI/LoadingView.h"
-#include "src/UI/TextHooks.h"
 #include "src/UI/Templates/UITemplates.h"
+#include "src/UI/TextHooks.h"
 #include "tests/src/Quenta/QuentaFixture.h"
 #include "tests/support/LogSupport.h"
 #include "tests/support/TestSupport.h"
@@ -105,7 +105,8 @@ TEST_F(ErrorPopups, ADumpWritesEveryMessageToTheLogsFolder) {
     EXPECT_EQ(file.extension(), ".log");
     EXPECT_EQ(file.stem().string().size(), 36u);
     const std::string text = TestSupport::ReadFile(file);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << "three entries, each with an empty line after";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9)
+        << "three entries, each with an empty line after";
     EXPECT_NE(text.find("] [Log] first\n\n\n["), std::string::npos);
     EXPECT_TRUE(text.ends_with("] [Error] third\nat y\n\n"));
     EXPECT_EQ(text.substr(20, 2), "Z]");
@@ -117,12 +118,15 @@ TEST_F(ErrorPopups, ADumpWritesEveryMessageToTheLogsFolder) {
 }
 
 TEST_F(ErrorPopups, SecretsNeverReachTheLabelTheClipboardOrTheDump) {
-    popup->OnMessage("callback https://orvane.example/settings/login/callback?code=abc123&state=xyz&lang=en failed",
-                     "at Login", Engine::LogType::Error);
+    popup->OnMessage(
+        "callback https://orvane.example/settings/login/callback?code=abc123&state=xyz&lang=en failed",
+        "at Login", Engine::LogType::Error);
     popup->OnMessage("request failed: Authorization: Bearer eyJhbGci.x.y", "", Engine::LogType::Error);
     popup->OnMessage(R"(reply {"access_token":"t0k3n","expires_in":3600})", "", Engine::LogType::Warning);
-    EXPECT_EQ(popup->LogMsg->Text(),
-              "[+2] callback https://orvane.example/settings/login/callback?code=[REDACTED]&state=[REDACTED]&lang=en failed");
+    EXPECT_EQ(
+        popup->LogMsg->Text(),
+        "[+2] callback "
+        "https://orvane.example/settings/login/callback?code=[REDACTED]&state=[REDACTED]&lang=en failed");
     const std::string dump = popup->DumpText();
     for (const char* secret : {"abc123", "xyz", "eyJhbGci", "t0k3n"})
         EXPECT_EQ(dump.find(secret), std::string::npos) << secret;

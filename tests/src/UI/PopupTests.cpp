@@ -58,7 +58,8 @@ protected:
             },
             true);
         UI::RegisterUITemplates();
-        Quenta::UIManager::Setup({Quenta::UI::FromResources("UI/Announcement"), Quenta::UI::FromResources("UI/BubbleUI")});
+        Quenta::UIManager::Setup(
+            {Quenta::UI::FromResources("UI/Announcement"), Quenta::UI::FromResources("UI/BubbleUI")});
     }
     void TearDown() override {
         Quenta::UIManager::Reset();
@@ -154,7 +155,8 @@ TEST_F(Bubbles, ANewBubblePushesTheOlderUpAndEachGoesAfterTwoAndAHalfSeconds) {
     EXPECT_EQ(first->CanvasGroup->Alpha(), 1.0f);
     const float labelWidth = first->Content->GetRectTransform()->GetRect().width;
     EXPECT_GT(labelWidth, 0);
-    EXPECT_EQ(first->RectTransform->SizeDelta(), (Engine::Vector2{UI::BubbleUI::PanelWidth(labelWidth), 356}));
+    EXPECT_EQ(first->RectTransform->SizeDelta(),
+              (Engine::Vector2{UI::BubbleUI::PanelWidth(labelWidth), 356}));
     const float before = first->RectTransform->AnchoredPosition().y;
     UI::BubbleUI::Open("Copied");
     Frames(4);

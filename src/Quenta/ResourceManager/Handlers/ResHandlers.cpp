@@ -8,7 +8,9 @@
 namespace Quenta {
 
 namespace {
-bool IsTemplate(std::type_index type) { return type == std::type_index(typeid(ObjectTemplate)); }
+bool IsTemplate(std::type_index type) {
+    return type == std::type_index(typeid(ObjectTemplate));
+}
 
 std::shared_ptr<void> FindTemplate(const std::string& location) {
     if (!Engine::Templates::Exists(location))
@@ -29,7 +31,8 @@ Engine::Task<std::shared_ptr<void>> LoadBuiltInAsync(std::type_index type, std::
 } // namespace
 
 std::shared_ptr<void> ResFolderHandler::Load(std::type_index type) {
-    resource_ = IsTemplate(type) ? FindTemplate(location_) : Engine::Resources::Folder().Load(type, location_);
+    resource_ =
+        IsTemplate(type) ? FindTemplate(location_) : Engine::Resources::Folder().Load(type, location_);
     resourceType_ = type;
     return resource_;
 }

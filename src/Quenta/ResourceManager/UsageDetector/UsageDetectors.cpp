@@ -42,12 +42,15 @@ std::shared_ptr<IUsageDetector> Pair(const IUsageDetector& first, const IUsageDe
 void TransientAfterReadyUD::Initialize(const std::any& bind) {
     const auto* frames = std::any_cast<std::int32_t>(&bind);
     if (!frames)
-        throw std::invalid_argument("Must specify how much frame count is valid after the resource is loaded.");
+        throw std::invalid_argument(
+            "Must specify how much frame count is valid after the resource is loaded.");
     frameCnt_ = *frames;
     frameIdx_ = Engine::Time::FrameCount();
 }
 
-bool TransientAfterReadyUD::IsUsing() { return Engine::Time::FrameCount() - frameIdx_ < frameCnt_; }
+bool TransientAfterReadyUD::IsUsing() {
+    return Engine::Time::FrameCount() - frameIdx_ < frameCnt_;
+}
 
 std::int64_t TransientAfterReadyUD::GetRemainingFrames() const {
     return frameCnt_ + frameIdx_ - Engine::Time::FrameCount();
@@ -68,9 +71,13 @@ void SceneUD::Initialize(const std::any&) {
     bindSceneVersion_ = s.version;
 }
 
-bool SceneUD::IsUsing() { return bindSceneVersion_ == Scenes().version; }
+bool SceneUD::IsUsing() {
+    return bindSceneVersion_ == Scenes().version;
+}
 
-std::uint32_t SceneUD::CurrentSceneVersion() { return Scenes().version; }
+std::uint32_t SceneUD::CurrentSceneVersion() {
+    return Scenes().version;
+}
 
 std::shared_ptr<IUsageDetector> SceneUD::CombineDetector(const IUsageDetector& detector) {
     return Pair(*this, detector);
@@ -143,6 +150,8 @@ ObjectLinkUD ResUsage::AsResUser(Engine::Object* object) {
     return detector;
 }
 
-std::shared_ptr<ManualUD> ResUsage::Manual() { return std::make_shared<ManualUD>(); }
+std::shared_ptr<ManualUD> ResUsage::Manual() {
+    return std::make_shared<ManualUD>();
+}
 
 } // namespace Quenta

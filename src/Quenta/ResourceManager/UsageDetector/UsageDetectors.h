@@ -35,7 +35,9 @@ public:
     void Initialize(const std::any& bind) override;
     bool IsUsing() override;
     std::shared_ptr<IUsageDetector> CombineDetector(const IUsageDetector& detector) override;
-    std::shared_ptr<IUsageDetector> Share() const override { return std::make_shared<TransientAfterReadyUD>(*this); }
+    std::shared_ptr<IUsageDetector> Share() const override {
+        return std::make_shared<TransientAfterReadyUD>(*this);
+    }
     // Negative once spent.
     std::int64_t GetRemainingFrames() const;
 

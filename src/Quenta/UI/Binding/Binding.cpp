@@ -54,7 +54,8 @@ BindingBase* BindingView::GetBinding(const std::string& path) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = path.find('.', start);
-        const std::string piece = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string piece =
+            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         const BindingTable::Field* field = table ? table->Find(piece) : nullptr;
         if (!field || !owner) {
             Engine::Log::Warning("Could not find the binding '" + path + "'");
@@ -161,7 +162,9 @@ void BindingViewGuard::EnsureCreated() {
     Engine::GameObject::DontDestroyOnLoad(object);
 }
 
-BindingViewGuard* BindingViewGuard::Instance() { return Guard().instance.Get(); }
+BindingViewGuard* BindingViewGuard::Instance() {
+    return Guard().instance.Get();
+}
 
 void BindingViewGuard::ScheduleUpdate(const std::shared_ptr<BindingLink>& link) {
     EnsureCreated();
@@ -169,7 +172,9 @@ void BindingViewGuard::ScheduleUpdate(const std::shared_ptr<BindingLink>& link) 
         Guard().order.push_back(link);
 }
 
-std::size_t BindingViewGuard::Scheduled() { return Guard().pending.size(); }
+std::size_t BindingViewGuard::Scheduled() {
+    return Guard().pending.size();
+}
 
 void BindingViewGuard::RunScheduled() {
     GuardState& g = Guard();

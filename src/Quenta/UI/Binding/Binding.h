@@ -49,7 +49,8 @@ public:
     Binding() = default;
     explicit Binding(T value) : data_(std::move(value)) {}
     explicit Binding(FormatterDelegate<T> formatter) : Formatter(std::move(formatter)) {}
-    Binding(T value, FormatterDelegate<T> formatter) : Formatter(std::move(formatter)), data_(std::move(value)) {}
+    Binding(T value, FormatterDelegate<T> formatter)
+        : Formatter(std::move(formatter)), data_(std::move(value)) {}
 
     FormatterDelegate<T> Formatter;
 
@@ -92,7 +93,9 @@ public:
     void SetValue(T value) { Variable->SetValue(std::any(std::move(value))); }
     // The variable's value as stored (the internal event runs before the new value is stored, so
     // a rebuild after the frame's updates shows the new one).
-    DisplayValue GetValue() const override { return Variable ? ToDisplay(Variable->Value()) : DisplayValue{}; }
+    DisplayValue GetValue() const override {
+        return Variable ? ToDisplay(Variable->Value()) : DisplayValue{};
+    }
 
 private:
     Engine::SubscriptionId subscription_ = 0;
@@ -129,11 +132,11 @@ private:
 
 namespace Detail {
 template <typename T> struct IsSharedPtr : std::false_type {};
-template <typename T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
-    using Element = T;
-};
+template <typename T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Element = T; };
 template <typename T>
-concept HasBindingTable = requires { T::BindingFields(); };
+concept HasBindingTable = requires {
+    T::BindingFields();
+};
 } // namespace Detail
 
 template <typename C, typename M> BindingTable::Field BindingTable::Of(M C::*member, std::string name) {
@@ -143,7 +146,9 @@ template <typename C, typename M> BindingTable::Field BindingTable::Of(M C::*mem
         using E = typename Detail::IsSharedPtr<M>::Element;
         if constexpr (std::is_base_of_v<BindingBase, E>) {
             field.FieldKind = Kind::Binding;
-            field.Get = [member](void* owner) -> BindingBase* { return (static_cast<C*>(owner)->*member).get(); };
+            field.Get = [member](void* owner) -> BindingBase* {
+                return (static_cast<C*>(owner)->*member).get();
+            };
             field.Create = [member](void* owner) -> BindingBase* {
                 auto& slot = static_cast<C*>(owner)->*member;
                 slot = std::make_shared<E>();
@@ -165,7 +170,7 @@ template <typename C, typename M> BindingTable::Field BindingTable::Of(M C::*mem
 // Inside a class: declares its table of named fields, e.g.
 //   QUENTA_BINDING_FIELDS(RankingView, QUENTA_BIND(RankingView, score), QUENTA_BIND(RankingView, top1))
 #define QUENTA_BIND(Class, member) ::Quenta::BindingTable::Of(&Class::member, #member)
-#define QUENTA_BINDING_FIELDS(Class, ...)                                                                      \
+#define QUENTA_BINDING_FIELDS(Class, ...)                                                                    \
     static const ::Quenta::BindingTable& BindingFields() {                                                   \
         static const ::Quenta::BindingTable table(std::vector<::Quenta::BindingTable::Field>{__VA_ARGS__});  \
         return table;                                                                                        \

@@ -56,7 +56,8 @@ std::string Custom(double value, std::string_view pattern) {
     const std::string_view body = pattern.substr(first, last - first + 1);
     const std::size_t dot = body.find('.');
     const std::string_view integer = body.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : body.substr(dot + 1);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view() : body.substr(dot + 1);
     int minInteger = 0;
     for (char c : integer)
         minInteger += c == '0';
@@ -85,7 +86,8 @@ std::string Number(double value, bool integral, std::string_view format) {
     if (format.empty() || format == "G" || format == "g")
         return integral ? fmt::format("{}", static_cast<long long>(value)) : fmt::format("{}", value);
     const char kind = format[0];
-    const bool standard = format.size() <= 3 && std::string_view("NnFfDdPpGg").find(kind) != std::string_view::npos &&
+    const bool standard = format.size() <= 3 &&
+                          std::string_view("NnFfDdPpGg").find(kind) != std::string_view::npos &&
                           format.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
     if (!standard)
         return Custom(value, format);
@@ -102,7 +104,8 @@ std::string Number(double value, bool integral, std::string_view format) {
     case 'D':
     case 'd': {
         if (!integral)
-            throw std::invalid_argument("Format specifier '" + std::string(format) + "' is for integers only.");
+            throw std::invalid_argument("Format specifier '" + std::string(format) +
+                                        "' is for integers only.");
         std::string digits = fmt::format("{}", static_cast<long long>(std::fabs(value)));
         while (static_cast<int>(digits.size()) < Precision(format, 0))
             digits = "0" + digits;
@@ -120,7 +123,8 @@ std::string Date(const Common::Util::DateTime& value, std::string_view format) {
     const year_month_day ymd{day};
     const hh_mm_ss<Common::Util::DateTimeDuration> time{value.Clock - day};
     const int y = int(ymd.year()), mo = int(unsigned(ymd.month())), d = int(unsigned(ymd.day()));
-    const int h = int(time.hours().count()), mi = int(time.minutes().count()), s = int(time.seconds().count());
+    const int h = int(time.hours().count()), mi = int(time.minutes().count()),
+              s = int(time.seconds().count());
     const int ms = int(duration_cast<milliseconds>(time.subseconds()).count());
     if (format.empty() || format == "G")
         format = "MM/dd/yyyy HH:mm:ss";
@@ -135,7 +139,8 @@ std::string Date(const Common::Util::DateTime& value, std::string_view format) {
         auto two = [&](int v, bool pad) { return pad ? fmt::format("{:02}", v) : fmt::format("{}", v); };
         if (c == '\'' || c == '"') {
             const std::size_t end = format.find(c, i + 1);
-            out += std::string(format.substr(i + 1, (end == std::string_view::npos ? format.size() : end) - i - 1));
+            out += std::string(
+                format.substr(i + 1, (end == std::string_view::npos ? format.size() : end) - i - 1));
             i = end == std::string_view::npos ? format.size() : end + 1;
             continue;
         }
