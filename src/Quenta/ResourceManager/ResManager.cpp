@@ -99,7 +99,7 @@ void ResManager::OnDestroy() {
     ReleaseAllResources();
 }
 
-std::unique_ptr<ResHandle> ResManager::RegisterResource(const std::string& uriStr) {
+std::shared_ptr<ResHandle> ResManager::RegisterResource(const std::string& uriStr) {
     InitializeResSchemes();
     std::optional<ResUri> uri = ResUri::Parse(uriStr);
     if (!uri)
@@ -113,7 +113,7 @@ std::unique_ptr<ResHandle> ResManager::RegisterResource(const std::string& uriSt
             throw std::invalid_argument("Invalid scheme '" + uri->Scheme + "'");
         factory = it->second;
     }
-    auto handle = std::make_unique<ResHandle>();
+    auto handle = std::make_shared<ResHandle>();
     handle->Handler = factory();
     handle->Uri = *uri;
     handle->UriStr = uriStr;
@@ -122,20 +122,14 @@ std::unique_ptr<ResHandle> ResManager::RegisterResource(const std::string& uriSt
     return handle;
 }
 
-ResHandle& ResManager::GetOrRegister(const std::string& uriStr) {
+std::shared_ptr<ResHandle> ResManager::GetOrRegister(const std::string& uriStr) {
     std::lock_guard lock(mapLock_);
     if (auto it = resources_.find(uriStr); it != resources_.end())
-        return *it->second;
-    std::unique_ptr<ResHandle> handle = RegisterResource(uriStr);
-    ResHandle& ref = *handle;
-    resources_.emplace(uriStr, std::move(handle));
-    trackingRes_.push_back(&ref);
-    return ref;
-}
-
-void ResManager::Merge(ResHandle& handle, const IUsageDetector& detector) {
-    std::lock_guard lock(handle.Lock);
-    handle.UsageDetector = handle.UsageDetector->CombineDetector(detector);
+        return it->second;
+    std::shared_ptr<ResHandle> handle = RegisterResource(uriStr);
+    resources_.emplace(uriStr, handle);
+    trackingRes_.push_back(handle);
+    return handle;
 }
 
 Engine::Task<bool> ResManager::BeginAsync(ResHandle& handle, const IUsageDetector& detector,
@@ -144,27 +138,37 @@ Engine::Task<bool> ResManager::BeginAsync(ResHandle& handle, const IUsageDetecto
     handle.UsageDetector = handle.UsageDetector->CombineDetector(detector);
     if (handle.Resource.IsLoaded())
         return {};
-    if (!handle.LoadTask.IsValid())
-        handle.LoadTask = LoadAsyncInternal(&handle, type, finish);
-    return handle.LoadTask;
+    if (handle.Loading())
+        return handle.LoadTask;
+    Engine::Task<bool> load = LoadAsyncInternal(handle.shared_from_this(), type, finish);
+    // A load that completed inside the call is not pending.
+    if (!load.IsCompleted()) {
+        handle.LoadTask = load;
+        handle.LoadPending.store(true, std::memory_order_release);
+    }
+    return load;
 }
 
-Engine::Task<bool> ResManager::LoadAsyncInternal(ResHandle* handle, std::type_index type, Finish finish) {
+Engine::Task<bool> ResManager::LoadAsyncInternal(std::shared_ptr<ResHandle> handle, std::type_index type,
+                                                 Finish finish) {
     // The load's own failure stays inside this task: callers get nothing, and the reason is kept.
     bool loaded = false;
     try {
         Engine::Task<std::shared_ptr<void>> load = handle->Handler->LoadAsync(type);
         std::shared_ptr<void> asset = co_await std::move(load);
+        std::lock_guard lock(handle->Lock);
         handle->Resource = finish(std::move(asset));
         if (!handle->Resource.IsLoaded())
             throw std::runtime_error("Resource load failed: " + handle->UriStr);
         loaded = true;
     } catch (const std::exception& e) {
+        std::lock_guard lock(handle->Lock);
         handle->LastLoadError = e.what();
     }
     {
         std::lock_guard lock(handle->Lock);
         handle->LoadTask = {};
+        handle->LoadPending.store(false, std::memory_order_release);
     }
     co_return loaded;
 }
@@ -179,12 +183,12 @@ Engine::Task<bool> ResManager::Race(Engine::Task<bool> load, std::int32_t timeOu
 void ResManager::ReleaseIdleResources() {
     std::lock_guard lock(mapLock_);
     for (std::size_t i = trackingRes_.size(); i-- > 0;) {
-        ResHandle* handle = trackingRes_[i];
-        if (handle == nullptr || handle->LoadTask.IsValid() || handle->UsageDetector->IsUsing())
+        ResHandle* handle = trackingRes_[i].get();
+        if (handle == nullptr || handle->Loading() || handle->UsageDetector->IsUsing())
             continue;
         handle->Handler->Release();
-        trackingRes_[i] = nullptr;
         resources_.erase(handle->UriStr);
+        trackingRes_[i] = nullptr;
     }
     // Compact: empty slots take the last live handle; the order of survivors is not kept.
     std::size_t last = trackingRes_.size();
@@ -193,7 +197,7 @@ void ResManager::ReleaseIdleResources() {
     for (std::size_t i = 0; i < last; ++i) {
         if (trackingRes_[i] != nullptr)
             continue;
-        trackingRes_[i] = trackingRes_[last - 1];
+        trackingRes_[i] = std::move(trackingRes_[last - 1]);
         trackingRes_[last - 1] = nullptr;
         --last;
         while (last > 0 && trackingRes_[last - 1] == nullptr)
@@ -206,14 +210,11 @@ void ResManager::ReleaseAllResources() {
     Engine::Application::Quitting().Unsubscribe(quitSubscription_);
     quitSubscription_ = 0;
     std::lock_guard lock(mapLock_);
-    for (ResHandle* handle : trackingRes_) {
-        if (!handle->LoadTask.IsValid())
+    // A handle whose load is under way is dropped without release; its load keeps it alive.
+    for (const std::shared_ptr<ResHandle>& handle : trackingRes_)
+        if (!handle->Loading())
             handle->Handler->Release();
-    }
     trackingRes_.clear();
-    for (auto& [uri, handle] : resources_)
-        if (handle->LoadTask.IsValid())
-            retired_.push_back(std::move(handle)); // its load still writes to it
     resources_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "src/Quenta/ResourceManager/ResUri.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,7 +57,7 @@ public:
 };
 
 // One registered URI text; its own lock guards the detector and LoadTask.
-class ResHandle {
+class ResHandle : public std::enable_shared_from_this<ResHandle> {
 public:
     std::unique_ptr<IResHandler> Handler;
     ResUri Uri;
@@ -67,13 +68,20 @@ public:
     ResObject Resource;
     // Why the last asynchronous load yielded nothing ("Resource load failed: …").
     std::string LastLoadError;
-    std::mutex Lock;
+    // Re-entrant: an asynchronous load that completes at once stores its result inside the call
+    // that started it.
+    mutable std::recursive_mutex Lock;
 
     template <typename T> std::shared_ptr<T> GetResource() const {
+        std::lock_guard lock(Lock);
         if (!Resource.IsLoaded() || Resource.Type != std::type_index(typeid(T)))
             return nullptr;
         return std::static_pointer_cast<T>(Resource.Ptr);
     }
+    // An asynchronous load is under way; read without the handle lock (the release pass holds the
+    // map lock only).
+    bool Loading() const { return LoadPending.load(std::memory_order_acquire); }
+    std::atomic<bool> LoadPending{false};
 };
 
 // The time-out of LoadAsync.
@@ -89,18 +97,20 @@ public:
     // The manager, made on first use on "[ResManager]" kept across scene loads.
     static ResManager& Instance();
 
-    // Synchronous typed load (main thread). The detector is merged into the handle's; timeOut plays
-    // no part. nullptr when nothing could be loaded or the asset is not a T. Throws
-    // std::invalid_argument "Invalid uri '…'" / "Invalid scheme '…'".
+    // Synchronous typed load. The detector is merged into the handle's; timeOut plays no part.
+    // nullptr when nothing could be loaded or the asset is not a T. Throws std::invalid_argument
+    // "Invalid uri '…'" / "Invalid scheme '…'". Safe from any thread: concurrent loads of one URI
+    // make one handler load.
     template <typename T>
     std::shared_ptr<T> Load(const std::string& uriStr, const IUsageDetector& detector,
                             std::int32_t timeOut = DEFAULT_RES_TIME_OUT) {
         (void)timeOut;
-        ResHandle& handle = GetOrRegister(uriStr);
-        Merge(handle, detector);
-        if (!handle.Resource.IsLoaded())
-            handle.Resource = ResObject::Of<T>(handle.Handler->Load(typeid(T)));
-        return handle.GetResource<T>();
+        const std::shared_ptr<ResHandle> handle = GetOrRegister(uriStr);
+        std::lock_guard lock(handle->Lock);
+        handle->UsageDetector = handle->UsageDetector->CombineDetector(detector);
+        if (!handle->Resource.IsLoaded())
+            handle->Resource = ResObject::Of<T>(handle->Handler->Load(typeid(T)));
+        return handle->GetResource<T>();
     }
 
     // Asynchronous typed load racing its time-out: fails with TimeoutException when timeOut ms of
@@ -109,13 +119,14 @@ public:
     template <typename T>
     Engine::Task<std::shared_ptr<T>> LoadAsync(std::string uriStr, const IUsageDetector& detector,
                                                std::int32_t timeOut = DEFAULT_RES_TIME_OUT) {
-        ResHandle& handle = GetOrRegister(uriStr);
-        Engine::Task<bool> load = BeginAsync(handle, detector, typeid(T), &ResObject::Of<T>);
-        return AwaitLoad<T>(&handle, std::move(load), timeOut);
+        std::shared_ptr<ResHandle> handle = GetOrRegister(uriStr);
+        Engine::Task<bool> load = BeginAsync(*handle, detector, typeid(T), &ResObject::Of<T>);
+        return AwaitLoad<T>(std::move(handle), std::move(load), timeOut);
     }
 
-    // Registration under the map lock: the existing handle of the text, or a new one.
-    ResHandle& GetOrRegister(const std::string& uriStr);
+    // Registration under the map lock: the existing handle of the text, or a new one. A handle the
+    // release pass forgets stays alive while a caller holds it.
+    std::shared_ptr<ResHandle> GetOrRegister(const std::string& uriStr);
     // The release pass (once per frame after the updates) and the release of everything.
     void ReleaseIdleResources();
     void ReleaseAllResources();
@@ -137,15 +148,15 @@ protected:
 
 private:
     using Finish = ResObject (*)(std::shared_ptr<void>);
-    void Merge(ResHandle& handle, const IUsageDetector& detector);
     Engine::Task<bool> BeginAsync(ResHandle& handle, const IUsageDetector& detector, std::type_index type,
                                   Finish finish);
-    static Engine::Task<bool> LoadAsyncInternal(ResHandle* handle, std::type_index type, Finish finish);
+    static Engine::Task<bool> LoadAsyncInternal(std::shared_ptr<ResHandle> handle, std::type_index type,
+                                                Finish finish);
     // Waits for load or the delay; true when the load ended first (or was done already).
     static Engine::Task<bool> Race(Engine::Task<bool> load, std::int32_t timeOut);
     template <typename T>
-    static Engine::Task<std::shared_ptr<T>> AwaitLoad(ResHandle* handle, Engine::Task<bool> load,
-                                                      std::int32_t timeOut) {
+    static Engine::Task<std::shared_ptr<T>> AwaitLoad(std::shared_ptr<ResHandle> handle,
+                                                      Engine::Task<bool> load, std::int32_t timeOut) {
         if (load.IsValid()) {
             Engine::Task<bool> race = Race(std::move(load), timeOut);
             const bool loadedFirst = co_await std::move(race);
@@ -154,15 +165,13 @@ private:
         }
         co_return handle->GetResource<T>();
     }
-    std::unique_ptr<ResHandle> RegisterResource(const std::string& uriStr);
+    std::shared_ptr<ResHandle> RegisterResource(const std::string& uriStr);
 
     mutable std::recursive_mutex mapLock_;
-    std::unordered_map<std::string, std::unique_ptr<ResHandle>> resources_;
-    std::vector<ResHandle*> trackingRes_;
+    std::unordered_map<std::string, std::shared_ptr<ResHandle>> resources_;
+    std::vector<std::shared_ptr<ResHandle>> trackingRes_;
     Engine::PlayerLoopHookId releaseHook_ = 0;
     Engine::SubscriptionId quitSubscription_ = 0;
-    // Handles forgotten while an asynchronous load may still write to them.
-    std::vector<std::unique_ptr<ResHandle>> retired_;
 };
 
 } // namespace Quenta

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -28,6 +29,7 @@ struct ManualLoads {
     int loads = 0;
     std::vector<Engine::TaskCompletionSource<std::shared_ptr<void>>> pending;
     int releases = 0;
+    std::atomic<int> syncLoads{0};
 };
 ManualLoads& Manual() {
     static ManualLoads m;
@@ -42,6 +44,7 @@ public:
         return Manual().pending.back().Task();
     }
     std::shared_ptr<void> Load(std::type_index) override {
+        ++Manual().syncLoads;
         return std::make_shared<TextAsset>(location, location);
     }
     void Release() override { ++Manual().releases; }
@@ -63,7 +66,8 @@ protected:
             return true;
         }();
         (void)declared;
-        Manual() = {};
+        Manual().loads = Manual().releases = Manual().syncLoads = 0;
+        Manual().pending.clear();
     }
     void TearDown() override {
         EngineFixture::TearDown();
@@ -219,7 +223,7 @@ TEST_F(Resources, ATimedOutAsyncLoadFailsButTheLoadGoesOnAndStaysHeld) {
     Manual().pending[0].SetResult(asset);
     Frames(5);
     ASSERT_TRUE(Res().IsRegistered("manual:///Tracks/Late")) << "held by the manual usage";
-    EXPECT_EQ(Res().GetOrRegister("manual:///Tracks/Late").GetResource<TextAsset>(), asset);
+    EXPECT_EQ(Res().GetOrRegister("manual:///Tracks/Late")->GetResource<TextAsset>(), asset);
     EXPECT_EQ(Manual().releases, 0);
 }
 
@@ -230,7 +234,7 @@ TEST_F(Resources, AFailedAsyncLoadYieldsNothingAndAPendingOneIsNeverReleased) {
     Manual().pending[0].SetResult(nullptr);
     ASSERT_TRUE(failing.IsCompleted());
     EXPECT_EQ(failing.GetResult(), nullptr);
-    EXPECT_EQ(Res().GetOrRegister("manual:///Tracks/Broken").LastLoadError,
+    EXPECT_EQ(Res().GetOrRegister("manual:///Tracks/Broken")->LastLoadError,
               "Resource load failed: manual:///Tracks/Broken");
     auto pending = Res().LoadAsync<TextAsset>("manual:///Tracks/Pending", ResUsage::Temp(0), 100000);
     Res().Load<TextAsset>("manual:///Tracks/Sync", ResUsage::Temp(0));
@@ -250,7 +254,36 @@ TEST_F(Resources, BuiltInAsyncLoadsCompleteInALaterFrame) {
     auto missing = Res().LoadAsync<TextAsset>("addressable:///Songs/Missing", *keep);
     ASSERT_TRUE(Settle([&] { return missing.IsCompleted(); }));
     EXPECT_EQ(missing.GetResult(), nullptr);
-    EXPECT_EQ(Res().GetOrRegister("addressable:///Songs/Missing").LastLoadError, "Resource load failed");
+    EXPECT_EQ(Res().GetOrRegister("addressable:///Songs/Missing")->LastLoadError, "Resource load failed");
+}
+
+TEST_F(Resources, LoadsFromEightThreadsShareOneHandleAndOneLoadPerUri) {
+    Res(); // the manager is made on the main thread
+    auto usage = ResUsage::Manual();
+    std::vector<std::thread> workers;
+    std::vector<std::vector<std::shared_ptr<TextAsset>>> seen(8);
+    for (int t = 0; t < 8; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i)
+                seen[static_cast<std::size_t>(t)].push_back(
+                    Res().Load<TextAsset>("manual:///Shared/" + std::to_string(i % 20), *usage));
+        });
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(Res().HandleCount(), 20u);
+    EXPECT_EQ(Manual().syncLoads.load(), 20);
+    for (int t = 1; t < 8; ++t)
+        EXPECT_EQ(seen[static_cast<std::size_t>(t)], seen[0]) << "every thread got the same objects";
+}
+
+TEST_F(Resources, AnAsyncLoadThatCompletesAtOnceIsNotLeftPending) {
+    Engine::Templates::Register("UI/Quick", [](Engine::GameObject&) {});
+    auto quick = Res().LoadAsync<Quenta::ObjectTemplate>("resources:///UI/Quick", ResUsage::Temp(0));
+    ASSERT_TRUE(quick.IsCompleted());
+    ASSERT_NE(quick.GetResult(), nullptr);
+    EXPECT_FALSE(Res().GetOrRegister("resources:///UI/Quick")->Loading());
+    Frames(1);
+    EXPECT_FALSE(Res().IsRegistered("resources:///UI/Quick")) << "released like any idle handle";
 }
 
 // ---- usage detectors ----
