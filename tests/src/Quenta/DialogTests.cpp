@@ -160,6 +160,36 @@ TEST_F(Dialogs, ASingletonDialogIsDeactivatedAndReusedAndWakesOnce) {
     EXPECT_EQ(Question::wakes, 1);
 }
 
+TEST_F(Dialogs, ReopeningAnOpenSingletonReplacesItsOpenerWithoutAFade) {
+    SetupAll(Quenta::UIMode::Singleton);
+    std::vector<std::string> heard;
+    Question::Open("first", [&](bool) { heard.push_back("first"); });
+    Question* q = Live<Question>();
+    Frames(3);
+    Question::Open("second", [&](bool) { heard.push_back("second"); });
+    EXPECT_EQ(q->asked, "second");
+    EXPECT_FALSE(q->IsOpening()) << "already active: no fade-in";
+    EXPECT_EQ(q->GetCanvas()->SortingOrder(), 1001);
+    q->Close(true);
+    Frames(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second"})) << "the first opener is never called back";
+    EXPECT_EQ(UIManager::CurrentSortingOrder(), 1001) << "two steps taken, one given back";
+}
+
+TEST_F(Dialogs, AFadeOutReplacedAfterTheWakeTakesEffectAtTheNextClose) {
+    SetupAll();
+    Question::Open("?");
+    Question* q = Live<Question>();
+    Frames(3);
+    q->OverrideOutTransition(Tweska::Core::VexInstantAnimator::Empty());
+    std::optional<bool> answer;
+    q->Callback = std::function<void(bool)>([&](bool yes) { answer = yes; });
+    q->Close(true);
+    EXPECT_FALSE(answer.has_value());
+    Frames(1);
+    EXPECT_TRUE(answer.has_value()) << "an empty fade-out ends at the driver's next step";
+}
+
 TEST_F(Dialogs, SortingOrdersGoUpPerOpeningAndDownPerClose) {
     SetupAll();
     Question::Open("A");
