@@ -62,9 +62,9 @@ TEST(EnumIdentifierTest, MemberListsDropInitialisers) {
 class Registered : public Engine::Behaviour {};
 class Derived : public Registered {};
 
-class SingletonTest : public QuentaTest::EngineFixture {};
+class Singletons : public QuentaTest::EngineFixture {};
 
-TEST_F(SingletonTest, ADestroyedEntryFailsUntilReplacedAndALiveOneWarnsWhenReplaced) {
+TEST_F(Singletons, ADestroyedEntryFailsUntilReplacedAndALiveOneWarnsWhenReplaced) {
     TestSupport::LogCapture log;
     try {
         Quenta::SceneSingleton::Get<Derived>();
@@ -95,7 +95,7 @@ TEST_F(SingletonTest, ADestroyedEntryFailsUntilReplacedAndALiveOneWarnsWhenRepla
 
 class Service : public Quenta::GlobalSingleton<Service> {};
 
-TEST_F(SingletonTest, AGlobalSingletonIsMadeOnceAndAgainAfterItsObjectIsDestroyed) {
+TEST_F(Singletons, AGlobalSingletonIsMadeOnceAndAgainAfterItsObjectIsDestroyed) {
     Service* first = Service::Instance();
     EXPECT_EQ(Service::Instance(), first);
     EXPECT_EQ(first->GetGameObject()->Name(), "[Service]");
