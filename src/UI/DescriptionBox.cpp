@@ -20,8 +20,11 @@ void DescriptionBox::AboutToOpen(std::shared_ptr<Data> data) {
     ObtainSection->SetActive(false);
     ItemPreview->SetActive(data->IsItem);
     Icon->GetGameObject()->SetActive(!data->IsItem);
-    if (!data->IsItem)
+    if (!data->IsItem) {
         Icon->SetSprite(data->Icon);
+        // No picture: no blank square either.
+        Icon->SetEnabled(data->Icon != nullptr);
+    }
     (0.5f / Tweska::DSL::VCircOut(Box, Tweska::Members::RectTransform::AnchoredPosition,
                                   Engine::Vector2{0, -200}, Engine::Vector2{0, 0}))
         .BindLifeCycle(GetGameObject())

@@ -1,6 +1,8 @@
-// Draws a bubble and then a message box over a scene through OpenGL at 960 × 540 (a 1920 × 1080 canvas at
-// half size), checks them at known pixels and saves the picture. Skipped when no OpenGL context can
-// be made.
+// Draws the shared overlays over a scene through OpenGL at 960 × 540 (a 1920 × 1080 canvas at half
+// size): a bubble, then a message box; the description box, then the loading view. Each is checked
+// at known pixels and saved as a PNG. Skipped when no OpenGL context can be made.
+#include "src/UI/DescriptionBox.h"
+#include "src/UI/LoadingView.h"
 #include "src/UI/MessageBox.h"
 #include "src/UI/Popup/BubbleUI.h"
 #include "src/UI/Templates/UITemplates.h"
@@ -13,6 +15,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -49,7 +53,8 @@ protected:
         Engine::TaskScheduler::Install();
         Quenta::UIManager::Reset();
         UI::RegisterUITemplates();
-        Quenta::UIManager::Setup({Quenta::UI::FromResources("UI/BubbleUI")});
+        Quenta::UIManager::Setup({Quenta::UI::FromResources("UI/BubbleUI"),
+                                  Quenta::UI::FromResources(UI::DescriptionBox::TemplatePath)});
     }
     void TearDown() override {
         if (!started_)
@@ -144,6 +149,38 @@ TEST_F(DialogPicture, ABubbleAndThenAMessageBoxDrawOverTheScene) {
     EXPECT_GT(Count(box, 400, 280, 720, 380, accent), 2000) << "the confirm button";
     EXPECT_GT(Count(box, 400, 280, 720, 380, White), 100) << "the captions";
     UI::TextHooks::SetTextProvider({});
+}
+
+TEST_F(DialogPicture, TheDescriptionBoxAndTheLoadingViewDrawOverTheScene) {
+    BuildScene();
+    auto data = std::make_shared<UI::DescriptionBox::Data>();
+    data->IsCharacter = true;
+    auto portrait = std::make_shared<Engine::Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            portrait->SetPixel(x, y, {0.9f, 0.45f + y / 256.0f, 0.3f, 1});
+    portrait->Apply();
+    data->Icon = Engine::Sprite::Create(portrait);
+    data->Title = "Resonance";
+    data->Content = "Every Perfect judgement restores 2 hit points, up to 40 in one play.";
+    UI::DescriptionBox::Open(data);
+    const PixelImage description = Render(40);
+    description.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "description-box.png");
+    EXPECT_TRUE(TestSupport::Near(At(description, 480, 350), Color32{28, 31, 38, 255}, 10)) << "the box";
+    EXPECT_GT(Count(description, 375, 188, 500, 215, White), 150) << "the title";
+    EXPECT_TRUE(TestSupport::Near(At(description, 229, 270), Color32::FromColor({0.2f, 0.22f, 0.3f, 1}), 10))
+        << "the character backdrop";
+    const Color32 icon = At(description, 290, 270);
+    EXPECT_GT(icon.r, 200) << "the portrait";
+    EXPECT_LT(icon.b, 110);
+    Engine::Object::DestroyImmediate(Engine::FindObjectOfType<UI::DescriptionBox>()->GetGameObject());
+
+    UI::LoadingView::Show();
+    const PixelImage loading = Render(60);
+    loading.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "loading-view.png");
+    EXPECT_TRUE(TestSupport::Near(At(loading, 100, 300),
+                                  Color32::FromColor({Sky.r * 0.3f, Sky.g * 0.3f, Sky.b * 0.3f, 1}), 8));
+    EXPECT_GT(Count(loading, 380, 280, 580, 320, White), 100) << "the caption";
 }
 
 } // namespace
