@@ -94,7 +94,7 @@ class ResManager : public Engine::Behaviour {
 public:
     static constexpr std::int32_t DEFAULT_RES_TIME_OUT = 3000;
 
-    // The manager, made on first use on "[ResManager]" kept across scene loads.
+    // The manager, made on first use (on the main thread) on "[ResManager]" kept across scene loads.
     static ResManager& Instance();
 
     // Synchronous typed load. The detector is merged into the handle's; timeOut plays no part.
