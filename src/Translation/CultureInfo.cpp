@@ -16,6 +16,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -93,31 +94,105 @@ std::string FormatWith(const icu::number::LocalizedNumberFormatter& formatter, s
     return ToUtf8(result.toString(status));
 }
 
+using icu::number::LocalizedNumberFormatter;
 using icu::number::NumberFormatter;
 using icu::number::Precision;
 
+// A ready number formatter: built from settings, or from a custom pattern through DecimalFormat.
+// Formatting through a LocalizedNumberFormatter is thread-safe.
+struct CachedFormatter {
+    std::optional<LocalizedNumberFormatter> direct;
+    std::unique_ptr<icu::DecimalFormat> decimal;
+    const LocalizedNumberFormatter* formatter = nullptr;
+};
+
+// Builds the formatter of kind ('F', 'N', 'P', 'D', 'G', or 'C' for the custom pattern) once per
+// culture and format; null when the pattern cannot be used.
+std::shared_ptr<const CachedFormatter> FormatterFor(const std::string& icuLocale, char kind, int digits,
+                                                     std::string_view pattern) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const CachedFormatter>> cache;
+    const std::string key = fmt::format("{}\x1f{}{}\x1f{}", icuLocale, kind, digits, pattern);
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = cache.find(key); found != cache.end()) {
+            return found->second;
+        }
+    }
+    auto entry = std::make_shared<CachedFormatter>();
+    const icu::Locale locale = LocaleOf(icuLocale);
+    const auto base = NumberFormatter::withLocale(locale).roundingMode(UNUM_ROUND_HALFUP);
+    switch (kind) {
+    case 'F':
+        entry->direct = base.precision(Precision::fixedFraction(digits)).grouping(UNUM_GROUPING_OFF);
+        break;
+    case 'N':
+        entry->direct = base.precision(Precision::fixedFraction(digits));
+        break;
+    case 'P':
+        entry->direct = base.unit(icu::NoUnit::percent())
+                            .scale(icu::number::Scale::powerOfTen(2))
+                            .precision(Precision::fixedFraction(digits));
+        break;
+    case 'D':
+        entry->direct = base.grouping(UNUM_GROUPING_OFF).integerWidth(icu::number::IntegerWidth::zeroFillTo(digits));
+        break;
+    case 'G':
+        entry->direct = digits > 0 ? base.precision(Precision::maxSignificantDigits(digits)).grouping(UNUM_GROUPING_OFF)
+                                   : base.precision(Precision::unlimited()).grouping(UNUM_GROUPING_OFF);
+        break;
+    default: {
+        UErrorCode status = U_ZERO_ERROR;
+        auto symbols = std::make_unique<icu::DecimalFormatSymbols>(locale, status);
+        if (U_FAILURE(status)) {
+            return nullptr;
+        }
+        entry->decimal = std::make_unique<icu::DecimalFormat>(FromUtf8(pattern), symbols.release(), status);
+        if (U_FAILURE(status)) {
+            return nullptr;
+        }
+        entry->decimal->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+        entry->formatter = entry->decimal->toNumberFormatter(status);
+        if (U_FAILURE(status) || !entry->formatter) {
+            return nullptr;
+        }
+        break;
+    }
+    }
+    if (entry->direct) {
+        entry->formatter = &*entry->direct;
+    }
+    std::lock_guard lock(mutex);
+    // Formats come from translation files and code; a bound keeps a stray stream of them small.
+    if (cache.size() >= 512) {
+        cache.clear();
+    }
+    return cache.emplace(key, std::move(entry)).first->second;
+}
+
+template <typename T>
+std::optional<std::string> FormatKind(const std::string& icuLocale, T value, char kind, int digits,
+                                      std::string_view pattern = {}) {
+    const auto formatter = FormatterFor(icuLocale, kind, digits, pattern);
+    if (!formatter) {
+        return std::nullopt;
+    }
+    return FormatWith(*formatter->formatter, value);
+}
+
 // A standard format applied to a number; nothing when the letter is not a number format.
 template <typename T>
-std::optional<std::string> FormatStandard(const icu::Locale& locale, T value, const StandardFormat& format) {
-    const auto base = NumberFormatter::withLocale(locale).roundingMode(UNUM_ROUND_HALFUP);
+std::optional<std::string> FormatStandard(const std::string& icuLocale, T value, const StandardFormat& format) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(format.letter)));
     const int digits = format.precision.value_or(-1);
     switch (letter) {
     case 'F':
-        return FormatWith(base.precision(Precision::fixedFraction(digits < 0 ? 2 : digits)).grouping(UNUM_GROUPING_OFF),
-                          value);
     case 'N':
-        return FormatWith(base.precision(Precision::fixedFraction(digits < 0 ? 2 : digits)), value);
     case 'P':
-        return FormatWith(base.unit(icu::NoUnit::percent())
-                              .scale(icu::number::Scale::powerOfTen(2))
-                              .precision(Precision::fixedFraction(digits < 0 ? 2 : digits)),
-                          value);
+        return FormatKind(icuLocale, value, letter, digits < 0 ? 2 : digits);
     case 'D':
         if constexpr (std::is_integral_v<T>) {
-            return FormatWith(base.grouping(UNUM_GROUPING_OFF)
-                                  .integerWidth(icu::number::IntegerWidth::zeroFillTo(digits < 0 ? 1 : digits)),
-                              value);
+            return FormatKind(icuLocale, value, 'D', digits < 0 ? 1 : digits);
         }
         return std::nullopt;
     case 'X':
@@ -139,47 +214,32 @@ std::optional<std::string> FormatStandard(const icu::Locale& locale, T value, co
             mantissa /= 10;
             ++exponent;
         }
-        const std::string body =
-            FormatWith(base.precision(Precision::fixedFraction(decimals)).grouping(UNUM_GROUPING_OFF), mantissa);
-        return fmt::format("{}{}{}{:03}", body, format.letter == 'e' ? 'e' : 'E', exponent < 0 ? '-' : '+',
+        const auto body = FormatKind(icuLocale, mantissa, 'F', decimals);
+        if (!body) {
+            return std::nullopt;
+        }
+        return fmt::format("{}{}{}{:03}", *body, format.letter == 'e' ? 'e' : 'E', exponent < 0 ? '-' : '+',
                            std::abs(exponent));
     }
     case 'G':
-        if (digits > 0) {
-            return FormatWith(base.precision(Precision::maxSignificantDigits(digits)).grouping(UNUM_GROUPING_OFF),
-                              value);
-        }
-        return FormatWith(base.precision(Precision::unlimited()).grouping(UNUM_GROUPING_OFF), value);
+        return FormatKind(icuLocale, value, 'G', digits);
     default:
         return std::nullopt;
     }
 }
 
 template <typename T> std::string FormatNumberAny(const std::string& icuLocale, T value, std::string_view format) {
-    const icu::Locale locale = LocaleOf(icuLocale);
     if (format.empty()) {
         format = "G";
     }
     if (const auto standard = ParseStandard(format)) {
-        if (auto text = FormatStandard(locale, value, *standard)) {
+        if (auto text = FormatStandard(icuLocale, value, *standard)) {
             return *text;
         }
     }
     // A custom pattern ("0.00", "#,##0.#", "0%").
-    UErrorCode status = U_ZERO_ERROR;
-    auto symbols = std::make_unique<icu::DecimalFormatSymbols>(locale, status);
-    if (U_SUCCESS(status)) {
-        icu::DecimalFormat decimal(FromUtf8(format), symbols.release(), status);
-        if (U_SUCCESS(status)) {
-            decimal.setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
-            icu::UnicodeString out;
-            if constexpr (std::is_integral_v<T>) {
-                decimal.format(static_cast<int64_t>(value), out);
-            } else {
-                decimal.format(static_cast<double>(value), out);
-            }
-            return ToUtf8(out);
-        }
+    if (auto text = FormatKind(icuLocale, value, 'C', 0, format)) {
+        return *text;
     }
     return FormatNumberAny(icuLocale, value, "G");
 }

@@ -20,18 +20,18 @@ std::optional<std::string> StringTemplateLexer::GetNextToken() {
     if (IsBrace(data_[position_])) {
         return ConsumeCntChar();
     }
-    std::string buffer;
+    const std::size_t start = position_;
     if (data_[position_] == '\\') {
-        buffer += ConsumeCntChar();
+        ++position_;
         if (!Finished() && IsBrace(data_[position_])) {
-            buffer += ConsumeCntChar();
-            return buffer;
+            ++position_;
+            return data_.substr(start, 2);
         }
     }
-    while (!Finished() && data_[position_] != '\\' && !IsBrace(data_[position_])) {
-        buffer += ConsumeCntChar();
-    }
-    return buffer;
+    // The run goes on up to the next backslash or brace.
+    const std::size_t end = data_.find_first_of("\\{}", position_);
+    position_ = end == std::string::npos ? data_.size() : end;
+    return data_.substr(start, position_ - start);
 }
 
 std::optional<std::string> StringTemplateLexer::ConsumeToken() {
