@@ -48,42 +48,43 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, HeaderValues headerValues
                            Engine::CancellationToken token)
     : token_(std::move(token)), timeout_(request.Timeout) {
     GlobalInit();
-    easy_ = curl_easy_init();
-    if (!easy_) {
+    easy_.reset(curl_easy_init());
+    CURL* easy = easy_.get();
+    if (!easy) {
         throw HttpRequestException("cannot create a transfer");
     }
-    Check(curl_easy_setopt(easy_, CURLOPT_URL, request.Url.c_str()), "URL");
-    Check(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"), "protocols");
-    Check(curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "redirect protocols");
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, maxRedirects);
-    curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    Check(curl_easy_setopt(easy, CURLOPT_URL, request.Url.c_str()), "URL");
+    Check(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"), "protocols");
+    Check(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "redirect protocols");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     if (request.Timeout) {
-        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Timeout->count()));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Timeout->count()));
     }
 
     if (request.Method == "GET") {
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (request.Method == "HEAD") {
-        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
-        Check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.Method.c_str()), "method");
+        Check(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.Method.c_str()), "method");
     }
     if (request.Content) {
         upload_ = *request.Content;
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, upload_.data());
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, upload_.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload_.size()));
     }
 
     // Request headers first, then the content's; with LastOneWins a later value replaces the
@@ -110,16 +111,14 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, HeaderValues headerValues
         // "Name:" removes a header libcurl would add itself; "Name;" sends it empty.
         const std::string line = value.empty() ? (name == "Expect" || name == "Content-Type" ? name + ":" : name + ";")
                                                : name + ": " + value;
-        headerList_ = curl_slist_append(headerList_, line.c_str());
+        curl_slist* appended = curl_slist_append(headerList_.get(), line.c_str());
+        if (!appended) {
+            throw HttpRequestException("out of memory for the request headers");
+        }
+        headerList_.release();
+        headerList_.reset(appended);
     }
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
-}
-
-CurlTransfer::~CurlTransfer() {
-    if (easy_) {
-        curl_easy_cleanup(easy_);
-    }
-    curl_slist_free_all(headerList_);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList_.get());
 }
 
 size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
@@ -159,7 +158,7 @@ HttpResponse CurlTransfer::Finish(CURLcode result) {
         throw HttpTimeoutException(timeout_.value_or(std::chrono::milliseconds(0)));
     }
     long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     if (!sawStatus_ || status == 0) {
         throw HttpRequestException(error_[0] ? error_ : curl_easy_strerror(result));
     }

@@ -23,11 +23,10 @@ class CurlTransfer {
 public:
     CurlTransfer(const HttpRequest& request, HeaderValues headerValues, long maxRedirects,
                  Engine::CancellationToken token);
-    ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
-    CURL* Handle() const { return easy_; }
+    CURL* Handle() const { return easy_.get(); }
     // The response of a finished transfer with libcurl's result: a response whenever one was
     // received (a reached redirect limit gives the last redirect with the error as its reason);
     // throws OperationCanceledException when aborted through the token, HttpTimeoutException when
@@ -42,8 +41,15 @@ private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
-    CURL* easy_ = nullptr;
-    curl_slist* headerList_ = nullptr;
+    // Owned libcurl handles, released also when the constructor throws.
+    struct EasyCleanup {
+        void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    };
+    struct ListCleanup {
+        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    };
+    std::unique_ptr<CURL, EasyCleanup> easy_;
+    std::unique_ptr<curl_slist, ListCleanup> headerList_;
     std::string upload_;
     std::string body_;
     HttpHeaders headers_;
