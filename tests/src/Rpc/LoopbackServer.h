@@ -11,7 +11,7 @@
 
 namespace RpcTestSupport {
 
-// Routes: /echo (GET, POST, PUT, DELETE) answers JSON {method, query, path, body, bodyHex, headers: {name: [values]}};
+// Routes: / (GET) and /echo (GET, POST, PUT, DELETE) answers JSON {method, query, path, body, bodyHex, headers: {name: [values]}};
 // /status/<code> answers that status with the body "status <code>" (204 without body);
 // /redirect/<n> redirects n times before answering "done"; /slow waits 0.8 s before answering.
 class LoopbackServer {
@@ -49,6 +49,7 @@ public:
         };
         // One request per connection, so that stopping never waits for an idle keep-alive.
         server_->set_keep_alive_max_count(1);
+        server_->Get("/", echo);
         server_->Get("/echo", echo);
         server_->Post("/echo", echo);
         server_->Put("/echo", echo);

@@ -1,0 +1,97 @@
+// The start-up chain: its stages in order, a first run that leaves config.toml, the database
+// failure as a notice, and a fatal failure that stops the later stages.
+#include "src/Bootstrap/Startup/BootstrapNotifications.h"
+#include "src/Bootstrap/Startup/StartupChain.h"
+
+#include "engine/content/Resources.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "src/Configurations/ConfigurationDaemon.h"
+#include "src/PlatformControl/PlatformPathUtil.h"
+#include "src/Storage/VexStore.h"
+#include "src/Translation/LanguageManager.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace Bootstrap;
+
+std::vector<std::string> Names(const StartupChain& chain) {
+    std::vector<std::string> names;
+    for (const auto& stage : chain.Stages()) {
+        names.push_back(stage.Name);
+    }
+    return names;
+}
+
+TEST(StartupChain, TheGamesEighteenStagesInOrder) {
+    EXPECT_EQ(Names(StartupChain::Default({})),
+              (std::vector<std::string>{"RegisterQuitHandler", "MainThreadDispatcher", "DeepLinkHandlers",
+                                        "InitStorage", "InitICU", "InitConfig", "InitTranslation", "InitDatabase",
+                                        "InitAudio", "InitGameSettings", "InitCharacters", "InitSearching",
+                                        "InitSignature", "InitializeDebugErrorPopup", "SaveConfiguration",
+                                        "InitDeeplink", "TryRecordStoreRegion", "CheckNotificationPermissions"}));
+}
+
+TEST(StartupChain, FailureEndsTheChainAtThatStage) {
+    std::vector<std::string> ran;
+    StartupChain chain({{"a", [&] { ran.push_back("a"); }},
+                        {"b", [&] { throw std::runtime_error("ICU initialization failed."); }},
+                        {"c", [&] { ran.push_back("c"); }}});
+    const StartupOutcome outcome = chain.Run();
+    EXPECT_FALSE(outcome.Completed);
+    EXPECT_EQ(outcome.FailedStage, "b");
+    EXPECT_EQ(ran, std::vector<std::string>{"a"});
+    EXPECT_THROW(std::rethrow_exception(outcome.Error), std::runtime_error);
+}
+
+TEST(StartupChain, FirstRunCompletesWritesTheConfigurationAndTurnsADatabaseFailureIntoANotice) {
+    TestSupport::TempFolder home{"orvane-startup"};
+    TestSupport::ScopedEnv data{"XDG_DATA_HOME", home / "data"};
+    TestSupport::ScopedEnv cache{"XDG_CACHE_HOME", home / "cache"};
+    TestSupport::ScopedEnv config{"XDG_CONFIG_HOME", home / "config"};
+    PlatformControl::PlatformPathUtil::ResetForTesting();
+    Engine::PlayerPrefs::SetPathForTesting(home.Path() / "prefs.json");
+    Engine::Resources::SetRoot(ORVANE_LOCALIZATION_FIXTURE_DIR);
+    BootstrapNotifications::ClearForTesting();
+
+    bool halted = false;
+    std::vector<std::string> hooksRun;
+    StartupHooks hooks;
+    hooks.InitializePlayerFile = [] { throw std::runtime_error("save file unreadable"); };
+    hooks.InitAudio = [&] { hooksRun.push_back("audio"); };
+    hooks.CheckNotificationPermissions = [&] { hooksRun.push_back("permissions"); };
+    hooks.IsKeyringExpired = [] { return false; };
+    hooks.Halt = [&] { halted = true; };
+    const StartupOutcome outcome = StartupChain::Default(hooks).Run();
+
+    EXPECT_TRUE(outcome.Completed) << outcome.FailedStage;
+    EXPECT_EQ(hooksRun, (std::vector<std::string>{"audio", "permissions"}));
+    EXPECT_TRUE(std::filesystem::exists(home.Path() / "config" / "orvane" / "config.toml"));
+    EXPECT_TRUE(std::filesystem::exists(home.Path() / "data" / "orvane" / "private" / "secrets.db"));
+    EXPECT_TRUE(Translation::LanguageManager::Instance().Initialized());
+    ASSERT_EQ(BootstrapNotifications::Count(), 1u);
+
+    struct Presenter : INotificationPresenter {
+        void Show(const Notification& n, std::function<void()> confirmed) override {
+            title = n.Title;
+            content = n.Content;
+            confirmed();
+        }
+        std::string title, content;
+    } presenter;
+    BootstrapNotifications::CollectAndPopup(presenter, {}, {});
+    EXPECT_EQ(presenter.title, "Database Error");
+    EXPECT_EQ(presenter.content, "Fail to initialize database, terminating. \nsave file unreadable");
+    EXPECT_TRUE(halted) << "the database notice ends the application";
+
+    Storage::VexStore::Dispose();
+    Configurations::VexCfg::ResetForTesting("");
+    PlatformControl::PlatformPathUtil::ResetForTesting();
+    Engine::PlayerPrefs::SetPathForTesting({});
+}
+
+} // namespace
