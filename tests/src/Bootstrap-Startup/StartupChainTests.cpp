@@ -48,50 +48,80 @@ TEST(StartupChain, FailureEndsTheChainAtThatStage) {
     EXPECT_THROW(std::rethrow_exception(outcome.Error), std::runtime_error);
 }
 
-TEST(StartupChain, FirstRunCompletesWritesTheConfigurationAndTurnsADatabaseFailureIntoANotice) {
+// A home of its own for each run: XDG folders, stored preferences, translation fixtures.
+class GameStartup : public testing::Test {
+protected:
+    void SetUp() override {
+        PlatformControl::PlatformPathUtil::ResetForTesting();
+        Engine::PlayerPrefs::SetPathForTesting(home.Path() / "prefs.json");
+        Engine::Resources::SetRoot(ORVANE_LOCALIZATION_FIXTURE_DIR);
+        Translation::LanguageManager::Instance().ResetForTesting();
+        BootstrapNotifications::ClearForTesting();
+        hooks.IsKeyringExpired = [] { return false; };
+        hooks.Halt = [this] { halted = true; };
+    }
+    void TearDown() override {
+        Storage::VexStore::Dispose();
+        Configurations::VexCfg::ResetForTesting("");
+        PlatformControl::PlatformPathUtil::ResetForTesting();
+        Engine::PlayerPrefs::SetPathForTesting({});
+        BootstrapNotifications::ClearForTesting();
+    }
+
+    // Shows every collected notice (title and content) and presses its button.
+    struct Presenter : INotificationPresenter {
+        void Show(const Notification& n, std::function<void()> confirmed) override {
+            shown.emplace_back(n.Title, n.Content);
+            confirmed();
+        }
+        std::vector<std::pair<std::string, std::string>> shown;
+    };
+    std::vector<std::pair<std::string, std::string>> ShowNotices() {
+        Presenter presenter;
+        BootstrapNotifications::CollectAndPopup(presenter, {}, LateNotices::FromConfiguration(false));
+        return presenter.shown;
+    }
+
     TestSupport::TempFolder home{"orvane-startup"};
     TestSupport::ScopedEnv data{"XDG_DATA_HOME", home / "data"};
     TestSupport::ScopedEnv cache{"XDG_CACHE_HOME", home / "cache"};
     TestSupport::ScopedEnv config{"XDG_CONFIG_HOME", home / "config"};
-    PlatformControl::PlatformPathUtil::ResetForTesting();
-    Engine::PlayerPrefs::SetPathForTesting(home.Path() / "prefs.json");
-    Engine::Resources::SetRoot(ORVANE_LOCALIZATION_FIXTURE_DIR);
-    BootstrapNotifications::ClearForTesting();
-
-    bool halted = false;
-    std::vector<std::string> hooksRun;
+    std::filesystem::path configFile = home.Path() / "config" / "orvane" / "config.toml";
     StartupHooks hooks;
+    bool halted = false;
+};
+
+TEST_F(GameStartup, FirstRunCompletesWritesTheConfigurationAndTurnsADatabaseFailureIntoANotice) {
+    std::vector<std::string> hooksRun;
     hooks.InitializePlayerFile = [] { throw std::runtime_error("save file unreadable"); };
     hooks.InitAudio = [&] { hooksRun.push_back("audio"); };
     hooks.CheckNotificationPermissions = [&] { hooksRun.push_back("permissions"); };
-    hooks.IsKeyringExpired = [] { return false; };
-    hooks.Halt = [&] { halted = true; };
     const StartupOutcome outcome = StartupChain::Default(hooks).Run();
 
     EXPECT_TRUE(outcome.Completed) << outcome.FailedStage;
     EXPECT_EQ(hooksRun, (std::vector<std::string>{"audio", "permissions"}));
-    EXPECT_TRUE(std::filesystem::exists(home.Path() / "config" / "orvane" / "config.toml"));
+    EXPECT_TRUE(std::filesystem::exists(configFile));
     EXPECT_TRUE(std::filesystem::exists(home.Path() / "data" / "orvane" / "private" / "secrets.db"));
     EXPECT_TRUE(Translation::LanguageManager::Instance().Initialized());
-    ASSERT_EQ(BootstrapNotifications::Count(), 1u);
-
-    struct Presenter : INotificationPresenter {
-        void Show(const Notification& n, std::function<void()> confirmed) override {
-            title = n.Title;
-            content = n.Content;
-            confirmed();
-        }
-        std::string title, content;
-    } presenter;
-    BootstrapNotifications::CollectAndPopup(presenter, {}, {});
-    EXPECT_EQ(presenter.title, "Database Error");
-    EXPECT_EQ(presenter.content, "Fail to initialize database, terminating. \nsave file unreadable");
+    const auto shown = ShowNotices();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Database Error");
+    EXPECT_EQ(shown[0].second, "Fail to initialize database, terminating. \nsave file unreadable");
     EXPECT_TRUE(halted) << "the database notice ends the application";
+}
 
-    Storage::VexStore::Dispose();
-    Configurations::VexCfg::ResetForTesting("");
-    PlatformControl::PlatformPathUtil::ResetForTesting();
-    Engine::PlayerPrefs::SetPathForTesting({});
+TEST_F(GameStartup, BrokenConfigurationIsLeftUntouchedAndTheNoticeSaysWhy) {
+    const std::string broken = "[VideoSetting\nFrameRate = {oops}\n";
+    TestSupport::WriteFile(configFile, broken);
+    const StartupOutcome outcome = StartupChain::Default(hooks).Run();
+    EXPECT_TRUE(outcome.Completed) << outcome.FailedStage;
+    EXPECT_EQ(TestSupport::ReadFile(configFile), broken);
+    const auto shown = ShowNotices();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Settings not loaded");
+    EXPECT_EQ(shown[0].second.rfind("config.toml could not be read and will not be changed: config.toml line 1", 0), 0u)
+        << shown[0].second;
+    EXPECT_FALSE(halted);
 }
 
 } // namespace
