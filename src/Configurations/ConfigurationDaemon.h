@@ -91,6 +91,8 @@ struct VexCfg {
     static void ScheduleSave() { ConfigDaemon().ScheduleSave(); }
     static void SaveImmediate() { ConfigDaemon().SaveConfiguration(false); }
     static void ForceSaveImmediate() { ConfigDaemon().SaveConfiguration(true); }
+    // Writes a pending delayed save now (at quit).
+    static void Flush() { ConfigDaemon().Flush(); }
     // The duration mapping is built into the reader and writer; kept for the start-up order.
     static void InitTomlMapper() {}
 

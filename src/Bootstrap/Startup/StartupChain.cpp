@@ -96,6 +96,23 @@ StartupChain StartupChain::Default(StartupHooks hooks) {
     return StartupChain(std::move(stages));
 }
 
+void StartupChain::OnGameQuit(const StartupHooks& hooks) {
+    for (const auto* hook : {&hooks.ShutdownDeepLinkHandlers, &hooks.RemoveAudioDeviceListener}) {
+        if (*hook) {
+            (*hook)();
+        }
+    }
+    try {
+        Configurations::VexCfg::Flush();
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+    }
+    Storage::VexStore::Dispose();
+    if (hooks.ShutdownDeepLinkService) {
+        hooks.ShutdownDeepLinkService();
+    }
+}
+
 StartupOutcome StartupChain::Run() const {
     Engine::Log::Info("Starting the game……");
     for (const StartupStage& stage : stages_) {

@@ -42,6 +42,11 @@ struct StartupHooks {
     std::function<void()> InitDeeplink;
     std::function<void()> TryRecordStoreRegion;
     std::function<void()> CheckNotificationPermissions;
+    // Quit: the deep-link handler shutdown, the audio-device listener's removal, the deep-link
+    // service shutdown.
+    std::function<void()> ShutdownDeepLinkHandlers;
+    std::function<void()> RemoveAudioDeviceListener;
+    std::function<void()> ShutdownDeepLinkService;
     // Ends the application (the action of a fatal notice).
     std::function<void()> Halt;
 };
@@ -57,6 +62,10 @@ public:
     // database stage becomes the fatal notice "Database Error" and the chain goes on; an expired
     // keyring becomes the notice "GPG Keyring Expired".
     static StartupChain Default(StartupHooks hooks);
+
+    // The quit steps in order: the deep-link handlers, the audio-device listener, a pending
+    // configuration save written out, the three stores closed, the deep-link service.
+    static void OnGameQuit(const StartupHooks& hooks);
 
     const std::vector<StartupStage>& Stages() const { return stages_; }
     // Logs "Starting the game……", then runs the stages in order, each logged by name; the first

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Rpc/HTTP.h"
+#include "src/Rpc/NetworkTimeouts.h"
 #include "src/Rpc/WebRequestHandler.h"
 #include "src/Storage/VexStore.h"
 
@@ -32,16 +33,15 @@ Engine::Task<bool> Probe(std::string url, int maxRedirects, bool withReferer, st
         Engine::Log::Info("{} Failed: no address is set", name);
         co_return false;
     }
-    const auto timeout =
-        Configurations::VexCfg::Config().NetworkSetting.GeneralHttpClient.NetworkEnvironmentCheckTimeout;
+    const auto timeout = Rpc::NetworkTimeouts::NetworkEnvironmentCheck();
     auto handler = std::make_shared<Rpc::WebRequestHandler>(
         [maxRedirects](Rpc::WebRequestHandler::Option& option) { option.MaxRedirects = maxRedirects; });
     Rpc::RestClient client(handler, {url, Rpc::HTTP::UserAgentGenerator(
                                               Configurations::HttpClientBackendType::PlatformWebRequest),
                                      {}});
     Rpc::RestRequest request("/");
-    if (timeout.Seconds > 0) {
-        request.SetTimeout(std::chrono::duration_cast<std::chrono::milliseconds>(timeout.ToTimeSpan()));
+    if (timeout) {
+        request.SetTimeout(*timeout);
     }
     if (withReferer) {
         request.AddHeader("Referer", Rpc::HTTP::BrenloRefererGenerator());

@@ -108,6 +108,16 @@ TEST_F(GameStartup, FirstRunCompletesWritesTheConfigurationAndTurnsADatabaseFail
     EXPECT_EQ(shown[0].first, "Database Error");
     EXPECT_EQ(shown[0].second, "Fail to initialize database, terminating. \nsave file unreadable");
     EXPECT_TRUE(halted) << "the database notice ends the application";
+
+    // A change scheduled just before quitting is written by the quit steps.
+    Configurations::VexCfg::Config().VideoSetting.FrameRate = 144;
+    Configurations::VexCfg::ScheduleSave();
+    std::vector<std::string> quit;
+    hooks.ShutdownDeepLinkHandlers = [&] { quit.push_back("handlers"); };
+    hooks.ShutdownDeepLinkService = [&] { quit.push_back("service"); };
+    StartupChain::OnGameQuit(hooks);
+    EXPECT_EQ(quit, (std::vector<std::string>{"handlers", "service"}));
+    EXPECT_NE(TestSupport::ReadFile(configFile).find("FrameRate = 144"), std::string::npos);
 }
 
 TEST_F(GameStartup, BrokenConfigurationIsLeftUntouchedAndTheNoticeSaysWhy) {

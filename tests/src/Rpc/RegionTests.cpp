@@ -3,6 +3,7 @@
 
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Rpc/HTTP.h"
+#include "src/Rpc/NetworkTimeouts.h"
 #include "src/Rpc/Region/RegionLocale.h"
 #include "src/Storage/VexStore.h"
 #include "tests/engine/content/FramePump.h"
@@ -72,6 +73,16 @@ TEST_F(RegionDecision, BothProbesReachALiveHost) {
     auto google = LocaleManager::CanConnectGoogle();
     ASSERT_TRUE(pump.RunUntil([&] { return google.IsCompleted(); }));
     EXPECT_TRUE(google.GetResult());
+}
+
+TEST_F(RegionDecision, NetworkTimeoutsFollowTheConfiguration) {
+    auto& network = Configurations::VexCfg::Config().NetworkSetting;
+    EXPECT_EQ(Rpc::NetworkTimeouts::General(), std::chrono::milliseconds(20000));
+    EXPECT_EQ(Rpc::NetworkTimeouts::NetworkEnvironmentCheck(), std::chrono::milliseconds(2000));
+    network.OrvaneHttpClient.OnlineConfigurationRetrievingTimeout = Configurations::Duration(0);
+    EXPECT_EQ(Rpc::NetworkTimeouts::OnlineConfiguration(), std::nullopt) << "0 is no time-out of our own";
+    network.GeneralHttpClient.DownloadTimeout = Configurations::Duration(93600);
+    EXPECT_EQ(Rpc::NetworkTimeouts::Download(), std::chrono::hours(26));
 }
 
 } // namespace
