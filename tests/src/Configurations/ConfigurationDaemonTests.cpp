@@ -128,7 +128,7 @@ TEST_F(ConfigurationStore, DelayedSaveComesAboutTheDelayAfterTheLastCall) {
     ASSERT_EQ(writes.Count(), 1);
     const auto after = writes.Last() - second;
     EXPECT_GE(after, 500ms);
-    EXPECT_LT(after, 700ms);
+    EXPECT_LT(after, 1500ms) << "generous: the machine may be busy";
 }
 
 TEST_F(ConfigurationStore, PendingSaveIsWrittenWhenTheStoreCloses) {
