@@ -122,6 +122,15 @@ TEST(LanguageManager, ProviderOfEachLanguage) {
     EXPECT_FALSE(Translation::LanguageTypeExtension::IsChinese(LanguageType::Japanese));
 }
 
+TEST(LanguageManager, ProvidersMakeCollatorsOfTheirLanguage) {
+    UseLanguage(LanguageType::English);
+    const auto english = Translation::EnglishTextProvider::Instance().CreateStringComparator();
+    EXPECT_LT(english->Compare("apple", "Banana"), 0);
+    const auto traditional = LanguageManager::GetTextProvider(LanguageType::ChineseTraditionalTW).CreateStringComparator();
+    EXPECT_NE(traditional->Compare("一", "二"), 0);
+    EXPECT_EQ(Translation::EmptyTextProvider::Instance().CreateStringComparator()->Compare("a", "a"), 0);
+}
+
 TEST(LanguageManager, FileThatIsNotAnObjectFailsTheProvider) {
     UseLanguage(LanguageType::English);
     EXPECT_ANY_THROW(LanguageManager::GetTextProvider(LanguageType::Russian));
