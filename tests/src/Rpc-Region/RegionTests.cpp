@@ -1,5 +1,5 @@
 // The region decision: the probe's outcome decides IsCN (no network is not mainland China).
-#include "LoopbackServer.h"
+#include "tests/src/Rpc/LoopbackServer.h"
 
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Rpc/HTTP.h"
