@@ -43,12 +43,14 @@ void BootstrapNotifications::CollectAndPopup(INotificationPresenter& presenter, 
     state.callback = std::move(callback);
     state.presenter = &presenter;
     if (late.VersionOutDated) {
-        PushNotification({Lang::Get("online.obsolete_version.title"), Lang::Get("online.obsolete_version.description")});
+        PushNotification({Lang::Get("online.obsolete_version.title"), Lang::Get("online.obsolete_version.description"),
+                          "General.Confirm", {}});
     }
     if (late.ConfigurationFailed) {
         const std::string message = late.ConfigurationError.empty() ? "Unknown Error" : late.ConfigurationError;
         PushNotification({Lang::Get("Configuration.Initialization.ErrorNotice.Title"),
-                          Lang::Get("Configuration.Initialization.ErrorNotice.Content", "ErrorMessage", message)});
+                          Lang::Get("Configuration.Initialization.ErrorNotice.Content", "ErrorMessage", message),
+                          "General.Confirm", {}});
     }
     PopupNotification();
 }

@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(BootNotices, ShownNewestFirstWithTheLateNoticesOnTop) {
-    BootstrapNotifications::PushNotification({"Database Error", "db"});
-    BootstrapNotifications::PushNotification({"GPG Keyring Expired", "key"});
+    BootstrapNotifications::PushNotification({"Database Error", "db", "General.Confirm", {}});
+    BootstrapNotifications::PushNotification({"GPG Keyring Expired", "key", "General.Confirm", {}});
     BootstrapNotifications::CollectAndPopup(presenter, [this] { done = true; }, {true, true, "line 2: bad {x}"});
     // Titles are localisation keys (no translation files are loaded here, so they show as keys).
     EXPECT_EQ(presenter.shown, (std::vector<std::string>{"Configuration.Initialization.ErrorNotice.Title",
