@@ -3,6 +3,7 @@
 #include "LoopbackServer.h"
 
 #include "engine/content/Resources.h"
+#include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Rpc/HTTP.h"
 #include "src/Rpc/SocketsHttpHandler.h"
 #include "src/Rpc/WebRequestHandler.h"
@@ -256,6 +257,16 @@ TEST_P(HttpClient, UnverifiedTlsPeerIsRefused) {
     auto task = handler->SendAsync(request, {});
     ASSERT_TRUE(pump.RunUntil([&] { return task.IsCompleted(); }));
     EXPECT_THROW(task.GetResult(), HttpRequestException);
+}
+
+TEST(HttpClientFacade, SharedClientFollowsTheConfiguredBackend) {
+    TestSupport::TempFolder folder{"orvane-http-config"};
+    TestSupport::WriteFile(folder.Path() / "config.toml", "[NetworkSetting]\nBackend = \"SocketsHandler\"\n");
+    Configurations::VexCfg::ResetForTesting(folder / "config.toml");
+    EXPECT_EQ(HTTP::ClientType(), HttpClientBackendType::SocketsHandler);
+    EXPECT_EQ(HTTP::Client().Handler().Identifier(), SocketsHttpHandler::Name);
+    EXPECT_EQ(&HTTP::Client(), &HTTP::Client()) << "one client for the run";
+    Configurations::VexCfg::ResetForTesting("");
 }
 
 TEST(HttpClientFacade, BackendChoiceAndIdentityTexts) {
