@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tasks/FrameAwaitables.h"
+#include "src/Translation/LanguageManager.h"
 
 namespace Bootstrap {
 
@@ -81,6 +82,51 @@ Engine::Task<> BootstrapTaskManager::RetryLater(std::shared_ptr<BootstrapTask> t
     task->Reset();
     InsertAfterCurrentTask(std::move(task));
     co_await Engine::Delay(500, Engine::DelayType::UnscaledDeltaTime);
+}
+
+NetworkBootstrapTask::NetworkBootstrapTask(std::string titleKey, std::string contentKey,
+                                           std::shared_ptr<IBootFailurePrompt> prompt, bool allMessages)
+    : titleKey_(std::move(titleKey)), contentKey_(std::move(contentKey)), prompt_(std::move(prompt)),
+      allMessages_(allMessages) {}
+
+std::string NetworkBootstrapTask::Title() const { return Translation::Lang::Get(titleKey_); }
+
+std::string NetworkBootstrapTask::FailureText(const std::exception_ptr& error, bool allMessages) {
+    std::string text;
+    std::exception_ptr current = error;
+    while (current) {
+        std::exception_ptr nested;
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            text += (text.empty() ? "" : "\n") + std::string(e.what());
+            if (!allMessages) {
+                break;
+            }
+            try {
+                std::rethrow_if_nested(e);
+            } catch (...) {
+                nested = std::current_exception();
+            }
+        } catch (...) {
+            text += (text.empty() ? "" : "\n") + std::string("Unknown error");
+        }
+        current = nested;
+    }
+    return text;
+}
+
+Engine::Task<> NetworkBootstrapTask::HandleException() {
+    using Translation::Lang;
+    const std::string content = Lang::Get(contentKey_) + "\n" + FailureText(Exception, allMessages_);
+    std::vector<std::string> buttons{"General.Retry", "general.offline.mode"};
+    Engine::Task<int> question = prompt_->Ask(Lang::Get("general.error"), content, std::move(buttons));
+    const int answer = co_await std::move(question);
+    if (answer == 0) {
+        co_await BootstrapTaskManager::Instance()->RetryLater(shared_from_this());
+        co_return;
+    }
+    OnOffline();
 }
 
 } // namespace Bootstrap

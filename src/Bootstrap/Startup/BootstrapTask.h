@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Bootstrap {
 
@@ -19,7 +20,7 @@ public:
 
 // One unit of start-up work. It reports through its flags: Progress while it runs, IsFinished
 // when done, IsFaulted (with Exception) when it failed. Main thread.
-class BootstrapTask {
+class BootstrapTask : public std::enable_shared_from_this<BootstrapTask> {
 public:
     virtual ~BootstrapTask() = default;
 
@@ -85,6 +86,41 @@ private:
     std::deque<std::shared_ptr<BootstrapTask>> queue_;
     IBootstrapLoadingView& view_;
     BootstrapState state_ = BootstrapState::NotStarted;
+};
+
+// The one question a failed network task asks (a message box with buttons); answers the index of
+// the pressed button.
+class IBootFailurePrompt {
+public:
+    virtual ~IBootFailurePrompt() = default;
+    virtual Engine::Task<int> Ask(std::string title, std::string content, std::vector<std::string> buttonKeys) = 0;
+};
+
+// A boot task that needs the network. Its failure asks "general.error" with the task's content
+// key, a line break and the failure text, offering "General.Retry" (0: the task runs again after
+// 500 ms) and "general.offline.mode" (any other answer: loading goes on without it, OnOffline runs).
+// The task must be held by a shared_ptr (the queue's).
+class NetworkBootstrapTask : public BootstrapTask {
+public:
+    // allMessages: the failure text lists the messages of the error and of every error nested in it.
+    NetworkBootstrapTask(std::string titleKey, std::string contentKey, std::shared_ptr<IBootFailurePrompt> prompt,
+                         bool allMessages);
+
+    std::string Title() const override;
+    Engine::Task<> HandleException() override;
+
+    // The failure text of error: its message, or every message of the nesting one per line.
+    static std::string FailureText(const std::exception_ptr& error, bool allMessages);
+
+protected:
+    // Runs when the player chooses to go on offline.
+    virtual void OnOffline() {}
+
+private:
+    std::string titleKey_;
+    std::string contentKey_;
+    std::shared_ptr<IBootFailurePrompt> prompt_;
+    bool allMessages_;
 };
 
 } // namespace Bootstrap

@@ -1,7 +1,9 @@
 // The boot task queue: titles and progress per frame, retry after a failure, offline, Finished.
 #include "src/Bootstrap/Startup/BootstrapTask.h"
 
+#include "engine/content/Resources.h"
 #include "engine/tasks/FrameAwaitables.h"
+#include "src/Translation/LanguageManager.h"
 #include "tests/engine/content/FramePump.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,68 @@ TEST_F(BootTaskQueue, OfflineGoesOnWithTheNextTask) {
     // The bar showed the running task's progress.
     ASSERT_FALSE(view.progress_.empty());
     EXPECT_FLOAT_EQ(view.progress_.front(), 0.5f);
+}
+
+// Answers the failure questions from a script and records them.
+class ScriptedPrompt : public IBootFailurePrompt {
+public:
+    explicit ScriptedPrompt(std::vector<int> answers) : answers_(std::move(answers)) {}
+    Engine::Task<int> Ask(std::string title, std::string content, std::vector<std::string> buttons) override {
+        asked.push_back(title + "|" + content);
+        this->buttons = buttons;
+        const int answer = answers_.at(asked.size() - 1);
+        co_return answer;
+    }
+    std::vector<std::string> asked;
+    std::vector<std::string> buttons;
+
+private:
+    std::vector<int> answers_;
+};
+
+// A network task that always fails with a nested error.
+class FailingFetch : public NetworkBootstrapTask {
+public:
+    using NetworkBootstrapTask::NetworkBootstrapTask;
+    Engine::Task<> Execute() override {
+        ++runs;
+        try {
+            try {
+                throw std::runtime_error("connection refused");
+            } catch (...) {
+                std::throw_with_nested(std::runtime_error("no network"));
+            }
+        } catch (...) {
+            ReportError(std::current_exception());
+        }
+        co_return;
+    }
+    void OnOffline() override { ++offline; }
+    int runs = 0;
+    int offline = 0;
+};
+
+TEST_F(BootTaskQueue, NetworkTaskAsksRetryOrOfflineWithTheFailure) {
+    auto& manager = Translation::LanguageManager::Instance();
+    manager.ResetForTesting();
+    Engine::Resources::SetRoot(ORVANE_LOCALIZATION_FIXTURE_DIR);
+    manager.Initialize(Translation::LanguageType::English);
+
+    auto prompt = std::make_shared<ScriptedPrompt>(std::vector<int>{0, 1});
+    auto fetch = std::make_shared<FailingFetch>("network.fetching", "online.failed.content", prompt, true);
+    auto after = Make("after");
+    BootstrapTaskManager queue({fetch, after}, view);
+    auto run = queue.ExecuteAllTasks();
+    ASSERT_TRUE(pump.RunUntil([&] { return run.IsCompleted(); }));
+    EXPECT_EQ(fetch->runs, 2) << "retried once, then offline";
+    EXPECT_EQ(fetch->offline, 1);
+    EXPECT_TRUE(after->IsFinished);
+    EXPECT_EQ(view.titles, (std::vector<std::string>{"Fetching", "Fetching", "after"}));
+    ASSERT_EQ(prompt->asked.size(), 2u);
+    EXPECT_EQ(prompt->asked[0], "Error|The online content could not be fetched.\nno network\nconnection refused");
+    EXPECT_EQ(prompt->buttons, (std::vector<std::string>{"General.Retry", "general.offline.mode"}));
+    EXPECT_EQ(NetworkBootstrapTask::FailureText(fetch->Exception, false), "no network");
+    EXPECT_EQ(NetworkBootstrapTask::FailureText(nullptr, true), "");
 }
 
 TEST(BootstrapTask, BaseHasNoFailureReaction) {
