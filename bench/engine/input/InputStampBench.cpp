@@ -2,7 +2,7 @@
 // frames while the game's main thread works; the game's input listener reads each event's stamp.
 // Reports mean, p95 and max of stamp − press in milliseconds, with the raw-event thread and with
 // the pump alone. Needs an X display: run under xvfb-run -a -s "-screen 0 1920x1080x24".
-#include "XTestPresser.h"
+#include "tests/support/XTestPresser.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -42,7 +42,7 @@ protected:
 void BM_KeyStampMinusPress(benchmark::State& state) {
     const bool rawStamps = state.range(0) != 0;
     const auto workNanos = static_cast<std::int64_t>(state.range(1)) * 1'000'000;
-    auto presser = Bench::XTestPresser::Open();
+    auto presser = TestSupport::XTestPresser::Open();
     if (!presser) {
         state.SkipWithError("no X display with XTest (run under xvfb-run)");
         return;

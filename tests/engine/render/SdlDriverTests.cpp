@@ -3,13 +3,19 @@
 #include "RenderTestSupport.h"
 
 #include "engine/core/Clock.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
 
 #include <SDL.h>
 
+#include "tests/support/LogSupport.h"
+#include "tests/support/XTestPresser.h"
+
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -114,6 +120,48 @@ TEST_F(SdlEvents, EventsTakenAfterTheSwapKeepTheStampOfThatMoment) {
     EXPECT_EQ(events[1].Timestamp, 1'016'000'000) << "stamped when pumped in the Input phase";
 }
 
+TEST_F(SdlEvents, HeldEventsAreHandledOnceAndAThrowingHandlerCostsOnlyItsEvent) {
+    int calls = 0;
+    driver_->SetInputSink([&](const InputEvent& e) {
+        if (e.Type != InputEventType::KeyDown)
+            return;
+        ++calls;
+        if (e.Key == KeyCode::J)
+            throw std::runtime_error("handler failed");
+        events_.push_back(e);
+    });
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_J));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_K));
+    driver_->Render(); // taken after the swap and held
+    TestSupport::LogCapture log;
+    driver_->PumpEvents();
+    ASSERT_EQ(events_.size(), 1u) << "the event after the throwing one is still handed on";
+    EXPECT_EQ(events_[0].Key, KeyCode::K);
+    EXPECT_EQ(calls, 2);
+    driver_->PumpEvents();
+    EXPECT_EQ(calls, 2) << "held events are not handled again in the next frame";
+}
+
+TEST_F(SdlEvents, TextInputIsOnOnlyWhileATextFieldWantsItAndCompositionReachesInput) {
+    driver_->PumpEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "off while no text field has focus";
+    Input::SetTextInputEnabled(true);
+    driver_->PumpEvents();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    std::strcpy(edit.edit.text, "かな");
+    edit.edit.start = 1;
+    Push(edit);
+    driver_->PumpEvents();
+    EXPECT_EQ(Input::CompositionString(), "かな");
+    EXPECT_EQ(Input::CompositionCursor(), 1);
+    Input::SetTextInputEnabled(false);
+    driver_->PumpEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_TRUE(Input::CompositionString().empty());
+}
+
 TEST_F(SdlEvents, WindowEventsDriveFocusPauseAndQuit) {
     Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
     driver_->PumpEvents();
@@ -196,6 +244,52 @@ TEST_F(SdlEvents, ScreenFactsAndSettingsComeFromTheWindow) {
     driver_ = nullptr;
     EXPECT_EQ(Platform::ScreenWidth(), 1920);
     EXPECT_EQ(Screen::Title(), "Orvane");
+}
+
+// A real key press from another X client, into a shown window, on the real clock.
+TEST(SdlInputStamps, KeyPressesAreStampedOnArrivalNotWhenPumped) {
+    auto presser = TestSupport::XTestPresser::Open();
+    if (!presser)
+        GTEST_SKIP() << "no X display with XTest; run under xvfb-run";
+    std::unique_ptr<SdlDriver> driver;
+    try {
+        driver = SdlDriver::Create({.Width = 200, .Height = 150, .VSync = false});
+    } catch (const SdlDriverException& e) {
+        GTEST_SKIP() << e.what();
+    }
+    if (!driver->StampsArrivals())
+        GTEST_SKIP() << "no XInput 2 raw events here (" << driver->VideoDriver() << ")";
+    SdlDriver* sdl = driver.get();
+    Application::Initialize({}, std::move(driver));
+    std::vector<InputEvent> events;
+    sdl->SetInputSink([&](const InputEvent& e) {
+        if (e.Type == InputEventType::KeyDown && e.Key == KeyCode::A)
+            events.push_back(e);
+    });
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    presser->MovePointer(x + 100, y + 75);
+    for (int i = 0; i < 20; ++i) {
+        sdl->PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    const std::int64_t pressed = Clock::NowNanoseconds();
+    presser->Key(true);
+    // The main thread is busy for 30 ms before it takes the event from SDL.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (int i = 0; i < 100 && events.empty(); ++i) {
+        sdl->PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    presser->Key(false);
+    ASSERT_EQ(events.size(), 1u) << "the press reached the window";
+    EXPECT_GE(events[0].Timestamp, pressed);
+    EXPECT_LT(events[0].Timestamp - pressed, 10'000'000) << "stamped when it arrived, not 30 ms later";
+    Application::Shutdown();
 }
 
 } // namespace

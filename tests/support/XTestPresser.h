@@ -1,9 +1,9 @@
-// A second X client that presses keys through XTest, as a player's keyboard would.
+// TestSupport::XTestPresser: a second X client that presses keys through XTest, as a player's keyboard would.
 #pragma once
 
 #include <memory>
 
-namespace Bench {
+namespace TestSupport {
 
 class XTestPresser {
 public:
@@ -21,4 +21,4 @@ private:
     unsigned keycode_ = 0;
 };
 
-} // namespace Bench
+} // namespace TestSupport

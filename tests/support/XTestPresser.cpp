@@ -1,11 +1,11 @@
 // XTest key presses for the input-stamp benchmark.
-#include "XTestPresser.h"
+#include "tests/support/XTestPresser.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-namespace Bench {
+namespace TestSupport {
 
 std::unique_ptr<XTestPresser> XTestPresser::Open() {
     Display* display = XOpenDisplay(nullptr);
@@ -39,4 +39,4 @@ void XTestPresser::MovePointer(int x, int y) {
     XFlush(display);
 }
 
-} // namespace Bench
+} // namespace TestSupport
