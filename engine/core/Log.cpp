@@ -79,6 +79,31 @@ void Log::Exception(std::exception_ptr e) {
     }
 }
 
+namespace Detail {
+void ReportHandlerException(std::exception_ptr error) noexcept {
+    // A log handler that throws would be called again by its own report: report that one on
+    // stderr only.
+    thread_local bool reporting = false;
+    try {
+        if (reporting) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "[Exception] in a log handler: %s\n", e.what());
+            } catch (...) {
+                std::fprintf(stderr, "[Exception] unknown, in a log handler\n");
+            }
+            return;
+        }
+        reporting = true;
+        Log::Exception(error);
+        reporting = false;
+    } catch (...) {
+        reporting = false;
+    }
+}
+} // namespace Detail
+
 std::string CaptureStackTrace(int skipFrames) {
     void* frames[32];
     const int n = backtrace(frames, 32);
