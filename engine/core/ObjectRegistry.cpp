@@ -57,6 +57,26 @@ void ObjectRegistry::EndDeferWake() {
     }
 }
 
+std::vector<Ref<Behaviour>> ObjectRegistry::EndDeferWakeHolding() {
+    std::vector<Ref<Behaviour>> held;
+    if (--deferDepth_ > 0)
+        return held;
+    deferDepth_ = 0;
+    held.reserve(pendingWake_.size());
+    for (Behaviour* b : pendingWake_)
+        held.emplace_back(b);
+    pendingWake_.clear();
+    return held;
+}
+
+void ObjectRegistry::WakeHeld(const std::vector<Ref<Behaviour>>& held) {
+    BeginDeferWake();
+    for (const Ref<Behaviour>& b : held)
+        if (Behaviour* alive = b.Get())
+            pendingWake_.push_back(alive);
+    EndDeferWake();
+}
+
 void ObjectRegistry::Activate(Behaviour& b) {
     if (deferDepth_ > 0) {
         pendingWake_.push_back(&b);

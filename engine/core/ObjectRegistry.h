@@ -27,6 +27,11 @@ public:
     // outermost EndDeferWake wakes everything queued, in creation order.
     void BeginDeferWake() { ++deferDepth_; }
     void EndDeferWake();
+    // Ends the outermost deferral without waking: hands the queued behaviours
+    // over (a scene built over frames wakes them at its activation).
+    std::vector<Ref<Behaviour>> EndDeferWakeHolding();
+    // Wakes behaviours handed over by EndDeferWakeHolding (the gone ones skipped).
+    void WakeHeld(const std::vector<Ref<Behaviour>>& held);
 
     // Active-state propagation through a hierarchy.
     void RefreshActive(GameObject& object);
