@@ -272,7 +272,14 @@ TEST(SdlInputStamps, KeyPressesAreStampedOnArrivalNotWhenPumped) {
     int x = 0, y = 0;
     SDL_GetWindowPosition(window, &x, &y);
     presser->MovePointer(x + 100, y + 75);
-    for (int i = 0; i < 20; ++i) {
+    // Wait (up to two seconds) until the window has keyboard focus and the driver has heard so.
+    for (int i = 0; i < 400 && !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS); ++i) {
+        sdl->PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS))
+        GTEST_SKIP() << "the window never got keyboard focus";
+    for (int i = 0; i < 5; ++i) {
         sdl->PumpEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
