@@ -17,6 +17,11 @@
 namespace Engine {
 
 namespace {
+#ifdef ORVANE_POOL_BYPASS
+constexpr bool Bypass = true;
+#else
+constexpr bool Bypass = false;
+#endif
 constexpr std::size_t Step = 16;
 constexpr std::size_t Largest = 1024;
 constexpr std::size_t ClassCount = Largest / Step;
@@ -49,10 +54,7 @@ std::size_t ClassOf(std::size_t size) { return (size + Step - 1) / Step - 1; }
 } // namespace
 
 void* ComponentPool::Allocate(std::size_t size) {
-#ifdef ORVANE_POOL_BYPASS
-    return ::operator new(size);
-#else
-    if (size == 0 || size > Largest)
+    if (Bypass || size == 0 || size > Largest)
         return ::operator new(size);
     const std::size_t index = ClassOf(size);
     const std::size_t blockBytes = (index + 1) * Step;
@@ -72,16 +74,12 @@ void* ComponentPool::Allocate(std::size_t size) {
     void* block = c.bump;
     c.bump += blockBytes;
     return block;
-#endif
 }
 
 void ComponentPool::Free(void* block, std::size_t size) noexcept {
     if (!block)
         return;
-#ifdef ORVANE_POOL_BYPASS
-    ::operator delete(block);
-#else
-    if (size == 0 || size > Largest) {
+    if (Bypass || size == 0 || size > Largest) {
         ::operator delete(block);
         return;
     }
@@ -91,7 +89,6 @@ void ComponentPool::Free(void* block, std::size_t size) noexcept {
     auto* free = static_cast<FreeBlock*>(block);
     free->next = c.free;
     c.free = free;
-#endif
 }
 
 } // namespace Engine

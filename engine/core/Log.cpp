@@ -1,8 +1,6 @@
 // Log output and the message event.
 #include "engine/core/Log.h"
 
-#include <execinfo.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -103,18 +101,5 @@ void ReportHandlerException(std::exception_ptr error) noexcept {
     }
 }
 } // namespace Detail
-
-std::string CaptureStackTrace(int skipFrames) {
-    void* frames[32];
-    const int n = backtrace(frames, 32);
-    char** symbols = backtrace_symbols(frames, n);
-    std::string out;
-    for (int i = skipFrames; i < n && symbols; ++i) {
-        out += symbols[i];
-        out += '\n';
-    }
-    std::free(symbols);
-    return out;
-}
 
 } // namespace Engine
