@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screenshot.h"
@@ -322,6 +323,11 @@ void SdlDriver::Start() {
     Platform::SetDisplayInfoBackend(std::make_shared<SdlDisplay>(window_->window));
     Platform::SetClipboardBackend(std::make_shared<SdlClipboard>());
     Screen::SetBackend(std::make_shared<SdlWindowBackend>(*window_));
+    const auto glText = [](GLenum what) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(what));
+        return std::string(text ? text : "");
+    };
+    SystemInfo::SetGraphicsDevice({glText(GL_RENDERER), glText(GL_VENDOR), glText(GL_VERSION)});
     Log::Info("Window: {} ({}), {}x{} pixels, {}", window_->options.Title, videoDriver_, DrawableWidth(),
               DrawableHeight(), device_->Description());
 }
@@ -335,6 +341,7 @@ void SdlDriver::Stop() {
     Platform::SetDisplayInfoBackend(nullptr);
     Platform::SetClipboardBackend(nullptr);
     Screen::SetBackend(nullptr);
+    SystemInfo::SetGraphicsDevice({});
 }
 
 bool SdlDriver::PacesFrames() const {

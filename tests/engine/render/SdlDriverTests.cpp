@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Screen.h"
 
 #include <SDL.h>
@@ -238,10 +239,13 @@ TEST_F(SdlEvents, ScreenFactsAndSettingsComeFromTheWindow) {
     Screen::SetVSync(false);
     EXPECT_FALSE(Screen::VSync());
     EXPECT_FALSE(driver_->PacesFrames());
+    EXPECT_NE(SystemInfo::GraphicsDevice().Name, "Null Device") << "the GL renderer is reported";
+    EXPECT_FALSE(SystemInfo::GraphicsDevice().Version.empty());
 
     // Once the driver stops, the headless facts come back.
     Application::Shutdown();
     driver_ = nullptr;
+    EXPECT_EQ(SystemInfo::GraphicsDevice().Name, "Null Device");
     EXPECT_EQ(Platform::ScreenWidth(), 1920);
     EXPECT_EQ(Screen::Title(), "Orvane");
 }
