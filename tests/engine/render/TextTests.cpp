@@ -1,4 +1,5 @@
-// Tests of text shaping, measuring, line breaking, rich text, font fallback and glyph atlases.
+// Tests of text shaping, measuring, line breaking, rich text, font fallback, glyph atlases and fonts as resources.
+#include "engine/content/Resources.h"
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
 #include "engine/render/text/GlyphAtlas.h"
@@ -6,8 +7,6 @@
 #include "engine/render/text/LineBreaker.h"
 #include "engine/render/text/RichText.h"
 #include "engine/render/text/TextLayout.h"
-
-#include "engine/content/Resources.h"
 #include "tests/support/LogSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <set>
 
 namespace Engine {
