@@ -7,6 +7,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/Cursor.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screenshot.h"
@@ -121,6 +122,39 @@ public:
         return out;
     }
     void SetText(std::string_view text) override { SDL_SetClipboardText(std::string(text).c_str()); }
+};
+
+// The window's mouse cursor: an SDL colour cursor made from the picture, or SDL's default.
+class SdlCursor final : public CursorBackend {
+public:
+    ~SdlCursor() override {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        if (cursor_)
+            SDL_FreeCursor(cursor_);
+    }
+    void Show(const CursorImage* image) override {
+        SDL_Cursor* made = nullptr;
+        if (image && image->Width > 0 && image->Height > 0) {
+            // SDL copies the pixels into the cursor; the surface only borrows them meanwhile.
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<Color32*>(image->Pixels.data()), image->Width, image->Height, 32, image->Width * 4,
+                SDL_PIXELFORMAT_RGBA32);
+            if (surface) {
+                made = SDL_CreateColorCursor(surface, image->Hotspot.x, image->Hotspot.y);
+                SDL_FreeSurface(surface);
+            }
+            if (!made)
+                Log::Warning("The cursor picture cannot be used: {}", SDL_GetError());
+        }
+        SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+        if (cursor_)
+            SDL_FreeCursor(cursor_);
+        cursor_ = made;
+    }
+    void SetVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+private:
+    SDL_Cursor* cursor_ = nullptr;
 };
 
 } // namespace
@@ -323,6 +357,7 @@ void SdlDriver::Start() {
     Platform::SetDisplayInfoBackend(std::make_shared<SdlDisplay>(window_->window));
     Platform::SetClipboardBackend(std::make_shared<SdlClipboard>());
     Screen::SetBackend(std::make_shared<SdlWindowBackend>(*window_));
+    Cursor::SetBackend(std::make_shared<SdlCursor>());
     const auto glText = [](GLenum what) {
         const auto* text = reinterpret_cast<const char*>(glGetString(what));
         return std::string(text ? text : "");
@@ -341,6 +376,7 @@ void SdlDriver::Stop() {
     Platform::SetDisplayInfoBackend(nullptr);
     Platform::SetClipboardBackend(nullptr);
     Screen::SetBackend(nullptr);
+    Cursor::SetBackend(nullptr);
     SystemInfo::SetGraphicsDevice({});
 }
 

@@ -7,7 +7,9 @@
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/Cursor.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 
@@ -223,6 +225,15 @@ TEST_F(SdlEvents, TouchesGetSmallFingerIdsAndPixelPositions) {
     EXPECT_EQ(events[3].Phase, TouchPhase::Ended);
     EXPECT_EQ(events[3].FingerId, 0);
     EXPECT_EQ(events[4].FingerId, 0);
+}
+
+TEST_F(SdlEvents, ACursorTextureBecomesTheWindowsCursor) {
+    Texture2D picture(16, 16);
+    picture.SetPixel32(0, 15, Color32{255, 255, 255, 255});
+    Cursor::SetCursor(&picture, {0, 0});
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    Cursor::SetCursor(nullptr, {});
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
 }
 
 TEST_F(SdlEvents, ScreenFactsAndSettingsComeFromTheWindow) {
