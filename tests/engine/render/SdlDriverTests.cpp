@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 namespace Engine {
@@ -121,6 +122,15 @@ TEST_F(SdlEvents, EventsTakenAfterTheSwapKeepTheStampOfThatMoment) {
     EXPECT_EQ(events[0].Timestamp, 1'000'000'000) << "stamped when taken after the swap";
     EXPECT_EQ(events[1].Type, InputEventType::KeyUp);
     EXPECT_EQ(events[1].Timestamp, 1'016'000'000) << "stamped when pumped in the Input phase";
+}
+
+TEST_F(SdlEvents, WithoutASinkEventsReachTheInputSystemAndTheCompositorIsLeftToSdl) {
+    driver_->SetInputSink({});
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
+    Application::Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::D)) << "the driver queues into the input system";
+    const char* bypass = SDL_GetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR);
+    EXPECT_TRUE(bypass == nullptr || std::string_view(bypass) != "0") << "SDL's default compositor bypass";
 }
 
 TEST_F(SdlEvents, HeldEventsAreHandledOnceAndAThrowingHandlerCostsOnlyItsEvent) {
