@@ -137,7 +137,7 @@ struct Registration {
 };
 
 struct PendingOperation {
-    enum class Kind { Load, Unload } kind;
+    enum class Kind { Load, Unload } kind = Kind::Load;
     std::string name;
     LoadSceneMode mode = LoadSceneMode::Single;
     Scene scene;
@@ -274,7 +274,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         throw SceneNotFoundException(std::string(name));
     InstallHook();
     auto op = std::make_shared<AsyncOperation>();
-    PendingOperation p{PendingOperation::Kind::Load, std::string(name), mode, Scene(), op, 0};
+    PendingOperation p;
+    p.name = std::string(name);
+    p.mode = mode;
+    p.op = op;
     p.stepped = static_cast<bool>(State().builders.find(name)->second.stepped);
     State().pending.push_back(std::move(p));
     return op;
@@ -296,7 +299,12 @@ bool SceneManager::UnloadScene(Scene scene) {
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     InstallHook();
     auto op = std::make_shared<AsyncOperation>();
-    State().pending.push_back({PendingOperation::Kind::Unload, {}, LoadSceneMode::Additive, scene, op, 0});
+    PendingOperation p;
+    p.kind = PendingOperation::Kind::Unload;
+    p.mode = LoadSceneMode::Additive;
+    p.scene = scene;
+    p.op = op;
+    State().pending.push_back(std::move(p));
     return op;
 }
 

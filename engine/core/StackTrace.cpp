@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 
 #include <cxxabi.h>
+#include <elfutils/libdw.h>
 #include <elfutils/libdwfl.h>
 #include <execinfo.h>
 #include <unistd.h>
@@ -33,10 +34,9 @@ public:
             return fmt::format("0x{:x}", address);
         const char* symbol = dwfl_module_addrname(module, address);
         std::string out = symbol ? Demangle(symbol) : fmt::format("0x{:x}", address);
-        if (Dwfl_Line* line = dwfl_module_getsrc(module, address)) {
-            int lineNumber = 0;
-            if (const char* file = dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr))
-                out += fmt::format(" at {}:{}", file, lineNumber);
+        int lineNumber = 0;
+        if (const char* file = SourceOf(module, address, lineNumber)) {
+            out += fmt::format(" at {}:{}", file, lineNumber);
         } else {
             const char* name = dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
             if (name)
@@ -46,6 +46,24 @@ public:
     }
 
 private:
+    // The source file and line of an address, or null. Without an address-range table (clang
+    // leaves it out) the compile units are searched for the one holding the address.
+    static const char* SourceOf(Dwfl_Module* module, std::uintptr_t address, int& lineNumber) {
+        if (Dwfl_Line* line = dwfl_module_getsrc(module, address))
+            return dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr);
+        Dwarf_Addr bias = 0;
+        for (Dwarf_Die* cu = dwfl_module_nextcu(module, nullptr, &bias); cu;
+             cu = dwfl_module_nextcu(module, cu, &bias)) {
+            if (dwarf_haspc(cu, address - bias) != 1)
+                continue;
+            Dwarf_Line* line = dwarf_getsrc_die(cu, address - bias);
+            if (!line || dwarf_lineno(line, &lineNumber) != 0)
+                return nullptr;
+            return dwarf_linesrc(line, nullptr, nullptr);
+        }
+        return nullptr;
+    }
+
     Dwfl_Module* Module(std::uintptr_t address) {
         if (!dwfl_ && !Reload())
             return nullptr;
