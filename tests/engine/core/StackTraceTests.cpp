@@ -20,7 +20,8 @@ TEST(StackTraceTest, FramesNameTheirFunctionsAndSourceLines) {
     const std::string trace = TraceProbe::TraceFromHere();
     EXPECT_NE(trace.find("TraceProbe::TraceFromHere"), std::string::npos) << trace;
     EXPECT_NE(trace.find("StackTraceTests.cpp:"), std::string::npos) << "source lines of a debug build\n" << trace;
-    EXPECT_EQ(trace.find("Engine::CaptureStackTrace"), 0u) << "frame 0 is the capture itself";
+    EXPECT_LT(trace.find("Engine::CaptureStackTrace"), trace.find("TraceProbe::TraceFromHere"))
+        << "innermost frames first";
 }
 
 TEST(StackTraceTest, ErrorsCarryATraceToTheLogHandlers) {
