@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int Presses = 200;
+constexpr std::int64_t SendLimit = 250'000; // nanoseconds
 
 // The game's own work in each frame, spent on the main thread.
 class BusyFrame final : public Engine::Behaviour {
@@ -76,6 +77,12 @@ void BM_KeyStampMinusPress(benchmark::State& state) {
     for (auto _ : state) {
         stamps.clear();
         std::vector<std::int64_t> presses;
+        presses.reserve(Presses);
+        // How long sending each press took (the clock is read before it is sent). A send that took
+        // longer than SendLimit (the press thread was not running) measures the harness, not the
+        // engine: such presses are left out of the figures and counted.
+        std::vector<std::int64_t> sends;
+        sends.reserve(Presses);
         std::mutex pressesMutex;
         std::atomic<std::size_t> pressed{0}; // what the frame loop reads of the player's list
         std::atomic<bool> done{false};
@@ -84,12 +91,15 @@ void BM_KeyStampMinusPress(benchmark::State& state) {
             std::uniform_int_distribution<int> gap(25'000, 60'000); // microseconds between presses
             for (int i = 0; i < Presses; ++i) {
                 std::this_thread::sleep_for(std::chrono::microseconds(gap(random)));
+                const std::int64_t before = Engine::Clock::NowNanoseconds();
+                presser->Key(true);
+                const std::int64_t after = Engine::Clock::NowNanoseconds();
                 {
                     std::lock_guard lock(pressesMutex);
-                    presses.push_back(Engine::Clock::NowNanoseconds());
+                    presses.push_back(before);
+                    sends.push_back(after - before);
                 }
                 ++pressed;
-                presser->Key(true);
                 std::this_thread::sleep_for(std::chrono::milliseconds(12));
                 presser->Key(false);
             }
@@ -107,8 +117,15 @@ void BM_KeyStampMinusPress(benchmark::State& state) {
             state.SkipWithError("a press did not reach the game (is the window focused?)");
             break;
         }
-        for (std::size_t i = 0; i < presses.size(); ++i)
+        int slowSends = 0;
+        for (std::size_t i = 0; i < presses.size(); ++i) {
+            if (sends[i] > SendLimit) {
+                ++slowSends;
+                continue;
+            }
             lateness.push_back(static_cast<double>(stamps[i] - presses[i]) * 1e-6);
+        }
+        state.counters["slow_sends_left_out"] = slowSends;
     }
     Engine::Application::Shutdown();
     if (lateness.empty())

@@ -297,14 +297,16 @@ std::unique_ptr<SdlDriver> SdlDriver::Create(const SdlDriverOptions& options) {
     s.ApplyVSync(options.VSync);
     s.held.reserve(256);
     s.replay.reserve(256);
-    if (options.RawInputStamps && driver->videoDriver_ == "x11") {
-        s.stamper = X11InputStamper::Start();
-        if (s.stamper) {
-            // The X event behind each SDL event names the raw event whose arrival stamp it takes.
-            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-            s.stamper->SetFocused((SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) != 0);
-        } else {
-            Log::Warning("XInput 2 is not available: input is stamped when pumped");
+    if (driver->videoDriver_ == "x11") {
+        // The X event behind each SDL event carries the server's time of it and names the raw
+        // event whose arrival stamp it takes.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        if (options.RawInputStamps) {
+            s.stamper = X11InputStamper::Start();
+            if (s.stamper)
+                s.stamper->SetFocused((SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) != 0);
+            else
+                Log::Warning("XInput 2 is not available: input is stamped when pumped");
         }
     }
     // Text input (and an input method that could take game keys) only while a text field has focus.
@@ -421,9 +423,11 @@ void SdlDriver::TakeEvents() {
             continue;
         }
         std::int64_t stamp = now;
-        if (s.origin && s.stamper && KindOf(e) == s.origin->kind) {
-            if (const auto arrived = s.stamper->Take(*s.origin))
-                stamp = std::min(stamp, *arrived);
+        if (s.origin && KindOf(e) == s.origin->kind) {
+            stamp = X11InputStamper::ArrivalStamp(now, s.origin->serverTime);
+            if (s.stamper)
+                if (const auto arrived = s.stamper->Take(*s.origin))
+                    stamp = std::min(stamp, *arrived);
         }
         s.origin.reset();
         s.held.push_back({e, stamp});

@@ -40,7 +40,8 @@ struct SdlDriverOptions {
     // SDL's video driver ("x11", "wayland", "offscreen" for EGL without a display); empty lets SDL choose.
     std::string VideoDriver;
     // On X11: stamp key and button events on arrival with the XInput 2 raw-event thread (off:
-    // stamped when pumped, at least every half millisecond while the frame loop waits).
+    // stamped when pumped, at least every half millisecond while the frame loop waits, and no
+    // later than the X server's time of them).
     bool RawInputStamps = true;
 };
 
@@ -49,8 +50,9 @@ struct SdlDriverOptions {
 // Input timing: every key and mouse-button event carries the Clock::NowNanoseconds instant it
 // reached the process. On X11 with XInput 2 an X11InputStamper thread reads the raw device events
 // on a connection of its own and stamps them as they arrive (while the window has focus); the
-// window's own event, taken later from SDL, takes that stamp. Everything else (and every event
-// where there is no such thread) is stamped when taken from SDL: in PumpEvents, right after the
+// window's own event, taken later from SDL, takes that stamp. A key or button event taken later
+// than the X server's millisecond of it (a local server's times are on our steady clock) is
+// brought back to the end of that millisecond. Everything else is stamped when taken from SDL: in PumpEvents, right after the
 // buffer swap, while waiting for a vertical-sync swap to be taken (polled, one frame in flight),
 // and every half millisecond while the frame loop waits for the next frame (WaitUntil). Taken
 // events are held and handed to the input system at the next Input phase, which applies them in

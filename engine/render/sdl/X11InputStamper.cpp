@@ -22,7 +22,20 @@ constexpr std::int64_t StampLifetime = 1'000'000'000;
 constexpr std::size_t StampCapacity = 1024;
 
 Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
+
 } // namespace
+
+std::int64_t X11InputStamper::ArrivalStamp(std::int64_t readStamp, unsigned long serverTime) {
+    if (Clock::IsVirtual())
+        return readStamp;
+    const std::int64_t readSteady = Clock::ToSteadyNanoseconds(readStamp);
+    const std::int64_t readMs = readSteady / 1'000'000;
+    const auto behind = static_cast<std::uint32_t>(static_cast<std::uint64_t>(readMs) - serverTime);
+    if (behind > 1000)
+        return readStamp;
+    const std::int64_t latest = (readMs - behind + 1) * 1'000'000;
+    return readSteady > latest ? Clock::FromSteadyNanoseconds(latest) : readStamp;
+}
 
 std::unique_ptr<X11InputStamper> X11InputStamper::Start(const char* displayName) {
     Display* display = XOpenDisplay(displayName);
@@ -90,12 +103,13 @@ void X11InputStamper::Run() {
             const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
             rawCount_.fetch_add(1, std::memory_order_relaxed);
             if (focused_.load(std::memory_order_relaxed)) {
+                const std::int64_t arrived = ArrivalStamp(stamp, raw->time);
                 switch (raw->evtype) {
-                case XI_RawKeyPress: Note(X11InputKind::KeyDown, raw->detail, raw->time, stamp); break;
-                case XI_RawKeyRelease: Note(X11InputKind::KeyUp, raw->detail, raw->time, stamp); break;
-                case XI_RawButtonPress: Note(X11InputKind::ButtonDown, raw->detail, raw->time, stamp); break;
+                case XI_RawKeyPress: Note(X11InputKind::KeyDown, raw->detail, raw->time, arrived); break;
+                case XI_RawKeyRelease: Note(X11InputKind::KeyUp, raw->detail, raw->time, arrived); break;
+                case XI_RawButtonPress: Note(X11InputKind::ButtonDown, raw->detail, raw->time, arrived); break;
                 case XI_RawButtonRelease:
-                    Note(X11InputKind::ButtonUp, raw->detail, raw->time, stamp);
+                    Note(X11InputKind::ButtonUp, raw->detail, raw->time, arrived);
                     break;
                 default: break;
                 }

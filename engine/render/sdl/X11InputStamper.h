@@ -28,7 +28,8 @@ struct X11InputOrigin {
 
 // Listens on an X connection of its own for XInput2 raw key and button events (sent for every
 // device event, before the window's own copy) and stamps each with the engine clock the moment it
-// is read. The window's event (taken later by SDL, with the same X keycode or button and the same
+// is read, or with the end of the X server's millisecond of the event when the read came later
+// (a local server's times are on the same monotonic clock). The window's event (taken later by SDL, with the same X keycode or button and the same
 // X server time) then looks its stamp up. Raw events report input going to any window, so they are
 // noted only while the game's window has focus, and a stamp no window event asked for is dropped
 // after a second.
@@ -43,6 +44,14 @@ public:
     // The X event an SDL_SYSWMEVENT carries, when it is a key or button event (SDL reports it just
     // before the key or button event it makes of it). Read it at once: SDL reuses the message.
     static std::optional<X11InputOrigin> OriginOf(const SDL_Event& sysWmEvent);
+
+    // The stamp of an X event read at readStamp with X server time serverTime. A local X server
+    // times events in milliseconds of CLOCK_MONOTONIC (our steady clock) truncated to 32 bits:
+    // the event happened before the end of that millisecond, so a read that came later (a thread
+    // not scheduled at once, a main thread busy with the frame) is brought back to it. Server
+    // times that do not fit the steady clock (a remote server) leave the read time; so does the
+    // virtual clock.
+    static std::int64_t ArrivalStamp(std::int64_t readStamp, unsigned long serverTime);
 
     // Whether the game's window has focus; raw events are ignored while it has not.
     void SetFocused(bool focused) { focused_.store(focused, std::memory_order_relaxed); }
