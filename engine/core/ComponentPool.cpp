@@ -50,7 +50,9 @@ Pool& ThePool() {
     return *pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + Step - 1) / Step - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + Step - 1) / Step - 1;
+}
 } // namespace
 
 void* ComponentPool::Allocate(std::size_t size) {
@@ -67,7 +69,7 @@ void* ComponentPool::Allocate(std::size_t size) {
         return block;
     }
     if (c.bump + blockBytes > c.end) {
-        pool.slabs.push_back(::operator new(SlabBytes, std::align_val_t{64}));
+        pool.slabs.push_back(::operator new (SlabBytes, std::align_val_t{64}));
         c.bump = static_cast<char*>(pool.slabs.back());
         c.end = c.bump + SlabBytes;
     }

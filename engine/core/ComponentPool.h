@@ -1,4 +1,5 @@
-// Engine::ComponentPool: the memory of components, kept together by size so per-frame loops over them stay in cache.
+// Engine::ComponentPool: the memory of components, kept together by size so per-frame loops over them stay in
+// cache.
 #pragma once
 
 #include <cstddef>

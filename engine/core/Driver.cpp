@@ -15,7 +15,8 @@ void Driver::WaitUntil(std::int64_t deadlineNanos) {
         if (left <= 0)
             return;
         if (left > 1'000'000)
-            std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<std::int64_t>(left - 1'000'000, 1'000'000)));
+            std::this_thread::sleep_for(
+                std::chrono::nanoseconds(std::min<std::int64_t>(left - 1'000'000, 1'000'000)));
         else
             std::this_thread::yield();
     }

@@ -38,7 +38,8 @@ public:
         if (const char* file = SourceOf(module, address, lineNumber)) {
             out += fmt::format(" at {}:{}", file, lineNumber);
         } else {
-            const char* name = dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+            const char* name =
+                dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
             if (name)
                 out += fmt::format(" in {}", name);
         }
@@ -74,8 +75,8 @@ private:
         if (dwfl_)
             dwfl_end(dwfl_);
         static char* debuginfoPath = nullptr;
-        static const Dwfl_Callbacks callbacks = {
-            dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, &debuginfoPath};
+        static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
+                                                 nullptr, &debuginfoPath};
         dwfl_ = dwfl_begin(&callbacks);
         if (!dwfl_)
             return false;
@@ -89,8 +90,8 @@ private:
 
     static std::string Demangle(const char* symbol) {
         int status = 0;
-        std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, &status),
-                                                         &std::free);
+        std::unique_ptr<char, decltype(&std::free)> name(
+            abi::__cxa_demangle(symbol, nullptr, nullptr, &status), &std::free);
         return status == 0 && name ? std::string(name.get()) : std::string(symbol);
     }
 

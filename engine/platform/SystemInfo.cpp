@@ -58,7 +58,8 @@ const Facts& TheFacts() {
             distribution = SystemInfo::PrettyNameOfOsRelease(ReadFile("/usr/lib/os-release"));
         utsname u{};
         const bool haveUname = uname(&u) == 0;
-        const std::string kernel = haveUname ? fmt::format("{} {} {}", u.sysname, u.release, u.machine) : "Linux";
+        const std::string kernel =
+            haveUname ? fmt::format("{} {} {}", u.sysname, u.release, u.machine) : "Linux";
         f.os = distribution.empty() ? kernel : fmt::format("{} ({})", distribution, kernel);
         f.cpu = SystemInfo::ModelNameOfCpuInfo(ReadFile("/proc/cpuinfo"));
         if (f.cpu.empty())
@@ -73,7 +74,9 @@ const Facts& TheFacts() {
 }
 
 std::mutex g_graphicsMutex;
-GraphicsDeviceInfo HeadlessGraphics() { return {"Null Device", "", ""}; }
+GraphicsDeviceInfo HeadlessGraphics() {
+    return {"Null Device", "", ""};
+}
 GraphicsDeviceInfo g_graphics = HeadlessGraphics();
 
 } // namespace
@@ -103,10 +106,18 @@ std::string SystemInfo::ModelNameOfCpuInfo(std::string_view text) {
     return {};
 }
 
-const std::string& SystemInfo::OperatingSystem() { return TheFacts().os; }
-const std::string& SystemInfo::ProcessorType() { return TheFacts().cpu; }
-int SystemInfo::ProcessorCount() { return TheFacts().cpus; }
-int SystemInfo::SystemMemorySize() { return TheFacts().memoryMiB; }
+const std::string& SystemInfo::OperatingSystem() {
+    return TheFacts().os;
+}
+const std::string& SystemInfo::ProcessorType() {
+    return TheFacts().cpu;
+}
+int SystemInfo::ProcessorCount() {
+    return TheFacts().cpus;
+}
+int SystemInfo::SystemMemorySize() {
+    return TheFacts().memoryMiB;
+}
 
 GraphicsDeviceInfo SystemInfo::GraphicsDevice() {
     std::lock_guard lock(g_graphicsMutex);

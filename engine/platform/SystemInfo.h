@@ -1,4 +1,5 @@
-// Engine::SystemInfo: what the machine is: operating system, processor, memory and graphics device, as text for reports.
+// Engine::SystemInfo: what the machine is: operating system, processor, memory and graphics device, as text
+// for reports.
 #pragma once
 
 #include <string>

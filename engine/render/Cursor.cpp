@@ -49,7 +49,8 @@ void Cursor::SetCursor(const Texture2D* texture, Vector2 hotspot) {
         image.Pixels.insert(image.Pixels.end(), begin, begin + image.Width);
     }
     const auto clampTo = [](float v, int size) {
-        return std::clamp(static_cast<int>(std::floor(std::isfinite(v) ? v : 0.0f)), 0, std::max(0, size - 1));
+        return std::clamp(static_cast<int>(std::floor(std::isfinite(v) ? v : 0.0f)), 0,
+                          std::max(0, size - 1));
     };
     image.Hotspot = {clampTo(hotspot.x, image.Width), clampTo(hotspot.y, image.Height)};
     s.image = std::move(image);
@@ -61,7 +62,9 @@ const CursorImage* Cursor::Current() {
     return s.image ? &*s.image : nullptr;
 }
 
-bool Cursor::Visible() { return State().visible; }
+bool Cursor::Visible() {
+    return State().visible;
+}
 
 void Cursor::SetVisible(bool visible) {
     auto& s = State();

@@ -39,10 +39,11 @@ struct SceneBuildState {
 };
 
 void RegisterSceneCoroutine(std::string name, SceneCoroutine builder) {
-    SceneManager::RegisterSteppedScene(std::move(name), [builder = std::move(builder)](Scene scene) -> SceneBuildStep {
-        auto state = std::make_shared<SceneBuildState>();
-        return [state, builder, scene]() -> float { return state->Step(builder, scene); };
-    });
+    SceneManager::RegisterSteppedScene(
+        std::move(name), [builder = std::move(builder)](Scene scene) -> SceneBuildStep {
+            auto state = std::make_shared<SceneBuildState>();
+            return [state, builder, scene]() -> float { return state->Step(builder, scene); };
+        });
 }
 
 } // namespace Engine

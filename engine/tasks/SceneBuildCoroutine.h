@@ -1,4 +1,5 @@
-// Engine::RegisterSceneCoroutine: a scene whose builder is a coroutine that yields between frames of its build.
+// Engine::RegisterSceneCoroutine: a scene whose builder is a coroutine that yields between frames of its
+// build.
 #pragma once
 
 #include "engine/core/Scene.h"

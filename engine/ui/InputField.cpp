@@ -404,11 +404,17 @@ InputField::CaretView InputField::GetCaretView() const {
     return {focused_, anchor_, caret_, caretWidth_, caretColor_, selectionColor_};
 }
 
+int& InputField::EditingFields() {
+    static int editing = 0;
+    return editing;
+}
+
 void InputField::ActivateInputField() {
     if (focused_ || !IsActiveAndEnabled() || !IsInteractable())
         return;
     focused_ = true;
     original_ = text_;
+    ++EditingFields();
     Input::SetTextInputEnabled(true);
     EnsureCaretGraphic();
     SelectAll();
@@ -418,7 +424,11 @@ void InputField::DeactivateInputField() {
     if (!focused_)
         return;
     focused_ = false;
-    Input::SetTextInputEnabled(false);
+    // Off once no field edits, whichever order a change of selection ends and begins edits in.
+    if (--EditingFields() <= 0) {
+        EditingFields() = 0;
+        Input::SetTextInputEnabled(false);
+    }
     if (!composition_.empty()) {
         composition_.clear();
         UpdateLabel();

@@ -130,6 +130,8 @@ private:
     bool DeleteSelection();
     std::size_t PositionAt(const PointerEventData& eventData) const;
     void EnsureCaretGraphic();
+    // Fields being edited now (text input stays on while there is one).
+    static int& EditingFields();
 
     std::string text_;
     std::string original_;

@@ -50,7 +50,8 @@ void BM_KeyStampMinusPress(benchmark::State& state) {
     }
     std::unique_ptr<Engine::SdlDriver> driver;
     try {
-        driver = Engine::SdlDriver::Create({.Width = 640, .Height = 480, .VSync = false, .RawInputStamps = rawStamps});
+        driver = Engine::SdlDriver::Create(
+            {.Width = 640, .Height = 480, .VSync = false, .RawInputStamps = rawStamps});
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -131,9 +132,11 @@ void BM_KeyStampMinusPress(benchmark::State& state) {
     if (lateness.empty())
         return;
     std::sort(lateness.begin(), lateness.end());
-    const double mean = std::accumulate(lateness.begin(), lateness.end(), 0.0) / static_cast<double>(lateness.size());
+    const double mean =
+        std::accumulate(lateness.begin(), lateness.end(), 0.0) / static_cast<double>(lateness.size());
     state.counters["mean_ms"] = mean;
-    state.counters["p95_ms"] = lateness[static_cast<std::size_t>(0.95 * static_cast<double>(lateness.size() - 1))];
+    state.counters["p95_ms"] =
+        lateness[static_cast<std::size_t>(0.95 * static_cast<double>(lateness.size() - 1))];
     state.counters["max_ms"] = lateness.back();
     state.counters["min_ms"] = lateness.front();
     state.counters["raw_thread"] = sdl && rawStamps ? 1 : 0;

@@ -21,7 +21,9 @@ namespace {
 constexpr std::int64_t StampLifetime = 1'000'000'000;
 constexpr std::size_t StampCapacity = 1024;
 
-Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
+Display* AsDisplay(void* display) {
+    return static_cast<Display*>(display);
+}
 
 } // namespace
 
@@ -98,20 +100,28 @@ void X11InputStamper::Run() {
             XEvent event;
             XNextEvent(display, &event);
             XGenericEventCookie& cookie = event.xcookie;
-            if (cookie.type != GenericEvent || cookie.extension != opcode_ || !XGetEventData(display, &cookie))
+            if (cookie.type != GenericEvent || cookie.extension != opcode_ ||
+                !XGetEventData(display, &cookie))
                 continue;
             const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
             rawCount_.fetch_add(1, std::memory_order_relaxed);
             if (focused_.load(std::memory_order_relaxed)) {
                 const std::int64_t arrived = ArrivalStamp(stamp, raw->time);
                 switch (raw->evtype) {
-                case XI_RawKeyPress: Note(X11InputKind::KeyDown, raw->detail, raw->time, arrived); break;
-                case XI_RawKeyRelease: Note(X11InputKind::KeyUp, raw->detail, raw->time, arrived); break;
-                case XI_RawButtonPress: Note(X11InputKind::ButtonDown, raw->detail, raw->time, arrived); break;
+                case XI_RawKeyPress:
+                    Note(X11InputKind::KeyDown, raw->detail, raw->time, arrived);
+                    break;
+                case XI_RawKeyRelease:
+                    Note(X11InputKind::KeyUp, raw->detail, raw->time, arrived);
+                    break;
+                case XI_RawButtonPress:
+                    Note(X11InputKind::ButtonDown, raw->detail, raw->time, arrived);
+                    break;
                 case XI_RawButtonRelease:
                     Note(X11InputKind::ButtonUp, raw->detail, raw->time, arrived);
                     break;
-                default: break;
+                default:
+                    break;
                 }
             }
             XFreeEventData(display, &cookie);
@@ -132,11 +142,16 @@ std::optional<X11InputOrigin> X11InputStamper::OriginOf(const SDL_Event& e) {
         return std::nullopt;
     const XEvent& x = e.syswm.msg->msg.x11.event;
     switch (x.type) {
-    case KeyPress: return X11InputOrigin{X11InputKind::KeyDown, x.xkey.keycode, x.xkey.time};
-    case KeyRelease: return X11InputOrigin{X11InputKind::KeyUp, x.xkey.keycode, x.xkey.time};
-    case ButtonPress: return X11InputOrigin{X11InputKind::ButtonDown, x.xbutton.button, x.xbutton.time};
-    case ButtonRelease: return X11InputOrigin{X11InputKind::ButtonUp, x.xbutton.button, x.xbutton.time};
-    default: return std::nullopt;
+    case KeyPress:
+        return X11InputOrigin{X11InputKind::KeyDown, x.xkey.keycode, x.xkey.time};
+    case KeyRelease:
+        return X11InputOrigin{X11InputKind::KeyUp, x.xkey.keycode, x.xkey.time};
+    case ButtonPress:
+        return X11InputOrigin{X11InputKind::ButtonDown, x.xbutton.button, x.xbutton.time};
+    case ButtonRelease:
+        return X11InputOrigin{X11InputKind::ButtonUp, x.xbutton.button, x.xbutton.time};
+    default:
+        return std::nullopt;
     }
 }
 

@@ -29,10 +29,10 @@ struct X11InputOrigin {
 // Listens on an X connection of its own for XInput2 raw key and button events (sent for every
 // device event, before the window's own copy) and stamps each with the engine clock the moment it
 // is read, or with the end of the X server's millisecond of the event when the read came later
-// (a local server's times are on the same monotonic clock). The window's event (taken later by SDL, with the same X keycode or button and the same
-// X server time) then looks its stamp up. Raw events report input going to any window, so they are
-// noted only while the game's window has focus, and a stamp no window event asked for is dropped
-// after a second.
+// (a local server's times are on the same monotonic clock). The window's event (taken later by SDL, with the
+// same X keycode or button and the same X server time) then looks its stamp up. Raw events report input going
+// to any window, so they are noted only while the game's window has focus, and a stamp no window event asked
+// for is dropped after a second.
 class X11InputStamper {
 public:
     // Opens the connection and starts the thread; nullptr when there is no X display or no XInput 2.

@@ -10,7 +10,8 @@ using namespace Engine;
 namespace {
 
 std::int64_t SteadyNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -23,7 +24,8 @@ TEST(ClockTest, EngineInstantsMapOntoTheSteadyClockAndBack) {
     EXPECT_GE(steady, before);
     EXPECT_LE(steady, after);
     EXPECT_EQ(Clock::FromSteadyNanoseconds(steady), engine);
-    EXPECT_EQ(Clock::ToSteadyNanoseconds(engine - 5'000'000), steady - 5'000'000) << "an earlier event instant";
+    EXPECT_EQ(Clock::ToSteadyNanoseconds(engine - 5'000'000), steady - 5'000'000)
+        << "an earlier event instant";
 }
 
 } // namespace

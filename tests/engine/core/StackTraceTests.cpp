@@ -19,7 +19,8 @@ namespace {
 TEST(StackTraceTest, FramesNameTheirFunctionsAndSourceLines) {
     const std::string trace = TraceProbe::TraceFromHere();
     EXPECT_NE(trace.find("TraceProbe::TraceFromHere"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("StackTraceTests.cpp:"), std::string::npos) << "source lines of a debug build\n" << trace;
+    EXPECT_NE(trace.find("StackTraceTests.cpp:"), std::string::npos) << "source lines of a debug build\n"
+                                                                     << trace;
     EXPECT_LT(trace.find("Engine::CaptureStackTrace"), trace.find("TraceProbe::TraceFromHere"))
         << "innermost frames first";
 }

@@ -15,22 +15,25 @@ TEST(SystemInfoTest, OsReleaseAndCpuInfoTextsAreRead) {
         const char* pretty;
     };
     const Case osCases[] = {
-        {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", "Debian GNU/Linux 12 (bookworm)"},
-        {"NAME=Arch\n", "Arch"},                                 // no PRETTY_NAME: the NAME
+        {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+         "Debian GNU/Linux 12 (bookworm)"},
+        {"NAME=Arch\n", "Arch"},                                // no PRETTY_NAME: the NAME
         {"PRETTY_NAME='Fedora \\\"39\\\"'\n", "Fedora \"39\""}, // single quotes, escapes
         {"", ""},
     };
     for (const Case& c : osCases)
         EXPECT_EQ(SystemInfo::PrettyNameOfOsRelease(c.text), c.pretty) << c.text;
 
-    EXPECT_EQ(SystemInfo::ModelNameOfCpuInfo("processor\t: 0\nvendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC 7B13\n"
-                                             "processor\t: 1\nmodel name\t: AMD EPYC 7B13\n"),
+    EXPECT_EQ(SystemInfo::ModelNameOfCpuInfo(
+                  "processor\t: 0\nvendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC 7B13\n"
+                  "processor\t: 1\nmodel name\t: AMD EPYC 7B13\n"),
               "AMD EPYC 7B13");
     EXPECT_EQ(SystemInfo::ModelNameOfCpuInfo("Hardware\t: BCM2835\n"), "");
 }
 
 TEST(SystemInfoTest, LiveFactsAndTheGraphicsDeviceReport) {
-    EXPECT_NE(SystemInfo::OperatingSystem().find("Linux"), std::string::npos) << SystemInfo::OperatingSystem();
+    EXPECT_NE(SystemInfo::OperatingSystem().find("Linux"), std::string::npos)
+        << SystemInfo::OperatingSystem();
     EXPECT_FALSE(SystemInfo::ProcessorType().empty());
     EXPECT_GT(SystemInfo::ProcessorCount(), 0);
     EXPECT_GT(SystemInfo::SystemMemorySize(), 0);

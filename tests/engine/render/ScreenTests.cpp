@@ -17,7 +17,8 @@ using ScreenTest = RenderTest::NullRenderFixture;
 TEST_F(ScreenTest, SizeAndSafeAreaChangesAreReportedOnceAtTheNextFrame) {
     std::vector<std::pair<int, int>> sizes;
     std::vector<Rect> areas;
-    ScopedSubscription sizeWatch(Screen::ResolutionChanged(), [&](int w, int h) { sizes.emplace_back(w, h); });
+    ScopedSubscription sizeWatch(Screen::ResolutionChanged(),
+                                 [&](int w, int h) { sizes.emplace_back(w, h); });
     ScopedSubscription areaWatch(Screen::SafeAreaChanged(), [&](Rect r) { areas.push_back(r); });
     Application::Step();
     EXPECT_TRUE(sizes.empty()) << "nothing changed";

@@ -56,8 +56,10 @@ TEST(SonvareClockTest, SongTimeAtAnInstantFollowsTheSpeakerClockAndTheRate) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the audio thread takes the pause
     const double paused = PlaybackTime(player);
     EXPECT_DOUBLE_EQ(TimeAt(player, SteadyNow() - 30'000'000), paused) << "a paused song stays where it is";
-    EXPECT_EQ(SonvareAudioJuceAudioSourcePlayerGetPlaybackTimeAt(player, 0, nullptr), SONVARE_E_INVALID_ARGUMENT);
-    EXPECT_EQ(SonvareAudioJuceAudioSourcePlayerGetPlaybackTimeAt(nullptr, 0, nullptr), SONVARE_E_INVALID_ARGUMENT);
+    EXPECT_EQ(SonvareAudioJuceAudioSourcePlayerGetPlaybackTimeAt(player, 0, nullptr),
+              SONVARE_E_INVALID_ARGUMENT);
+    EXPECT_EQ(SonvareAudioJuceAudioSourcePlayerGetPlaybackTimeAt(nullptr, 0, nullptr),
+              SONVARE_E_INVALID_ARGUMENT);
 }
 
 } // namespace
