@@ -175,6 +175,26 @@ TEST_F(SdlEvents, TextInputIsOnOnlyWhileATextFieldWantsItAndCompositionReachesIn
     EXPECT_TRUE(Input::CompositionString().empty());
 }
 
+TEST_F(SdlEvents, WaitingForTheNextFrameTakesEventsAsTheyCome) {
+    Clock::UseVirtualClock(false);
+    const std::int64_t start = Clock::NowNanoseconds();
+    // Another thread reports a key 3 ms into a 30 ms wait (SDL's queue takes pushes from any thread).
+    std::thread player([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        SDL_Event e = Key(SDL_KEYDOWN, SDL_SCANCODE_F);
+        SDL_PushEvent(&e);
+    });
+    driver_->WaitUntil(start + 30'000'000);
+    player.join();
+    EXPECT_GE(Clock::NowNanoseconds() - start, 30'000'000) << "waits until the deadline";
+    driver_->PumpEvents();
+    auto events = Take();
+    std::erase_if(events, [](const InputEvent& e) { return e.Type != InputEventType::KeyDown; });
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_LT(events[0].Timestamp - start, 20'000'000) << "stamped during the wait, not after it";
+    Clock::UseVirtualClock(true);
+}
+
 TEST_F(SdlEvents, WindowEventsDriveFocusPauseAndQuit) {
     Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
     driver_->PumpEvents();
