@@ -9,7 +9,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
-#include <thread>
 
 namespace Engine {
 
@@ -47,9 +46,8 @@ void Guarded(const char* what, F&& f) {
     }
 }
 
-// Waits until the next frame is due: sleeps in coarse steps, then yields
-// for the last millisecond so the frame starts close to its time whatever the
-// scheduler's sleep granularity.
+// Waits until the next frame is due; the driver polls (and takes input)
+// while it waits rather than sleeping for the whole wait.
 void PaceFrame(AppState& s) {
     const int fps = s.options.TargetFrameRate;
     if (fps <= 0 || Clock::IsVirtual())
@@ -59,16 +57,7 @@ void PaceFrame(AppState& s) {
     if (s.nextFrameDue == 0 || now - s.nextFrameDue > period)
         s.nextFrameDue = now; // first frame, or fell behind: do not try to catch up
     s.nextFrameDue += period;
-    for (;;) {
-        now = Clock::NowNanoseconds();
-        const std::int64_t left = s.nextFrameDue - now;
-        if (left <= 0)
-            break;
-        if (left > 2'000'000)
-            std::this_thread::sleep_for(std::chrono::nanoseconds(left - 1'500'000));
-        else
-            std::this_thread::yield();
-    }
+    s.driver->WaitUntil(s.nextFrameDue);
 }
 } // namespace
 

@@ -27,6 +27,20 @@ void Clock::UseVirtualClock(bool useVirtual) {
 
 bool Clock::IsVirtual() { return g_virtual; }
 
+namespace {
+std::int64_t StartSteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(g_start.time_since_epoch()).count();
+}
+} // namespace
+
+std::int64_t Clock::ToSteadyNanoseconds(std::int64_t engineNanoseconds) {
+    return StartSteadyNanoseconds() + engineNanoseconds;
+}
+
+std::int64_t Clock::FromSteadyNanoseconds(std::int64_t steadyNanoseconds) {
+    return steadyNanoseconds - StartSteadyNanoseconds();
+}
+
 void Clock::AdvanceVirtual(std::int64_t nanoseconds) {
     if (g_virtual)
         g_virtualNow += nanoseconds;

@@ -2,6 +2,7 @@
 // the per-frame callbacks of behaviours.
 #pragma once
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Object.h"
 
 #include <string>
@@ -31,6 +32,10 @@ public:
     virtual void OnTransformChildrenChanged() {}
     virtual void OnRectTransformDimensionsChange() {}
 
+    // Components live in ComponentPool's slabs (sized delete: the pool files a block by its size).
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ComponentPool::Free(block, size); }
+
 protected:
     Component() = default;
 
@@ -48,7 +53,9 @@ private:
 // it becomes enabled and active; Start once, before its first Update; then
 // FixedUpdate, Update and LateUpdate each frame while enabled and active;
 // OnDisable when it stops being so; OnDestroy when destruction takes effect.
-// An exception escaping a callback is logged and the frame goes on.
+// An exception escaping a callback is logged and the frame goes on. A class
+// that does not override FixedUpdate, Update or LateUpdate costs nothing in
+// that phase: the frame loop calls only the callbacks a class overrides.
 class Behaviour : public Component {
 public:
     bool Enabled() const { return enabled_; }
@@ -76,7 +83,12 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    std::int32_t updateSlot_ = -1;
+    // Which of FixedUpdate, Update, LateUpdate the class overrides (bits 0..2),
+    // read once when first started; the frame loop calls only those.
+    std::uint8_t overrides_ = 0;
+    bool overridesKnown_ = false;
+    // Which of the registry's lists hold it (bit per list).
+    std::uint8_t inLists_ = 0;
 };
 
 // A Behaviour is the usual base of game scripts.

@@ -1,6 +1,7 @@
 // Engine::Driver: the platform back end of the frame loop (window, events, drawing).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace Engine {
@@ -24,6 +25,10 @@ public:
     // Whether the driver itself paces frames (vertical sync); the frame loop
     // then sleeps only when a target frame rate asks for slower frames.
     virtual bool PacesFrames() const { return false; }
+    // Waits until the engine clock reaches deadlineNanos (frame pacing). The default sleeps in
+    // steps of at most a millisecond and yields for the last one; a windowed driver takes input
+    // events while it waits, so that they are stamped close to their arrival.
+    virtual void WaitUntil(std::int64_t deadlineNanos);
 };
 
 // The driver of headless runs.

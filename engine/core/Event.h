@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -12,9 +13,15 @@ namespace Engine {
 // Identifies one subscription of an Event; 0 is never a valid id.
 using SubscriptionId = std::uint64_t;
 
+namespace Detail {
+// Logs an exception that escaped an event handler (Log.cpp).
+void ReportHandlerException(std::exception_ptr error) noexcept;
+} // namespace Detail
+
 // A list of handlers called in subscription order by Invoke. Handlers added
 // while the event fires are called from the next Invoke on; handlers removed
-// while it fires are not called any more. Main-thread use only.
+// while it fires are not called any more. An exception escaping a handler is
+// logged and the remaining handlers are still called. Main-thread use only.
 template <typename... Args>
 class Event {
 public:
@@ -54,8 +61,8 @@ public:
         return n;
     }
 
-    // Calls every handler present when the call starts and still subscribed.
-    // Allocates nothing.
+    // Calls every handler present when the call starts and still subscribed,
+    // each even if an earlier one threw. Allocates nothing (but to log).
     void Invoke(Args... args) const {
         if (state_->entries.empty())
             return;
@@ -63,18 +70,17 @@ public:
         std::shared_ptr<State> state = state_;
         ++state->firing;
         const std::size_t n = state->entries.size();
-        try {
-            for (std::size_t i = 0; i < n; ++i) {
-                if (state->entries[i].id == 0)
-                    continue;
-                // The handler lives on the heap: it stays put if a handler
-                // subscribes (and the list grows) while it runs.
-                Handler* h = state->entries[i].handler.get();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (state->entries[i].id == 0)
+                continue;
+            // The handler lives on the heap: it stays put if a handler
+            // subscribes (and the list grows) while it runs.
+            Handler* h = state->entries[i].handler.get();
+            try {
                 (*h)(args...);
+            } catch (...) {
+                Detail::ReportHandlerException(std::current_exception());
             }
-        } catch (...) {
-            EndFiring(*state);
-            throw;
         }
         EndFiring(*state);
     }

@@ -1,8 +1,6 @@
 // Log output and the message event.
 #include "engine/core/Log.h"
 
-#include <execinfo.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -79,17 +77,29 @@ void Log::Exception(std::exception_ptr e) {
     }
 }
 
-std::string CaptureStackTrace(int skipFrames) {
-    void* frames[32];
-    const int n = backtrace(frames, 32);
-    char** symbols = backtrace_symbols(frames, n);
-    std::string out;
-    for (int i = skipFrames; i < n && symbols; ++i) {
-        out += symbols[i];
-        out += '\n';
+namespace Detail {
+void ReportHandlerException(std::exception_ptr error) noexcept {
+    // A log handler that throws would be called again by its own report: report that one on
+    // stderr only.
+    thread_local bool reporting = false;
+    try {
+        if (reporting) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "[Exception] in a log handler: %s\n", e.what());
+            } catch (...) {
+                std::fprintf(stderr, "[Exception] unknown, in a log handler\n");
+            }
+            return;
+        }
+        reporting = true;
+        Log::Exception(error);
+        reporting = false;
+    } catch (...) {
+        reporting = false;
     }
-    std::free(symbols);
-    return out;
 }
+} // namespace Detail
 
 } // namespace Engine

@@ -55,7 +55,9 @@ public:
     static bool StderrEnabled();
 };
 
-// A short stack trace of the calling thread (one frame a line).
+// A short stack trace of the calling thread, one frame a line: the function
+// (demangled), and its source file and line where debug information has them
+// (else the module), read with libdw (StackTrace.cpp).
 std::string CaptureStackTrace(int skipFrames = 1);
 
 } // namespace Engine

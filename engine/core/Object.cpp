@@ -12,7 +12,10 @@ namespace {
 std::atomic<std::int64_t> g_nextInstanceId{0};
 } // namespace
 
-Object::Object() : instanceId_(++g_nextInstanceId), life_(std::make_shared<ObjectLife>()) { life_->object = this; }
+Object::Object() : life_(std::make_shared<ObjectLife>()) {
+    life_->object = this;
+    life_->instanceId = ++g_nextInstanceId;
+}
 
 Object::~Object() {
     if (life_->alive)
@@ -20,9 +23,27 @@ Object::~Object() {
     life_->object = nullptr;
 }
 
+Object::Extra& Object::GetExtra() {
+    if (!extra_)
+        extra_ = std::make_unique<Extra>();
+    return *extra_;
+}
+
+const std::string& Object::Name() const {
+    static const std::string unnamed;
+    return extra_ ? extra_->name : unnamed;
+}
+
+void Object::SetName(std::string name) {
+    if (!extra_ && name.empty())
+        return;
+    GetExtra().name = std::move(name);
+}
+
 std::uint64_t Object::AddDestroyListener(std::function<void()> listener) {
-    const std::uint64_t id = ++nextListenerId_;
-    destroyListeners_.emplace_back(id, std::move(listener));
+    Extra& extra = GetExtra();
+    const std::uint64_t id = ++extra.nextListenerId;
+    extra.destroyListeners.emplace_back(id, std::move(listener));
     return id;
 }
 
@@ -30,6 +51,10 @@ void Object::RemoveDestroyListener(std::uint64_t id) {
     // Ids only grow, so the list is sorted by id: find by bisection, leave an
     // empty slot, and compact once half the slots are empty. Many listeners
     // on one long-lived object come and go cheaply.
+    if (!extra_)
+        return;
+    auto& destroyListeners_ = extra_->destroyListeners;
+    auto& emptyListenerSlots_ = extra_->emptyListenerSlots;
     auto it = std::lower_bound(destroyListeners_.begin(), destroyListeners_.end(), id,
                                [](const auto& entry, std::uint64_t key) { return entry.first < key; });
     if (it == destroyListeners_.end() || it->first != id || !it->second)
@@ -45,9 +70,11 @@ void Object::MarkDestroyed() {
     if (!life_->alive)
         return;
     life_->alive.store(false, std::memory_order_release);
-    auto listeners = std::move(destroyListeners_);
-    destroyListeners_.clear();
-    emptyListenerSlots_ = 0;
+    if (!extra_)
+        return;
+    auto listeners = std::move(extra_->destroyListeners);
+    extra_->destroyListeners.clear();
+    extra_->emptyListenerSlots = 0;
     for (auto& [id, fn] : listeners) {
         if (!fn)
             continue;

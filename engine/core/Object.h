@@ -18,6 +18,7 @@ class Object;
 struct ObjectLife {
     std::atomic<bool> alive{true};
     Object* object = nullptr;
+    std::int64_t instanceId = 0;
 };
 
 // Base of game objects and components: an instance id, a name, liveness and
@@ -32,10 +33,10 @@ public:
     Object& operator=(const Object&) = delete;
 
     // Unique for the process, never 0, never reused.
-    std::int64_t InstanceId() const { return instanceId_; }
+    std::int64_t InstanceId() const { return life_->instanceId; }
 
-    virtual const std::string& Name() const { return name_; }
-    virtual void SetName(std::string name) { name_ = std::move(name); }
+    virtual const std::string& Name() const;
+    virtual void SetName(std::string name);
 
     // False once the object has been destroyed (from the end of the frame in
     // which Destroy was called, or at once for DestroyImmediate).
@@ -64,12 +65,18 @@ protected:
     bool destroyPending_ = false;
 
 private:
-    std::int64_t instanceId_;
-    std::string name_;
+    // What few objects use, kept out of line so that objects stay small (the
+    // frame loop walks thousands of behaviours): made on first use.
+    struct Extra {
+        std::string name;
+        std::vector<std::pair<std::uint64_t, std::function<void()>>> destroyListeners;
+        std::uint64_t nextListenerId = 0;
+        std::size_t emptyListenerSlots = 0;
+    };
+    Extra& GetExtra();
+
     std::shared_ptr<ObjectLife> life_;
-    std::vector<std::pair<std::uint64_t, std::function<void()>>> destroyListeners_;
-    std::uint64_t nextListenerId_ = 0;
-    std::size_t emptyListenerSlots_ = 0;
+    std::unique_ptr<Extra> extra_;
 };
 
 // True when the pointer is non-null and the object alive.

@@ -7,8 +7,49 @@
 #include "engine/core/SceneRegistry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Engine {
+
+namespace {
+// A behaviour that overrides nothing: its virtual table holds Behaviour's own callbacks.
+class PlainBehaviour final : public Behaviour {};
+} // namespace
+
+// Whether the class of b overrides the virtual member pmf of Behaviour: its
+// virtual-table slot differs from that of a class that overrides nothing.
+// Itanium C++ ABI on x86: a pointer to a virtual member function holds 1 +
+// the byte offset of its slot. Elsewhere every callback counts as overridden.
+template <typename Member>
+static bool Overrides(const Behaviour& b, Member pmf) {
+#if defined(__x86_64__) || defined(__i386__)
+    struct Raw {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    };
+    static_assert(sizeof(Member) == sizeof(Raw));
+    Raw raw;
+    std::memcpy(&raw, &pmf, sizeof raw);
+    if ((raw.ptr & 1) == 0)
+        return true;
+    const std::uintptr_t offset = raw.ptr - 1;
+    const auto slot = [offset](const Behaviour& object) {
+        const char* table = nullptr;
+        std::memcpy(&table, static_cast<const void*>(&object), sizeof table);
+        const void* fn = nullptr;
+        std::memcpy(&fn, table + offset, sizeof fn);
+        return fn;
+    };
+    // Never destroyed: it is only read, also while objects are torn down at exit.
+    static const PlainBehaviour* const plain = new PlainBehaviour();
+    return slot(b) != slot(*plain);
+#else
+    (void)b;
+    (void)pmf;
+    return true;
+#endif
+}
 
 namespace {
 // Runs one lifecycle callback; an escaping exception is logged.
@@ -57,6 +98,26 @@ void ObjectRegistry::EndDeferWake() {
     }
 }
 
+std::vector<Ref<Behaviour>> ObjectRegistry::EndDeferWakeHolding() {
+    std::vector<Ref<Behaviour>> held;
+    if (--deferDepth_ > 0)
+        return held;
+    deferDepth_ = 0;
+    held.reserve(pendingWake_.size());
+    for (Behaviour* b : pendingWake_)
+        held.emplace_back(b);
+    pendingWake_.clear();
+    return held;
+}
+
+void ObjectRegistry::WakeHeld(const std::vector<Ref<Behaviour>>& held) {
+    BeginDeferWake();
+    for (const Ref<Behaviour>& b : held)
+        if (Behaviour* alive = b.Get())
+            pendingWake_.push_back(alive);
+    EndDeferWake();
+}
+
 void ObjectRegistry::Activate(Behaviour& b) {
     if (deferDepth_ > 0) {
         pendingWake_.push_back(&b);
@@ -93,18 +154,40 @@ void ObjectRegistry::Deactivate(Behaviour& b) {
 }
 
 void ObjectRegistry::Register(Behaviour& b) {
-    b.updateSlot_ = static_cast<std::int32_t>(behaviours_.size());
-    behaviours_.push_back(&b);
+    // Called as the behaviour becomes enabled and active. It may still be in
+    // the lists from before a Deactivate this frame (entries are only dropped
+    // at the end of the frame); then it keeps its place.
     ++activeCount_;
+    Join(b, AllList);
+    if (b.started_)
+        JoinPhases(b);
 }
 
-void ObjectRegistry::Unregister(Behaviour& b) {
-    if (b.updateSlot_ >= 0) {
-        behaviours_[static_cast<std::size_t>(b.updateSlot_)] = nullptr;
-        b.updateSlot_ = -1;
-        behavioursDirty_ = true;
-        --activeCount_;
+void ObjectRegistry::Join(Behaviour& b, int list) {
+    const auto bit = static_cast<std::uint8_t>(1u << list);
+    if (b.inLists_ & bit)
+        return;
+    b.inLists_ |= bit;
+    lists_[list].push_back(&b);
+}
+
+void ObjectRegistry::JoinPhases(Behaviour& b) {
+    if (!b.overridesKnown_) {
+        b.overridesKnown_ = true;
+        b.overrides_ = static_cast<std::uint8_t>((Overrides(b, &Behaviour::FixedUpdate) ? 1 : 0) |
+                                                 (Overrides(b, &Behaviour::Update) ? 2 : 0) |
+                                                 (Overrides(b, &Behaviour::LateUpdate) ? 4 : 0));
     }
+    for (int list = FixedList; list < ListCount; ++list)
+        if (b.overrides_ & (1 << (list - 1)))
+            Join(b, list);
+}
+
+void ObjectRegistry::Unregister(Behaviour&) {
+    // Its entries stay (skipped, as it is no longer enabled) until ReleaseDestroyed,
+    // which runs before any memory is freed.
+    --activeCount_;
+    listsDirty_ = true;
 }
 
 void ObjectRegistry::RefreshActive(GameObject& go) {
@@ -160,6 +243,7 @@ void ObjectRegistry::RunStarts() {
         b->startQueued_ = false;
         if (b->enabledInHierarchy_ && !b->started_) {
             b->started_ = true;
+            JoinPhases(*b);
             Guarded([&] { b->Start(); });
         }
     }
@@ -167,29 +251,32 @@ void ObjectRegistry::RunStarts() {
 }
 
 template <typename F>
-void ObjectRegistry::ForEachStarted(F&& f) {
+void ObjectRegistry::ForEachStarted(std::vector<Behaviour*>& list, F&& f) {
     // Index loop: callbacks may enable behaviours (appended, started next frame)
-    // or disable them (slot cleared).
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_)
+    // or disable them (slot cleared). The phase lists hold started behaviours
+    // only; the list of all is checked.
+    const bool all = &list == &lists_[AllList];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (b->enabledInHierarchy_ && (!all || b->started_))
             Guarded([&] { f(*b); });
     }
 }
 
-void ObjectRegistry::RunFixedUpdates() { ForEachStarted([](Behaviour& b) { b.FixedUpdate(); }); }
-void ObjectRegistry::RunUpdates() { ForEachStarted([](Behaviour& b) { b.Update(); }); }
-void ObjectRegistry::RunLateUpdates() { ForEachStarted([](Behaviour& b) { b.LateUpdate(); }); }
+void ObjectRegistry::RunFixedUpdates() { ForEachStarted(lists_[FixedList], [](Behaviour& b) { b.FixedUpdate(); }); }
+void ObjectRegistry::RunUpdates() { ForEachStarted(lists_[UpdateList], [](Behaviour& b) { b.Update(); }); }
+void ObjectRegistry::RunLateUpdates() { ForEachStarted(lists_[LateList], [](Behaviour& b) { b.LateUpdate(); }); }
 
 void ObjectRegistry::BroadcastFocus(bool focused) {
-    ForEachStarted([focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+    ForEachStarted(lists_[AllList], [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 void ObjectRegistry::BroadcastPause(bool paused) {
-    ForEachStarted([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+    ForEachStarted(lists_[AllList], [paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 void ObjectRegistry::BroadcastQuit() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i])
+    auto& all = lists_[AllList];
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (Behaviour* b = all[i]; b->enabledInHierarchy_)
             Guarded([&] { b->OnApplicationQuit(); });
 }
 
@@ -290,11 +377,17 @@ void ObjectRegistry::DestroyGameObjectNow(GameObject& go) {
 }
 
 void ObjectRegistry::ReleaseDestroyed() {
-    if (behavioursDirty_) {
-        std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i)
-            behaviours_[i]->updateSlot_ = static_cast<std::int32_t>(i);
-        behavioursDirty_ = false;
+    if (listsDirty_) {
+        for (int list = AllList; list < ListCount; ++list) {
+            const auto bit = static_cast<std::uint8_t>(1u << list);
+            std::erase_if(lists_[list], [bit](Behaviour* b) {
+                if (b->enabledInHierarchy_)
+                    return false;
+                b->inLists_ &= static_cast<std::uint8_t>(~bit);
+                return true;
+            });
+        }
+        listsDirty_ = false;
     }
     std::erase_if(startQueue_, [](Behaviour* b) { return !b->IsAlive(); });
     std::erase_if(pendingWake_, [](Behaviour* b) { return !b->IsAlive(); });

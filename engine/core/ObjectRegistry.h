@@ -27,6 +27,11 @@ public:
     // outermost EndDeferWake wakes everything queued, in creation order.
     void BeginDeferWake() { ++deferDepth_; }
     void EndDeferWake();
+    // Ends the outermost deferral without waking: hands the queued behaviours
+    // over (a scene built over frames wakes them at its activation).
+    std::vector<Ref<Behaviour>> EndDeferWakeHolding();
+    // Wakes behaviours handed over by EndDeferWakeHolding (the gone ones skipped).
+    void WakeHeld(const std::vector<Ref<Behaviour>>& held);
 
     // Active-state propagation through a hierarchy.
     void RefreshActive(GameObject& object);
@@ -56,18 +61,25 @@ private:
     void Deactivate(Behaviour& b);
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);
+    // Adds a started behaviour to the lists of the callbacks its class overrides.
+    void JoinPhases(Behaviour& b);
+    void Join(Behaviour& b, int list);
     void DestroyGameObjectNow(GameObject& go);
     void DestroyComponentNow(Component& c);
     void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
     template <typename F>
-    void ForEachStarted(F&& f);
+    void ForEachStarted(std::vector<Behaviour*>& list, F&& f);
 
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> all_;
     bool allDirty_ = false;
-    std::vector<Behaviour*> behaviours_;
+    // The enabled behaviours: all of them, then the started ones whose class
+    // overrides FixedUpdate, Update, LateUpdate. One no longer enabled stays
+    // (and is skipped) until the end of the frame.
+    enum List { AllList, FixedList, UpdateList, LateList, ListCount };
+    std::vector<Behaviour*> lists_[ListCount];
+    bool listsDirty_ = false;
     std::size_t activeCount_ = 0;
-    bool behavioursDirty_ = false;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> startScratch_;
     std::vector<Behaviour*> pendingWake_;

@@ -8,6 +8,7 @@
 #include "engine/core/SceneRegistry.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 namespace Engine {
@@ -129,18 +130,31 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 namespace {
 
+// How a scene name is built: all at once, or in steps.
+struct Registration {
+    SceneBuilder whole;
+    SteppedSceneBuilder stepped;
+};
+
 struct PendingOperation {
-    enum class Kind { Load, Unload } kind;
+    enum class Kind { Load, Unload } kind = Kind::Load;
     std::string name;
     LoadSceneMode mode = LoadSceneMode::Single;
     Scene scene;
     std::shared_ptr<AsyncOperation> op;
     int framesWaited = 0;
+    // A stepped build under way: its step (empty once the build is complete)
+    // and the behaviours it created, which wake at activation.
+    bool stepped = false;
+    SceneBuildStep step;
+    bool built = false;
+    std::vector<Ref<Behaviour>> held;
 };
 
 struct ManagerState {
-    std::map<std::string, SceneBuilder, std::less<>> builders;
-    std::vector<PendingOperation> pending;
+    std::map<std::string, Registration, std::less<>> builders;
+    // A deque: a step or a load handler may queue more while the front one runs.
+    std::deque<PendingOperation> pending;
     bool hookInstalled = false;
     Event<Scene, LoadSceneMode> loaded;
     Event<Scene> unloaded;
@@ -190,7 +204,11 @@ void InstallHook() {
 } // namespace
 
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
-    State().builders[std::move(name)] = std::move(builder);
+    State().builders[std::move(name)] = Registration{std::move(builder), {}};
+}
+
+void SceneManager::RegisterSteppedScene(std::string name, SteppedSceneBuilder builder) {
+    State().builders[std::move(name)] = Registration{{}, std::move(builder)};
 }
 
 bool SceneManager::IsRegistered(std::string_view name) { return State().builders.contains(name); }
@@ -207,7 +225,15 @@ Scene SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     auto it = state.builders.find(name);
     if (it == state.builders.end())
         throw SceneNotFoundException(std::string(name));
-    SceneBuilder builder = it->second;
+    SceneBuilder builder = it->second.whole;
+    if (!builder) {
+        // A stepped scene loaded at once: every step now.
+        builder = [stepped = it->second.stepped](Scene scene) {
+            SceneBuildStep step = stepped(scene);
+            while (step && step() < 1.0f) {
+            }
+        };
+    }
     auto& registry = SceneRegistry::Get();
     const Scene previous(registry.ActiveHandle());
 
@@ -248,7 +274,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         throw SceneNotFoundException(std::string(name));
     InstallHook();
     auto op = std::make_shared<AsyncOperation>();
-    State().pending.push_back({PendingOperation::Kind::Load, std::string(name), mode, Scene(), op, 0});
+    PendingOperation p;
+    p.name = std::string(name);
+    p.mode = mode;
+    p.op = op;
+    p.stepped = static_cast<bool>(State().builders.find(name)->second.stepped);
+    State().pending.push_back(std::move(p));
     return op;
 }
 
@@ -268,11 +299,79 @@ bool SceneManager::UnloadScene(Scene scene) {
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     InstallHook();
     auto op = std::make_shared<AsyncOperation>();
-    State().pending.push_back({PendingOperation::Kind::Unload, {}, LoadSceneMode::Additive, scene, op, 0});
+    PendingOperation p;
+    p.kind = PendingOperation::Kind::Unload;
+    p.mode = LoadSceneMode::Additive;
+    p.scene = scene;
+    p.op = op;
+    State().pending.push_back(std::move(p));
     return op;
 }
 
 namespace {
+// Runs one step of a stepped load; true once the build is complete. A failed
+// step destroys what was built and throws on.
+bool StepBuild(PendingOperation& p) {
+    auto& registry = SceneRegistry::Get();
+    auto& objects = ObjectRegistry::Get();
+    if (!p.scene.IsValid()) {
+        SceneData& data = registry.Create(p.name);
+        p.scene = Scene(data.handle);
+    }
+    objects.BeginDeferWake();
+    registry.PushBuildTarget(p.scene.Handle());
+    float done = 0;
+    try {
+        if (!p.step) {
+            auto it = State().builders.find(p.name);
+            if (it == State().builders.end() || !it->second.stepped)
+                throw SceneNotFoundException(p.name);
+            p.step = it->second.stepped(p.scene);
+        }
+        done = p.step ? p.step() : 1.0f;
+    } catch (...) {
+        registry.PopBuildTarget();
+        objects.EndDeferWakeHolding();
+        p.held.clear();
+        if (SceneData* data = registry.Find(p.scene.Handle())) {
+            DestroySceneObjects(*data);
+            registry.Remove(data->handle);
+        }
+        throw;
+    }
+    registry.PopBuildTarget();
+    for (auto& b : objects.EndDeferWakeHolding())
+        p.held.push_back(std::move(b));
+    if (done < 1.0f) {
+        p.op->SetProgress(0.9f * std::max(0.0f, done));
+        return false;
+    }
+    p.step = nullptr;
+    p.built = true;
+    p.op->SetProgress(0.9f);
+    return true;
+}
+
+// Makes a completely built scene the loaded one: a Single load unloads the others first.
+void ActivateBuilt(PendingOperation& p) {
+    auto& registry = SceneRegistry::Get();
+    SceneData* data = registry.Find(p.scene.Handle());
+    if (!data)
+        return;
+    const Scene previous(registry.ActiveHandle());
+    if (p.mode == LoadSceneMode::Single)
+        for (SceneData* s : registry.Loaded())
+            UnloadNow(*s, false);
+    data->loaded = true;
+    if (p.mode == LoadSceneMode::Single)
+        registry.SetActiveHandle(data->handle);
+    auto held = std::move(p.held);
+    ObjectRegistry::Get().WakeHeld(held);
+    if (p.mode == LoadSceneMode::Single)
+        State().activeChanged.Invoke(previous, p.scene);
+    State().loaded.Invoke(p.scene, p.mode);
+}
+
 void AdvancePending() {
     auto& state = State();
     if (state.pending.empty())
@@ -282,6 +381,16 @@ void AdvancePending() {
     ++p.framesWaited;
     if (p.kind == PendingOperation::Kind::Unload) {
         SceneManager::UnloadScene(p.scene);
+    } else if (p.stepped) {
+        try {
+            if (!p.built && !StepBuild(p))
+                return;
+            if (!p.op->AllowSceneActivation())
+                return;
+            ActivateBuilt(p);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
     } else {
         if (p.framesWaited == 1) {
             p.op->SetProgress(0.5f);
@@ -296,8 +405,8 @@ void AdvancePending() {
             Log::Exception(e);
         }
     }
-    auto op = p.op;
-    state.pending.erase(state.pending.begin());
+    auto op = state.pending.front().op;
+    state.pending.pop_front();
     op->MarkDone();
 }
 } // namespace

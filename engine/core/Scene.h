@@ -62,11 +62,26 @@ private:
 // Builds the content of a scene: creates its objects. Runs on the main thread.
 using SceneBuilder = std::function<void(Scene)>;
 
+// One step of a scene built over frames: creates part of the scene and returns
+// the share of the build done so far (0..1). A load calls it once per frame
+// (with the scene as the target of new objects) until it returns 1 or more.
+using SceneBuildStep = std::function<float()>;
+// Sets up a build over frames and returns its step. Runs on the main thread.
+using SteppedSceneBuilder = std::function<SceneBuildStep(Scene)>;
+
 // The registry of scenes by name and the loaded scenes.
 class SceneManager {
 public:
     // Registers or replaces the builder of a scene name.
     static void RegisterScene(std::string name, SceneBuilder builder);
+    // Registers or replaces a scene built in steps. LoadSceneAsync then runs
+    // one step per frame, with progress 0.9 × the step's share, while the
+    // scenes loaded before stay on screen; the new scene's behaviours wake
+    // (and the old scenes of a Single load go) only at activation, once the
+    // build is complete and activation is allowed. LoadScene runs every step
+    // at once. A step that throws ends the load: the exception is logged, the
+    // half-built scene is destroyed and the operation completes.
+    static void RegisterSteppedScene(std::string name, SteppedSceneBuilder builder);
     static bool IsRegistered(std::string_view name);
     static std::vector<std::string> RegisteredScenes();
 
@@ -74,8 +89,10 @@ public:
     // (objects kept across loads stay). Throws SceneNotFoundException for an
     // unregistered name.
     static Scene LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    // Loads over the next frames: progress in frame 1, activation (the
-    // build) in the first frame where activation is allowed, from frame 2 on.
+    // Loads over the next frames. A scene of RegisterScene: progress in
+    // frame 1, activation (the whole build) in the first frame where
+    // activation is allowed, from frame 2 on. A stepped scene: see
+    // RegisterSteppedScene.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads a loaded scene: its objects are destroyed now, Unloaded fires.

@@ -87,6 +87,9 @@ struct InputState {
     bool multiTouch = true;
     bool simulateMouse = true;
     bool focused = true;
+    bool textInput = false;
+    std::string composition;
+    int compositionCursor = 0;
 
     std::vector<Listener> listeners;
     InputListenerId nextListenerId = 0;
@@ -448,6 +451,21 @@ void Input::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
 bool Input::SimulateMouseWithTouches() { return State().simulateMouse; }
 void Input::SetSimulateMouseWithTouches(bool simulate) { State().simulateMouse = simulate; }
 
+bool Input::TextInputEnabled() { return State().textInput; }
+void Input::SetTextInputEnabled(bool enabled) {
+    auto& s = State();
+    s.textInput = enabled;
+    if (!enabled)
+        SetComposition({}, 0);
+}
+std::string_view Input::CompositionString() { return State().composition; }
+int Input::CompositionCursor() { return State().compositionCursor; }
+void Input::SetComposition(std::string_view utf8, int cursor) {
+    auto& s = State();
+    s.composition.assign(utf8);
+    s.compositionCursor = s.composition.empty() ? 0 : std::max(0, cursor);
+}
+
 void Input::QueueEvent(const InputEvent& event) {
     auto& s = State();
     std::lock_guard lock(s.queueMutex);
@@ -532,6 +550,9 @@ void InputSystem::Reset() {
     s.multiTouch = true;
     s.simulateMouse = true;
     s.focused = true;
+    s.textInput = false;
+    s.composition.clear();
+    s.compositionCursor = 0;
     if (s.delivering > 0) {
         for (auto& l : s.listeners)
             l.fn.reset();

@@ -55,6 +55,18 @@ public:
     // "\n" for each Return or KeypadEnter press or repeat.
     static std::string_view InputString();
 
+    // Text entry. A text field turns it on while it has focus; the driver then takes text (and an
+    // input method may compose it), and off again so that no input method takes game keys. Off
+    // by default.
+    static bool TextInputEnabled();
+    static void SetTextInputEnabled(bool enabled);
+    // What the input method is composing (UTF-8; empty when nothing), and the cursor in it in
+    // characters, reported by the driver; the focused text field shows it until it is committed
+    // as Text events. Cleared when text input is turned off.
+    static std::string_view CompositionString();
+    static int CompositionCursor();
+    static void SetComposition(std::string_view utf8, int cursor);
+
     // Mouse. Positions are pixels from the bottom-left corner of the window,
     // x right and y up (drivers convert from their own origin); z is 0.
     static Vector3 MousePosition();

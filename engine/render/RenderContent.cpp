@@ -6,6 +6,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/text/Font.h"
 
 #include <fmt/format.h>
 
@@ -70,6 +71,9 @@ void RegisterRenderContentLoaders() {
             auto sprite = Sprite::Create(texture);
             sprite->SetName(file.Name());
             return sprite;
+        });
+        Resources::RegisterLoader<Font>({".ttf", ".otf", ".ttc"}, [](const LoadedFile& file) {
+            return Font::FromFile(file.file, file.Name());
         });
         Resources::RegisterLoader<Shader>({".glsl"}, [](const LoadedFile& file) {
             auto path = file.path;

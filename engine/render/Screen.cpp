@@ -1,6 +1,8 @@
 // Window settings through the installed backend.
 #include "engine/render/Screen.h"
 
+#include "engine/core/PlayerLoop.h"
+
 namespace Engine {
 
 namespace {
@@ -23,6 +25,49 @@ private:
     bool vsync_ = true;
     std::string title_ = "Orvane";
 };
+
+// The screen facts of the last check, and the events fired when they change.
+struct Watch {
+    bool installed = false;
+    int width = 0;
+    int height = 0;
+    Rect safeArea;
+    Event<int, int> resolutionChanged;
+    Event<Rect> safeAreaChanged;
+};
+
+Watch& TheWatch() {
+    static Watch watch;
+    return watch;
+}
+
+void CheckForChanges() {
+    Watch& w = TheWatch();
+    const int width = Platform::ScreenWidth(), height = Platform::ScreenHeight();
+    const Rect safe = Platform::SafeArea();
+    if (width != w.width || height != w.height) {
+        w.width = width;
+        w.height = height;
+        w.resolutionChanged.Invoke(width, height);
+    }
+    if (!(safe == w.safeArea)) {
+        w.safeArea = safe;
+        w.safeAreaChanged.Invoke(safe);
+    }
+}
+
+Watch& WatchedScreen() {
+    Watch& w = TheWatch();
+    if (!w.installed) {
+        w.installed = true;
+        w.width = Platform::ScreenWidth();
+        w.height = Platform::ScreenHeight();
+        w.safeArea = Platform::SafeArea();
+        // Before the input system's hook, so that pointer positions of this frame meet the new size.
+        PlayerLoop::AddHook(FramePhase::Input, -2000, [] { CheckForChanges(); });
+    }
+    return w;
+}
 
 std::shared_ptr<WindowBackend>& Slot() {
     static std::shared_ptr<WindowBackend> backend = std::make_shared<HeadlessWindow>();
@@ -63,6 +108,14 @@ void Screen::SetTitle(const std::string& title) {
 
 void Screen::SetBackend(std::shared_ptr<WindowBackend> backend) {
     Slot() = backend ? std::move(backend) : std::make_shared<HeadlessWindow>();
+}
+
+Event<int, int>& Screen::ResolutionChanged() {
+    return WatchedScreen().resolutionChanged;
+}
+
+Event<Rect>& Screen::SafeAreaChanged() {
+    return WatchedScreen().safeAreaChanged;
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 // Engine::Screen: the game window's size, full-screen mode, vertical sync and the display's modes.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/platform/Platform.h"
 
 #include <memory>
@@ -65,6 +66,12 @@ public:
 
     // Replaces the backend; nullptr restores the headless one.
     static void SetBackend(std::shared_ptr<WindowBackend> backend);
+
+    // (width, height) once the screen's size changed, and (safe area) once the safe area did:
+    // checked at the start of each frame's Input phase (before input is applied) from the first
+    // use of either event on, against the facts of the frame before.
+    static Event<int, int>& ResolutionChanged();
+    static Event<Rect>& SafeAreaChanged();
 };
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/MainThread.h"
+#include "engine/core/Object.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -61,6 +62,14 @@ struct TaskAccess;
 // A coroutine that is a lambda must not use its captures after its first
 // suspension unless the lambda outlives the task: pass data as parameters,
 // which live in the coroutine frame.
+//
+// Owners: a coroutine that is a member function of an engine Object (a
+// component, a game object) — or whose first parameter is a reference to one
+// — stops with its owner: once the owner is destroyed, every co_await in it
+// throws OperationCanceledException instead of resuming normally, so the
+// task ends Canceled and the body never runs on with a dead `this`. (A catch
+// block in such a coroutine must not touch the owner either.) Pass a pointer
+// instead of a reference to opt out.
 template <typename T> class [[nodiscard]] Task {
 public:
     using promise_type = Detail::TaskPromise<T>;
@@ -302,12 +311,51 @@ private:
     }
 };
 
+// The awaiter an awaitable gives: its member or free operator co_await, or itself.
+template <typename A> decltype(auto) GetAwaiter(A&& awaitable) {
+    if constexpr (requires { std::forward<A>(awaitable).operator co_await(); })
+        return std::forward<A>(awaitable).operator co_await();
+    else if constexpr (requires { operator co_await(std::forward<A>(awaitable)); })
+        return operator co_await(std::forward<A>(awaitable));
+    else
+        return std::forward<A>(awaitable);
+}
+
+// Wraps every co_await of a coroutine with an owner: once the owner is dead
+// the await completes at once or on resumption with OperationCanceledException.
+template <typename Awaiter> struct OwnerGuardedAwaiter {
+    Awaiter awaiter; // a value, or a reference to an awaiter living in the co_await expression
+    const ObjectLife* owner;
+
+    bool OwnerDead() const { return owner && !owner->alive.load(std::memory_order_acquire); }
+    bool await_ready() { return OwnerDead() || awaiter.await_ready(); }
+    template <typename Promise> auto await_suspend(std::coroutine_handle<Promise> handle) {
+        return awaiter.await_suspend(handle);
+    }
+    decltype(auto) await_resume() {
+        if (OwnerDead()) {
+            // What the await produced (a value or a failure) is dropped with the owner.
+            try {
+                awaiter.await_resume();
+            } catch (...) {
+            }
+            throw OperationCanceledException();
+        }
+        return awaiter.await_resume();
+    }
+};
+
 // What coroutine promises of every result type share.
 template <typename T> class TaskPromiseBase {
 public:
     TaskPromiseBase() : state_(std::make_shared<TaskState<T>>()) {}
 
     std::suspend_never initial_suspend() noexcept { return {}; }
+
+    template <typename A> auto await_transform(A&& awaitable) {
+        using Awaiter = decltype(GetAwaiter(std::forward<A>(awaitable)));
+        return OwnerGuardedAwaiter<Awaiter>{GetAwaiter(std::forward<A>(awaitable)), owner_.get()};
+    }
 
     // Frees the frame, then completes the task and runs its continuations, so
     // a finished coroutine holds no memory while others resume.
@@ -333,18 +381,30 @@ public:
     void unhandled_exception() noexcept { error_ = std::current_exception(); }
 
 protected:
+    // The coroutine's engine-object owner ("this" of a member coroutine), or none.
+    template <typename Self> void BindOwner(Self& self) {
+        if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<Self>>)
+            owner_ = static_cast<const Object&>(self).Life();
+    }
+
     std::shared_ptr<TaskState<T>> state_;
     std::exception_ptr error_;
+    std::shared_ptr<ObjectLife> owner_;
 };
 
 template <typename T> class TaskPromise : public TaskPromiseBase<T> {
 public:
+    TaskPromise() = default;
+    // A member coroutine gets its object first (so does a function whose first parameter is one).
+    template <typename Self, typename... Args> explicit TaskPromise(Self& self, Args&...) { this->BindOwner(self); }
     Task<T> get_return_object() { return Task<T>(this->state_); }
     void return_value(T value) { this->state_->StoreValue(std::move(value)); }
 };
 
 template <> class TaskPromise<void> : public TaskPromiseBase<void> {
 public:
+    TaskPromise() = default;
+    template <typename Self, typename... Args> explicit TaskPromise(Self& self, Args&...) { this->BindOwner(self); }
     Task<void> get_return_object() { return Task<void>(this->state_); }
     void return_void() noexcept {}
 };

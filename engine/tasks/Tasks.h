@@ -5,6 +5,7 @@
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/FrameAwaitables.h"
 #include "engine/tasks/ObjectCancellation.h"
+#include "engine/tasks/SceneBuildCoroutine.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskCombinators.h"
 #include "engine/tasks/TaskCompletionSource.h"

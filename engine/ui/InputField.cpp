@@ -235,10 +235,14 @@ void InputField::Changed(bool notify) {
 }
 
 void InputField::UpdateLabel() {
-    if (Label* label = textComponent_.Get())
-        label->SetText(text_);
+    if (Label* label = textComponent_.Get()) {
+        if (composition_.empty())
+            label->SetText(text_);
+        else
+            label->SetText(text_.substr(0, caret_) + composition_ + text_.substr(caret_));
+    }
     if (Graphic* placeholder = placeholder_.Get())
-        placeholder->SetEnabled(text_.empty());
+        placeholder->SetEnabled(text_.empty() && composition_.empty());
 }
 
 void InputField::CaretMoved() {
@@ -400,11 +404,18 @@ InputField::CaretView InputField::GetCaretView() const {
     return {focused_, anchor_, caret_, caretWidth_, caretColor_, selectionColor_};
 }
 
+int& InputField::EditingFields() {
+    static int editing = 0;
+    return editing;
+}
+
 void InputField::ActivateInputField() {
     if (focused_ || !IsActiveAndEnabled() || !IsInteractable())
         return;
     focused_ = true;
     original_ = text_;
+    ++EditingFields();
+    Input::SetTextInputEnabled(true);
     EnsureCaretGraphic();
     SelectAll();
 }
@@ -413,6 +424,15 @@ void InputField::DeactivateInputField() {
     if (!focused_)
         return;
     focused_ = false;
+    // Off once no field edits, whichever order a change of selection ends and begins edits in.
+    if (--EditingFields() <= 0) {
+        EditingFields() = 0;
+        Input::SetTextInputEnabled(false);
+    }
+    if (!composition_.empty()) {
+        composition_.clear();
+        UpdateLabel();
+    }
     anchor_ = caret_;
     CaretMoved();
     onEndEdit_.Invoke(text_);
@@ -518,6 +538,10 @@ void InputField::OnDisable() {
 
 void InputField::Update() {
     Selectable::Update();
+    if (focused_ && Input::CompositionString() != composition_) {
+        composition_ = Input::CompositionString();
+        UpdateLabel();
+    }
     Graphic* caret = caretGraphic_.Get();
     if (!focused_ || !caret || HasTextSelection() || blinkRate_ <= 0)
         return;

@@ -27,8 +27,9 @@ enum class InputContentType : std::uint8_t {
 // Shows its text in TextComponent (rich text off) and Placeholder while the text is empty.
 // Selecting the field (clicking it, navigating to it and pressing Enter) starts editing with the
 // whole text selected; a further click places the caret, dragging selects, a double click
-// selects all. While editing, typed text (the platform's text input, so no input method is
-// involved) replaces the selection, filtered by the content type and CharacterLimit (in
+// selects all. While editing, text input is on (Input::SetTextInputEnabled; off again when editing
+// ends, so no input method takes game keys), the input method's composition is shown at the caret
+// until it is committed, and typed text replaces the selection, filtered by the content type and CharacterLimit (in
 // characters, 0 for none); Left, Right (with Ctrl by words, with Shift selecting), Home, End,
 // Backspace and Delete (with Ctrl by words) edit; Ctrl+A selects all, Ctrl+C copies, Ctrl+X cuts
 // and Ctrl+V pastes (line breaks dropped). Enter submits and ends editing; Escape puts back the
@@ -129,9 +130,13 @@ private:
     bool DeleteSelection();
     std::size_t PositionAt(const PointerEventData& eventData) const;
     void EnsureCaretGraphic();
+    // Fields being edited now (text input stays on while there is one).
+    static int& EditingFields();
 
     std::string text_;
     std::string original_;
+    // The input method's composition shown at the caret while editing.
+    std::string composition_;
     Ref<Label> textComponent_;
     Ref<Graphic> placeholder_;
     Ref<Graphic> caretGraphic_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "native/sonvare/api/SonvareBase.h"
+#include "native/sonvare/api/SonvareClock.h"
 #include "native/sonvare/api/SonvareContext.h"
 #include "native/sonvare/api/SonvareData.h"
 #include "native/sonvare/api/SonvareDevice.h"

@@ -6,22 +6,25 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/render/Cursor.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/sdl/SdlKeys.h"
 
-#if defined(ORVANE_HAS_INPUT_LIBRARY) && __has_include("engine/input/Input.h")
 #include "engine/input/Input.h"
-#define ORVANE_SDL_QUEUES_INPUT 1
-#endif
+#include "engine/render/sdl/X11InputStamper.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 namespace Engine {
 
@@ -31,8 +34,18 @@ public:
     SDL_GLContext context = nullptr;
     SdlDriverOptions options;
     bool vsyncActive = false;
-    std::vector<SDL_Event> held;
-    std::vector<std::int64_t> heldStamps;
+    bool textInputOn = false;
+    // Events taken from SDL and not yet handled, with their stamps; the batch being handled.
+    struct Held {
+        SDL_Event event;
+        std::int64_t stamp;
+    };
+    std::vector<Held> held;
+    std::vector<Held> replay;
+    // The arrival stamps of key and button events, on X11 with XInput 2.
+    std::unique_ptr<X11InputStamper> stamper;
+    // The X event SDL reported just before the event it turns into (key and button events only).
+    std::optional<X11InputOrigin> origin;
     // SDL finger ids → small engine finger ids (lowest free first).
     std::vector<std::pair<SDL_FingerID, int>> fingers;
 
@@ -109,6 +122,39 @@ public:
         return out;
     }
     void SetText(std::string_view text) override { SDL_SetClipboardText(std::string(text).c_str()); }
+};
+
+// The window's mouse cursor: an SDL colour cursor made from the picture, or SDL's default.
+class SdlCursor final : public CursorBackend {
+public:
+    ~SdlCursor() override {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        if (cursor_)
+            SDL_FreeCursor(cursor_);
+    }
+    void Show(const CursorImage* image) override {
+        SDL_Cursor* made = nullptr;
+        if (image && image->Width > 0 && image->Height > 0) {
+            // SDL copies the pixels into the cursor; the surface only borrows them meanwhile.
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<Color32*>(image->Pixels.data()), image->Width, image->Height, 32, image->Width * 4,
+                SDL_PIXELFORMAT_RGBA32);
+            if (surface) {
+                made = SDL_CreateColorCursor(surface, image->Hotspot.x, image->Hotspot.y);
+                SDL_FreeSurface(surface);
+            }
+            if (!made)
+                Log::Warning("The cursor picture cannot be used: {}", SDL_GetError());
+        }
+        SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+        if (cursor_)
+            SDL_FreeCursor(cursor_);
+        cursor_ = made;
+    }
+    void SetVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+private:
+    SDL_Cursor* cursor_ = nullptr;
 };
 
 } // namespace
@@ -193,7 +239,6 @@ std::unique_ptr<SdlDriver> SdlDriver::Create(const SdlDriverOptions& options) {
     // A rhythm game must not lose key releases to a focus change or draw events for the mouse
     // from touches twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw SdlDriverException(fmt::format("cannot start SDL video: {}", SDL_GetError()));
     driver->videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -251,7 +296,21 @@ std::unique_ptr<SdlDriver> SdlDriver::Create(const SdlDriverOptions& options) {
     }
     s.ApplyVSync(options.VSync);
     s.held.reserve(256);
-    s.heldStamps.reserve(256);
+    s.replay.reserve(256);
+    if (driver->videoDriver_ == "x11") {
+        // The X event behind each SDL event carries the server's time of it and names the raw
+        // event whose arrival stamp it takes.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        if (options.RawInputStamps) {
+            s.stamper = X11InputStamper::Start();
+            if (s.stamper)
+                s.stamper->SetFocused((SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) != 0);
+            else
+                Log::Warning("XInput 2 is not available: input is stamped when pumped");
+        }
+    }
+    // Text input (and an input method that could take game keys) only while a text field has focus.
+    SDL_StopTextInput();
     int w = 0, h = 0;
     s.Drawable(w, h);
     driver->device_->SetBackBufferSize(w, h);
@@ -263,6 +322,7 @@ SdlDriver::~SdlDriver() {
         Stop();
     device_.reset();
     if (window_) {
+        window_->stamper.reset();
         if (window_->context)
             SDL_GL_DeleteContext(window_->context);
         if (window_->window)
@@ -292,15 +352,19 @@ void SdlDriver::Start() {
         return;
     started_ = true;
     RegisterRenderContentLoaders();
-#ifdef ORVANE_SDL_QUEUES_INPUT
     // The events this driver queues are applied by the input system's frame hook.
     InputSystem::Install();
     Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
-#endif
     GraphicsDevice::SetCurrent(device_.get());
     Platform::SetDisplayInfoBackend(std::make_shared<SdlDisplay>(window_->window));
     Platform::SetClipboardBackend(std::make_shared<SdlClipboard>());
     Screen::SetBackend(std::make_shared<SdlWindowBackend>(*window_));
+    Cursor::SetBackend(std::make_shared<SdlCursor>());
+    const auto glText = [](GLenum what) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(what));
+        return std::string(text ? text : "");
+    };
+    SystemInfo::SetGraphicsDevice({glText(GL_RENDERER), glText(GL_VENDOR), glText(GL_VERSION)});
     Log::Info("Window: {} ({}), {}x{} pixels, {}", window_->options.Title, videoDriver_, DrawableWidth(),
               DrawableHeight(), device_->Description());
 }
@@ -314,10 +378,16 @@ void SdlDriver::Stop() {
     Platform::SetDisplayInfoBackend(nullptr);
     Platform::SetClipboardBackend(nullptr);
     Screen::SetBackend(nullptr);
+    Cursor::SetBackend(nullptr);
+    SystemInfo::SetGraphicsDevice({});
 }
 
 bool SdlDriver::PacesFrames() const {
     return window_->vsyncActive;
+}
+
+bool SdlDriver::StampsArrivals() const {
+    return window_->stamper != nullptr;
 }
 
 void SdlDriver::Deliver(const InputEvent& event) {
@@ -325,30 +395,84 @@ void SdlDriver::Deliver(const InputEvent& event) {
         sink_(event);
         return;
     }
-#ifdef ORVANE_SDL_QUEUES_INPUT
     Input::QueueEvent(event);
-#endif
 }
 
-void SdlDriver::Hold() {
+namespace {
+std::optional<X11InputKind> KindOf(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN: return X11InputKind::KeyDown;
+    case SDL_KEYUP: return X11InputKind::KeyUp;
+    case SDL_MOUSEBUTTONDOWN: return X11InputKind::ButtonDown;
+    case SDL_MOUSEBUTTONUP: return X11InputKind::ButtonUp;
+    case SDL_MOUSEWHEEL: return X11InputKind::ButtonDown;
+    default: return std::nullopt;
+    }
+}
+} // namespace
+
+void SdlDriver::TakeEvents() {
+    auto& s = *window_;
     SDL_PumpEvents();
+    const std::int64_t now = Clock::NowNanoseconds();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        window_->held.push_back(e);
-        window_->heldStamps.push_back(Clock::NowNanoseconds());
+        if (e.type == SDL_SYSWMEVENT) {
+            // SDL reports the X event first, then the events it makes of it.
+            s.origin = X11InputStamper::OriginOf(e);
+            continue;
+        }
+        std::int64_t stamp = now;
+        if (s.origin && KindOf(e) == s.origin->kind) {
+            stamp = X11InputStamper::ArrivalStamp(now, s.origin->serverTime);
+            if (s.stamper)
+                if (const auto arrived = s.stamper->Take(*s.origin))
+                    stamp = std::min(stamp, *arrived);
+        }
+        s.origin.reset();
+        s.held.push_back({e, stamp});
     }
 }
 
 void SdlDriver::PumpEvents() {
     auto& s = *window_;
-    // Events taken after the last swap first, with the stamps of that moment.
-    for (std::size_t i = 0; i < s.held.size(); ++i)
-        Handle(s.held[i], s.heldStamps[i]);
-    s.held.clear();
-    s.heldStamps.clear();
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-        Handle(e, Clock::NowNanoseconds());
+    const bool wantText = Input::TextInputEnabled();
+    if (wantText != s.textInputOn) {
+        s.textInputOn = wantText;
+        if (wantText) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+            Input::SetComposition({}, 0);
+        }
+    }
+    TakeEvents();
+    // The batch leaves the held list before any of it is handled: an event is handled once, and a
+    // handler that throws costs only its own event.
+    s.replay.clear();
+    std::swap(s.replay, s.held);
+    for (const auto& h : s.replay) {
+        try {
+            Handle(h.event, h.stamp);
+        } catch (const std::exception& ex) {
+            Log::Exception(ex);
+        } catch (...) {
+            Log::Write(LogType::Exception, "unknown exception while handling a window event");
+        }
+    }
+    s.replay.clear();
+}
+
+void SdlDriver::WaitUntil(std::int64_t deadlineNanos) {
+    // Pumps at least every half millisecond while waiting, so events are stamped close to their
+    // arrival even where the raw-event thread is not available.
+    for (;;) {
+        TakeEvents();
+        const std::int64_t left = deadlineNanos - Clock::NowNanoseconds();
+        if (left <= 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<std::int64_t>(left, 500'000)));
+    }
 }
 
 void SdlDriver::Handle(const SDL_Event& e, std::int64_t stamp) {
@@ -370,6 +494,8 @@ void SdlDriver::Handle(const SDL_Event& e, std::int64_t stamp) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST: {
+            if (s.stamper)
+                s.stamper->SetFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             // The input system hears of focus through Application::FocusChanged and queues its own
             // Focus event (which also releases held keys on a loss).
             Application::SetFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -413,6 +539,10 @@ void SdlDriver::Handle(const SDL_Event& e, std::int64_t stamp) {
         Deliver(ev);
         return;
     }
+    case SDL_TEXTEDITING:
+        // The input method's text being composed, shown by the focused text field until committed.
+        Input::SetComposition(e.edit.text, e.edit.start);
+        return;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID)
             return;
@@ -478,7 +608,21 @@ void SdlDriver::Render() {
     RenderPipeline::Instance().RenderFrame(*device_);
     Screenshot::ServeRequests(*device_);
     SDL_GL_SwapWindow(s.window);
-    Hold();
+    if (s.vsyncActive) {
+        // One frame in flight: wait for the swap to be taken by polling a fence, taking events
+        // meanwhile, instead of blocking in the next frame's first GL call.
+        if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+            const std::int64_t giveUp = Clock::NowNanoseconds() + 100'000'000;
+            GLenum status = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+            while (status == GL_TIMEOUT_EXPIRED && Clock::NowNanoseconds() < giveUp) {
+                TakeEvents();
+                std::this_thread::sleep_for(std::chrono::microseconds(250));
+                status = glClientWaitSync(fence, 0, 0);
+            }
+            glDeleteSync(fence);
+        }
+    }
+    TakeEvents();
 }
 
 } // namespace Engine

@@ -39,18 +39,27 @@ struct SdlDriverOptions {
     bool Hidden = false;
     // SDL's video driver ("x11", "wayland", "offscreen" for EGL without a display); empty lets SDL choose.
     std::string VideoDriver;
+    // On X11: stamp key and button events on arrival with the XInput 2 raw-event thread (off:
+    // stamped when pumped, at least every half millisecond while the frame loop waits, and no
+    // later than the X server's time of them).
+    bool RawInputStamps = true;
 };
 
 // The window, its GL device and the event pump.
 //
-// Input timing: SDL events are taken from the system and stamped with Clock::NowNanoseconds at
-// two moments of each frame: in PumpEvents (the Input phase, start of the frame) and right after
-// the buffer swap at the end of Render, which is when a vertical-sync wait ends. Events taken
-// after the swap are kept and handed to the input system, in order and with those stamps, at the
-// next Input phase; so every event reaches game code at the start of the frame after it was
-// pumped, and its stamp is never later than one frame's work after it happened. Window events
-// (focus, minimise, resize, quit) are acted on in the Input phase too: focus → SetFocused,
-// minimise/restore → SetPaused(true/false), close → Quit(0).
+// Input timing: every key and mouse-button event carries the Clock::NowNanoseconds instant it
+// reached the process. On X11 with XInput 2 an X11InputStamper thread reads the raw device events
+// on a connection of its own and stamps them as they arrive (while the window has focus); the
+// window's own event, taken later from SDL, takes that stamp. A key or button event taken later
+// than the X server's millisecond of it (a local server's times are on our steady clock) is
+// brought back to the end of that millisecond. Everything else is stamped when taken from SDL: in PumpEvents, right after the
+// buffer swap, while waiting for a vertical-sync swap to be taken (polled, one frame in flight),
+// and every half millisecond while the frame loop waits for the next frame (WaitUntil). Taken
+// events are held and handed to the input system at the next Input phase, which applies them in
+// timestamp order. Window events (focus, minimise, resize, quit) are acted on in the Input phase
+// too: focus → SetFocused, minimise/restore → SetPaused(true/false), close → Quit(0).
+// SDL text input is on only while Input::TextInputEnabled() (a text field has focus); the input
+// method's composition goes to Input::SetComposition.
 class SdlDriver final : public Driver {
 public:
     // Opens the window and the GL context; throws SdlDriverException.
@@ -65,6 +74,9 @@ public:
     void PumpEvents() override;
     void Render() override;
     bool PacesFrames() const override;
+    void WaitUntil(std::int64_t deadlineNanos) override;
+    // True when key and button events are stamped on arrival by the raw-event thread.
+    bool StampsArrivals() const;
 
     // The SDL video driver in use ("x11", "offscreen", …) and the GL description.
     const std::string& VideoDriver() const { return videoDriver_; }
@@ -81,7 +93,7 @@ private:
     friend class SdlWindowBackend;
     class WindowState;
     SdlDriver() = default;
-    void Hold();
+    void TakeEvents();
     void Handle(const ::SDL_Event& event, std::int64_t stamp);
     void Deliver(const InputEvent& event);
 

@@ -194,6 +194,47 @@ GlyphAtlas& Font::Atlas(int pixelSize) const {
     return *atlas;
 }
 
+namespace {
+// The fallback families of the default font: Noto Sans CJK and the Noto families of other scripts.
+void AddStandardFallbacks(Font& font) {
+    const auto cjk = Font::FindFontFile("NotoSansCJK-Regular.ttc");
+    const auto cjkBold = Font::FindFontFile("NotoSansCJK-Bold.ttc");
+    if (cjk.empty()) {
+        Log::Warning(
+            "Noto Sans CJK is not installed (fonts-noto-cjk); Chinese, Japanese and Korean text shows "
+            "as boxes");
+    } else {
+        // Face order inside the collection: JP, KR, SC, TC, HK. Simplified Chinese comes first
+        // among them, so text without a language uses its forms.
+        const std::pair<int, std::vector<std::string>> faces[] = {
+            {2, {"zh", "zh-Hans", "zh-CN", "zh-SG"}},
+            {0, {"ja"}},
+            {3, {"zh-Hant", "zh-TW"}},
+            {1, {"ko"}},
+            {4, {"zh-HK", "zh-MO", "zh-Hant-HK", "zh-Hant-MO"}},
+        };
+        for (const auto& [index, languages] : faces) {
+            Font::Fallback fallback;
+            fallback.regular = {cjk, index};
+            if (!cjkBold.empty())
+                fallback.bold = {cjkBold, index};
+            fallback.languages = languages;
+            font.AddFallback(std::move(fallback));
+        }
+    }
+    for (const char* family : {"Thai", "Arabic", "Hebrew", "Devanagari", "Symbols", "Symbols2"}) {
+        const auto path = Font::FindFontFile(fmt::format("NotoSans{}-Regular.ttf", family));
+        if (path.empty())
+            continue;
+        Font::Fallback fallback;
+        fallback.regular = {path, 0};
+        if (auto bold = Font::FindFontFile(fmt::format("NotoSans{}-Bold.ttf", family)); !bold.empty())
+            fallback.bold = {bold, 0};
+        font.AddFallback(std::move(fallback));
+    }
+}
+} // namespace
+
 std::shared_ptr<Font> Font::Default() {
     static const std::shared_ptr<Font> font = [] {
         auto f = std::make_shared<Font>("Noto Sans");
@@ -206,43 +247,25 @@ std::shared_ptr<Font> Font::Default() {
                                    std::pair{FontStyle::BoldItalic, "NotoSans-BoldItalic.ttf"}})
             if (auto path = FindFontFile(file); !path.empty())
                 f->SetFace(style, {path, 0});
-        const auto cjk = FindFontFile("NotoSansCJK-Regular.ttc");
-        const auto cjkBold = FindFontFile("NotoSansCJK-Bold.ttc");
-        if (cjk.empty()) {
-            Log::Warning(
-                "Noto Sans CJK is not installed (fonts-noto-cjk); Chinese, Japanese and Korean text shows "
-                "as boxes");
-        } else {
-            // Face order inside the collection: JP, KR, SC, TC, HK. Simplified Chinese comes first
-            // among them, so text without a language uses its forms.
-            const std::pair<int, std::vector<std::string>> faces[] = {
-                {2, {"zh", "zh-Hans", "zh-CN", "zh-SG"}},
-                {0, {"ja"}},
-                {3, {"zh-Hant", "zh-TW"}},
-                {1, {"ko"}},
-                {4, {"zh-HK", "zh-MO", "zh-Hant-HK", "zh-Hant-MO"}},
-            };
-            for (const auto& [index, languages] : faces) {
-                Font::Fallback fallback;
-                fallback.regular = {cjk, index};
-                if (!cjkBold.empty())
-                    fallback.bold = {cjkBold, index};
-                fallback.languages = languages;
-                f->AddFallback(std::move(fallback));
-            }
-        }
-        for (const char* family : {"Thai", "Arabic", "Hebrew", "Devanagari", "Symbols", "Symbols2"}) {
-            const auto path = FindFontFile(fmt::format("NotoSans{}-Regular.ttf", family));
-            if (path.empty())
-                continue;
-            Font::Fallback fallback;
-            fallback.regular = {path, 0};
-            if (auto bold = FindFontFile(fmt::format("NotoSans{}-Bold.ttf", family)); !bold.empty())
-                fallback.bold = {bold, 0};
-            f->AddFallback(std::move(fallback));
-        }
+        AddStandardFallbacks(*f);
         return f;
     }();
+    return font;
+}
+
+std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::string name) {
+    FontFace::Open(file); // throws FontException for a file that is not a font
+    auto font = std::make_shared<Font>(std::move(name));
+    font->SetFace(FontStyle::Regular, {file, 0});
+    // Characters the face lacks: the default font's families, Noto Sans first.
+    if (const auto noto = FindFontFile("NotoSans-Regular.ttf"); !noto.empty()) {
+        Fallback latin;
+        latin.regular = {noto, 0};
+        if (const auto bold = FindFontFile("NotoSans-Bold.ttf"); !bold.empty())
+            latin.bold = {bold, 0};
+        font->AddFallback(std::move(latin));
+    }
+    AddStandardFallbacks(*font);
     return font;
 }
 

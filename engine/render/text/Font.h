@@ -59,6 +59,11 @@ public:
     // Arabic, Hebrew, Devanagari and symbols. Throws FontException when Noto Sans is not
     // installed (Debian: fonts-noto-core, fonts-noto-cjk).
     static std::shared_ptr<Font> Default();
+    // A font of one face file (its regular face; bold and italic are synthesised), falling back
+    // to the default font's families for characters it lacks. Throws FontException for a file
+    // that is not a font. Resources load .ttf, .otf and .ttc files as fonts this way
+    // (Resources::Load<Font>("Fonts/Title")).
+    static std::shared_ptr<Font> FromFile(const std::filesystem::path& file, std::string name);
     // The folders searched for font files: $ORVANE_FONT_DIR, the content folder's "Fonts", then
     // the system's Noto folders.
     static std::vector<std::filesystem::path> SearchFolders();

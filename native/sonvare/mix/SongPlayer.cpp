@@ -38,9 +38,13 @@ void SongPlayer::SetGain(float gain) {
 }
 
 double SongPlayer::SpeakerFrame() const {
+    return SpeakerFrameAt(DeviceClock::NowNanos());
+}
+
+double SongPlayer::SpeakerFrameAt(int64_t steadyNanos) const {
     std::lock_guard lock(LinkMutex());
     if (const Mixer* mixer = PrimaryMixer())
-        return mixer->Clock().SpeakerFrame(DeviceClock::NowNanos());
+        return mixer->Clock().SpeakerFrame(steadyNanos);
     return static_cast<double>(renderedEnd_.load(std::memory_order_acquire));
 }
 

@@ -29,6 +29,8 @@ public:
     const SongTransport& Transport() const { return transport_; }
     // The mixer frame at the speaker now (the end of the last rendered block without a mixer).
     double SpeakerFrame() const;
+    // The mixer frame at the speaker at steadyNanos on the steady clock (DeviceClock::NowNanos).
+    double SpeakerFrameAt(int64_t steadyNanos) const;
     // The rate of the device that renders the player; 0 when none does.
     double DeviceRate() const;
     // With sync, waits (at most 100 ms) until the audio thread has read transport change serial;

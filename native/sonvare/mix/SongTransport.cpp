@@ -126,24 +126,47 @@ double SongTransport::SegmentTime(const AudioRecord& audio, double speakerFrame,
 
 double SongTransport::TimeSeconds(double speakerFrame) {
     std::lock_guard lock(mutex_);
-    if (!source_ || control_.sourceRate <= 0)
-        return 0.0;
-    const AudioRecord audio = audio_.Load();
-    if (control_.positionEpoch > audio.appliedEpoch)
-        return control_.position / control_.sourceRate;
-    const bool sounding =
-        audio.playing || (audio.ended && speakerFrame < static_cast<double>(audio.endDeviceFrame));
-    if (!sounding)
-        return audio.position / control_.sourceRate;
     uint64_t wraps = 0;
-    double time = SegmentTime(audio, speakerFrame, &wraps);
+    uint64_t epoch = 0;
+    double time = 0;
+    if (!SoundingTime(speakerFrame, &time, &wraps, &epoch))
+        return time;
     // Within one run through the song the time never goes back, whatever the clock's corrections do.
-    if (lastTimeEpoch_ == audio.appliedEpoch && lastTimeWraps_ == wraps && time < lastTime_)
+    if (lastTimeEpoch_ == epoch && lastTimeWraps_ == wraps && time < lastTime_)
         time = lastTime_;
-    lastTimeEpoch_ = audio.appliedEpoch;
+    lastTimeEpoch_ = epoch;
     lastTimeWraps_ = wraps;
     lastTime_ = time;
     return time;
+}
+
+double SongTransport::TimeSecondsAt(double speakerFrame) const {
+    std::lock_guard lock(mutex_);
+    uint64_t wraps = 0;
+    uint64_t epoch = 0;
+    double time = 0;
+    SoundingTime(speakerFrame, &time, &wraps, &epoch);
+    return time;
+}
+
+bool SongTransport::SoundingTime(double speakerFrame, double* time, uint64_t* wraps, uint64_t* epoch) const {
+    *time = 0.0;
+    if (!source_ || control_.sourceRate <= 0)
+        return false;
+    const AudioRecord audio = audio_.Load();
+    *epoch = audio.appliedEpoch;
+    if (control_.positionEpoch > audio.appliedEpoch) {
+        *time = control_.position / control_.sourceRate;
+        return false;
+    }
+    const bool sounding =
+        audio.playing || (audio.ended && speakerFrame < static_cast<double>(audio.endDeviceFrame));
+    if (!sounding) {
+        *time = audio.position / control_.sourceRate;
+        return false;
+    }
+    *time = SegmentTime(audio, speakerFrame, wraps);
+    return true;
 }
 
 bool SongTransport::IsPlaying(double speakerFrame) const {

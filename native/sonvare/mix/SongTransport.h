@@ -50,6 +50,9 @@ public:
 
     // Queries; speakerFrame is the mixer frame now at the speaker (see DeviceClock).
     double TimeSeconds(double speakerFrame);
+    // The song time when speakerFrame is at the speaker, for any instant (an input event's): not held
+    // to the monotonic run of TimeSeconds.
+    double TimeSecondsAt(double speakerFrame) const;
     bool IsPlaying(double speakerFrame) const;
     double PositionFrames() const;
     int64_t LengthFrames() const;
@@ -101,6 +104,9 @@ private:
     // Control side, with mutex_ held.
     void PublishLocked();
     static double SegmentTime(const AudioRecord& audio, double speakerFrame, uint64_t* wraps);
+    // The song time at speakerFrame, without the monotonic hold; false (and the standing position)
+    // when the song is not sounding then. mutex_ held.
+    bool SoundingTime(double speakerFrame, double* time, uint64_t* wraps, uint64_t* epoch) const;
     // Audio thread.
     void Apply(const ControlRecord& control, int64_t deviceFrame);
     void StartSegment(int64_t deviceFrame, double secondsPerFrame);

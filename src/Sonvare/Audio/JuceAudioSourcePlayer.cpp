@@ -2,6 +2,7 @@
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 
 #include "engine/content/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "src/Sonvare/Audio/JuceAudioBuffer.h"
 #include "src/Sonvare/Binding/BindingC.h"
@@ -104,6 +105,15 @@ float JuceAudioSourcePlayer::Time() const {
         SonvareStateUtil::ThrowIfFail(
             BindingC::SonvareAudioJuceAudioSourcePlayerGetPlaybackTime(handle, &seconds));
         return static_cast<float>(seconds);
+    });
+}
+
+double JuceAudioSourcePlayer::TimeAt(std::int64_t engineNanoseconds) const {
+    return Read([&](void* handle) {
+        double seconds = 0;
+        SonvareStateUtil::ThrowIfFail(BindingC::SonvareAudioJuceAudioSourcePlayerGetPlaybackTimeAt(
+            handle, Engine::Clock::ToSteadyNanoseconds(engineNanoseconds), &seconds));
+        return seconds;
     });
 }
 

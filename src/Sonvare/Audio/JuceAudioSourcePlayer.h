@@ -45,6 +45,9 @@ public:
     void Stop();
     bool IsPlaying() const;
     float Time() const;
+    // The song time (seconds) at the speaker at an engine-clock instant (an input event's
+    // Timestamp, Engine::Clock::NowNanoseconds): the engine and the library share one clock.
+    double TimeAt(std::int64_t engineNanoseconds) const;
     void SetTime(float seconds);
     // The whole length of the loaded source, in seconds.
     float Length() const;

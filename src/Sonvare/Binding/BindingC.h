@@ -8,6 +8,7 @@
 #define SONVARE_ENTRY_POINTS(X)                                                                              \
     X(SonvareGetVersion)                                                                                     \
     X(SonvareGetLastError)                                                                                   \
+    X(SonvareGetSteadyClockNanoseconds)                                                                      \
     X(SonvareDiagnosticsGetLiveObjects)                                                                      \
     X(SonvareDiagnosticsGetSampleMemory)                                                                     \
     X(SonvareGameModelBytesWrapperCStr)                                                                      \
@@ -40,6 +41,7 @@
     X(SonvareAudioJuceAudioSourcePlayerGetLoop)                                                              \
     X(SonvareAudioJuceAudioSourcePlayerGetPlaybackIndex)                                                     \
     X(SonvareAudioJuceAudioSourcePlayerGetPlaybackTime)                                                      \
+    X(SonvareAudioJuceAudioSourcePlayerGetPlaybackTimeAt)                                                    \
     X(SonvareAudioJuceAudioSourcePlayerGetSourceIndexLength)                                                 \
     X(SonvareAudioJuceAudioSourcePlayerGetSourceTimeLength)                                                  \
     X(SonvareAudioJuceAudioSourcePlayerHasNormalEnd)                                                         \

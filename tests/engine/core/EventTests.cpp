@@ -1,9 +1,13 @@
 // Event: changes made by handlers while the event fires.
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "tests/support/LogSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace Engine;
@@ -53,3 +57,28 @@ TEST(EventTest, ScopedSubscriptionUnsubscribesOnce) {
 }
 
 } // namespace
+
+TEST(EventTest, AThrowingHandlerIsLoggedAndLaterHandlersStillRun) {
+    Event<int> event;
+    std::vector<int> calls;
+    event.Subscribe([&](int v) {
+        calls.push_back(v);
+        throw std::runtime_error("first handler failed");
+    });
+    event.Subscribe([&](int) { throw 7; }); // not even a std::exception
+    event.Subscribe([&](int v) { calls.push_back(100 + v); });
+    TestSupport::LogCapture log;
+    std::vector<std::string> logged;
+    const SubscriptionId id = Log::MessageReceived().Subscribe(
+        [&](const std::string& message, const std::string&, LogType type) {
+            if (type == LogType::Exception)
+                logged.push_back(message);
+        });
+    EXPECT_NO_THROW(event.Invoke(1));
+    EXPECT_NO_THROW(event.Invoke(2)) << "the event still works after a handler threw";
+    Log::MessageReceived().Unsubscribe(id);
+    EXPECT_EQ(calls, (std::vector<int>{1, 101, 2, 102}));
+    ASSERT_EQ(logged.size(), 4u) << "each failure is logged";
+    EXPECT_EQ(logged[0], "first handler failed");
+    EXPECT_EQ(logged[1], "unknown exception");
+}

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectRegistry.h"
 
 #include <string>
 #include <vector>
@@ -196,6 +197,69 @@ TEST_F(LifecycleTest, FocusPauseAndQuitReachBehaviours) {
     EXPECT_EQ(quitEvents, 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "quit"), 1);
     Application::Quitting().Clear();
+}
+
+} // namespace
+
+namespace {
+
+// Classes that override some callbacks, through intermediate and second bases.
+class UpdatesOnly : public Behaviour {
+public:
+    std::string calls;
+
+protected:
+    void Update() override { calls += "U"; }
+};
+class LateToo : public UpdatesOnly {
+protected:
+    void Update() override {
+        UpdatesOnly::Update(); // an override that calls its base's
+        calls += "u";
+    }
+    void LateUpdate() override { calls += "L"; }
+};
+class StartsOnly : public Behaviour {
+public:
+    std::string calls;
+
+protected:
+    void Start() override { calls += "S"; }
+};
+class Mixin {
+public:
+    virtual ~Mixin() = default;
+    virtual int Value() { return 1; }
+};
+class SecondBase : public Mixin, public Behaviour {
+public:
+    std::string calls;
+
+protected:
+    void FixedUpdate() override { calls += "F"; }
+};
+
+TEST_F(LifecycleTest, EachPhaseCallsExactlyTheCallbacksAClassOverrides) {
+    auto* go = GameObject::Create("Mixed");
+    auto* updates = go->AddComponent<UpdatesOnly>();
+    auto* late = go->AddComponent<LateToo>();
+    auto* starts = go->AddComponent<StartsOnly>();
+    auto* second = go->AddComponent<SecondBase>();
+    Application::Step();
+    EXPECT_EQ(updates->calls, "U");
+    EXPECT_EQ(late->calls, "UuL");
+    EXPECT_EQ(starts->calls, "S");
+    EXPECT_EQ(second->calls, "") << "fixed steps come before the first Start";
+
+    // Disabled and enabled again: back in the phases it overrides, once.
+    late->SetEnabled(false);
+    Application::Step();
+    late->SetEnabled(true);
+    Application::Step();
+    EXPECT_EQ(late->calls, "UuLUuL");
+    EXPECT_EQ(updates->calls, "UUU");
+    EXPECT_EQ(second->calls, "FF") << "a fixed step of 0.02 s in the second and the third frame";
+    EXPECT_EQ(ObjectRegistry::Get().ActiveBehaviourCount(), 4u);
 }
 
 } // namespace

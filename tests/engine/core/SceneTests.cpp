@@ -3,7 +3,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "tests/support/LogSupport.h"
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,80 @@ TEST_F(SceneTest, AsyncLoadReportsProgressAndWaitsForActivation) {
     EXPECT_NE(GameObject::Find("PlayRoot"), nullptr);
     EXPECT_EQ(GameObject::Find("MenuRoot"), nullptr);
     EXPECT_EQ(loaded_.back(), "Play");
+}
+
+// A behaviour that notes when it wakes.
+class WakeProbe : public Behaviour {
+public:
+    static inline int awake = 0;
+
+protected:
+    void Awake() override { ++awake; }
+};
+
+// A scene built in `parts` steps, one object with a probe per step; throws in step failAt.
+SteppedSceneBuilder PartsBuilder(int parts, int failAt = -1) {
+    return [parts, failAt](Scene) -> SceneBuildStep {
+        auto built = std::make_shared<int>(0);
+        return [parts, failAt, built]() -> float {
+            if (*built == failAt)
+                throw std::runtime_error("part failed to build");
+            GameObject::Create("Part" + std::to_string(*built))->AddComponent<WakeProbe>();
+            ++*built;
+            return static_cast<float>(*built) / static_cast<float>(parts);
+        };
+    };
+}
+
+TEST_F(SceneTest, SteppedSceneBuildsAcrossFramesAndWakesAtActivation) {
+    WakeProbe::awake = 0;
+    SceneManager::RegisterSteppedScene("Big", PartsBuilder(4));
+    SceneManager::LoadScene("Menu");
+    auto op = SceneManager::LoadSceneAsync("Big");
+    op->SetAllowSceneActivation(false);
+    std::vector<float> progress;
+    for (int frame = 0; frame < 4; ++frame) {
+        Application::Step();
+        progress.push_back(op->Progress());
+        EXPECT_NE(GameObject::Find("MenuRoot"), nullptr) << "the old scene stays while the new one builds";
+        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Menu");
+    }
+    EXPECT_EQ(progress, (std::vector<float>{0.9f * 0.25f, 0.9f * 0.5f, 0.9f * 0.75f, 0.9f}));
+    EXPECT_EQ(WakeProbe::awake, 0) << "nothing of the new scene wakes before activation";
+    EXPECT_FALSE(op->IsDone());
+    Application::RunFrames(2);
+    EXPECT_FALSE(op->IsDone()) << "waits for activation once built";
+
+    op->SetAllowSceneActivation(true);
+    Application::Step();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(WakeProbe::awake, 4);
+    EXPECT_EQ(GameObject::Find("MenuRoot"), nullptr);
+    const Scene big = SceneManager::GetActiveScene();
+    EXPECT_EQ(big.Name(), "Big");
+    EXPECT_EQ(big.RootCount(), 4);
+    EXPECT_EQ(loaded_.back(), "Big");
+
+    // Loaded at once, every step runs in the call.
+    WakeProbe::awake = 0;
+    SceneManager::LoadScene("Big");
+    EXPECT_EQ(WakeProbe::awake, 4);
+    EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 4);
+}
+
+TEST_F(SceneTest, AFailingStepEndsTheLoadAndDropsTheHalfBuiltScene) {
+    WakeProbe::awake = 0;
+    SceneManager::RegisterSteppedScene("Broken", PartsBuilder(4, 2));
+    SceneManager::LoadScene("Menu");
+    auto op = SceneManager::LoadSceneAsync("Broken");
+    TestSupport::LogCapture log;
+    Application::RunFrames(4);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(GameObject::Find("Part0"), nullptr);
+    EXPECT_EQ(WakeProbe::awake, 0);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Menu");
+    EXPECT_NE(GameObject::Find("MenuRoot"), nullptr);
+    EXPECT_EQ(SceneManager::LoadedSceneCount(), 1);
 }
 
 TEST_F(SceneTest, TemplateBuildsWholeHierarchyBeforeWaking) {

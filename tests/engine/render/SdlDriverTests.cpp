@@ -3,13 +3,23 @@
 #include "RenderTestSupport.h"
 
 #include "engine/core/Clock.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/render/Cursor.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 
+#include "tests/support/LogSupport.h"
+#include "tests/support/XTestPresser.h"
+
+#include <chrono>
 #include <cstring>
+#include <string_view>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -114,6 +124,77 @@ TEST_F(SdlEvents, EventsTakenAfterTheSwapKeepTheStampOfThatMoment) {
     EXPECT_EQ(events[1].Timestamp, 1'016'000'000) << "stamped when pumped in the Input phase";
 }
 
+TEST_F(SdlEvents, WithoutASinkEventsReachTheInputSystemAndTheCompositorIsLeftToSdl) {
+    driver_->SetInputSink({});
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
+    Application::Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::D)) << "the driver queues into the input system";
+    const char* bypass = SDL_GetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR);
+    EXPECT_TRUE(bypass == nullptr || std::string_view(bypass) != "0") << "SDL's default compositor bypass";
+}
+
+TEST_F(SdlEvents, HeldEventsAreHandledOnceAndAThrowingHandlerCostsOnlyItsEvent) {
+    int calls = 0;
+    driver_->SetInputSink([&](const InputEvent& e) {
+        if (e.Type != InputEventType::KeyDown)
+            return;
+        ++calls;
+        if (e.Key == KeyCode::J)
+            throw std::runtime_error("handler failed");
+        events_.push_back(e);
+    });
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_J));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_K));
+    driver_->Render(); // taken after the swap and held
+    TestSupport::LogCapture log;
+    driver_->PumpEvents();
+    ASSERT_EQ(events_.size(), 1u) << "the event after the throwing one is still handed on";
+    EXPECT_EQ(events_[0].Key, KeyCode::K);
+    EXPECT_EQ(calls, 2);
+    driver_->PumpEvents();
+    EXPECT_EQ(calls, 2) << "held events are not handled again in the next frame";
+}
+
+TEST_F(SdlEvents, TextInputIsOnOnlyWhileATextFieldWantsItAndCompositionReachesInput) {
+    driver_->PumpEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "off while no text field has focus";
+    Input::SetTextInputEnabled(true);
+    driver_->PumpEvents();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    std::strcpy(edit.edit.text, "かな");
+    edit.edit.start = 1;
+    Push(edit);
+    driver_->PumpEvents();
+    EXPECT_EQ(Input::CompositionString(), "かな");
+    EXPECT_EQ(Input::CompositionCursor(), 1);
+    Input::SetTextInputEnabled(false);
+    driver_->PumpEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_TRUE(Input::CompositionString().empty());
+}
+
+TEST_F(SdlEvents, WaitingForTheNextFrameTakesEventsAsTheyCome) {
+    Clock::UseVirtualClock(false);
+    const std::int64_t start = Clock::NowNanoseconds();
+    // Another thread reports a key 3 ms into a 30 ms wait (SDL's queue takes pushes from any thread).
+    std::thread player([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        SDL_Event e = Key(SDL_KEYDOWN, SDL_SCANCODE_F);
+        SDL_PushEvent(&e);
+    });
+    driver_->WaitUntil(start + 30'000'000);
+    player.join();
+    EXPECT_GE(Clock::NowNanoseconds() - start, 30'000'000) << "waits until the deadline";
+    driver_->PumpEvents();
+    auto events = Take();
+    std::erase_if(events, [](const InputEvent& e) { return e.Type != InputEventType::KeyDown; });
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_LT(events[0].Timestamp - start, 20'000'000) << "stamped during the wait, not after it";
+    Clock::UseVirtualClock(true);
+}
+
 TEST_F(SdlEvents, WindowEventsDriveFocusPauseAndQuit) {
     Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
     driver_->PumpEvents();
@@ -176,6 +257,15 @@ TEST_F(SdlEvents, TouchesGetSmallFingerIdsAndPixelPositions) {
     EXPECT_EQ(events[4].FingerId, 0);
 }
 
+TEST_F(SdlEvents, ACursorTextureBecomesTheWindowsCursor) {
+    Texture2D picture(16, 16);
+    picture.SetPixel32(0, 15, Color32{255, 255, 255, 255});
+    Cursor::SetCursor(&picture, {0, 0});
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    Cursor::SetCursor(nullptr, {});
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+}
+
 TEST_F(SdlEvents, ScreenFactsAndSettingsComeFromTheWindow) {
     EXPECT_EQ(Platform::ScreenWidth(), driver_->DrawableWidth());
     EXPECT_EQ(Platform::ScreenHeight(), driver_->DrawableHeight());
@@ -190,12 +280,68 @@ TEST_F(SdlEvents, ScreenFactsAndSettingsComeFromTheWindow) {
     Screen::SetVSync(false);
     EXPECT_FALSE(Screen::VSync());
     EXPECT_FALSE(driver_->PacesFrames());
+    EXPECT_NE(SystemInfo::GraphicsDevice().Name, "Null Device") << "the GL renderer is reported";
+    EXPECT_FALSE(SystemInfo::GraphicsDevice().Version.empty());
 
     // Once the driver stops, the headless facts come back.
     Application::Shutdown();
     driver_ = nullptr;
+    EXPECT_EQ(SystemInfo::GraphicsDevice().Name, "Null Device");
     EXPECT_EQ(Platform::ScreenWidth(), 1920);
     EXPECT_EQ(Screen::Title(), "Orvane");
+}
+
+// A real key press from another X client, into a shown window, on the real clock.
+TEST(SdlInputStamps, KeyPressesAreStampedOnArrivalNotWhenPumped) {
+    auto presser = TestSupport::XTestPresser::Open();
+    if (!presser)
+        GTEST_SKIP() << "no X display with XTest; run under xvfb-run";
+    std::unique_ptr<SdlDriver> driver;
+    try {
+        driver = SdlDriver::Create({.Width = 200, .Height = 150, .VSync = false});
+    } catch (const SdlDriverException& e) {
+        GTEST_SKIP() << e.what();
+    }
+    if (!driver->StampsArrivals())
+        GTEST_SKIP() << "no XInput 2 raw events here (" << driver->VideoDriver() << ")";
+    SdlDriver* sdl = driver.get();
+    Application::Initialize({}, std::move(driver));
+    std::vector<InputEvent> events;
+    sdl->SetInputSink([&](const InputEvent& e) {
+        if (e.Type == InputEventType::KeyDown && e.Key == KeyCode::A)
+            events.push_back(e);
+    });
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    presser->MovePointer(x + 100, y + 75);
+    // Wait (up to two seconds) until the window has keyboard focus and the driver has heard so.
+    for (int i = 0; i < 400 && !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS); ++i) {
+        sdl->PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS))
+        GTEST_SKIP() << "the window never got keyboard focus";
+    for (int i = 0; i < 5; ++i) {
+        sdl->PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    const std::int64_t pressed = Clock::NowNanoseconds();
+    presser->Key(true);
+    // The main thread is busy for 30 ms before it takes the event from SDL.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (int i = 0; i < 100 && events.empty(); ++i) {
+        sdl->PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    presser->Key(false);
+    ASSERT_EQ(events.size(), 1u) << "the press reached the window";
+    EXPECT_GE(events[0].Timestamp, pressed);
+    EXPECT_LT(events[0].Timestamp - pressed, 10'000'000) << "stamped when it arrived, not 30 ms later";
+    Application::Shutdown();
 }
 
 } // namespace

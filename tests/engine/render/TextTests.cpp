@@ -1,4 +1,5 @@
-// Tests of text shaping, measuring, line breaking, rich text, font fallback and glyph atlases.
+// Tests of text shaping, measuring, line breaking, rich text, font fallback, glyph atlases and fonts as resources.
+#include "engine/content/Resources.h"
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
 #include "engine/render/text/GlyphAtlas.h"
@@ -6,10 +7,13 @@
 #include "engine/render/text/LineBreaker.h"
 #include "engine/render/text/RichText.h"
 #include "engine/render/text/TextLayout.h"
+#include "tests/support/LogSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace Engine {
@@ -399,6 +403,29 @@ TEST(GlyphAtlas, StartsOverWhenFullAtItsLargestSize) {
     EXPECT_GT(resets, 0);
     EXPECT_EQ(atlas.GetTexture()->Width(), 128) << "never beyond the largest size";
     EXPECT_LT(atlas.GlyphCount(), 26);
+}
+
+// Fonts in the content folder: a face file of its own, with the default families behind it.
+TEST(FontResource, FontFilesLoadAsFontsWithTheDefaultFallbacks) {
+    TestSupport::TempFolder content("orvane-fonts");
+    std::filesystem::create_directories(content.Path() / "Fonts");
+    // A Latin-only face of our choosing, under its own name.
+    std::filesystem::copy_file(Font::FindFontFile("NotoSerif-Regular.ttf"), content.Path() / "Fonts/Title.ttf");
+    TestSupport::WriteFile(content / "Fonts/Broken.ttf", "not a font");
+    Resources::SetRoot(content.Path());
+    TestSupport::LogCapture log;
+
+    const auto font = Resources::Load<Font>("Fonts/Title");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Name(), "Title");
+    EXPECT_EQ(font->FaceFor(U'A', FontStyle::Regular, "en").face->FamilyName(), "Noto Serif");
+    EXPECT_EQ(font->FaceFor(U'星', FontStyle::Regular, "zh").face->FamilyName(), "Noto Sans CJK SC")
+        << "what the face lacks comes from the default families";
+    EXPECT_EQ(Resources::Load<Font>("Fonts/Title"), font) << "cached like every resource";
+
+    EXPECT_EQ(Resources::Load<Font>("Fonts/Broken"), nullptr);
+    EXPECT_THROW(Resources::LoadOrThrow<Font>("Fonts/Broken"), ResourceLoadException);
+    Resources::SetRoot({});
 }
 
 } // namespace

@@ -64,6 +64,43 @@ TEST_F(OwnerLifetimeTest, CoroutineOfADestroyedOwnerResumesCanceledWithoutTouchi
     }
 }
 
+// A component-like owner whose member coroutines take no token at all.
+class Counter : public Object {
+public:
+    std::vector<int> seen;
+    Task<> CountFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            co_await NextFrame();
+            seen.push_back(i); // a use-after-free under the address sanitizer if the owner is gone
+        }
+    }
+    Task<> AwaitThenWrite(Task<> work) {
+        co_await work;
+        seen.push_back(-1);
+    }
+};
+
+TEST_F(OwnerLifetimeTest, MemberCoroutineStopsWithItsOwnerWithoutAToken) {
+    auto* counter = new Counter();
+    Task<> counting = counter->CountFrames(10);
+    TaskCompletionSource<> work;
+    Task<> waiting = counter->AwaitThenWrite(work.Task());
+    frames_.Step(2);
+    EXPECT_EQ(counter->seen, (std::vector<int>{0, 1}));
+    delete counter; // the owner is freed while both coroutines are suspended
+    frames_.Step(3);
+    work.SetResult();
+    EXPECT_TRUE(counting.IsCanceled());
+    EXPECT_TRUE(waiting.IsCanceled());
+
+    // A live owner's member coroutine runs to its end as before.
+    Counter alive;
+    Task<> done = alive.CountFrames(2);
+    frames_.StepUntil([&] { return done.IsCompleted(); });
+    EXPECT_TRUE(done.IsCompletedSuccessfully());
+    EXPECT_EQ(alive.seen, (std::vector<int>{0, 1}));
+}
+
 TEST_F(OwnerLifetimeTest, TokenOnDestroyIsSharedPerObjectAndCanceledForADeadOne) {
     Owner owner;
     CancellationToken token = GetCancellationTokenOnDestroy(owner);

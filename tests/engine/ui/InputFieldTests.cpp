@@ -2,6 +2,7 @@
 // editing with keys, the clipboard, end edit and submit, and typing through the event system.
 #include "UITestSupport.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
@@ -204,6 +205,28 @@ TEST_F(InputFieldTest, EscapeRestoresTheTextAndDeselectingEndsTheEdit) {
     EXPECT_EQ(ends_, (std::vector<std::string>{"keep", "x"}));
     EXPECT_EQ(changes_, (std::vector<std::string>{"gone", "keep", "x"}));
     EXPECT_EQ(events_->CurrentSelectedGameObject(), nullptr);
+}
+
+TEST_F(InputFieldTest, TextInputIsOnWhileEditingAndTheCompositionShowsAtTheCaret) {
+    field_->SetText("ab");
+    EXPECT_FALSE(Input::TextInputEnabled()) << "no input method while nothing is edited";
+    Click({960, 540});
+    ASSERT_TRUE(field_->IsFocused());
+    EXPECT_TRUE(Input::TextInputEnabled());
+    field_->SetCaretPosition(1);
+    Input::SetComposition("かな", 1);
+    Frames();
+    EXPECT_EQ(field_->TextComponent()->Text(), "aかなb") << "shown at the caret";
+    EXPECT_EQ(field_->Text(), "ab") << "not part of the text until committed";
+    Input::SetComposition({}, 0);
+    Frames();
+    EXPECT_EQ(field_->TextComponent()->Text(), "ab");
+    Input::SetComposition("仮", 0);
+    Frames();
+    Click({100, 100});
+    EXPECT_FALSE(field_->IsFocused());
+    EXPECT_FALSE(Input::TextInputEnabled()) << "off again once editing ends";
+    EXPECT_EQ(field_->TextComponent()->Text(), "ab");
 }
 
 TEST_F(InputFieldTest, AClickOnTheFocusedFieldPlacesTheCaret) {

@@ -2,6 +2,7 @@
 #include "SonvareBindingSupport.h"
 
 #include "engine/content/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/tasks/CancellationToken.h"
 #include "src/Common/Native/ObjectDisposedException.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
@@ -38,6 +39,20 @@ TEST_F(SongPlayerTest, AFreshSourceReadsZeroUntilItPlaysAndAMissingAssetLoadsNot
     Render(4800);
     EXPECT_FLOAT_EQ(player->Time(), 0.45f);
     EXPECT_FLOAT_EQ(player->Pitch(), 2.0f);
+}
+
+TEST_F(SongPlayerTest, TimeAtAnEngineInstantReadsTheSongClockOnTheSharedTimeBase) {
+    auto player = manager_.CreateJuceAudioSourcePlayer(0.0f);
+    const auto wav = Wav(*Tone(48000, 2, 24000, 440));
+    player->LoadFile(std::span<const uint8_t>(wav.data(), wav.size()));
+    player->Play(true);
+    Render(4800);
+    // The manual device's speaker is what was rendered, whatever the instant.
+    const std::int64_t now = Engine::Clock::NowNanoseconds();
+    EXPECT_DOUBLE_EQ(player->TimeAt(now), 0.1);
+    EXPECT_DOUBLE_EQ(player->TimeAt(now - 20'000'000), 0.1);
+    player->Dispose();
+    EXPECT_THROW(player->TimeAt(now), Common::Native::ObjectDisposedException);
 }
 
 TEST_F(SongPlayerTest, AFailedNativeCallRaisesTheStatusAndKeepsTheStoredValue) {
