@@ -534,7 +534,6 @@ bool VexListView::Remove(std::int32_t index) {
             row->SetIndex(row->Index() - 1);
     }
     const VexListItemData removed = items_[static_cast<std::size_t>(index)];
-    const bool selectionInProgress = !itemTracker_.empty();
     for (std::size_t i = 0; i < itemTracker_.size();) {
         if (itemTracker_[i]->ItemData == removed) {
             if (selectedIndex_ != -1)
@@ -547,13 +546,8 @@ bool VexListView::Remove(std::int32_t index) {
     for (auto& tracker : itemTracker_)
         if (tracker->Value > index)
             --tracker->Value;
-    // Outside a selection the selection follows its item, so that the look and the index agree.
-    if (!selectionInProgress) {
-        if (selectedIndex_ == index)
-            selectedIndex_ = -1;
-        else if (selectedIndex_ > index && selectedIndex_ < Count())
-            --selectedIndex_;
-    }
+    // Only a selection in progress follows its item (through its tracker); SelectedIndex itself
+    // stays as it is, and may then designate another item or none.
     items_.erase(items_.begin() + index);
     bindDisplay_.erase(bindDisplay_.begin() + index);
     CheckLoopListPosition();
@@ -574,9 +568,8 @@ void VexListView::Clear() {
     SetUp();
     for (VexListViewItem* row : display_)
         row->SetIndex(-1);
+    // A list that is not interactable ignores this and keeps its SelectedIndex, designating no data.
     Select(-1, false);
-    // A list that is not interactable keeps no selection of data that is gone either.
-    selectedIndex_ = -1;
     bindDisplay_.clear();
     items_.clear();
     CheckLoopListPosition();

@@ -324,19 +324,31 @@ TEST_F(ListView, ClearInsideASelectionCallbackLeavesNoSelection) {
     EXPECT_TRUE(ActiveRows(*list).empty());
 }
 
-TEST_F(ListView, RemovalOutsideASelectionMovesTheSelectionWithItsItem) {
+// Outside a selection in progress Remove leaves SelectedIndex alone: callers rely on the index
+// they selected, even when it now designates another item or none.
+TEST_F(ListView, RemovalOutsideASelectionDoesNotMoveSelectedIndex) {
     VexListView* list = MakeList({1920, 1080}, 10);
     Engine::Application::Step();
     list->Select(5, true);
     list->Remove(2);
-    EXPECT_EQ(list->SelectedIndex(), 4);
+    EXPECT_EQ(list->SelectedIndex(), 5);
+    list->Remove(5);
+    EXPECT_EQ(list->SelectedIndex(), 5);
+    for (int i = 0; i < 4; ++i)
+        list->Remove(0);
+    EXPECT_EQ(list->SelectedIndex(), 5) << "designating no data now";
     Engine::Application::Step();
-    EXPECT_EQ(*Row(*list, 4)->Binding().Get<int>(), 5);
-    EXPECT_EQ(Row(*list, 4)->Animator().CurrentState(), int(VexListViewItem::UIState::Selected));
-    EXPECT_EQ(Row(*list, 5)->Animator().CurrentState(), int(VexListViewItem::UIState::Default));
+    list->Select(0, true);
+    EXPECT_EQ(list->SelectedIndex(), 0) << "a selection designating no data moves no row";
 
-    list->Remove(4);
-    EXPECT_EQ(list->SelectedIndex(), -1);
+    // A list that is not interactable keeps its index through Clear, whose Select(-1) it ignores.
+    list->Select(2, true);
+    list->SetInteractable(false);
+    list->Clear();
+    EXPECT_EQ(list->SelectedIndex(), 2);
+    list->SetInteractable(true);
+    for (int i = 0; i < 8; ++i)
+        list->AddItem(Tweska::Core::VexListItemData::From(i + 2));
     EXPECT_FALSE(list->Remove(99));
     const auto seven = list->Items()[5];
     EXPECT_TRUE(list->Remove(seven));
