@@ -222,7 +222,11 @@ void VexListView::UpdateListView() {
     // 3, 4. The first data index in the window.
     const std::int32_t count = Count();
     const float a = vertical_ ? position_ - anchorOffset_ : anchorOffset_ - position_;
-    std::int32_t first = static_cast<std::int32_t>(std::floor(a / step));
+    // The first index stays far enough inside int32 for first + cnt (a position beyond it shows
+    // no data anyway).
+    const float rows = std::floor(a / step);
+    const float limit = static_cast<float>(std::numeric_limits<std::int32_t>::max() / 2);
+    std::int32_t first = std::isfinite(rows) ? static_cast<std::int32_t>(std::clamp(rows, -limit, limit)) : 0;
     if (a < 0)
         first += 1;
     // Offset of the first row from the anchor line, taken from the same first index.
@@ -321,7 +325,11 @@ void VexListView::CheckLoopListPosition() {
     if (!loopList_)
         return;
     const float period = Step() * static_cast<float>(items_.size());
-    if (period > 0) {
+    if (period > 0 && std::isfinite(position_)) {
+        // Far positions lose whole periods exactly first: once a float step exceeds the period,
+        // adding or subtracting it no longer moves the position at all.
+        if (std::abs(position_) > 8 * period)
+            position_ = std::fmod(position_, period);
         if (vertical_) {
             while (position_ < period)
                 position_ += period;
@@ -354,10 +362,21 @@ void VexListView::CheckPosition(bool noTransition) {
 
 void VexListView::SlideTo(float p, bool withoutTransition, bool clampPosition) {
     SetUp();
+    if (!std::isfinite(p))
+        return;
     if (loopList_) {
         CheckLoopListPosition();
         const float period = Step() * static_cast<float>(items_.size());
         if (period > 0) {
+            // Whole periods off exactly first, as for the position (the candidates below start
+            // at p, so a far p would also take endless steps towards the window).
+            if (std::abs(p) > 8 * period) {
+                p = std::fmod(p, period);
+                if (vertical_ && p <= 0)
+                    p += period;
+                else if (!vertical_ && p >= 0)
+                    p -= period;
+            }
             float best = p;
             if (vertical_) {
                 while (p > period)
@@ -412,6 +431,8 @@ void VexListView::SlideToBottom(bool withoutTransition) {
 }
 
 void VexListView::SetPosition(float position) {
+    if (!std::isfinite(position))
+        return;
     position_ = position;
     UpdateScrollBar();
 }
