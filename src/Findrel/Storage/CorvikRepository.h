@@ -1,23 +1,43 @@
 // Findrel::Storage::CorvikRepository: indexes kept in a libCorvik index database file.
 #pragma once
 
+#include "src/Corvik/Exceptions/CorvikException.h"
 #include "src/Corvik/Storage/StorageService.h"
 #include "src/Findrel/Storage/IIndexRepository.h"
 #include "src/Findrel/Storage/TokenStorage.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Findrel::Storage {
 
+// A search index file that cannot be read as one; thrown once, when the repository opens.
+class IndexDamagedException : public Corvik::Exceptions::CorvikException {
+public:
+    IndexDamagedException(std::int64_t errorCode, std::string message)
+        : CorvikException(errorCode), message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
 // The repository over an index database (a prebuilt one shipped with the game, or one being
-// built). Only a token that is not stored is "nothing"; a database that cannot answer (a file
-// that is not an index database, a broken one, a closed one) throws CorvikException, so a
-// broken index is never taken for an empty search result.
+// built). Only a token that is not stored is "nothing". A missing or uninitialised index opens
+// as an empty one, with a logged warning; a file that cannot serve as an index throws
+// IndexDamagedException when opened, and a closed repository throws on use, so a broken index
+// is never taken for an empty search result.
 class CorvikRepository : public IIndexRepository {
 public:
-    // Opens (or creates) the database at path, without creating any table.
+    // Tag of the constructor for a file that is being built (its tables are created by the builder).
+    struct Building {};
+
+    // Opens (or creates) the index at path, creating its tables when the file has none.
     explicit CorvikRepository(std::string_view path);
+    // Opens (or creates) the database at path, without creating any table.
+    CorvikRepository(std::string_view path, Building);
     ~CorvikRepository() override;
 
     std::optional<TokenEntity> FindTokenByContent(std::string_view indexName,

@@ -68,6 +68,36 @@ TEST(GeneratedAccessors, AMissIsRememberedOnceAndApartForGettersAndSetters) {
     EXPECT_EQ(GeneratedAccessors::Size(AccessorTable::Getters), getters + 1);
 }
 
+// Entries are never replaced: a second registration of a key, generated or a cached miss, throws
+// and leaves both maps as they were.
+TEST(GeneratedAccessors, ASecondRegistrationOfAKeyIsAnError) {
+    struct Stand {
+        static float Get(TestCanvasGroup&) { return -1; }
+        static void Set(TestCanvasGroup&, const float&) {}
+    };
+    GeneratedAccessors::Getter<DerivedCanvasGroup, float> missed = nullptr;
+    EXPECT_FALSE((RuntimeBridge::TryGetGetter<DerivedCanvasGroup, float>("Cached", missed)));
+    const std::size_t getters = GeneratedAccessors::Size(AccessorTable::Getters);
+    const std::size_t setters = GeneratedAccessors::Size(AccessorTable::Setters);
+    const auto* alpha = GeneratedAccessors::Find(AccessorTable::Getters, typeid(TestCanvasGroup), "Alpha");
+    ASSERT_NE(alpha, nullptr);
+    const auto alphaGetter = alpha->Function;
+
+    EXPECT_THROW((GeneratedAccessors::Register<TestCanvasGroup, float>("Alpha", &Stand::Get, &Stand::Set)),
+                 std::logic_error);
+    EXPECT_THROW((GeneratedAccessors::Register<TestCanvasGroup, float>("Alpha", nullptr, &Stand::Set)),
+                 std::logic_error);
+    EXPECT_THROW((GeneratedAccessors::Register<DerivedCanvasGroup, float>(
+                     "Cached", [](DerivedCanvasGroup&) { return 0.0f; }, nullptr)),
+                 std::logic_error);
+    EXPECT_EQ(GeneratedAccessors::Find(AccessorTable::Getters, typeid(TestCanvasGroup), "Alpha")->Function,
+              alphaGetter);
+    EXPECT_EQ(GeneratedAccessors::Find(AccessorTable::Getters, typeid(DerivedCanvasGroup), "Cached")->Function,
+              nullptr);
+    EXPECT_EQ(GeneratedAccessors::Size(AccessorTable::Getters), getters);
+    EXPECT_EQ(GeneratedAccessors::Size(AccessorTable::Setters), setters);
+}
+
 TEST(GeneratedAccessors, AskingWithAnotherValueTypeIsACastError) {
     GeneratedAccessors::Getter<TestCanvasGroup, double> wrong = nullptr;
     EXPECT_THROW((RuntimeBridge::TryGetGetter<TestCanvasGroup, double>("Alpha", wrong)), std::bad_cast);
