@@ -10,6 +10,7 @@
 #include "src/Tweska/DSL/DSL.h"
 
 #include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
 
 #include <vector>
 
@@ -50,25 +51,54 @@ std::vector<Opacity*> MakeTargets(int count) {
     return targets;
 }
 
-// One driver step over many playing single-part float tweens (Quad Out, long
-// enough that every step writes a new value). Bound to their targets' objects,
-// the tweens take the driver's general step, which checks the binding and
-// reads the part each frame.
+// Many playing single-part float tweens (Quad Out, long enough that every
+// step writes a new value), optionally bound to their targets' objects (the
+// driver then also checks each binding every frame).
+struct DriverTweens {
+    std::vector<Opacity*> targets;
+    std::vector<Core::VexInstantAnimator> tweens;
+
+    DriverTweens(int count, bool bound) : targets(MakeTargets(count)) {
+        tweens.reserve(count);
+        for (Opacity* target : targets) {
+            tweens.push_back(1000.0f / DSL::VQuadOut(target, AlphaMember, 0.0f, 1.0f));
+            if (bound)
+                tweens.back().BindLifeCycle(target->GetGameObject());
+            tweens.back().Play();
+        }
+    }
+    bool AllPlaying() const {
+        return Core::VexInstantAnimatorManager::PlayingCount() == tweens.size();
+    }
+};
+
+// The same tweens in the tweeny library, stepped by hand each frame and
+// written through the same setter. Durations are in tweeny's integer steps.
+struct TweenyTweens {
+    std::vector<Opacity*> targets;
+    std::vector<tweeny::tween<float>> tweens;
+
+    explicit TweenyTweens(std::vector<Opacity*> of) : targets(std::move(of)) {
+        tweens.reserve(targets.size());
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            tweens.push_back(
+                tweeny::from(0.0f).to(1.0f).during(10'000'000u).via(tweeny::easing::quadraticOut));
+    }
+    void Step() {
+        for (std::size_t i = 0; i < tweens.size(); ++i)
+            targets[i]->SetAlpha(tweens[i].step(1));
+    }
+};
+
+// One driver step over the tweens.
 void InstantDriverTick(benchmark::State& state, bool bound) {
     HeadlessEngine engine;
     const int count = static_cast<int>(state.range(0));
-    std::vector<Core::VexInstantAnimator> tweens;
-    tweens.reserve(count);
-    for (Opacity* target : MakeTargets(count)) {
-        tweens.push_back(1000.0f / DSL::VQuadOut(target, AlphaMember, 0.0f, 1.0f));
-        if (bound)
-            tweens.back().BindLifeCycle(target->GetGameObject());
-        tweens.back().Play();
-    }
+    DriverTweens tweens(count, bound);
     for (auto _ : state)
         Core::VexInstantAnimatorManager::Tick();
     state.SetItemsProcessed(state.iterations() * count);
-    if (Core::VexInstantAnimatorManager::PlayingCount() != static_cast<std::size_t>(count))
+    if (!tweens.AllPlaying())
         state.SkipWithError("tweens finished during the run");
 }
 
@@ -81,6 +111,18 @@ void BM_InstantDriverTickBound(benchmark::State& state) {
     InstantDriverTick(state, true);
 }
 BENCHMARK(BM_InstantDriverTickBound)->Arg(64'000)->Unit(benchmark::kMicrosecond);
+
+// The tweeny library's step over the same number of tweens and targets (run
+// with --benchmark_enable_random_interleaving to alternate it with the driver).
+void BM_TweenyStep(benchmark::State& state) {
+    HeadlessEngine engine;
+    TweenyTweens tweens(MakeTargets(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+        tweens.Step();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TweenyStep)->Arg(64'000)->Unit(benchmark::kMicrosecond);
+
 
 // One driver step over registered state animators of which a tenth are transitioning.
 void BM_StateDriverTick(benchmark::State& state) {
