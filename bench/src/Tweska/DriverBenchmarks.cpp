@@ -9,8 +9,17 @@
 #include "src/Tweska/Core/VexStateAnimatorManager.h"
 #include "src/Tweska/DSL/DSL.h"
 
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "src/Tweska/CodeGen/EngineMembers.h"
+#include "src/Tweska/CodeGen/UIMembers.h"
+
 #include <benchmark/benchmark.h>
+#if __has_include(<tweeny/tweeny.h>)
 #include <tweeny/tweeny.h>
+#define ORVANE_BENCH_TWEENY 1
+#endif
 
 #include <vector>
 
@@ -72,6 +81,7 @@ struct DriverTweens {
     }
 };
 
+#ifdef ORVANE_BENCH_TWEENY
 // The same tweens in the tweeny library, stepped by hand each frame and
 // written through the same setter. Durations are in tweeny's integer steps.
 struct TweenyTweens {
@@ -122,7 +132,49 @@ void BM_TweenyStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TweenyStep)->Arg(64'000)->Unit(benchmark::kMicrosecond);
+#endif
 
+// The target a tween of member animates on a new UI object.
+template <typename T> T* UITarget(Engine::GameObject* object) {
+    if constexpr (std::is_same_v<T, Engine::RectTransform>)
+        return object->GetRectTransform();
+    else
+        return object->AddComponent<T>();
+}
+
+// One driver step over one-part tweens of a member of the engine's own UI
+// components (through their own setters, with whatever those mark dirty),
+// to set beside BM_InstantDriverTick's stand-in.
+template <typename T, typename E>
+void InstantDriverTickEngineMember(benchmark::State& state, const CodeGen::MemberInfo<T, E>& member, E from,
+                                   E to) {
+    HeadlessEngine engine;
+    const int count = 64'000;
+    Engine::GameObject* canvas = Engine::GameObject::CreateUI("canvas");
+    std::vector<Core::VexInstantAnimator> tweens;
+    tweens.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        T* target = UITarget<T>(Engine::GameObject::CreateUI("target", canvas->GetTransform()));
+        tweens.push_back(1000.0f / DSL::VQuadOut(target, member, from, to));
+        tweens.back().Play();
+    }
+    for (auto _ : state)
+        Core::VexInstantAnimatorManager::Tick();
+    state.SetItemsProcessed(state.iterations() * count);
+    if (Core::VexInstantAnimatorManager::PlayingCount() != static_cast<std::size_t>(count))
+        state.SkipWithError("tweens finished during the run");
+}
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, CanvasGroup.Alpha/64000, Members::CanvasGroup::Alpha, 0.0f,
+                  1.0f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Label.FontSize/64000, Members::Label::FontSize, 10.0f, 40.0f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Image.Color/64000, Members::Image::Color,
+                  Engine::Color{0, 0, 0, 0}, Engine::Color{1, 1, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, RectTransform.AnchoredPosition/64000,
+                  Members::RectTransform::AnchoredPosition, Engine::Vector2{0, 0}, Engine::Vector2{100, 50})
+    ->Unit(benchmark::kMicrosecond);
 
 // One driver step over registered state animators of which a tenth are transitioning.
 void BM_StateDriverTick(benchmark::State& state) {
