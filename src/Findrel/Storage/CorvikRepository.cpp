@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
+
 namespace Findrel::Storage {
 
 namespace {
@@ -19,6 +21,18 @@ std::unique_ptr<Corvik::Storage::StorageService> OpenIndex(std::string_view path
         throw IndexDamagedException(e.ErrorCode(), fmt::format("Search index '{}' cannot be opened: {}", path,
                                                                Corvik::Util::ExitCodeUtil::LastNativeError()));
     }
+}
+
+std::string CacheKey(std::string_view indexName, std::string_view part) {
+    std::string key;
+    key.reserve(indexName.size() + 1 + part.size());
+    key.append(indexName).push_back('\0');
+    key.append(part);
+    return key;
+}
+
+std::string CacheKey(std::string_view indexName, std::int64_t tokenId) {
+    return CacheKey(indexName, std::to_string(tokenId));
 }
 
 // True when the index tables answer a lookup.
@@ -35,7 +49,8 @@ bool Answers(TokenStorage& tokens) {
 
 } // namespace
 
-CorvikRepository::CorvikRepository(std::string_view path) : store_(OpenIndex(path)), tokens_(*store_) {
+CorvikRepository::CorvikRepository(std::string_view path)
+    : store_(OpenIndex(path)), tokens_(*store_), cache_(std::make_unique<ReadCache>()) {
     if (Answers(tokens_)) {
         return;
     }
@@ -65,29 +80,79 @@ CorvikRepository::~CorvikRepository() = default;
 
 std::optional<TokenEntity> CorvikRepository::FindTokenByContent(std::string_view indexName,
                                                                 std::string_view tokenValue) {
-    try {
-        return tokens_.FindTokenByContent(indexName, tokenValue);
-    } catch (const Corvik::Exceptions::EntityNotFoundException&) {
-        return std::nullopt;
+    const auto read = [&]() -> std::optional<TokenEntity> {
+        try {
+            return tokens_.FindTokenByContent(indexName, tokenValue);
+        } catch (const Corvik::Exceptions::EntityNotFoundException&) {
+            return std::nullopt;
+        }
+    };
+    if (!cache_) {
+        return read();
     }
+    std::string key = CacheKey(indexName, tokenValue);
+    {
+        std::shared_lock lock(cache_->mutex);
+        if (const auto it = cache_->tokens.find(key); it != cache_->tokens.end()) {
+            return it->second;
+        }
+    }
+    std::unique_lock lock(cache_->mutex);
+    auto token = read();
+    cache_->tokens.insert_or_assign(std::move(key), token);
+    return token;
 }
 
 TokenEntity CorvikRepository::AddToken(std::string_view indexName, std::string_view tokenValue) {
+    if (!cache_) {
+        return tokens_.AddToken(indexName, tokenValue);
+    }
+    std::unique_lock lock(cache_->mutex);
+    cache_->tokens.erase(CacheKey(indexName, tokenValue));
     return tokens_.AddToken(indexName, tokenValue);
 }
 
 std::vector<DocumentTokenEntity> CorvikRepository::FindDocumentTokenByTokenId(std::string_view indexName,
                                                                               std::int64_t tokenId) {
-    return tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    if (!cache_) {
+        return tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    }
+    std::string key = CacheKey(indexName, tokenId);
+    {
+        std::shared_lock lock(cache_->mutex);
+        if (const auto it = cache_->postings.find(key); it != cache_->postings.end()) {
+            return it->second;
+        }
+    }
+    std::unique_lock lock(cache_->mutex);
+    auto postings = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    cache_->postings.insert_or_assign(std::move(key), postings);
+    return postings;
 }
 
 DocumentTokenEntity CorvikRepository::AddDocumentToken(std::string_view indexName, std::int64_t tokenId,
                                                        std::string_view documentId,
                                                        std::int32_t startPosition, std::int32_t endPosition) {
+    if (!cache_) {
+        return tokens_.AddDocumentToken(indexName, tokenId, documentId, startPosition, endPosition);
+    }
+    std::unique_lock lock(cache_->mutex);
+    cache_->postings.erase(CacheKey(indexName, tokenId));
     return tokens_.AddDocumentToken(indexName, tokenId, documentId, startPosition, endPosition);
 }
 
+TokenStorage& CorvikRepository::Tokens() {
+    if (cache_) {
+        std::unique_lock lock(cache_->mutex);
+        cache_->tokens.clear();
+        cache_->postings.clear();
+    }
+    return tokens_;
+}
+
 void CorvikRepository::Dispose() {
+    // A closed repository throws on use, also for what it had read.
+    cache_.reset();
     store_->Dispose();
 }
 

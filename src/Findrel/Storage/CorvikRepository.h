@@ -8,8 +8,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Findrel::Storage {
 
@@ -28,7 +32,10 @@ private:
 // built). Only a token that is not stored is "nothing". A missing or uninitialised index opens
 // as an empty one, with a logged warning; a file that cannot serve as an index throws
 // IndexDamagedException when opened, and a closed repository throws on use, so a broken index
-// is never taken for an empty search result.
+// is never taken for an empty search result. An opened index keeps the tokens and postings it
+// has read in memory (what this repository adds replaces what it kept), so repeated searches of
+// the shipped index read each token's rows once; a repository being built keeps nothing. Safe to
+// search from several threads.
 class CorvikRepository : public IIndexRepository {
 public:
     // Tag of the constructor for a file that is being built (its tables are created by the builder).
@@ -49,13 +56,24 @@ public:
                                          std::string_view documentId, std::int32_t startPosition,
                                          std::int32_t endPosition) override;
 
-    TokenStorage& Tokens() { return tokens_; }
+    // The storage itself (batches, sealing); what the repository had read is forgotten, as
+    // writes through it (or a rolled-back batch) bypass the repository.
+    TokenStorage& Tokens();
     // Closes the database; later operations throw ObjectDisposedException.
     void Dispose();
 
 private:
+    // What the repository has read, by index name, a zero byte and the token's content or id.
+    struct ReadCache {
+        std::shared_mutex mutex;
+        std::unordered_map<std::string, std::optional<TokenEntity>> tokens;
+        std::unordered_map<std::string, std::vector<DocumentTokenEntity>> postings;
+    };
+
     std::unique_ptr<Corvik::Storage::StorageService> store_;
     TokenStorage tokens_;
+    // Null while building.
+    std::unique_ptr<ReadCache> cache_;
 };
 
 } // namespace Findrel::Storage

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -110,6 +111,37 @@ TEST_F(CorvikRepositoryTest, PostingOfATokenOfAnotherIndexIsRefused) {
     EXPECT_THROW(repository.AddDocumentToken("artists", token.ID, "song.a", 0, 4), EntityNotFoundException);
     EXPECT_THROW(repository.AddDocumentToken("titles", token.ID + 100, "song.a", 0, 4),
                  EntityNotFoundException);
+}
+
+// What was read is kept, and what is added (or dropped with a batch) is read anew.
+TEST_F(CorvikRepositoryTest, ReadsAreKeptUntilTheRepositoryWritesThem) {
+    EXPECT_FALSE(repository.FindTokenByContent("titles", "later"));
+    const auto token = repository.AddToken("titles", "later");
+    EXPECT_EQ(repository.FindTokenByContent("titles", "later"), token);
+    EXPECT_TRUE(repository.FindDocumentTokenByTokenId("titles", token.ID).empty());
+    const auto posting = repository.AddDocumentToken("titles", token.ID, "song.a", 0, 5);
+    EXPECT_EQ(repository.FindDocumentTokenByTokenId("titles", token.ID), std::vector{posting});
+    repository.Tokens().BeginBatch();
+    const auto dropped = repository.AddToken("titles", "dropped");
+    repository.AddDocumentToken("titles", token.ID, "song.b", 0, 5);
+    EXPECT_EQ(repository.FindTokenByContent("titles", "dropped"), dropped);
+    EXPECT_EQ(repository.FindDocumentTokenByTokenId("titles", token.ID).size(), 2u);
+    repository.Tokens().EndBatch(false);
+    EXPECT_FALSE(repository.FindTokenByContent("titles", "dropped"));
+    EXPECT_EQ(repository.FindDocumentTokenByTokenId("titles", token.ID), std::vector{posting});
+    // Searches from several threads at once see the same rows.
+    std::vector<std::thread> threads;
+    std::atomic<int> matches{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i)
+                if (repository.FindDocumentTokenByTokenId("titles", token.ID) == std::vector{posting} &&
+                    repository.FindTokenByContent("titles", "later") == token)
+                    ++matches;
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(matches, 200);
 }
 
 TEST_F(CorvikRepositoryTest, MultilingualContentRoundTrips) {
