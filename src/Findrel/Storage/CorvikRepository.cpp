@@ -112,10 +112,22 @@ TokenEntity CorvikRepository::AddToken(std::string_view indexName, std::string_v
     return tokens_.AddToken(indexName, tokenValue);
 }
 
-std::vector<DocumentTokenEntity> CorvikRepository::FindDocumentTokenByTokenId(std::string_view indexName,
-                                                                              std::int64_t tokenId) {
+std::shared_ptr<const NumberedPostings> CorvikRepository::LoadPostings(std::string_view indexName,
+                                                                       std::int64_t tokenId) {
+    auto postings = std::make_shared<NumberedPostings>();
+    postings->Rows = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    postings->DocumentNumbers.reserve(postings->Rows.size());
+    for (const auto& row : postings->Rows) {
+        const auto next = static_cast<std::uint32_t>(cache_->documentNumbers.size());
+        postings->DocumentNumbers.push_back(cache_->documentNumbers.try_emplace(row.DocumentID, next).first->second);
+    }
+    return postings;
+}
+
+std::shared_ptr<const NumberedPostings> CorvikRepository::FindNumberedPostings(std::string_view indexName,
+                                                                               std::int64_t tokenId) {
     if (!cache_) {
-        return tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+        return nullptr;
     }
     std::string key = CacheKey(indexName, tokenId);
     {
@@ -125,9 +137,28 @@ std::vector<DocumentTokenEntity> CorvikRepository::FindDocumentTokenByTokenId(st
         }
     }
     std::unique_lock lock(cache_->mutex);
-    auto postings = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
-    cache_->postings.insert_or_assign(std::move(key), postings);
+    if (const auto it = cache_->postings.find(key); it != cache_->postings.end()) {
+        return it->second;
+    }
+    auto postings = LoadPostings(indexName, tokenId);
+    cache_->postings.emplace(std::move(key), postings);
     return postings;
+}
+
+std::uint32_t CorvikRepository::DocumentNumberCount() {
+    if (!cache_) {
+        return 0;
+    }
+    std::shared_lock lock(cache_->mutex);
+    return static_cast<std::uint32_t>(cache_->documentNumbers.size());
+}
+
+std::vector<DocumentTokenEntity> CorvikRepository::FindDocumentTokenByTokenId(std::string_view indexName,
+                                                                              std::int64_t tokenId) {
+    if (!cache_) {
+        return tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    }
+    return FindNumberedPostings(indexName, tokenId)->Rows;
 }
 
 DocumentTokenEntity CorvikRepository::AddDocumentToken(std::string_view indexName, std::int64_t tokenId,

@@ -55,6 +55,10 @@ public:
     DocumentTokenEntity AddDocumentToken(std::string_view indexName, std::int64_t tokenId,
                                          std::string_view documentId, std::int32_t startPosition,
                                          std::int32_t endPosition) override;
+    // Numbered while the repository keeps what it reads (not while building).
+    std::shared_ptr<const NumberedPostings> FindNumberedPostings(std::string_view indexName,
+                                                                 std::int64_t tokenId) override;
+    std::uint32_t DocumentNumberCount() override;
 
     // The storage itself (batches, sealing); what the repository had read is forgotten, as
     // writes through it (or a rolled-back batch) bypass the repository.
@@ -67,8 +71,13 @@ private:
     struct ReadCache {
         std::shared_mutex mutex;
         std::unordered_map<std::string, std::optional<TokenEntity>> tokens;
-        std::unordered_map<std::string, std::vector<DocumentTokenEntity>> postings;
+        std::unordered_map<std::string, std::shared_ptr<const NumberedPostings>> postings;
+        // Never forgotten, so that numbers stay with their documents.
+        std::unordered_map<std::string, std::uint32_t> documentNumbers;
     };
+
+    // The token's postings, read and numbered on first use; the cache is locked by the caller.
+    std::shared_ptr<const NumberedPostings> LoadPostings(std::string_view indexName, std::int64_t tokenId);
 
     std::unique_ptr<Corvik::Storage::StorageService> store_;
     TokenStorage tokens_;
