@@ -40,6 +40,25 @@ private:
 constexpr auto AlphaMember = TWESKA_PROPERTY(Opacity, Alpha);
 TWESKA_GENERATE_ACCESSORS(AlphaMember);
 
+// Registered stand-ins of the other value types the engine members below have: a colour and a
+// two-component vector with plain setters.
+class Tint : public Engine::Component {
+public:
+    Engine::Color Color() const { return color_; }
+    void SetColor(Engine::Color color) { color_ = color; }
+    Engine::Vector2 Offset() const { return offset_; }
+    void SetOffset(Engine::Vector2 offset) { offset_ = offset; }
+
+private:
+    Engine::Color color_;
+    Engine::Vector2 offset_;
+};
+
+constexpr auto TintColor = TWESKA_PROPERTY(Tint, Color);
+constexpr auto TintOffset = TWESKA_PROPERTY(Tint, Offset);
+TWESKA_GENERATE_ACCESSORS(TintColor);
+TWESKA_GENERATE_ACCESSORS(TintOffset);
+
 // A headless engine on a virtual clock, one frame run, then frame times of
 // 0.1 ms: a driver step writes a new value into every tween each time it runs,
 // however many steps the benchmark takes.
@@ -144,7 +163,8 @@ template <typename T> T* UITarget(Engine::GameObject* object) {
 
 // One driver step over one-part tweens of a member of the engine's own UI
 // components (through their own setters, with whatever those mark dirty),
-// to set beside BM_InstantDriverTick's stand-in.
+// to set beside a registered stand-in of the same value type on the same
+// kind of UI objects (StandIn.*).
 template <typename T, typename E>
 void InstantDriverTickEngineMember(benchmark::State& state, const CodeGen::MemberInfo<T, E>& member, E from,
                                    E to) {
@@ -171,6 +191,14 @@ BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Label.FontSize/64000, Members::
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Image.Color/64000, Members::Image::Color,
                   Engine::Color{0, 0, 0, 0}, Engine::Color{1, 1, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Alpha/64000, AlphaMember, 0.0f, 1.0f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Color/64000, TintColor, Engine::Color{0, 0, 0, 0},
+                  Engine::Color{1, 1, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Vector2/64000, TintOffset, Engine::Vector2{0, 0},
+                  Engine::Vector2{100, 50})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(InstantDriverTickEngineMember, RectTransform.AnchoredPosition/64000,
                   Members::RectTransform::AnchoredPosition, Engine::Vector2{0, 0}, Engine::Vector2{100, 50})
