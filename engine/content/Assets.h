@@ -1,6 +1,7 @@
 // The content loader's built-in asset types and the file record that every loader is given.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -30,16 +31,26 @@ struct LoadedFile {
 // A text file: UTF-8 text as stored (a byte-order mark, if any, is kept), and its raw bytes.
 class TextAsset {
 public:
-    TextAsset(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+    TextAsset(std::string name, std::string text)
+        : name_(std::move(name)), text_(std::move(text)), instanceId_(NextInstanceId()) {}
+    // The file name without extension: two files of one name in different folders share it.
     const std::string& Name() const { return name_; }
+    // Unique to this asset object in the process (never reused), for caches of what is made from it.
+    std::int64_t InstanceId() const { return instanceId_; }
     const std::string& Text() const { return text_; }
     std::span<const std::uint8_t> Bytes() const {
         return {reinterpret_cast<const std::uint8_t*>(text_.data()), text_.size()};
     }
 
 private:
+    static std::int64_t NextInstanceId() {
+        static std::atomic<std::int64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+
     std::string name_;
     std::string text_;
+    std::int64_t instanceId_;
 };
 
 // A file of any kind as bytes.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -31,14 +32,136 @@ struct Source {
     bool isTrigger;
 };
 
+// A uniform grid over the registered colliders' bounds, for point queries:
+// each cell lists, in enabling order, the colliders whose bounds reach into
+// it. Bounds beyond the grid are clamped into its border cells, so a point
+// outside the grid finds what reaches it in the border cell it clamps to.
+// Colliders with bounds that are not numbers are in no cell (no point lies
+// inside them).
+class PointGrid {
+public:
+    void Build(const std::vector<Bounds>& bounds) {
+        cellStart_.clear();
+        entries_.clear();
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        std::size_t finite = 0;
+        for (const Bounds& b : bounds) {
+            if (!(std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+                  std::isfinite(b.maxY)))
+                continue;
+            minX = std::min<double>(minX, b.minX);
+            minY = std::min<double>(minY, b.minY);
+            maxX = std::max<double>(maxX, b.maxX);
+            maxY = std::max<double>(maxY, b.maxY);
+            ++finite;
+        }
+        if (finite == 0) {
+            minX = minY = 0;
+            maxX = maxY = 1;
+        }
+        originX_ = static_cast<float>(minX);
+        originY_ = static_cast<float>(minY);
+        const double width = std::max(maxX - minX, 1e-3);
+        const double height = std::max(maxY - minY, 1e-3);
+        // About one cell per collider; coarser when large colliders would
+        // be listed in too many cells.
+        double cell = std::sqrt(width * height / static_cast<double>(std::max<std::size_t>(bounds.size(), 1)));
+        const std::size_t budget = 16 * bounds.size() + 1024;
+        for (;;) {
+            Layout(width, height, cell);
+            if (Fill(bounds, budget) || (columns_ == 1 && rows_ == 1))
+                break;
+            cell *= 2;
+        }
+    }
+
+    // The colliders, by slot in increasing order, whose bounds may contain p
+    // (a finite point).
+    std::span<const std::int32_t> At(Vector2 p) const {
+        const int cell = Row(p.y) * columns_ + Column(p.x);
+        return {entries_.data() + cellStart_[cell], entries_.data() + cellStart_[cell + 1]};
+    }
+
+private:
+    static constexpr int MaxSide = 1024;
+
+    void Layout(double width, double height, double cell) {
+        columns_ = static_cast<int>(std::clamp(std::ceil(width / cell), 1.0, double(MaxSide)));
+        rows_ = static_cast<int>(std::clamp(std::ceil(height / cell), 1.0, double(MaxSide)));
+        scaleX_ = static_cast<float>(columns_ / width);
+        scaleY_ = static_cast<float>(rows_ / height);
+    }
+
+    // The cell index of coordinate v along one axis (monotonic in v, so a
+    // point inside bounds maps between the cells of their two ends).
+    static int Cell(float v, float origin, float scale, int count) {
+        const float f = (v - origin) * scale;
+        if (!(f > 0.0f))
+            return 0;
+        if (f >= static_cast<float>(count))
+            return count - 1;
+        return static_cast<int>(f);
+    }
+    int Column(float x) const { return Cell(x, originX_, scaleX_, columns_); }
+    int Row(float y) const { return Cell(y, originY_, scaleY_, rows_); }
+
+    // Lists every collider in its cells; false when that would take more than budget entries.
+    bool Fill(const std::vector<Bounds>& bounds, std::size_t budget) {
+        const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+        cellStart_.assign(cells + 1, 0);
+        std::size_t total = 0;
+        for (const Bounds& b : bounds) {
+            if (std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY))
+                continue;
+            const int x0 = Column(b.minX), x1 = Column(b.maxX), y0 = Row(b.minY), y1 = Row(b.maxY);
+            if (x1 < x0 || y1 < y0)
+                continue; // empty bounds contain no point
+            total += static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+            if (total > budget)
+                return false;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    ++cellStart_[static_cast<std::size_t>(y * columns_ + x) + 1];
+        }
+        for (std::size_t c = 0; c < cells; ++c)
+            cellStart_[c + 1] += cellStart_[c];
+        entries_.resize(total);
+        std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+        for (std::size_t i = 0; i < bounds.size(); ++i) {
+            const Bounds& b = bounds[i];
+            if (std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY))
+                continue;
+            const int x0 = Column(b.minX), x1 = Column(b.maxX), y0 = Row(b.minY), y1 = Row(b.maxY);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    entries_[next[static_cast<std::size_t>(y * columns_ + x)]++] = static_cast<std::int32_t>(i);
+        }
+        return true;
+    }
+
+    float originX_ = 0, originY_ = 0, scaleX_ = 1, scaleY_ = 1;
+    int columns_ = 1, rows_ = 1;
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::int32_t> entries_;
+};
+
 // The registered colliders, in enabling order, as parallel lists: the
-// bounds alone are scanned for every query; the shapes (the placement the
-// queries see) and the rest are read for colliders near the query and when
-// placements change. Holes are compacted away by the next query.
+// bounds alone are scanned for area queries, a grid over them serves point
+// queries; the shapes (the placement the queries see) and the rest are read
+// for colliders near the query and when placements change. Holes are
+// compacted away by the next query.
 struct World {
     std::vector<Bounds> bounds;
     std::vector<ColliderShape2D> shapes;
     std::vector<Source> sources;
+    PointGrid grid;
+    // The grid no longer matches the bounds.
+    bool gridStale = true;
+    // Some source's bounds are stale (a collider enabled or changed).
+    bool staleSources = false;
+    // Transform::GlobalVersion() when the bounds were last brought up to date.
+    std::uint64_t syncedTransforms = 0;
+    bool everSynced = false;
     bool hasHoles = false;
     int count = 0;
     bool hitTriggers = true;
@@ -141,6 +264,13 @@ struct Physics2DScan {
     // transform is read through the object each time: it is replaced when the
     // object becomes a UI object.
     static void Sync(World& w) {
+        // Nothing moved and nothing changed since the last sync: the bounds are current.
+        const std::uint64_t transforms = Transform::GlobalVersion();
+        if (w.everSynced && !w.staleSources && transforms == w.syncedTransforms)
+            return;
+        w.everSynced = true;
+        w.staleSources = false;
+        w.syncedTransforms = transforms;
         for (std::size_t i = 0; i < w.sources.size(); ++i) {
             Source& src = w.sources[i];
             const Transform* t = src.gameObject->GetTransform();
@@ -151,6 +281,7 @@ struct Physics2DScan {
                 w.bounds[i] = {shape.MinX, shape.MinY, shape.MaxX, shape.MaxY};
                 src.transform = t;
                 src.version = t->Version();
+                w.gridStale = true;
             }
         }
     }
@@ -165,16 +296,30 @@ struct Physics2DScan {
             w.syncPending = false;
             w.syncedFrame = Time::FrameCount();
         }
-        for (std::size_t i = 0; i < n; ++i) {
+        const auto test = [&](std::size_t i) {
             if (!area.BoundsOverlap(w.bounds[i]))
-                continue;
+                return;
             const Source& src = w.sources[i];
             if ((src.isTrigger && !w.hitTriggers) || !LayerMatches(src.gameObject->Layer(), layerMask))
-                continue;
+                return;
             const ColliderShape2D& shape = w.shapes[i];
             if (area.Overlaps(shape))
                 visit(src.collider, shape.Z);
+        };
+        if constexpr (std::is_same_v<Area, PointArea>) {
+            // Points at infinity (or not numbers) are left to the scan below.
+            if (std::isfinite(area.p.x) && std::isfinite(area.p.y)) {
+                if (w.gridStale) {
+                    w.grid.Build(w.bounds);
+                    w.gridStale = false;
+                }
+                for (const std::int32_t i : w.grid.At(area.p))
+                    test(static_cast<std::size_t>(i));
+                return;
+            }
         }
+        for (std::size_t i = 0; i < n; ++i)
+            test(i);
     }
 
     template <typename Area>
@@ -292,6 +437,7 @@ void Physics2D::Compact() {
     w.bounds.resize(keep);
     w.shapes.resize(keep);
     w.hasHoles = false;
+    w.gridStale = true;
 }
 
 void Physics2D::Register(Collider2D& collider) {
@@ -303,6 +449,8 @@ void Physics2D::Register(Collider2D& collider) {
     w.bounds.push_back(Bounds{0, 0, 0, 0});
     w.shapes.emplace_back();
     w.syncPending = true;
+    w.staleSources = true;
+    w.gridStale = true;
     ++w.count;
 }
 
@@ -324,6 +472,7 @@ void Physics2D::ShapeChanged(const Collider2D& collider) {
     World& w = TheWorld();
     w.sources[static_cast<std::size_t>(collider.worldSlot_)].transform = nullptr;
     w.syncPending = true;
+    w.staleSources = true;
 }
 
 } // namespace Engine

@@ -16,8 +16,11 @@ struct Physics2DScan;
 // outside 0..31 never match). Results come in order of increasing world z,
 // colliders at equal z in the order they were enabled; the non-allocating
 // forms keep the first results that fit. Borders count as overlapping.
-// A query tests the bounds of every registered collider (a linear scan over
-// a compact list) and the exact shape of those near it. Main thread only.
+// A point query tests the bounds of the colliders listed in its cell of a
+// uniform grid, rebuilt only when placements changed (one read of
+// Transform::GlobalVersion() tells that nothing moved); an area query tests
+// the bounds of every registered collider. Both then test the exact shape of
+// those near them. Main thread only.
 class Physics2D {
 public:
     static constexpr int AllLayers = -1;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,8 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -87,6 +90,45 @@ void SetAside(const std::filesystem::path& path) {
     }
 }
 
+// True when pid names a process that may still be writing (this one, or one still running).
+bool MayStillWrite(pid_t pid) {
+    return pid == ::getpid() ? false : ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// Removes the temporary files a save of path that was cut short (a crash, a power loss) left
+// beside it: ".<name>.tmp-<pid>-<n>" of processes that no longer run, and of this one, which has
+// not written path yet. Failures are logged and ignored.
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = "." + path.filename().string() + ".tmp-";
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        const auto digits = [](std::string_view text) {
+            return !text.empty() && text.size() <= 18 &&
+                   text.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (dash == std::string::npos || !digits(std::string_view(rest).substr(0, dash)) ||
+            !digits(std::string_view(rest).substr(dash + 1)))
+            continue;
+        const long long pid = std::stoll(rest.substr(0, dash));
+        if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || MayStillWrite(static_cast<pid_t>(pid)))
+            continue;
+        std::error_code removeError;
+        if (!it->is_regular_file(removeError) || removeError)
+            continue;
+        std::filesystem::remove(it->path(), removeError);
+        if (removeError)
+            Log::Warning("PlayerPrefs: cannot remove the stale '{}': {}", it->path().string(), removeError.message());
+    }
+}
+
 // Reads the file on first use; the caller holds the lock.
 void EnsureLoaded(Store& store) {
     if (store.loaded)
@@ -107,6 +149,7 @@ void EnsureLoaded(Store& store) {
             return;
         }
     }
+    RemoveStaleTemporaries(store.path);
     ReadResult file = ReadWholeFile(store.path);
     if (file.error != 0) {
         Log::Error("PlayerPrefs: cannot read '{}': {}; it will not be overwritten", store.path.string(),

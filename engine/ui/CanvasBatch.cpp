@@ -636,17 +636,54 @@ void UpdateState::RemoveGroup(DrawGroup* group) {
 }
 
 void UpdateState::QueueRebuild(Graphic* graphic) {
+    graphic->rebuildSlot_ = static_cast<std::uint32_t>(rebuildQueue_.size());
     rebuildQueue_.push_back(graphic);
 }
 
 void UpdateState::QueueFade(Graphic* graphic) {
+    graphic->fadeSlot_ = static_cast<std::uint32_t>(fades_.size());
     fades_.push_back(graphic);
 }
 
+// Leaves holes where the graphic stood (the lists skip them), so that destroying many queued
+// graphics costs no search of the lists.
 void UpdateState::Dequeue(Graphic* graphic) {
-    std::erase(rebuildQueue_, graphic);
-    std::erase(rebuildScratch_, graphic);
-    std::erase(fades_, graphic);
+    const auto clear = [graphic](std::vector<Graphic*>& list, std::uint32_t slot) {
+        if (slot < list.size() && list[slot] == graphic)
+            list[slot] = nullptr;
+    };
+    // A graphic taken out of the queue for this pass keeps its slot in the scratch list.
+    clear(rebuildQueue_, graphic->rebuildSlot_);
+    clear(rebuildScratch_, graphic->rebuildSlot_);
+    clear(fades_, graphic->fadeSlot_);
+}
+
+void UpdateState::QueueGroupChange(CanvasGroup* group) {
+    group->queuedChange_ = true;
+    group->changeSlot_ = static_cast<std::uint32_t>(groupChanges_.size());
+    groupChanges_.push_back(group);
+}
+
+void UpdateState::DequeueGroupChange(CanvasGroup* group) {
+    for (auto* list : {&groupChanges_, &groupChangeScratch_})
+        if (group->changeSlot_ < list->size() && (*list)[group->changeSlot_] == group)
+            (*list)[group->changeSlot_] = nullptr;
+}
+
+// The canvases of groups whose alpha changed gather again (groups disabled since then told
+// them already when they were disabled).
+void UpdateState::ApplyGroupChanges() {
+    groupChangeScratch_.swap(groupChanges_);
+    groupChanges_.clear();
+    for (std::size_t i = 0; i < groupChangeScratch_.size(); ++i) {
+        CanvasGroup* group = groupChangeScratch_[i];
+        if (!group)
+            continue;
+        group->queuedChange_ = false;
+        if (group->IsActiveAndEnabled())
+            NotifyHierarchyChanged(group->GetGameObject());
+    }
+    groupChangeScratch_.clear();
 }
 
 void UpdateState::AddElement(ICanvasElement* element) {
@@ -737,15 +774,23 @@ void UpdateState::Run(bool advanceTime) {
         if (advanceTime) {
             const float scaled = Time::DeltaTime(), unscaled = Time::UnscaledDeltaTime();
             for (std::size_t i = 0; i < fades_.size(); ++i)
-                fades_[i]->AdvanceFade(scaled, unscaled);
-            std::erase_if(fades_, [](Graphic* g) {
-                if (g->fade_.active)
-                    return false;
-                g->queuedForFade_ = false;
-                return true;
-            });
+                if (Graphic* g = fades_[i])
+                    g->AdvanceFade(scaled, unscaled);
+            std::size_t kept = 0;
+            for (Graphic* g : fades_) {
+                if (!g)
+                    continue;
+                if (!g->fade_.active) {
+                    g->queuedForFade_ = false;
+                    continue;
+                }
+                g->fadeSlot_ = static_cast<std::uint32_t>(kept);
+                fades_[kept++] = g;
+            }
+            fades_.resize(kept);
         }
         willRender_.Invoke();
+        ApplyGroupChanges();
         for (std::size_t i = 0; i < canvases_.size(); ++i)
             canvases_[i]->UpdatePlacement();
         stats_.layoutRoots = LayoutRebuilder::RebuildMarked();

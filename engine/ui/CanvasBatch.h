@@ -17,6 +17,7 @@
 namespace Engine {
 
 class Camera;
+class CanvasGroup;
 class Graphic;
 class Material;
 class RectMask;
@@ -153,6 +154,10 @@ public:
     void QueueRebuild(Graphic* graphic);
     void Dequeue(Graphic* graphic);
     void QueueFade(Graphic* graphic);
+    // A canvas group's alpha changed: the canvas it is in gathers again in the next update (once,
+    // however often it changed).
+    void QueueGroupChange(CanvasGroup* group);
+    void DequeueGroupChange(CanvasGroup* group);
     void AddElement(ICanvasElement* element);
     void RemoveElement(ICanvasElement* element);
     void AddCanvas(Canvas* canvas);
@@ -171,11 +176,14 @@ public:
 private:
     void UpdateOverlayCamera(bool needed);
     void RankGroups();
+    void ApplyGroupChanges();
 
     std::vector<DrawGroup*> groups_;
     std::vector<Graphic*> rebuildQueue_;
     std::vector<Graphic*> rebuildScratch_;
     std::vector<Graphic*> fades_;
+    std::vector<CanvasGroup*> groupChanges_;
+    std::vector<CanvasGroup*> groupChangeScratch_;
     std::vector<Canvas*> canvases_;
     std::vector<ICanvasElement*> elements_;
     std::vector<ICanvasElement*> elementScratch_;

@@ -28,12 +28,19 @@ template <typename F> void ForEachGroup(const GameObject* object, F&& visit) {
 
 } // namespace
 
+CanvasGroup::~CanvasGroup() {
+    if (queuedChange_)
+        UIDetail::UpdateState::Get().DequeueGroupChange(this);
+}
+
 void CanvasGroup::SetAlpha(float alpha) {
     alpha = Mathf::Clamp01(alpha);
     if (alpha_ == alpha)
         return;
     alpha_ = alpha;
-    Changed(false);
+    // Tweened every frame by many groups: the canvas is told once, in the UI update.
+    if (!queuedChange_)
+        UIDetail::UpdateState::Get().QueueGroupChange(this);
 }
 
 void CanvasGroup::SetInteractable(bool on) {

@@ -3,10 +3,16 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 class GameObject;
 class Transform;
+
+namespace UIDetail {
+class UpdateState;
+}
 
 // While enabled, its alpha multiplies the alpha of every graphic below it (groups multiply down
 // the tree), Interactable false makes every widget below it non-interactive, and BlocksRaycasts
@@ -14,8 +20,10 @@ class Transform;
 // IgnoreParentGroups stops the groups above it from counting. A disabled group has no effect.
 class CanvasGroup : public Behaviour {
 public:
+    ~CanvasGroup() override;
+
     float Alpha() const { return alpha_; }
-    // Clamped to 0..1.
+    // Clamped to 0..1. Graphics below show it from the next UI update.
     void SetAlpha(float alpha);
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);
@@ -36,9 +44,13 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class UIDetail::UpdateState;
     void Changed(bool interaction);
 
     float alpha_ = 1;
+    // Queued for the next UI update (an alpha change), at changeSlot_ in its list.
+    bool queuedChange_ = false;
+    std::uint32_t changeSlot_ = 0;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;
     bool ignoreParentGroups_ = false;

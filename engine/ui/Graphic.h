@@ -192,6 +192,9 @@ private:
     int depth_ = -1;
     bool queuedForRebuild_ = false;
     bool queuedForFade_ = false;
+    // Where the graphic stands in the update's rebuild and fade lists while queued.
+    std::uint32_t rebuildSlot_ = 0;
+    std::uint32_t fadeSlot_ = 0;
 };
 
 } // namespace Engine

@@ -93,4 +93,10 @@ public:
     static bool HasLayoutController(const RectTransform* rect);
 };
 
+namespace UIDetail {
+// Called by the engine's layout groups for each child whose rectangle they changed; a rebuild
+// that visits only what changed lays those children out again.
+void ChildPlaced(const RectTransform* child);
+} // namespace UIDetail
+
 } // namespace Engine

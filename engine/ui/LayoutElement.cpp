@@ -28,7 +28,8 @@ void LayoutElement::Set(float& field, float value) {
 }
 
 void LayoutElement::SetDirty() {
-    if (GetGameObject() && GetGameObject()->ActiveInHierarchy())
+    // Also when the object went inactive: its parent's group then lays out the others.
+    if (GetGameObject())
         LayoutRebuilder::MarkLayoutForRebuild(GetGameObject()->GetRectTransform());
 }
 

@@ -86,6 +86,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size, float scale) {
     if (!child)
         return;
+    const std::uint64_t version = child->RectVersion();
     // Anchored to the top-left corner along the driven axis, so the size delta is the size.
     Vector2 amin = child->AnchorMin(), amax = child->AnchorMax();
     Slot(amin, axis) = axis == 0 ? 0.0f : 1.0f;
@@ -99,6 +100,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
     const Vector2 pivot = child->Pivot();
     Slot(position, axis) = axis == 0 ? pos + size * pivot.x * scale : -pos - size * (1.0f - pivot.y) * scale;
     child->SetAnchoredPosition(position);
+    if (child->RectVersion() != version)
+        UIDetail::ChildPlaced(child);
 }
 
 void LayoutGroup::SetDirty() {

@@ -2,12 +2,15 @@
 // typed handles, and the guard that keeps C++ exceptions from crossing an entry point.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <shared_mutex>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace NativeCommon {
@@ -22,46 +25,82 @@ private:
     int64_t status_;
 };
 
-// Base of every object behind a handle of one library: each object carries the library's mark and
-// its kind, so that a handle of another kind (or a destroyed one, while its memory is still ours) is
-// refused. Each library instantiates it with its own kinds and mark, and so keeps its own count.
+// Base of every object behind a handle of one library. Every live object is entered in its
+// library's registry of handles (keyed by the pointer value) while it exists, so that a handle is
+// checked against the registry before any memory behind it is read: a garbage, foreign or
+// destroyed handle is refused without touching it. Each library instantiates it with its own
+// kinds and mark, and so keeps its own registry and count.
 template <typename KindType, uint32_t Mark> class HandleObject {
 public:
     explicit HandleObject(KindType kind) : kind_(kind) {
-        liveObjects_.fetch_add(1, std::memory_order_relaxed);
+        Registry& registry = TheRegistry();
+        std::unique_lock lock(registry.mutex);
+        registry.live.emplace(static_cast<const void*>(this), kind);
     }
     virtual ~HandleObject() {
-        magic_ = 0;
-        liveObjects_.fetch_sub(1, std::memory_order_relaxed);
+        Registry& registry = TheRegistry();
+        std::unique_lock lock(registry.mutex);
+        registry.live.erase(static_cast<const void*>(this));
     }
     HandleObject(const HandleObject&) = delete;
     HandleObject& operator=(const HandleObject&) = delete;
 
-    bool Is(KindType kind) const { return magic_ == Mark && kind_ == kind; }
-    bool IsObject() const { return magic_ == Mark; }
+    // Of a live object only (one that KindOf or Find accepted).
+    bool Is(KindType kind) const { return kind_ == kind; }
     KindType GetKind() const { return kind_; }
 
+    // The kind of the live object whose handle this is, or nothing when no live object of this
+    // library has this address. Reads no memory at handle.
+    static std::optional<KindType> KindOf(const void* handle) {
+        Registry& registry = TheRegistry();
+        std::shared_lock lock(registry.mutex);
+        const auto found = registry.live.find(handle);
+        if (found == registry.live.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+    // The live object whose handle this is, or null (also for a null handle).
+    static HandleObject* Find(void* handle) {
+        return handle != nullptr && KindOf(handle) ? static_cast<HandleObject*>(handle) : nullptr;
+    }
+
     // Objects behind live handles.
-    static int64_t LiveCount() { return liveObjects_.load(std::memory_order_relaxed); }
+    static int64_t LiveCount() {
+        Registry& registry = TheRegistry();
+        std::shared_lock lock(registry.mutex);
+        return static_cast<int64_t>(registry.live.size());
+    }
 
 private:
-    static inline std::atomic<int64_t> liveObjects_{0};
-    uint32_t magic_ = Mark;
+    struct Registry {
+        std::shared_mutex mutex;
+        std::unordered_map<const void*, KindType> live;
+    };
+    // Never destroyed, so that objects destroyed during process exit still find it.
+    static Registry& TheRegistry() {
+        static Registry* registry = new Registry();
+        return *registry;
+    }
+
     KindType kind_;
 };
 
 // The T behind a handle, which must be a live Object of the given kind; anything else fails with the
-// status invalidArgument.
+// status invalidArgument, without reading memory at the handle.
 template <typename T, typename Object, typename KindType>
 T& ExpectHandle(void* handle, KindType kind, int64_t invalidArgument) {
-    auto* object = static_cast<Object*>(handle);
-    if (object == nullptr) {
+    if (handle == nullptr) {
         throw Error(invalidArgument, "null handle");
     }
-    if (!object->Is(kind)) {
+    const std::optional<KindType> found = Object::KindOf(handle);
+    if (!found) {
+        throw Error(invalidArgument, "not a live handle");
+    }
+    if (*found != kind) {
         throw Error(invalidArgument, "handle of another kind");
     }
-    return *static_cast<T*>(object);
+    return *static_cast<T*>(static_cast<Object*>(handle));
 }
 
 // How one library answers failures at its boundary: its statuses, where the thread's last failure

@@ -6,12 +6,30 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace TestSupport {
+
+// Keeps the OpenGL drivers that Mesa loaded (its DRI and gallium modules) loaded until the process
+// ends. Mesa unloads them when the last context goes; what they keep for the process then looks
+// leaked to LeakSanitizer, in a module it can no longer name, and cannot be told apart from a leak
+// of ours.
+inline void KeepGraphicsDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos || name.find("libgallium") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 // A driver with a hidden window of options' size and OpenGL 3.3: SDL's own video driver first where
 // there is a display (Xvfb), then the offscreen EGL one. Null when neither can make a context, with
@@ -28,7 +46,9 @@ inline std::unique_ptr<Engine::SdlDriver> CreateHiddenGlDriver(Engine::SdlDriver
     for (const std::string& video : videoDrivers) {
         options.VideoDriver = video;
         try {
-            return Engine::SdlDriver::Create(options);
+            auto driver = Engine::SdlDriver::Create(options);
+            KeepGraphicsDriversLoaded();
+            return driver;
         } catch (const Engine::SdlDriverException& e) {
             reason += std::string(reason.empty() ? "" : "; ") + e.what();
         }

@@ -222,7 +222,9 @@ void BM_IndexDatabaseFile(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexDatabaseFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// An FTS5 table over the same titles, queried for the same words (any of them).
+// An FTS5 table over the same titles, queried for the same words (any of them). The query
+// reads only the rowid, mapped to the document id in memory (reading an UNINDEXED column would
+// cost a content-table lookup per hit).
 class Fts5Index {
 public:
     explicit Fts5Index(const std::filesystem::path& path) {
@@ -232,9 +234,11 @@ public:
         Exec("CREATE VIRTUAL TABLE titles USING fts5(document_id UNINDEXED, title, tokenize = 'unicode61')");
         Exec("BEGIN");
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db_, "INSERT INTO titles (document_id, title) VALUES (?1, ?2)", -1, &insert,
+        sqlite3_prepare_v2(db_, "INSERT INTO titles (document_id, title, rowid) VALUES (?1, ?2, ?3)", -1, &insert,
                            nullptr);
         for (const auto& document : Documents()) {
+            ids_.push_back(&document.id);
+            sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(ids_.size()));
             sqlite3_bind_text(insert, 1, document.id.c_str(), -1, SQLITE_STATIC);
             sqlite3_bind_text(insert, 2, document.title.c_str(), -1, SQLITE_STATIC);
             sqlite3_step(insert);
@@ -242,7 +246,7 @@ public:
         }
         sqlite3_finalize(insert);
         Exec("COMMIT");
-        sqlite3_prepare_v2(db_, "SELECT document_id FROM titles WHERE titles MATCH ?1", -1, &select_,
+        sqlite3_prepare_v2(db_, "SELECT rowid FROM titles WHERE titles MATCH ?1", -1, &select_,
                            nullptr);
     }
     ~Fts5Index() {
@@ -260,13 +264,14 @@ public:
             return 0;
         }
         sqlite3_bind_text(select_, 1, match.c_str(), -1, SQLITE_TRANSIENT);
-        std::size_t found = 0;
+        found_.clear();
         while (sqlite3_step(select_) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(select_, 0));
-            ++found;
+            const auto rowid = static_cast<std::size_t>(sqlite3_column_int64(select_, 0));
+            found_.push_back(ids_[rowid - 1]);
         }
         sqlite3_reset(select_);
-        return found;
+        benchmark::DoNotOptimize(found_.data());
+        return found_.size();
     }
 
 private:
@@ -280,6 +285,9 @@ private:
     }
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
+    // Document ids by rowid - 1.
+    std::vector<const std::string*> ids_;
+    std::vector<const std::string*> found_;
 };
 
 // Per-query latencies in microseconds, for percentiles.

@@ -9,7 +9,17 @@
 #include "src/Tweska/Core/VexStateAnimatorManager.h"
 #include "src/Tweska/DSL/DSL.h"
 
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "src/Tweska/CodeGen/EngineMembers.h"
+#include "src/Tweska/CodeGen/UIMembers.h"
+
 #include <benchmark/benchmark.h>
+#if __has_include(<tweeny/tweeny.h>)
+#include <tweeny/tweeny.h>
+#define ORVANE_BENCH_TWEENY 1
+#endif
 
 #include <vector>
 
@@ -29,6 +39,25 @@ private:
 
 constexpr auto AlphaMember = TWESKA_PROPERTY(Opacity, Alpha);
 TWESKA_GENERATE_ACCESSORS(AlphaMember);
+
+// Registered stand-ins of the other value types the engine members below have: a colour and a
+// two-component vector with plain setters.
+class Tint : public Engine::Component {
+public:
+    Engine::Color Color() const { return color_; }
+    void SetColor(Engine::Color color) { color_ = color; }
+    Engine::Vector2 Offset() const { return offset_; }
+    void SetOffset(Engine::Vector2 offset) { offset_ = offset; }
+
+private:
+    Engine::Color color_;
+    Engine::Vector2 offset_;
+};
+
+constexpr auto TintColor = TWESKA_PROPERTY(Tint, Color);
+constexpr auto TintOffset = TWESKA_PROPERTY(Tint, Offset);
+TWESKA_GENERATE_ACCESSORS(TintColor);
+TWESKA_GENERATE_ACCESSORS(TintOffset);
 
 // A headless engine on a virtual clock, one frame run, then frame times of
 // 0.1 ms: a driver step writes a new value into every tween each time it runs,
@@ -50,25 +79,55 @@ std::vector<Opacity*> MakeTargets(int count) {
     return targets;
 }
 
-// One driver step over many playing single-part float tweens (Quad Out, long
-// enough that every step writes a new value). Bound to their targets' objects,
-// the tweens take the driver's general step, which checks the binding and
-// reads the part each frame.
+// Many playing single-part float tweens (Quad Out, long enough that every
+// step writes a new value), optionally bound to their targets' objects (the
+// driver then also checks each binding every frame).
+struct DriverTweens {
+    std::vector<Opacity*> targets;
+    std::vector<Core::VexInstantAnimator> tweens;
+
+    DriverTweens(int count, bool bound) : targets(MakeTargets(count)) {
+        tweens.reserve(count);
+        for (Opacity* target : targets) {
+            tweens.push_back(1000.0f / DSL::VQuadOut(target, AlphaMember, 0.0f, 1.0f));
+            if (bound)
+                tweens.back().BindLifeCycle(target->GetGameObject());
+            tweens.back().Play();
+        }
+    }
+    bool AllPlaying() const {
+        return Core::VexInstantAnimatorManager::PlayingCount() == tweens.size();
+    }
+};
+
+#ifdef ORVANE_BENCH_TWEENY
+// The same tweens in the tweeny library, stepped by hand each frame and
+// written through the same setter. Durations are in tweeny's integer steps.
+struct TweenyTweens {
+    std::vector<Opacity*> targets;
+    std::vector<tweeny::tween<float>> tweens;
+
+    explicit TweenyTweens(std::vector<Opacity*> of) : targets(std::move(of)) {
+        tweens.reserve(targets.size());
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            tweens.push_back(
+                tweeny::from(0.0f).to(1.0f).during(10'000'000u).via(tweeny::easing::quadraticOut));
+    }
+    void Step() {
+        for (std::size_t i = 0; i < tweens.size(); ++i)
+            targets[i]->SetAlpha(tweens[i].step(1));
+    }
+};
+
+// One driver step over the tweens.
 void InstantDriverTick(benchmark::State& state, bool bound) {
     HeadlessEngine engine;
     const int count = static_cast<int>(state.range(0));
-    std::vector<Core::VexInstantAnimator> tweens;
-    tweens.reserve(count);
-    for (Opacity* target : MakeTargets(count)) {
-        tweens.push_back(1000.0f / DSL::VQuadOut(target, AlphaMember, 0.0f, 1.0f));
-        if (bound)
-            tweens.back().BindLifeCycle(target->GetGameObject());
-        tweens.back().Play();
-    }
+    DriverTweens tweens(count, bound);
     for (auto _ : state)
         Core::VexInstantAnimatorManager::Tick();
     state.SetItemsProcessed(state.iterations() * count);
-    if (Core::VexInstantAnimatorManager::PlayingCount() != static_cast<std::size_t>(count))
+    if (!tweens.AllPlaying())
         state.SkipWithError("tweens finished during the run");
 }
 
@@ -81,6 +140,69 @@ void BM_InstantDriverTickBound(benchmark::State& state) {
     InstantDriverTick(state, true);
 }
 BENCHMARK(BM_InstantDriverTickBound)->Arg(64'000)->Unit(benchmark::kMicrosecond);
+
+// The tweeny library's step over the same number of tweens and targets (run
+// with --benchmark_enable_random_interleaving to alternate it with the driver).
+void BM_TweenyStep(benchmark::State& state) {
+    HeadlessEngine engine;
+    TweenyTweens tweens(MakeTargets(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+        tweens.Step();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TweenyStep)->Arg(64'000)->Unit(benchmark::kMicrosecond);
+#endif
+
+// The target a tween of member animates on a new UI object.
+template <typename T> T* UITarget(Engine::GameObject* object) {
+    if constexpr (std::is_same_v<T, Engine::RectTransform>)
+        return object->GetRectTransform();
+    else
+        return object->AddComponent<T>();
+}
+
+// One driver step over one-part tweens of a member of the engine's own UI
+// components (through their own setters, with whatever those mark dirty),
+// to set beside a registered stand-in of the same value type on the same
+// kind of UI objects (StandIn.*).
+template <typename T, typename E>
+void InstantDriverTickEngineMember(benchmark::State& state, const CodeGen::MemberInfo<T, E>& member, E from,
+                                   E to) {
+    HeadlessEngine engine;
+    const int count = 64'000;
+    Engine::GameObject* canvas = Engine::GameObject::CreateUI("canvas");
+    std::vector<Core::VexInstantAnimator> tweens;
+    tweens.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        T* target = UITarget<T>(Engine::GameObject::CreateUI("target", canvas->GetTransform()));
+        tweens.push_back(1000.0f / DSL::VQuadOut(target, member, from, to));
+        tweens.back().Play();
+    }
+    for (auto _ : state)
+        Core::VexInstantAnimatorManager::Tick();
+    state.SetItemsProcessed(state.iterations() * count);
+    if (Core::VexInstantAnimatorManager::PlayingCount() != static_cast<std::size_t>(count))
+        state.SkipWithError("tweens finished during the run");
+}
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, CanvasGroup.Alpha/64000, Members::CanvasGroup::Alpha, 0.0f,
+                  1.0f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Label.FontSize/64000, Members::Label::FontSize, 10.0f, 40.0f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Image.Color/64000, Members::Image::Color,
+                  Engine::Color{0, 0, 0, 0}, Engine::Color{1, 1, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Alpha/64000, AlphaMember, 0.0f, 1.0f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Color/64000, TintColor, Engine::Color{0, 0, 0, 0},
+                  Engine::Color{1, 1, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Vector2/64000, TintOffset, Engine::Vector2{0, 0},
+                  Engine::Vector2{100, 50})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, RectTransform.AnchoredPosition/64000,
+                  Members::RectTransform::AnchoredPosition, Engine::Vector2{0, 0}, Engine::Vector2{100, 50})
+    ->Unit(benchmark::kMicrosecond);
 
 // One driver step over registered state animators of which a tenth are transitioning.
 void BM_StateDriverTick(benchmark::State& state) {

@@ -105,9 +105,9 @@ int64_t NotAWrapper() noexcept {
 
 // The time behind a wrapper handle, or null for a null handle or one of another kind.
 const ChartTime* TimeIn(CorvikHandle wrapper) noexcept {
-    auto* object = static_cast<Object*>(wrapper);
-    return object != nullptr && object->Is(kTimestampKind) ? &static_cast<TimestampWrapper*>(object)->time
-                                                           : nullptr;
+    return Object::KindOf(wrapper) == kTimestampKind
+               ? &static_cast<TimestampWrapper*>(static_cast<Object*>(wrapper))->time
+               : nullptr;
 }
 
 // The chart behind its byte-order mark, or an empty view when it holds nothing but white space.

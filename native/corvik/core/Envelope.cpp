@@ -51,10 +51,11 @@ int64_t CorvikGameModelDataEnvelopDestroy(CorvikHandle* slot) {
         if (*slot == nullptr) {
             return;
         }
-        auto* object = static_cast<Object*>(*slot);
-        if (!object->Is(Kind::BytesEnvelope) && !object->Is(Kind::NumberEnvelope)) {
+        const auto kind = Object::KindOf(*slot);
+        if (kind != Kind::BytesEnvelope && kind != Kind::NumberEnvelope) {
             Fail(CORVIK_E_INVALID_ARGUMENT, "not an envelope");
         }
+        auto* object = static_cast<Object*>(*slot);
         *slot = nullptr;
         delete object;
     });

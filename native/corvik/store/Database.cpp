@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace Corvik::Native {
@@ -60,55 +63,142 @@ void PrepareFile(const std::string& path) {
     ::close(fd);
 }
 
-// SQL LIKE that tells letter case apart: '%' any run, '_' one code point, '\' escapes.
-bool Like(const unsigned char* pattern, const unsigned char* text) {
-    auto length = [](const unsigned char* p) {
-        if (*p < 0x80)
-            return 1;
-        if ((*p & 0xE0) == 0xC0)
-            return 2;
-        if ((*p & 0xF0) == 0xE0)
-            return 3;
-        if ((*p & 0xF8) == 0xF0)
-            return 4;
-        return 1;
-    };
-    while (*pattern != 0) {
-        if (*pattern == '%') {
-            while (*pattern == '%') {
-                ++pattern;
-            }
-            if (*pattern == 0) {
-                return true;
-            }
-            for (const unsigned char* t = text;; t += length(t)) {
-                if (Like(pattern, t)) {
-                    return true;
-                }
-                if (*t == 0) {
-                    return false;
-                }
+// One unit of a key or pattern: the bytes of a complete UTF-8 sequence packed left-aligned, or a
+// lone byte that starts none (continuation bytes are never zero, so the two never collide).
+using Unit = std::uint32_t;
+
+std::vector<Unit> Units(const unsigned char* bytes, std::size_t size) {
+    std::vector<Unit> units;
+    units.reserve(size);
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                           : (lead & 0xF8) == 0xF0     ? 4 : 1;
+        if (length > size - i) {
+            length = 1;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) {
+                length = 1;
+                break;
             }
         }
-        if (*text == 0) {
+        Unit unit = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            unit = unit << 8 | (k < length ? bytes[i + k] : 0u);
+        }
+        units.push_back(unit);
+        i += length;
+    }
+    return units;
+}
+
+// A run of a pattern between two '%': units that must appear in a row, '_' matching any one.
+struct Segment {
+    std::vector<Unit> units;
+    std::vector<bool> any;
+    bool hasAny = false;
+
+    std::size_t Size() const { return units.size(); }
+    bool FitsAt(const std::vector<Unit>& text, std::size_t at) const {
+        if (at > text.size() || text.size() - at < units.size()) {
             return false;
         }
-        if (*pattern == '_') {
-            pattern += length(pattern);
-            text += length(text);
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (!any[i] && units[i] != text[at + i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The first place at or after from where the segment fits wholly before end, or npos.
+    // A segment of plain units is found by Knuth-Morris-Pratt in linear time; one with '_' is tried
+    // place by place.
+    std::size_t Find(const std::vector<Unit>& text, std::size_t from, std::size_t end) const {
+        const std::size_t n = units.size();
+        if (n == 0) {
+            return from;
+        }
+        if (end < from || end - from < n) {
+            return std::string::npos;
+        }
+        if (hasAny) {
+            for (std::size_t at = from; at + n <= end; ++at) {
+                if (FitsAt(text, at)) {
+                    return at;
+                }
+            }
+            return std::string::npos;
+        }
+        std::vector<std::size_t> border(n, 0);
+        for (std::size_t i = 1, k = 0; i < n; ++i) {
+            while (k > 0 && units[i] != units[k]) {
+                k = border[k - 1];
+            }
+            if (units[i] == units[k]) {
+                ++k;
+            }
+            border[i] = k;
+        }
+        for (std::size_t i = from, k = 0; i < end; ++i) {
+            while (k > 0 && text[i] != units[k]) {
+                k = border[k - 1];
+            }
+            if (text[i] == units[k]) {
+                ++k;
+            }
+            if (k == n) {
+                return i + 1 - n;
+            }
+        }
+        return std::string::npos;
+    }
+};
+
+// SQL LIKE that tells letter case apart: '%' any run, '_' one code point, '\' makes the next unit
+// literal. Runs in time linear in key and pattern for patterns without '_' (and no worse than their
+// product with it), without recursion, and never reads past either end whatever the bytes.
+bool Like(const unsigned char* patternBytes, std::size_t patternSize, const unsigned char* textBytes,
+          std::size_t textSize) {
+    static constexpr Unit kPercent = Unit{'%'} << 24, kUnderscore = Unit{'_'} << 24,
+                          kBackslash = Unit{'\\'} << 24;
+    const auto pattern = Units(patternBytes, patternSize);
+    const auto text = Units(textBytes, textSize);
+    std::vector<Segment> segments(1);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        Unit unit = pattern[i];
+        if (unit == kPercent) {
+            segments.emplace_back();
             continue;
         }
-        if (*pattern == '\\' && pattern[1] != 0) {
-            ++pattern;
+        const bool any = unit == kUnderscore;
+        if (unit == kBackslash && i + 1 < pattern.size()) {
+            unit = pattern[++i];
         }
-        const int n = length(pattern);
-        if (std::memcmp(pattern, text, n) != 0) {
+        segments.back().units.push_back(unit);
+        segments.back().any.push_back(any);
+        segments.back().hasAny = segments.back().hasAny || any;
+    }
+    const Segment& first = segments.front();
+    if (segments.size() == 1) {
+        return text.size() == first.Size() && first.FitsAt(text, 0);
+    }
+    const Segment& last = segments.back();
+    if (text.size() < first.Size() + last.Size() || !first.FitsAt(text, 0) ||
+        !last.FitsAt(text, text.size() - last.Size())) {
+        return false;
+    }
+    // The middle runs in order, each at its first place: a later place never helps the rest.
+    const std::size_t end = text.size() - last.Size();
+    std::size_t at = first.Size();
+    for (std::size_t s = 1; s + 1 < segments.size(); ++s) {
+        const std::size_t found = segments[s].Find(text, at, end);
+        if (found == std::string::npos) {
             return false;
         }
-        pattern += n;
-        text += n;
+        at = found + segments[s].Size();
     }
-    return *text == 0;
+    return true;
 }
 
 void LikeFunction(sqlite3_context* context, int, sqlite3_value** values) {
@@ -118,7 +208,13 @@ void LikeFunction(sqlite3_context* context, int, sqlite3_value** values) {
         sqlite3_result_int(context, 0);
         return;
     }
-    sqlite3_result_int(context, Like(pattern, text) ? 1 : 0);
+    const auto textSize = static_cast<std::size_t>(sqlite3_value_bytes(values[0]));
+    const auto patternSize = static_cast<std::size_t>(sqlite3_value_bytes(values[1]));
+    try {
+        sqlite3_result_int(context, Like(pattern, patternSize, text, textSize) ? 1 : 0);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
 }
 
 } // namespace

@@ -20,10 +20,11 @@ const std::string& LastError() {
 }
 
 Object* ExpectAny(SonvareHandle handle) {
-    auto* object = static_cast<Object*>(handle);
-    if (object != nullptr && !object->IsObject())
-        Fail(SONVARE_E_INVALID_ARGUMENT, "not a libSonvare handle");
-    return object;
+    if (handle == nullptr)
+        return nullptr;
+    if (!Object::KindOf(handle))
+        Fail(SONVARE_E_INVALID_ARGUMENT, "not a live libSonvare handle");
+    return static_cast<Object*>(handle);
 }
 
 } // namespace Sonvare::Native

@@ -4,6 +4,8 @@
 #include "native/sonvare/api/SonvareBase.h"
 #include "native/sonvare/core/Boundary.h"
 
+#include <sndfile.h>
+
 #include <cstring>
 
 namespace Sonvare::Native {
@@ -69,6 +71,10 @@ KsoHeader ParseKsoHeader(std::span<const uint8_t> file) {
         Bad("sample rate " + std::to_string(header.sampleRate) + " out of range");
     if (header.channels == 0 || header.channels > 64)
         Bad("channel count " + std::to_string(header.channels) + " out of range");
+    if (header.codec != KsoCodec::OggOpus && header.codec != KsoCodec::OggVorbis && header.codec != KsoCodec::Flac &&
+        header.codec != KsoCodec::Wav && header.codec != KsoCodec::Mp3)
+        Bad("codec " + std::to_string(static_cast<unsigned>(header.codec)) +
+            " is none of Ogg Opus, Ogg Vorbis, FLAC, WAV, MP3");
     if (header.length > static_cast<uint64_t>(INT32_MAX))
         Bad("song longer than 2^31 - 1 samples");
     if (header.previewStart > header.length || header.previewLength > header.length - header.previewStart)
@@ -76,6 +82,28 @@ KsoHeader ParseKsoHeader(std::span<const uint8_t> file) {
     if (header.payloadSize == 0 || header.payloadSize > file.size() - header.headerSize)
         Bad("payload size " + std::to_string(header.payloadSize) + " does not fit the file");
     return header;
+}
+
+bool PayloadIsOf(KsoCodec codec, int sndfileFormat) {
+    const int major = sndfileFormat & SF_FORMAT_TYPEMASK;
+    const int sub = sndfileFormat & SF_FORMAT_SUBMASK;
+    switch (codec) {
+    case KsoCodec::OggOpus:
+        return major == SF_FORMAT_OGG && sub == SF_FORMAT_OPUS;
+    case KsoCodec::OggVorbis:
+        return major == SF_FORMAT_OGG && sub == SF_FORMAT_VORBIS;
+    case KsoCodec::Flac:
+        return major == SF_FORMAT_FLAC;
+    case KsoCodec::Wav:
+        return (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) &&
+               (sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_PCM_24 ||
+                sub == SF_FORMAT_PCM_32 || sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE);
+    case KsoCodec::Mp3:
+        return major == SF_FORMAT_MPEG && sub == SF_FORMAT_MPEG_LAYER_III;
+    case KsoCodec::Unknown:
+        break;
+    }
+    return false;
 }
 
 std::vector<uint8_t> WriteKsoHeader(const KsoHeader& header) {

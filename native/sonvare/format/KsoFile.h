@@ -9,7 +9,7 @@
 
 namespace Sonvare::Native {
 
-// The codec of a KSO payload; the decoder itself recognises the payload by its own signature.
+// The codec of a KSO payload: the header must name one of the five, and the payload must be of it.
 enum class KsoCodec : uint16_t { Unknown = 0, OggOpus = 1, OggVorbis = 2, Flac = 3, Wav = 4, Mp3 = 5 };
 
 std::string_view ToString(KsoCodec codec);
@@ -42,8 +42,12 @@ struct KsoHeader {
 };
 
 // Reads and checks the header of a KSO file; raises SONVARE_E_DECODE naming what is wrong (size,
-// magic, version, rate, channels, preview range, payload size).
+// magic, version, rate, channels, codec, preview range, payload size).
 KsoHeader ParseKsoHeader(std::span<const uint8_t> file);
+
+// True when libsndfile's format word of a payload is the codec's: Ogg Opus, Ogg Vorbis, FLAC, WAV
+// (integer or float samples) or MPEG layer III.
+bool PayloadIsOf(KsoCodec codec, int sndfileFormat);
 
 // The header's 48 bytes.
 std::vector<uint8_t> WriteKsoHeader(const KsoHeader& header);

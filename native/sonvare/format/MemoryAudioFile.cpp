@@ -115,6 +115,13 @@ MemoryAudioFile::~MemoryAudioFile() {
         sf_close(file_);
 }
 
+int64_t MemoryAudioFile::MaxFrames() const {
+    // No codec libsndfile reads packs more than a few thousand samples into a byte, even for
+    // silence; a file that decodes to more is refused before its samples fill memory.
+    const int64_t perChannel = (FramesPerByteBound * cursor_.size + (int64_t{1} << 20)) / info_.channels;
+    return std::min<int64_t>(perChannel, std::numeric_limits<int32_t>::max());
+}
+
 std::shared_ptr<AudioData> MemoryAudioFile::Decode(int64_t start, int64_t count, const CancelPoll& cancelled,
                                                    bool lockMemory) {
     const int channels = info_.channels;
@@ -126,9 +133,18 @@ std::shared_ptr<AudioData> MemoryAudioFile::Decode(int64_t start, int64_t count,
     int64_t wanted = count;
     if (known >= 0)
         wanted = count < 0 ? known - start : std::min(count, known - start);
-    // With an unknown length the buffer grows by doubling.
-    int64_t capacity = wanted >= 0 ? wanted : ChunkFrames * 16;
+    // The counts above are the file's claims: the buffer starts at what the bytes plausibly hold
+    // (a few samples per byte) and grows by doubling with what is really decoded, up to the bound.
+    const int64_t bound = MaxFrames();
+    const int64_t plausible = (16 * cursor_.size) / channels + ChunkFrames * 16;
+    int64_t capacity = std::min(wanted >= 0 ? wanted : plausible, std::min(plausible, bound));
     auto data = AudioData::Create(channels, capacity, info_.sampleRate, lockMemory);
+    auto move = [&](int64_t frames, int64_t done) {
+        auto other = AudioData::Create(channels, frames, info_.sampleRate, lockMemory);
+        for (int c = 0; c < channels; ++c)
+            std::memcpy(other->Channel(c), data->Channel(c), static_cast<std::size_t>(done) * sizeof(float));
+        data = std::move(other);
+    };
     std::vector<float> chunk(static_cast<std::size_t>(ChunkFrames * channels));
     int64_t done = 0;
     while (wanted < 0 || done < wanted) {
@@ -140,15 +156,12 @@ std::shared_ptr<AudioData> MemoryAudioFile::Decode(int64_t start, int64_t count,
         const sf_count_t got = sf_readf_float(file_, chunk.data(), ask);
         if (got <= 0)
             break;
-        if (done + got > capacity) {
-            auto bigger =
-                AudioData::Create(channels, std::max(capacity * 2, done + got), info_.sampleRate, lockMemory);
-            for (int c = 0; c < channels; ++c)
-                std::memcpy(bigger->Channel(c), data->Channel(c),
-                            static_cast<std::size_t>(done) * sizeof(float));
-            data = std::move(bigger);
-            capacity = data->Frames();
-        }
+        if (done + got > bound)
+            Fail(SONVARE_E_LIMIT_EXCEEDED, "the audio decodes to more than " + std::to_string(bound) +
+                                               " samples per channel, more than its " +
+                                               std::to_string(cursor_.size) + " bytes can hold");
+        if (done + got > data->Frames())
+            move(std::min(bound, std::max(data->Frames() * 2, done + got)), done);
         for (int c = 0; c < channels; ++c) {
             float* out = data->Channel(c) + done;
             const float* in = chunk.data() + c;
@@ -157,7 +170,8 @@ std::shared_ptr<AudioData> MemoryAudioFile::Decode(int64_t start, int64_t count,
         }
         done += got;
     }
-    data->Truncate(done);
+    if (done != data->Frames())
+        move(done, done);
     return data;
 }
 

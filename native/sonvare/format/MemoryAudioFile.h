@@ -43,9 +43,15 @@ public:
 
     // Decodes count samples per channel from start (count < 0: to the end) into planar samples at the
     // file's rate, polling cancelled between chunks of 8192 samples. A stream shorter than announced
-    // gives what it has.
+    // gives what it has. Memory follows what is decoded, not what the file claims, and the result
+    // holds exactly its samples; a stream that decodes to more than MaxFrames() samples per channel
+    // is refused with SONVARE_E_LIMIT_EXCEEDED.
     std::shared_ptr<AudioData> Decode(int64_t start, int64_t count, const CancelPoll& cancelled = {},
                                       bool lockMemory = false);
+    // The most samples per channel a decode of these bytes gives: FramesPerByteBound samples (all
+    // channels together) per encoded byte plus 2^20, at most 2^31 - 1.
+    int64_t MaxFrames() const;
+    static constexpr int64_t FramesPerByteBound = 4096;
 
     // The libsndfile callbacks' view of the bytes.
     struct Cursor {

@@ -110,13 +110,23 @@ void SourcePlayer::SetAudioBuffer(std::shared_ptr<AudioData> data, double sample
 KsoPlayer::KsoPlayer(const void* data, uint64_t size, float gain)
     : SongPlayer(ObjectKind, gain), bytes_(CopyBytes(data, size)), header_(ParseKsoHeader(*bytes_)) {}
 
+void KsoPlayer::CheckPayload(const MemoryAudioFile& file) const {
+    const AudioFileInfo& info = file.Info();
+    if (!PayloadIsOf(header_.codec, info.format))
+        Fail(SONVARE_E_DECODE, std::string("bad KSO file: the payload is not ") + std::string(ToString(header_.codec)));
+    if (info.channels != header_.channels || info.sampleRate != header_.sampleRate)
+        Fail(SONVARE_E_DECODE, "bad KSO file: the payload's format differs from the header");
+    if (info.frames >= 0 && info.frames < static_cast<int64_t>(header_.length))
+        Fail(SONVARE_E_DECODE, "bad KSO file: the header states " + std::to_string(header_.length) +
+                                   " samples, the payload " + std::to_string(info.frames));
+}
+
 void KsoPlayer::DecodePreview(const CancelPoll& cancelled) {
     std::lock_guard decoding(previewDecode_);
     if (PreviewDecoded())
         return;
     MemoryAudioFile file(bytes_, header_.headerSize, static_cast<std::size_t>(header_.payloadSize));
-    if (file.Info().channels != header_.channels || file.Info().sampleRate != header_.sampleRate)
-        Fail(SONVARE_E_DECODE, "bad KSO file: the payload's format differs from the header");
+    CheckPayload(file);
     auto data = file.Decode(static_cast<int64_t>(header_.previewStart),
                             static_cast<int64_t>(header_.EffectivePreviewLength()), cancelled);
     const double deviceRate = DeviceRate();
@@ -131,9 +141,12 @@ void KsoPlayer::DecodeFullSong(const CancelPoll& cancelled) {
     if (FullSongDecoded())
         return;
     MemoryAudioFile file(bytes_, header_.headerSize, static_cast<std::size_t>(header_.payloadSize));
-    if (file.Info().channels != header_.channels || file.Info().sampleRate != header_.sampleRate)
-        Fail(SONVARE_E_DECODE, "bad KSO file: the payload's format differs from the header");
+    CheckPayload(file);
     auto data = file.Decode(0, static_cast<int64_t>(header_.length), cancelled);
+    // The stated length is what the game times the chart by: a payload that ends before it is refused.
+    if (data->Frames() != static_cast<int64_t>(header_.length))
+        Fail(SONVARE_E_DECODE, "bad KSO file: the header states " + std::to_string(header_.length) +
+                                   " samples, the payload holds " + std::to_string(data->Frames()));
     std::lock_guard lock(mutex_);
     full_ = std::move(data);
 }

@@ -99,6 +99,9 @@ protected:
 
 private:
     enum class Mode { None, Preview, Full };
+    // Refuses (SONVARE_E_DECODE) a payload that is not of the header's codec, rate and channels, or
+    // that announces fewer samples than the header states.
+    void CheckPayload(const MemoryAudioFile& file) const;
     void PlayPreviewLocked(double offsetFrames);
     void PlayFullLocked(double frames);
 

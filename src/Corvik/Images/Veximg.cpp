@@ -36,7 +36,8 @@ std::shared_ptr<Veximg> Veximg::FromBytes(std::string_view name, std::span<const
 }
 
 std::shared_ptr<Veximg> Veximg::FromTextAsset(const Engine::TextAsset& asset) {
-    return FromBytes(asset.Name(), asset.Bytes());
+    // By the asset object, not its name: files of one name in different folders are different pictures.
+    return FromBytes(std::to_string(asset.InstanceId()), asset.Bytes());
 }
 
 std::shared_ptr<Veximg> Veximg::FromVexImg(const VexImg& img, std::string_view trackID) {

@@ -50,7 +50,8 @@ public:
     // Throws Engine::InvalidOperationException "Invalid header." or CorvikException for data
     // that is not a Veximg container; nothing is registered then.
     static std::shared_ptr<Veximg> FromBytes(std::string_view name, std::span<const std::uint8_t> data);
-    // The image of a text asset, shared by the asset's name.
+    // The image of a text asset, shared by the asset object (its instance id as decimal text), so
+    // that "Songs/a/cover" and "Songs/b/cover" are two pictures.
     static std::shared_ptr<Veximg> FromTextAsset(const Engine::TextAsset& asset);
     // The image of an asset under trackID; its import settings become the asset's (shared, not
     // copied), also when the image was alive already.

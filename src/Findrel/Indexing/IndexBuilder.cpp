@@ -59,7 +59,8 @@ void RemoveDatabaseFiles(const std::filesystem::path& path) {
 IndexBuilder::IndexBuilder(std::filesystem::path path)
     : path_(std::move(path)), partialPath_(path_.string() + ".partial") {
     RemoveDatabaseFiles(partialPath_);
-    repository_ = std::make_shared<Storage::CorvikRepository>(partialPath_.string());
+    repository_ = std::make_shared<Storage::CorvikRepository>(partialPath_.string(),
+                                                             Storage::CorvikRepository::Building{});
     building_ = std::make_shared<BuildingRepository>(*repository_);
     try {
         repository_->Tokens().TokensInit();

@@ -1,8 +1,11 @@
 // One named inverted index over a repository.
 #include "src/Findrel/Indexing/IndexService.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace Findrel::Indexing {
 
@@ -52,21 +55,89 @@ void IndexService::LinkDocumentToToken(std::string_view documentId, std::span<co
     }
 }
 
-std::vector<SearchResult> IndexService::Search(std::span<const std::string> tokens) const {
+namespace {
+
+// The matches of numbered postings gathered into results: a slot per document number (0 for
+// none, else the result's index + 1), kept per thread and cleared after each search.
+std::vector<SearchResult> Gather(
+    const std::vector<std::pair<const Storage::TokenEntity*, std::shared_ptr<const Storage::NumberedPostings>>>&
+        lists,
+    std::uint32_t documentCount) {
+    thread_local std::vector<std::uint32_t> slots;
+    if (slots.size() < documentCount) {
+        slots.resize(documentCount, 0);
+    }
+    std::size_t rows = 0;
+    for (const auto& list : lists) {
+        rows += list.second->Rows.size();
+    }
     std::vector<SearchResult> results;
-    std::unordered_map<std::string, std::size_t> byDocument;
+    rows = std::min<std::size_t>(rows, documentCount);
+    results.reserve(rows);
+    std::vector<std::uint32_t> touched;
+    touched.reserve(rows);
+    for (const auto& [entity, postings] : lists) {
+        for (std::size_t i = 0; i < postings->Rows.size(); ++i) {
+            const auto& row = postings->Rows[i];
+            std::uint32_t& slot = slots[postings->DocumentNumbers[i]];
+            if (slot == 0) {
+                results.push_back(SearchResult{row.DocumentID, {}});
+                slot = static_cast<std::uint32_t>(results.size());
+                touched.push_back(postings->DocumentNumbers[i]);
+            }
+            results[slot - 1].MatchedTokens.push_back(TokenModel{entity->Content, row.StartPosition, row.EndPosition});
+        }
+    }
+    for (const std::uint32_t number : touched) {
+        slots[number] = 0;
+    }
+    return results;
+}
+
+} // namespace
+
+std::vector<SearchResult> IndexService::Search(std::span<const std::string> tokens) const {
+    // Numbered postings first; a repository without them is searched through its rows.
+    std::vector<Storage::TokenEntity> entities;
+    entities.reserve(tokens.size());
+    std::vector<std::pair<const Storage::TokenEntity*, std::shared_ptr<const Storage::NumberedPostings>>> lists;
+    bool numbered = true;
+    for (const auto& text : tokens) {
+        auto entity = indexRepository_->FindTokenByContent(indexName_, text);
+        if (!entity) {
+            continue;
+        }
+        entities.push_back(std::move(*entity));
+        auto postings = indexRepository_->FindNumberedPostings(indexName_, entities.back().ID);
+        if (!postings) {
+            numbered = false;
+            break;
+        }
+        lists.emplace_back(&entities.back(), std::move(postings));
+    }
+    if (numbered) {
+        // Read after the lists: every number in them is below it.
+        return Gather(lists, indexRepository_->DocumentNumberCount());
+    }
+    std::vector<SearchResult> results;
+    // The postings read stay put until the end, so that the map can key on their document ids.
+    std::vector<std::vector<Storage::DocumentTokenEntity>> postings;
+    postings.reserve(tokens.size());
+    std::unordered_map<std::string_view, std::size_t> byDocument;
     for (const auto& text : tokens) {
         const auto entity = indexRepository_->FindTokenByContent(indexName_, text);
         if (!entity) {
             continue;
         }
-        for (auto& row : indexRepository_->FindDocumentTokenByTokenId(indexName_, entity->ID)) {
-            TokenModel match{entity->Content, row.StartPosition, row.EndPosition};
+        const auto& rows = postings.emplace_back(indexRepository_->FindDocumentTokenByTokenId(indexName_, entity->ID));
+        byDocument.reserve(byDocument.size() + rows.size());
+        for (const auto& row : rows) {
             const auto [it, added] = byDocument.try_emplace(row.DocumentID, results.size());
             if (added) {
-                results.push_back(SearchResult{std::move(row.DocumentID), {}});
+                results.push_back(SearchResult{row.DocumentID, {}});
             }
-            results[it->second].MatchedTokens.push_back(std::move(match));
+            results[it->second].MatchedTokens.push_back(
+                TokenModel{entity->Content, row.StartPosition, row.EndPosition});
         }
     }
     return results;

@@ -1,40 +1,189 @@
 // Indexes kept in a libCorvik index database file.
 #include "src/Findrel/Storage/CorvikRepository.h"
 
+#include "engine/core/Log.h"
+#include "native/corvik/api/CorvikBase.h"
 #include "src/Corvik/Exceptions/CorvikException.h"
+#include "src/Corvik/Util/ExitCodeUtil.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
 
 namespace Findrel::Storage {
 
+namespace {
+
+std::unique_ptr<Corvik::Storage::StorageService> OpenIndex(std::string_view path) {
+    try {
+        return std::make_unique<Corvik::Storage::StorageService>(path);
+    } catch (const Corvik::Exceptions::CorvikException& e) {
+        throw IndexDamagedException(e.ErrorCode(), fmt::format("Search index '{}' cannot be opened: {}", path,
+                                                               Corvik::Util::ExitCodeUtil::LastNativeError()));
+    }
+}
+
+std::string CacheKey(std::string_view indexName, std::string_view part) {
+    std::string key;
+    key.reserve(indexName.size() + 1 + part.size());
+    key.append(indexName).push_back('\0');
+    key.append(part);
+    return key;
+}
+
+std::string CacheKey(std::string_view indexName, std::int64_t tokenId) {
+    return CacheKey(indexName, std::to_string(tokenId));
+}
+
+// True when the index tables answer a lookup.
+bool Answers(TokenStorage& tokens) {
+    try {
+        tokens.FindTokenByContent("", "");
+        return true;
+    } catch (const Corvik::Exceptions::EntityNotFoundException&) {
+        return true;
+    } catch (const Corvik::Exceptions::CorvikException&) {
+        return false;
+    }
+}
+
+} // namespace
+
 CorvikRepository::CorvikRepository(std::string_view path)
+    : store_(OpenIndex(path)), tokens_(*store_), cache_(std::make_unique<ReadCache>()) {
+    if (Answers(tokens_)) {
+        return;
+    }
+    // A file without the index tables (missing, or never filled) is an empty index; one whose
+    // tables cannot be made to answer is damaged.
+    std::string reason;
+    try {
+        tokens_.TokensInit();
+    } catch (const Corvik::Exceptions::CorvikException&) {
+        reason = Corvik::Util::ExitCodeUtil::LastNativeError();
+    }
+    if (reason.empty() && Answers(tokens_)) {
+        Engine::Log::Warning("Search index '{}' is missing or uninitialised; searching an empty index", path);
+        return;
+    }
+    if (reason.empty()) {
+        reason = Corvik::Util::ExitCodeUtil::LastNativeError();
+    }
+    store_->Dispose();
+    throw IndexDamagedException(CORVIK_E_DATABASE, fmt::format("Search index '{}' is damaged: {}", path, reason));
+}
+
+CorvikRepository::CorvikRepository(std::string_view path, Building)
     : store_(std::make_unique<Corvik::Storage::StorageService>(path)), tokens_(*store_) {}
 
 CorvikRepository::~CorvikRepository() = default;
 
 std::optional<TokenEntity> CorvikRepository::FindTokenByContent(std::string_view indexName,
                                                                 std::string_view tokenValue) {
-    try {
-        return tokens_.FindTokenByContent(indexName, tokenValue);
-    } catch (const Corvik::Exceptions::EntityNotFoundException&) {
-        return std::nullopt;
+    const auto read = [&]() -> std::optional<TokenEntity> {
+        try {
+            return tokens_.FindTokenByContent(indexName, tokenValue);
+        } catch (const Corvik::Exceptions::EntityNotFoundException&) {
+            return std::nullopt;
+        }
+    };
+    if (!cache_) {
+        return read();
     }
+    std::string key = CacheKey(indexName, tokenValue);
+    {
+        std::shared_lock lock(cache_->mutex);
+        if (const auto it = cache_->tokens.find(key); it != cache_->tokens.end()) {
+            return it->second;
+        }
+    }
+    std::unique_lock lock(cache_->mutex);
+    auto token = read();
+    cache_->tokens.insert_or_assign(std::move(key), token);
+    return token;
 }
 
 TokenEntity CorvikRepository::AddToken(std::string_view indexName, std::string_view tokenValue) {
+    if (!cache_) {
+        return tokens_.AddToken(indexName, tokenValue);
+    }
+    std::unique_lock lock(cache_->mutex);
+    cache_->tokens.erase(CacheKey(indexName, tokenValue));
     return tokens_.AddToken(indexName, tokenValue);
+}
+
+std::shared_ptr<const NumberedPostings> CorvikRepository::LoadPostings(std::string_view indexName,
+                                                                       std::int64_t tokenId) {
+    auto postings = std::make_shared<NumberedPostings>();
+    postings->Rows = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    postings->DocumentNumbers.reserve(postings->Rows.size());
+    for (const auto& row : postings->Rows) {
+        const auto next = static_cast<std::uint32_t>(cache_->documentNumbers.size());
+        postings->DocumentNumbers.push_back(cache_->documentNumbers.try_emplace(row.DocumentID, next).first->second);
+    }
+    return postings;
+}
+
+std::shared_ptr<const NumberedPostings> CorvikRepository::FindNumberedPostings(std::string_view indexName,
+                                                                               std::int64_t tokenId) {
+    if (!cache_) {
+        return nullptr;
+    }
+    std::string key = CacheKey(indexName, tokenId);
+    {
+        std::shared_lock lock(cache_->mutex);
+        if (const auto it = cache_->postings.find(key); it != cache_->postings.end()) {
+            return it->second;
+        }
+    }
+    std::unique_lock lock(cache_->mutex);
+    if (const auto it = cache_->postings.find(key); it != cache_->postings.end()) {
+        return it->second;
+    }
+    auto postings = LoadPostings(indexName, tokenId);
+    cache_->postings.emplace(std::move(key), postings);
+    return postings;
+}
+
+std::uint32_t CorvikRepository::DocumentNumberCount() {
+    if (!cache_) {
+        return 0;
+    }
+    std::shared_lock lock(cache_->mutex);
+    return static_cast<std::uint32_t>(cache_->documentNumbers.size());
 }
 
 std::vector<DocumentTokenEntity> CorvikRepository::FindDocumentTokenByTokenId(std::string_view indexName,
                                                                               std::int64_t tokenId) {
-    return tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    if (!cache_) {
+        return tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    }
+    return FindNumberedPostings(indexName, tokenId)->Rows;
 }
 
 DocumentTokenEntity CorvikRepository::AddDocumentToken(std::string_view indexName, std::int64_t tokenId,
                                                        std::string_view documentId,
                                                        std::int32_t startPosition, std::int32_t endPosition) {
+    if (!cache_) {
+        return tokens_.AddDocumentToken(indexName, tokenId, documentId, startPosition, endPosition);
+    }
+    std::unique_lock lock(cache_->mutex);
+    cache_->postings.erase(CacheKey(indexName, tokenId));
     return tokens_.AddDocumentToken(indexName, tokenId, documentId, startPosition, endPosition);
 }
 
+TokenStorage& CorvikRepository::Tokens() {
+    if (cache_) {
+        std::unique_lock lock(cache_->mutex);
+        cache_->tokens.clear();
+        cache_->postings.clear();
+    }
+    return tokens_;
+}
+
 void CorvikRepository::Dispose() {
+    // A closed repository throws on use, also for what it had read.
+    cache_.reset();
     store_->Dispose();
 }
 

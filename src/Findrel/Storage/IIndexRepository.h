@@ -4,11 +4,20 @@
 #include "src/Findrel/Storage/TokenEntity.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace Findrel::Storage {
+
+// A token's postings as a repository keeps them for searching: the rows, and beside each the
+// number the repository gave its document (the same number for the same document id in every
+// list of that repository, counting from 0 and below DocumentNumberCount()).
+struct NumberedPostings {
+    std::vector<DocumentTokenEntity> Rows;
+    std::vector<std::uint32_t> DocumentNumbers;
+};
 
 // The storage of any number of named indexes side by side. A token that is not stored is
 // "nothing", never an error; a store that cannot answer throws.
@@ -29,6 +38,15 @@ public:
     virtual DocumentTokenEntity AddDocumentToken(std::string_view indexName, std::int64_t tokenId,
                                                  std::string_view documentId, std::int32_t startPosition,
                                                  std::int32_t endPosition) = 0;
+
+    // The postings of the token with document numbers, shared and not to be changed; null when
+    // the repository numbers no documents (the search then uses FindDocumentTokenByTokenId).
+    virtual std::shared_ptr<const NumberedPostings> FindNumberedPostings(std::string_view /*indexName*/,
+                                                                         std::int64_t /*tokenId*/) {
+        return nullptr;
+    }
+    // How many document numbers the repository has given so far.
+    virtual std::uint32_t DocumentNumberCount() { return 0; }
 
 protected:
     IIndexRepository() = default;

@@ -88,7 +88,44 @@ DocumentTokenEntity InMemoryRepository::AddDocumentToken(std::string_view indexN
     }
     std::lock_guard lock(postings->mutex);
     postings->rows.push_back(row);
+    postings->numbered.reset();
     return row;
+}
+
+std::shared_ptr<const NumberedPostings> InMemoryRepository::FindNumberedPostings(std::string_view indexName,
+                                                                                 std::int64_t tokenId) {
+    static const auto none = std::make_shared<const NumberedPostings>();
+    Index* index = FindIndex(indexName);
+    if (index == nullptr) {
+        return none;
+    }
+    Postings* postings = nullptr;
+    {
+        std::shared_lock lock(index->mutex);
+        const auto found = index->postings.find(tokenId);
+        if (found == index->postings.end()) {
+            return none;
+        }
+        postings = found->second.get();
+    }
+    std::lock_guard lock(postings->mutex);
+    if (!postings->numbered) {
+        auto numbered = std::make_shared<NumberedPostings>();
+        numbered->Rows = postings->rows;
+        numbered->DocumentNumbers.reserve(numbered->Rows.size());
+        std::lock_guard numbersLock(numbersMutex_);
+        for (const auto& row : numbered->Rows) {
+            const auto next = static_cast<std::uint32_t>(documentNumbers_.size());
+            numbered->DocumentNumbers.push_back(documentNumbers_.try_emplace(row.DocumentID, next).first->second);
+        }
+        postings->numbered = std::move(numbered);
+    }
+    return postings->numbered;
+}
+
+std::uint32_t InMemoryRepository::DocumentNumberCount() {
+    std::lock_guard lock(numbersMutex_);
+    return static_cast<std::uint32_t>(documentNumbers_.size());
 }
 
 } // namespace Findrel::Storage

@@ -27,6 +27,9 @@ public:
     DocumentTokenEntity AddDocumentToken(std::string_view indexName, std::int64_t tokenId,
                                          std::string_view documentId, std::int32_t startPosition,
                                          std::int32_t endPosition) override;
+    std::shared_ptr<const NumberedPostings> FindNumberedPostings(std::string_view indexName,
+                                                                 std::int64_t tokenId) override;
+    std::uint32_t DocumentNumberCount() override;
 
 private:
     // Looks texts up without building a std::string.
@@ -42,6 +45,8 @@ private:
     struct Postings {
         std::mutex mutex;
         std::vector<DocumentTokenEntity> rows;
+        // The rows numbered for searching, made on first use after each add.
+        std::shared_ptr<const NumberedPostings> numbered;
     };
 
     // One named index.
@@ -57,6 +62,8 @@ private:
     std::shared_mutex mutex_;
     std::unordered_map<std::string, std::unique_ptr<Index>, TextHash, std::equal_to<>> indexes_;
     std::atomic<std::int64_t> nextId_{1};
+    std::mutex numbersMutex_;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> documentNumbers_;
 };
 
 // Stands in for an index database that is not there: finds nothing, even right after an add,

@@ -1,13 +1,34 @@
-// The generated accessors of the engine's transforms and of the common adapter components.
+// The generated accessors of the engine's transforms, renderers and UI toolkit and of the common
+// adapter components.
 #include "src/Tweska/CodeGen/CommonMembers.h"
 #include "src/Tweska/CodeGen/EngineMembers.h"
 #include "src/Tweska/CodeGen/GeneratedAccessors.h"
+#include "src/Tweska/CodeGen/RenderMembers.h"
+#include "src/Tweska/CodeGen/UIMembers.h"
 
 namespace Tweska::CodeGen {
 
+// In the order of the table the animation callers were written against.
 void RegisterEngineAccessors() {
-    using Members::RectTransform;
-    using Members::Transform;
+    using namespace Members;
+    GeneratedAccessors::Register(Camera::FieldOfView);
+    GeneratedAccessors::Register(CirclePositionAdapter::Angle);
+    GeneratedAccessors::Register(CirclePositionAdapter::Radius);
+    GeneratedAccessors::Register(CirclePositionAdapter::Offset);
+    GeneratedAccessors::Register(TweskaImageMaterialHelper::Color);
+    GeneratedAccessors::Register(TweskaVisibleHelper::Visible);
+    GeneratedAccessors::Register(Vector3Adapter::Value);
+    GeneratedAccessors::Register(TranslucentImage::Color);
+
+    GeneratedAccessors::Register(Label::Color);
+    GeneratedAccessors::Register(Label::CharacterSpacing);
+    GeneratedAccessors::Register(Label::WordSpacing);
+    GeneratedAccessors::Register(Label::LineSpacing);
+    GeneratedAccessors::Register(Label::FontSize);
+    GeneratedAccessors::Register(Label::Alpha);
+    GeneratedAccessors::Register(Label::Margin);
+    GeneratedAccessors::Register(Label::Text);
+
     GeneratedAccessors::Register(Transform::Position);
     GeneratedAccessors::Register(Transform::LocalPosition);
     GeneratedAccessors::Register(Transform::LocalScale);
@@ -24,12 +45,28 @@ void RegisterEngineAccessors() {
     GeneratedAccessors::Register(RectTransform::EulerAngles);
     GeneratedAccessors::Register(RectTransform::LocalEulerAngles);
 
-    GeneratedAccessors::Register(Members::CirclePositionAdapter::Angle);
-    GeneratedAccessors::Register(Members::CirclePositionAdapter::Radius);
-    GeneratedAccessors::Register(Members::CirclePositionAdapter::Offset);
-    GeneratedAccessors::Register(Members::TweskaImageMaterialHelper::Color);
-    GeneratedAccessors::Register(Members::TweskaVisibleHelper::Visible);
-    GeneratedAccessors::Register(Members::Vector3Adapter::Value);
+    GeneratedAccessors::Register(SpriteRenderer::Size);
+    GeneratedAccessors::Register(SpriteRenderer::Color);
+    GeneratedAccessors::Register(SpriteRenderer::SortingOrder);
+
+    GeneratedAccessors::Register(CanvasGroup::Alpha);
+    GeneratedAccessors::Register(Graphic::Color);
+    GeneratedAccessors::Register(Image::Color);
+    GeneratedAccessors::Register(Image::FillAmount);
+    GeneratedAccessors::Register(LayoutElement::FlexibleWidth);
+    GeneratedAccessors::Register(LayoutElement::FlexibleHeight);
+    GeneratedAccessors::Register(LayoutElement::MinWidth);
+    GeneratedAccessors::Register(LayoutElement::MinHeight);
+    GeneratedAccessors::Register(LayoutElement::PreferredWidth);
+    GeneratedAccessors::Register(LayoutElement::PreferredHeight);
+    GeneratedAccessors::Register(HorizontalLayoutGroup::Spacing);
+    GeneratedAccessors::Register(VerticalLayoutGroup::Spacing);
+    GeneratedAccessors::Register(Outline::EffectColor);
+    GeneratedAccessors::Register(Outline::EffectDistance);
+    GeneratedAccessors::Register(ScrollRect::HorizontalNormalizedPosition);
+    GeneratedAccessors::Register(ScrollRect::VerticalNormalizedPosition);
+    GeneratedAccessors::Register(Slider::Value);
+    GeneratedAccessors::Register(Material::MainColor);
 }
 
 } // namespace Tweska::CodeGen

@@ -2,6 +2,7 @@
 #include "src/Tweska/CodeGen/GeneratedAccessors.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -47,7 +48,13 @@ Maps& TheMaps() {
 void GeneratedAccessors::Put(AccessorTable table, std::type_index owner, std::string_view member,
                              std::type_index valueType, ErasedFunction function) {
     Maps& maps = TheMaps();
-    maps.Of(table).insert_or_assign(Key{owner, std::string(member)}, Entry{valueType, function});
+    if (!maps.Of(table).try_emplace(Key{owner, std::string(member)}, Entry{valueType, function}).second)
+        RefuseSecond(owner, member);
+}
+
+void GeneratedAccessors::RefuseSecond(std::type_index owner, std::string_view member) {
+    throw std::logic_error("accessors of " + std::string(owner.name()) + "." + std::string(member) +
+                           " are registered already");
 }
 
 const GeneratedAccessors::Entry* GeneratedAccessors::Find(AccessorTable table, std::type_index owner,

@@ -33,10 +33,15 @@ public:
         ErasedFunction Function;
     };
 
-    // Registers (or replaces) the accessors of member of T; a null getter or
-    // setter leaves that map alone.
+    // Registers the accessors of member of T; a null getter or setter leaves
+    // that map alone. Entries are never replaced: a key already present (a
+    // registration or a cached miss) in a map being filled throws
+    // std::logic_error, and neither map changes.
     template <typename T, typename E>
     static void Register(std::string_view member, Getter<T, E> getter, Setter<T, E> setter) {
+        if ((getter && Find(AccessorTable::Getters, typeid(T), member)) ||
+            (setter && Find(AccessorTable::Setters, typeid(T), member)))
+            RefuseSecond(typeid(T), member);
         if (getter)
             Put(AccessorTable::Getters, typeid(T), member, typeid(E),
                 reinterpret_cast<ErasedFunction>(getter));
@@ -59,6 +64,7 @@ public:
 private:
     static void Put(AccessorTable table, std::type_index owner, std::string_view member,
                     std::type_index valueType, ErasedFunction function);
+    [[noreturn]] static void RefuseSecond(std::type_index owner, std::string_view member);
 };
 
 // Registers its member's accessors when constructed; made by TWESKA_GENERATE_ACCESSORS.

@@ -34,6 +34,11 @@ struct Record {
     std::uint64_t changes = 0;
     // The group whose only part (part) the driver holds, while held.
     const Group* heldGroup = nullptr;
+    // While a bound animator is held: the object it is bound to and the
+    // destroy listener that ends the hold, so that held frames need not
+    // check the binding.
+    Engine::Ref<Engine::Object> heldBinding;
+    std::uint64_t bindingListener = 0;
     bool bound = false;
 };
 
@@ -179,8 +184,14 @@ struct Driver {
     void Hold(std::size_t slot) {
         Lane& lane = lanes[slot];
         Record& record = records[slot];
-        if (lane.held || !lane.live || record.bound || record.part == nullptr ||
-            record.changes != Group::Changes() || Detail::GroupHold::Holder(*record.group) != nullptr)
+        if (lane.held || !lane.live || record.part == nullptr || record.changes != Group::Changes() ||
+            Detail::GroupHold::Holder(*record.group) != nullptr)
+            return;
+        // A bound animator is held while its object lives (the general step
+        // has just checked): the object's destruction ends the hold, and the
+        // general step then stops the animator.
+        Engine::Object* bound = record.bound ? record.state->BindLifeCycleObject.Get() : nullptr;
+        if (record.bound && bound == nullptr)
             return;
         const AnimationControlInfo& info = record.part->ControlInfo;
         const std::uint32_t curve = Utils::EaseUtility::CurveIndex(info.EaseType, info.EaseFunction);
@@ -194,6 +205,11 @@ struct Driver {
         lane.target = step.Target;
         lane.setter = step.Setter;
         lane.write = step.Write;
+        if (bound != nullptr) {
+            record.heldBinding = bound;
+            record.bindingListener =
+                bound->AddDestroyListener([state = record.state] { Detail::ReleaseHeld(state); });
+        }
         lane.startTime = info.StartTime;
         lane.duration = info.Duration;
         lane.startValue = step.StartValue;
@@ -212,7 +228,13 @@ struct Driver {
             return;
         lane.held = false;
         ++edits;
-        const Record& record = records[slot];
+        Record& record = records[slot];
+        if (record.bindingListener != 0) {
+            if (Engine::Object* bound = record.heldBinding.Get())
+                bound->RemoveDestroyListener(record.bindingListener);
+            record.heldBinding.Reset();
+            record.bindingListener = 0;
+        }
         Detail::GroupHold::SetHolder(*record.heldGroup, nullptr);
         Detail::PartHold::End(*record.part, clocks[slot].lastProgress);
     }

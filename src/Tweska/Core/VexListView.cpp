@@ -222,7 +222,11 @@ void VexListView::UpdateListView() {
     // 3, 4. The first data index in the window.
     const std::int32_t count = Count();
     const float a = vertical_ ? position_ - anchorOffset_ : anchorOffset_ - position_;
-    std::int32_t first = static_cast<std::int32_t>(std::floor(a / step));
+    // The first index stays far enough inside int32 for first + cnt (a position beyond it shows
+    // no data anyway).
+    const float rows = std::floor(a / step);
+    const float limit = static_cast<float>(std::numeric_limits<std::int32_t>::max() / 2);
+    std::int32_t first = std::isfinite(rows) ? static_cast<std::int32_t>(std::clamp(rows, -limit, limit)) : 0;
     if (a < 0)
         first += 1;
     // Offset of the first row from the anchor line, taken from the same first index.
@@ -321,7 +325,11 @@ void VexListView::CheckLoopListPosition() {
     if (!loopList_)
         return;
     const float period = Step() * static_cast<float>(items_.size());
-    if (period > 0) {
+    if (period > 0 && std::isfinite(position_)) {
+        // Far positions lose whole periods exactly first: once a float step exceeds the period,
+        // adding or subtracting it no longer moves the position at all.
+        if (std::abs(position_) > 8 * period)
+            position_ = std::fmod(position_, period);
         if (vertical_) {
             while (position_ < period)
                 position_ += period;
@@ -354,10 +362,21 @@ void VexListView::CheckPosition(bool noTransition) {
 
 void VexListView::SlideTo(float p, bool withoutTransition, bool clampPosition) {
     SetUp();
+    if (!std::isfinite(p))
+        return;
     if (loopList_) {
         CheckLoopListPosition();
         const float period = Step() * static_cast<float>(items_.size());
         if (period > 0) {
+            // Whole periods off exactly first, as for the position (the candidates below start
+            // at p, so a far p would also take endless steps towards the window).
+            if (std::abs(p) > 8 * period) {
+                p = std::fmod(p, period);
+                if (vertical_ && p <= 0)
+                    p += period;
+                else if (!vertical_ && p >= 0)
+                    p -= period;
+            }
             float best = p;
             if (vertical_) {
                 while (p > period)
@@ -412,6 +431,8 @@ void VexListView::SlideToBottom(bool withoutTransition) {
 }
 
 void VexListView::SetPosition(float position) {
+    if (!std::isfinite(position))
+        return;
     position_ = position;
     UpdateScrollBar();
 }
@@ -534,7 +555,6 @@ bool VexListView::Remove(std::int32_t index) {
             row->SetIndex(row->Index() - 1);
     }
     const VexListItemData removed = items_[static_cast<std::size_t>(index)];
-    const bool selectionInProgress = !itemTracker_.empty();
     for (std::size_t i = 0; i < itemTracker_.size();) {
         if (itemTracker_[i]->ItemData == removed) {
             if (selectedIndex_ != -1)
@@ -547,13 +567,8 @@ bool VexListView::Remove(std::int32_t index) {
     for (auto& tracker : itemTracker_)
         if (tracker->Value > index)
             --tracker->Value;
-    // Outside a selection the selection follows its item, so that the look and the index agree.
-    if (!selectionInProgress) {
-        if (selectedIndex_ == index)
-            selectedIndex_ = -1;
-        else if (selectedIndex_ > index && selectedIndex_ < Count())
-            --selectedIndex_;
-    }
+    // Only a selection in progress follows its item (through its tracker); SelectedIndex itself
+    // stays as it is, and may then designate another item or none.
     items_.erase(items_.begin() + index);
     bindDisplay_.erase(bindDisplay_.begin() + index);
     CheckLoopListPosition();
@@ -574,9 +589,8 @@ void VexListView::Clear() {
     SetUp();
     for (VexListViewItem* row : display_)
         row->SetIndex(-1);
+    // A list that is not interactable ignores this and keeps its SelectedIndex, designating no data.
     Select(-1, false);
-    // A list that is not interactable keeps no selection of data that is gone either.
-    selectedIndex_ = -1;
     bindDisplay_.clear();
     items_.clear();
     CheckLoopListPosition();

@@ -108,7 +108,8 @@ public:
     // Appends an item; its row appears from the next frame on.
     template <typename T> void Add(T data) { AddItem(VexListItemData::From(std::move(data))); }
     void AddItem(VexListItemData data);
-    // Removes the item at index; false for an index outside the data.
+    // Removes the item at index; false for an index outside the data. Removing the item of a
+    // selection in progress clears it; otherwise SelectedIndex is not moved.
     bool Remove(std::int32_t index);
     // Removes the first item that is the same object as data; false when none.
     bool Remove(const VexListItemData& data);

@@ -6,7 +6,10 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -348,6 +351,104 @@ TEST_F(Physics2DTest, NegativeSizesCountAsZero) {
     auto* circle = Circle("circle", {5, 0}, -1);
     EXPECT_EQ(circle->Radius(), 0);
     EXPECT_TRUE(circle->OverlapPoint({5, 0}));
+}
+
+// Point queries answer as a scan of every collider would, in the same order,
+// over random fields that move, resize, disable and re-enable colliders
+// between rounds, at random points, points on the colliders' borders and
+// points far outside the field.
+TEST_F(Physics2DTest, PointQueriesAnswerAsAScanOfEveryCollider) {
+    std::mt19937 rng(26);
+    std::uniform_real_distribution<float> coord(-500, 500), angle(0, 360), unit(0, 1);
+    Transform* root = GameObject::Create("root")->GetTransform();
+    // The enabled colliders in enabling order (what a scan visits).
+    std::vector<Collider2D*> enabled;
+    std::vector<Collider2D*> all;
+    for (int i = 0; i < 600; ++i) {
+        auto* go = GameObject::Create("c" + std::to_string(i), root);
+        go->SetLayer(static_cast<int>(rng() % 4));
+        go->GetTransform()->SetLocalPosition({coord(rng), coord(rng), static_cast<float>(rng() % 3)});
+        go->GetTransform()->SetLocalRotation(Quaternion::Euler(0, 0, angle(rng)));
+        Collider2D* c = nullptr;
+        const float size = i % 50 == 0 ? 2000.0f : (i % 7 == 0 ? 0.0f : 1 + 120 * unit(rng));
+        if (i % 3 == 0) {
+            auto* circle = go->AddComponent<CircleCollider2D>();
+            circle->SetRadius(size / 2);
+            c = circle;
+        } else {
+            auto* box = go->AddComponent<BoxCollider2D>();
+            box->SetSize({size, i % 5 == 0 ? 1.0f : size * unit(rng)});
+            if (i % 11 == 0)
+                box->SetEdgeRadius(5);
+            c = box;
+        }
+        c->SetIsTrigger(i % 13 == 0);
+        all.push_back(c);
+        enabled.push_back(c);
+    }
+    const auto scan = [&](Vector2 p, int mask) {
+        std::vector<std::pair<float, Collider2D*>> found;
+        for (Collider2D* c : enabled) {
+            const int layer = c->GetGameObject()->Layer();
+            if (!((static_cast<unsigned>(mask) >> layer) & 1u))
+                continue;
+            if (c->IsTrigger() && !Physics2D::QueriesHitTriggers())
+                continue;
+            const ColliderShape2D& shape = c->WorldShape();
+            if (shape.BoundsContain(p) && shape.ContainsPoint(p))
+                found.emplace_back(shape.Z, c);
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Collider2D*> out;
+        for (const auto& f : found)
+            out.push_back(f.second);
+        return out;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (int round = 0; round < 12; ++round) {
+        Physics2D::SetQueriesHitTriggers(round % 4 != 3);
+        std::vector<Vector2> points;
+        for (int i = 0; i < 300; ++i)
+            points.push_back({coord(rng) * 1.2f, coord(rng) * 1.2f});
+        for (int i = 0; i < 100; ++i) {
+            const ColliderShape2D& shape = enabled[rng() % enabled.size()]->WorldShape();
+            points.push_back({shape.MinX, shape.MinY});
+            points.push_back({shape.MaxX, shape.MaxY});
+            points.push_back({shape.Center.x, shape.MaxY});
+        }
+        points.push_back({1e6f, 0});
+        points.push_back({-1e6f, -1e6f});
+        points.push_back({inf, 0});
+        points.push_back({0, std::numeric_limits<float>::quiet_NaN()});
+        for (const Vector2& p : points)
+            for (const int mask : {Physics2D::AllLayers, 0b0101}) {
+                ASSERT_EQ(Physics2D::OverlapPointAll(p, mask), scan(p, mask))
+                    << "round " << round << " at (" << p.x << ", " << p.y << ") mask " << mask;
+            }
+        // Change the field: move a few, scroll them all, resize, disable and re-enable.
+        for (int i = 0; i < 20; ++i)
+            all[rng() % all.size()]->GetTransform()->SetLocalPosition({coord(rng), coord(rng), 0});
+        if (round % 3 == 1)
+            root->SetLocalPosition({coord(rng) / 10, coord(rng) / 10, 0});
+        if (auto* box = dynamic_cast<BoxCollider2D*>(all[rng() % all.size()]))
+            box->SetSize({300, 40});
+        for (int i = 0; i < 10; ++i) {
+            Collider2D* c = all[rng() % all.size()];
+            const auto at = std::find(enabled.begin(), enabled.end(), c);
+            if (at != enabled.end()) {
+                c->SetEnabled(false);
+                enabled.erase(at);
+            }
+        }
+        for (int i = 0; i < 5; ++i) {
+            Collider2D* c = all[rng() % all.size()];
+            if (std::find(enabled.begin(), enabled.end(), c) == enabled.end()) {
+                c->SetEnabled(true);
+                enabled.push_back(c);
+            }
+        }
+    }
 }
 
 } // namespace

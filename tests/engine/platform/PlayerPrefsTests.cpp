@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -64,6 +66,14 @@ protected:
     void TearDown() override {
         SetAtomicWriteHookForTesting(nullptr);
         PlayerPrefs::SetPathForTesting({});
+    }
+    // The names of the temporary files of prefs.json in the folder.
+    std::vector<std::string> TemporariesBeside() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            if (entry.path().filename().string().starts_with(".prefs.json.tmp-"))
+                names.push_back(entry.path().filename().string());
+        return names;
     }
     // Forgets the store in memory, so that the next call reads the file as a new run would.
     void Reload() { PlayerPrefs::SetPathForTesting(path_); }
@@ -200,7 +210,43 @@ TEST_F(PlayerPrefsTest, ACrashDuringSaveLeavesAWholeFile) {
         Reload();
         EXPECT_EQ(PlayerPrefs::GetInt("score"), c.expected);
         EXPECT_TRUE(nlohmann::json::accept(ReadText(path_)));
+        // The next run removes what the cut-short save left beside the file.
+        EXPECT_EQ(TemporariesBeside(), std::vector<std::string>{});
     }
+}
+
+// Only temporary files of this file whose writer is gone are stale: a running writer's, other
+// files' and other names stay.
+TEST_F(PlayerPrefsTest, StartUpRemovesOnlyStaleTemporaryFiles) {
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const pid_t finished = [] {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(0);
+        ::waitpid(pid, nullptr, 0);
+        return pid;
+    }();
+    const std::vector<std::string> kept = {fmt::format(".prefs.json.tmp-{}-1", running), ".other.json.tmp-1-1",
+                                           ".prefs.json.tmp-x-1", ".prefs.json.tmp-12", "prefs.json.tmp-1-1"};
+    const std::vector<std::string> stale = {fmt::format(".prefs.json.tmp-{}-3", finished),
+                                            fmt::format(".prefs.json.tmp-{}-9", ::getpid())};
+    for (const auto& name : kept)
+        WriteText(folder_ / name, "{");
+    for (const auto& name : stale)
+        WriteText(folder_ / name, std::string(4096, 'x'));
+    WriteText(path_, R"({"score": 3})");
+    Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 3);
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    for (const auto& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder_ / name)) << name;
+    for (const auto& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(folder_ / name)) << name;
 }
 
 TEST_F(PlayerPrefsTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {

@@ -56,6 +56,26 @@ protected:
     Canvas* canvas_ = nullptr;
 };
 
+// Graphics destroyed while queued for a rebuild or a fade leave the update to the others.
+TEST_F(BatchTest, DestroyedQueuedGraphicsLeaveTheOthersQueued) {
+    std::vector<Image*> images;
+    for (int i = 0; i < 6; ++i)
+        images.push_back(MakeImage("Image", canvas_->GetTransform(), {float(i) * 40, 0}, {30, 30}));
+    Frames();
+    for (Image* image : images) {
+        image->SetColor({0.5f, 0.5f, 0.5f, 1});
+        image->CrossFadeAlpha(0, 1, true);
+    }
+    Object::DestroyImmediate(images[1]->GetGameObject());
+    Object::DestroyImmediate(images[4]->GetGameObject());
+    Frames();
+    EXPECT_EQ(Stats().graphicsRebuilt, 4);
+    // The fades of the others go on, and end.
+    Frames(120);
+    for (const std::size_t i : {0u, 2u, 3u, 5u})
+        EXPECT_EQ(images[i]->TintColor().a, 0.0f) << i;
+}
+
 TEST_F(BatchTest, OnlyChangedGraphicsRebuild) {
     std::vector<Image*> images;
     for (int i = 0; i < 100; ++i)

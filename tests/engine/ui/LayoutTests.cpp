@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -533,6 +535,112 @@ TEST_F(LayoutTest, ChangesLayOutInTheNextUpdateOrAtOnceWhenForced) {
     children[0]->GetGameObject()->GetComponent<LayoutElement>()->SetPreferredWidth(10);
     Frames();
     EXPECT_NEAR(PlacedIn(container, children[1]).x, 120, 0.01f);
+}
+
+// A change lays out again only what it can reach; the rectangles that leaves
+// must match a whole rebuild's. Random nested rows, columns and grids of
+// sized elements and wrapping labels (whose heights follow their widths),
+// changed a few at a time between frames.
+TEST_F(LayoutTest, ALayoutOfWhatChangedMatchesAWholeRebuild) {
+    std::mt19937 rng(26);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    RectTransform* root = Container({600, 400});
+    auto* column = root->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+    column->SetSpacing(3);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(true);
+    std::vector<RectTransform*> all;
+    std::vector<LayoutElement*> elements;
+    std::vector<Label*> labels;
+    std::vector<HorizontalOrVerticalLayoutGroup*> groups;
+    for (int r = 0; r < 6; ++r) {
+        RectTransform* row = MakeRect("Row " + std::to_string(r), root, {}, {10, 10});
+        all.push_back(row);
+        if (r % 3 == 2) {
+            auto* grid = row->GetGameObject()->AddComponent<GridLayoutGroup>();
+            grid->SetCellSize({40, 20});
+            grid->SetSpacing({2, 2});
+        } else {
+            auto* line = row->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+            line->SetChildControlWidth(true);
+            line->SetChildControlHeight(r % 2 == 0);
+            line->SetChildForceExpandWidth(r == 1);
+            groups.push_back(line);
+        }
+        for (int c = 0; c < 8; ++c) {
+            RectTransform* cell = MakeRect("Cell", row, {}, {20, 12});
+            all.push_back(cell);
+            if (c == 5 && r % 3 != 2) {
+                // A nested column of two labels: its height follows the width its row gives it.
+                auto* nested = cell->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+                nested->SetChildControlWidth(true);
+                nested->SetChildControlHeight(true);
+                auto* flexible = cell->GetGameObject()->AddComponent<LayoutElement>();
+                flexible->SetFlexibleWidth(2);
+                elements.push_back(flexible);
+                for (int k = 0; k < 2; ++k) {
+                    RectTransform* inner = MakeRect("Inner", cell, {}, {10, 10});
+                    all.push_back(inner);
+                    auto* label = inner->GetGameObject()->AddComponent<Label>();
+                    label->SetWrapping(true);
+                    label->SetFontSize(11);
+                    label->SetText("a nested label that wraps " + std::to_string(k));
+                    labels.push_back(label);
+                }
+            } else if (c % 4 == 3) {
+                auto* label = cell->GetGameObject()->AddComponent<Label>();
+                label->SetWrapping(true);
+                label->SetFontSize(12);
+                label->SetText("word by word " + std::to_string(c));
+                labels.push_back(label);
+            } else {
+                auto* e = cell->GetGameObject()->AddComponent<LayoutElement>();
+                e->SetPreferredWidth(10.0f + 5.0f * static_cast<float>(c));
+                e->SetPreferredHeight(8.0f + static_cast<float>(r));
+                e->SetFlexibleWidth(c % 2 == 0 ? 1.0f : -1.0f);
+                elements.push_back(e);
+            }
+        }
+    }
+    Frames();
+    const auto rects = [&] {
+        std::vector<float> out;
+        for (const RectTransform* rt : all) {
+            const Rect r = rt->GetRect();
+            for (const float v : {rt->AnchoredPosition().x, rt->AnchoredPosition().y, r.width, r.height})
+                out.push_back(v);
+        }
+        return out;
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (int change = pick(3) + 1; change > 0; --change) {
+            switch (pick(5)) {
+            case 0:
+                elements[pick(static_cast<int>(elements.size()))]->SetPreferredWidth(
+                    static_cast<float>(5 + pick(60)));
+                break;
+            case 1:
+                elements[pick(static_cast<int>(elements.size()))]->SetMinHeight(static_cast<float>(pick(30)));
+                break;
+            case 2:
+                labels[pick(static_cast<int>(labels.size()))]->SetText(std::string(pick(30) + 1, 'w') + " x");
+                break;
+            case 3: {
+                GameObject* go = all[pick(static_cast<int>(all.size()))]->GetGameObject();
+                if (go->GetTransform() != root)
+                    go->SetActive(!go->ActiveSelf());
+                break;
+            }
+            case 4:
+                groups[pick(static_cast<int>(groups.size()))]->SetSpacing(static_cast<float>(pick(8)));
+                break;
+            }
+        }
+        Frames();
+        const std::vector<float> partial = rects();
+        LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+        ASSERT_EQ(partial, rects()) << "round " << round;
+    }
 }
 
 } // namespace

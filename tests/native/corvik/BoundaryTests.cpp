@@ -1,6 +1,9 @@
 // The C boundary of libCorvik: envelopes, handle checks, statuses and the last-error text.
 #include "tests/native/corvik/TestSupport.h"
 
+#include <cstdint>
+#include <memory>
+
 #include <cstring>
 
 using namespace CorvikTest;
@@ -69,6 +72,36 @@ TEST(CorvikBoundary, RefusesNullAndForeignHandlesWithoutCrashing) {
     EXPECT_EQ(CorvikGameModelBytesWrapperCreate(nullptr, nullptr, 0), CORVIK_E_INVALID_ARGUMENT);
     EXPECT_EQ(CorvikGameModelBytesWrapperCreate(&bytes, nullptr, 3), CORVIK_E_INVALID_ARGUMENT);
     EXPECT_EQ(CorvikGameModelDataEnvelopDestroy(&bytes), 0);
+}
+
+// Handles are checked against the registry of live objects before anything behind them is read:
+// small integers, pointers into the caller's memory and destroyed handles are refused (under
+// AddressSanitizer this also shows that nothing is read at them).
+TEST(CorvikBoundary, GarbageForeignAndStaleHandlesAreRefusedUnread) {
+    CorvikHandle stale = nullptr;
+    const std::uint8_t bytes[] = {1, 2, 3};
+    ASSERT_EQ(CorvikGameModelBytesWrapperCreate(&stale, bytes, 3), 0);
+    CorvikHandle copy = stale;
+    ASSERT_EQ(CorvikGameModelDataEnvelopDestroy(&copy), 0);
+    auto callerMemory = std::make_unique<std::uint64_t[]>(8);
+    for (std::size_t i = 0; i < 8; ++i)
+        callerMemory[i] = 0x4b56524fu;
+    const CorvikHandle handles[] = {reinterpret_cast<CorvikHandle>(std::uintptr_t{0x10}),
+                                    reinterpret_cast<CorvikHandle>(std::uintptr_t{0xdeadbeef}), stale,
+                                    callerMemory.get()};
+    for (CorvikHandle handle : handles) {
+        SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(handle));
+        const char* data = nullptr;
+        uint64_t size = 0;
+        double value = 0;
+        EXPECT_EQ(CorvikGameModelBytesWrapperCStr(handle, &data, &size), CORVIK_E_INVALID_ARGUMENT);
+        EXPECT_NE(LastError().find("not a live handle"), std::string::npos) << LastError();
+        EXPECT_EQ(CorvikGameModelNumberWrapperValue(handle, &value), CORVIK_E_INVALID_ARGUMENT);
+        CorvikHandle slot = handle;
+        EXPECT_EQ(CorvikGameModelDataEnvelopDestroy(&slot), CORVIK_E_INVALID_ARGUMENT);
+        EXPECT_EQ(CorvikUnicodeNormalizerDestroy(&slot), CORVIK_E_INVALID_ARGUMENT);
+        EXPECT_EQ(slot, handle);
+    }
 }
 
 TEST(CorvikBoundary, LastErrorIsClearedBySuccessAndNeedsItsSize) {

@@ -130,6 +130,50 @@ TEST_F(CorvikStore, DeleteByPatternIsCaseSensitiveLikeWithEscapes) {
     }
 }
 
+// Patterns that a backtracking matcher takes exponential time or deep recursion over, and bytes
+// that end inside a UTF-8 sequence (the matcher must stop at the end of its input).
+TEST_F(CorvikStore, DeleteByPatternCopesWithLongKeysManyWildcardsAndBrokenUtf8) {
+    struct Case {
+        std::string key;
+        std::string pattern;
+        bool removed;
+    };
+    std::string manyWildcards;
+    for (int i = 0; i < 200000; ++i) {
+        manyWildcards += "%a";
+    }
+    const std::string as400(400, 'a');
+    const Case cases[] = {
+        {std::string(400000, 'a'), manyWildcards, true},
+        {std::string(400000, 'a'), manyWildcards + "b", false},
+        {as400, "%a%a%a%a%b", false},
+        {as400 + "b", "%a%a%a%a%b", true},
+        {std::string(3000, 'a'), "%a%a%a%a%a%a%a%a%b%", false},
+        {std::string(3000, 'a'), "%a_a%a__a%a%b", false},
+        {std::string(3000, 'a') + "b", "%a_a%a__a%a%b", true},
+        {std::string(100000, 'a') + "b", "%" + std::string(50000, 'a') + "b", true},
+        {std::string(100000, 'a'), "%" + std::string(50000, 'a') + "b%", false},
+        // Truncated and stray sequences match only themselves, or '_' as one unit each.
+        {"\xF0", "%x", false},
+        {"\xF0", "\xF0", true},
+        {"\xF0", "_", true},
+        {"x\xE6\x9B", "x%", true},
+        {"x\xE6\x9B", "x_", false},
+        {"x\xE6\x9B", "x__", true},
+        {"key", "%\xF0", false},
+        {"key\xF0", "%\xF0", true},
+        {"a\\", "a\\", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern.substr(0, 40) + " against " + std::to_string(c.key.size()) + " bytes");
+        Set(c.key, "v");
+        EXPECT_EQ(CorvikStorageStorageServiceKVDelByKeyLike(store_, c.pattern.c_str()), c.removed ? 1 : 0)
+            << LastError();
+        EXPECT_EQ(Get(c.key).has_value(), !c.removed);
+        CorvikStorageStorageServiceKVDelByKeyLike(store_, "%");
+    }
+}
+
 TEST_F(CorvikStore, ManyThreadsShareOneStore) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {

@@ -1,6 +1,9 @@
 // The C boundary: statuses for bad handles and pointers, destroy slots, texts, version and last error.
 #include "SonvareTestSupport.h"
 
+#include <cstdint>
+#include <memory>
+
 namespace SonvareTest {
 namespace {
 
@@ -37,6 +40,29 @@ TEST(BoundaryTest, BadHandlesAndOutPointersAreInvalidArguments) {
     for (const auto& c : cases)
         EXPECT_EQ(c.status, SONVARE_E_INVALID_ARGUMENT) << c.what;
     EXPECT_EQ(handle, nullptr);
+}
+
+// Handles are checked against the registry of live objects before anything behind them is read.
+TEST(BoundaryTest, GarbageForeignAndStaleHandlesAreRefusedUnread) {
+    SonvareHandle stale = nullptr;
+    ASSERT_EQ(SonvareAudioJuceSoundPlayerCreate(&stale, 1.0f), SONVARE_OK);
+    SonvareHandle copy = stale;
+    ASSERT_EQ(SonvareAudioJuceSoundPlayerDestroy(&copy), SONVARE_OK);
+    auto callerMemory = std::make_unique<std::uint64_t[]>(8);
+    for (std::size_t i = 0; i < 8; ++i)
+        callerMemory[i] = 0x53564f42u;
+    const SonvareHandle handles[] = {reinterpret_cast<SonvareHandle>(std::uintptr_t{0x10}), stale,
+                                     callerMemory.get()};
+    for (SonvareHandle handle : handles) {
+        SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(handle));
+        double seconds = 0;
+        EXPECT_EQ(SonvareAudioJuceAudioSourcePlayerGetPlaybackTime(handle, &seconds), SONVARE_E_INVALID_ARGUMENT);
+        EXPECT_EQ(SonvareAudioJuceKSOSourcePlayerDecodePreview(nullptr, handle), SONVARE_E_INVALID_ARGUMENT);
+        EXPECT_EQ(SonvareAudioJuceDeviceManagerAddAudioCallback(nullptr, handle), SONVARE_E_INVALID_ARGUMENT);
+        SonvareHandle slot = handle;
+        EXPECT_EQ(SonvareAudioJuceSoundPlayerDestroy(&slot), SONVARE_E_INVALID_ARGUMENT);
+        EXPECT_EQ(slot, handle);
+    }
 }
 
 TEST(BoundaryTest, DestroyClearsTheSlotAndAnEmptySlotIsNoError) {

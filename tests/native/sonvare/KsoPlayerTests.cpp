@@ -10,6 +10,12 @@ namespace {
 
 using Sonvare::Native::KsoHeader;
 
+std::string TakeLastError() {
+    SonvareHandle text = nullptr;
+    EXPECT_EQ(SonvareGetLastError(&text), SONVARE_OK);
+    return TakeText(text);
+}
+
 KsoPlayer MakeKso(const std::vector<uint8_t>& bytes, float gain = 1.0f) {
     KsoPlayer player;
     EXPECT_EQ(SonvareAudioJuceKSOSourcePlayerCreate(player.Slot(), bytes.data(), bytes.size(), gain),
@@ -72,6 +78,73 @@ TEST(KsoHeaderTest, DamagedHeadersAreRefusedAsUndecodable) {
         EXPECT_EQ(status, SONVARE_E_DECODE) << c.what;
         EXPECT_EQ(player, nullptr) << c.what;
     }
+}
+
+// Only the five codecs are accepted, and the payload must be of the one the header names.
+TEST(KsoHeaderTest, TheCodecFieldIsEnforced) {
+    const auto wav = Kso(*Ramp(DeviceRate, 1, 4800), KsoCodec::Wav);
+    struct Case {
+        uint16_t codec;
+        bool creates; // the header passes; the payload check is the decode's
+    };
+    const Case cases[] = {{0, false}, {6, false}, {0xFFFF, false}, {1, true}, {2, true}, {3, true}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codec);
+        auto bytes = wav;
+        bytes[14] = static_cast<uint8_t>(c.codec);
+        bytes[15] = static_cast<uint8_t>(c.codec >> 8);
+        SonvareHandle player = nullptr;
+        const int64_t created = SonvareAudioJuceKSOSourcePlayerCreate(&player, bytes.data(), bytes.size(), 1.0f);
+        EXPECT_EQ(created, c.creates ? SONVARE_OK : SONVARE_E_DECODE);
+        if (created != SONVARE_OK)
+            continue;
+        EXPECT_EQ(SonvareAudioJuceKSOSourcePlayerDecodePreview(player, nullptr), SONVARE_E_DECODE);
+        EXPECT_EQ(SonvareAudioJuceKSOSourcePlayerDecodeFullSong(player, nullptr), SONVARE_E_DECODE);
+        EXPECT_NE(TakeLastError().find("not"), std::string::npos);
+        SonvareAudioJuceKSOSourcePlayerDestroy(&player);
+    }
+    // A libsndfile format beyond the five, under the WAV codec: an 8-bit VOC payload of 8 kHz mono,
+    // the header agreeing on rate, channels and length.
+    const std::string signature = "Creative Voice File\x1A";
+    std::vector<uint8_t> voc(signature.begin(), signature.end());
+    const std::size_t samples = 800;
+    const std::size_t block = samples + 2;
+    for (const uint8_t b : std::initializer_list<uint8_t>{0x1A, 0x00, 0x0A, 0x01, 0x29, 0x11, 0x01, uint8_t(block), uint8_t(block >> 8),
+                      uint8_t(block >> 16), uint8_t(256 - 125), 0x00})
+        voc.push_back(b);
+    for (std::size_t i = 0; i < samples; ++i)
+        voc.push_back(static_cast<uint8_t>(128 + (i % 64)));
+    voc.push_back(0);
+    KsoHeader header;
+    header.sampleRate = 8000;
+    header.channels = 1;
+    header.codec = KsoCodec::Wav;
+    header.length = samples;
+    header.payloadSize = voc.size();
+    auto bytes = Sonvare::Native::WriteKsoHeader(header);
+    bytes.insert(bytes.end(), voc.begin(), voc.end());
+    KsoPlayer player = MakeKso(bytes);
+    EXPECT_EQ(SonvareAudioJuceKSOSourcePlayerDecodeFullSong(player, nullptr), SONVARE_E_DECODE);
+    EXPECT_NE(TakeLastError().find("not WAV"), std::string::npos);
+}
+
+// The stated length is checked against the payload: a header claiming more than the payload holds
+// is refused, and memory never follows the claim.
+TEST(KsoHeaderTest, AStatedLengthBeyondThePayloadIsRefused) {
+    const auto song = Kso(*Tone(48000, 2, 144000, 440), KsoCodec::Flac);
+    for (const uint64_t length : {uint64_t{144001}, uint64_t{0x7FFFFFFF}}) {
+        SCOPED_TRACE(length);
+        auto bytes = song;
+        for (int b = 0; b < 8; ++b)
+            bytes[16 + b] = static_cast<uint8_t>(length >> (8 * b));
+        const int64_t before = SampleMemory();
+        KsoPlayer player = MakeKso(bytes);
+        EXPECT_EQ(SonvareAudioJuceKSOSourcePlayerDecodeFullSong(player, nullptr), SONVARE_E_DECODE);
+        EXPECT_NE(TakeLastError().find("144000"), std::string::npos);
+        EXPECT_EQ(SampleMemory(), before);
+    }
+    KsoPlayer player = MakeKso(song);
+    EXPECT_EQ(SonvareAudioJuceKSOSourcePlayerDecodeFullSong(player, nullptr), SONVARE_OK);
 }
 
 TEST(KsoHeaderTest, HeaderFieldsReadBack) {

@@ -1,6 +1,8 @@
 // Encoded readers and decoded buffers: the formats read, their details, and buffer writes.
 #include "SonvareTestSupport.h"
 
+#include <cstring>
+
 namespace SonvareTest {
 namespace {
 
@@ -78,6 +80,71 @@ TEST(ReaderTest, WhatIsNoAudioFileIsUndecodable) {
                   SONVARE_E_DECODE)
             << file.size() << " bytes";
         EXPECT_EQ(reader, nullptr);
+    }
+}
+
+// The Ogg CRC of one page (polynomial 0x04c11db7, no reflection), over the page with its CRC field zero.
+uint32_t OggCrc(const uint8_t* page, std::size_t size) {
+    uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<uint32_t>(page[i]) << 24;
+        for (int b = 0; b < 8; ++b)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+// An Ogg stream whose last page claims granule as its end position, its checksum made right.
+std::vector<uint8_t> WithLastGranule(std::vector<uint8_t> ogg, uint64_t granule) {
+    std::size_t page = 0;
+    for (std::size_t i = 0; i + 4 <= ogg.size(); ++i)
+        if (std::memcmp(ogg.data() + i, "OggS", 4) == 0)
+            page = i;
+    for (int b = 0; b < 8; ++b)
+        ogg[page + 6 + b] = static_cast<uint8_t>(granule >> (8 * b));
+    std::fill(ogg.begin() + std::ptrdiff_t(page + 22), ogg.begin() + std::ptrdiff_t(page + 26), 0);
+    const uint32_t crc = OggCrc(ogg.data() + page, ogg.size() - page);
+    for (int b = 0; b < 4; ++b)
+        ogg[page + 22 + b] = static_cast<uint8_t>(crc >> (8 * b));
+    return ogg;
+}
+
+// A FLAC stream whose STREAMINFO claims total samples (36 bits).
+std::vector<uint8_t> WithFlacTotal(std::vector<uint8_t> flac, uint64_t total) {
+    flac[21] = static_cast<uint8_t>((flac[21] & 0xF0) | ((total >> 32) & 0x0F));
+    for (int b = 0; b < 4; ++b)
+        flac[22 + b] = static_cast<uint8_t>(total >> (8 * (3 - b)));
+    return flac;
+}
+
+// Memory follows the samples really decoded, whatever length the file claims, and the buffer
+// keeps exactly its samples.
+TEST(ReaderTest, ClaimedLengthsDoNotSizeTheMemory) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        int64_t frames;
+    };
+    const auto opus = Sonvare::Native::EncodeAudio(*Tone(48000, 2, 144000, 440), KsoCodec::OggOpus, 0.3);
+    const auto flac = Sonvare::Native::EncodeAudio(*Ramp(48000, 1, 300), KsoCodec::Flac, 0.5);
+    const Case cases[] = {
+        {"Ogg Opus claiming 100000312 samples", WithLastGranule(opus, 100000312), -1},
+        {"FLAC claiming 2^31 - 1 samples", WithFlacTotal(flac, 0x7FFFFFFF), 300},
+        {"FLAC claiming 2^35 samples", WithFlacTotal(flac, uint64_t{1} << 35), 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t before = SampleMemory();
+        Buffer buffer = DecodeToBuffer(c.file);
+        int32_t samples = 0, channels = 0;
+        ASSERT_EQ(SonvareAudioJuceAudioBufferGetNumSamples(buffer, &samples), SONVARE_OK);
+        ASSERT_EQ(SonvareAudioJuceAudioBufferGetNumChannels(buffer, &channels), SONVARE_OK);
+        if (c.frames >= 0) {
+            EXPECT_EQ(samples, c.frames);
+        }
+        EXPECT_LT(samples, 200000);
+        // 16-frame padding per channel at most.
+        EXPECT_LE(SampleMemory() - before, int64_t(channels) * (samples + 16) * int64_t(sizeof(float)));
     }
 }
 

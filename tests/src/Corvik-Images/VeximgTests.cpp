@@ -109,14 +109,22 @@ TEST(VeximgSharing, FailedConstructionRegistersNothing) {
     EXPECT_FALSE(VeximgManager::Instance().GetStatistic().contains(name));
 }
 
-TEST(VeximgSharing, TextAssetsShareByName) {
-    const auto bytes = Lossless(Boxed(4, 4, 0, 0, 4, 4));
-    const Engine::TextAsset asset(Unique("asset"), std::string(bytes.begin(), bytes.end()));
-    auto a = Veximg::FromTextAsset(asset);
-    auto b = Veximg::FromTextAsset(asset);
-    EXPECT_EQ(a, b);
-    a->Dispose();
-    b->Dispose();
+// Shared by the asset object: two files of one name (the content folder names a text asset by its
+// file stem, so "Songs/a/cover" and "Songs/b/cover" are both "cover") stay two pictures.
+TEST(VeximgSharing, TextAssetsShareByAssetNotByName) {
+    const auto first = Lossless(Boxed(4, 4, 0, 0, 4, 4));
+    const auto second = Lossless(Boxed(6, 3, 0, 0, 6, 3));
+    const Engine::TextAsset a(Unique("cover"), std::string(first.begin(), first.end()));
+    const Engine::TextAsset b(a.Name(), std::string(second.begin(), second.end()));
+    auto fromA = Veximg::FromTextAsset(a);
+    auto again = Veximg::FromTextAsset(a);
+    auto fromB = Veximg::FromTextAsset(b);
+    EXPECT_EQ(fromA, again);
+    EXPECT_NE(fromA, fromB);
+    EXPECT_EQ(fromA->Width(), 4u);
+    EXPECT_EQ(fromB->Width(), 6u);
+    for (auto* image : {&fromA, &again, &fromB})
+        (*image)->Dispose();
 }
 
 TEST(VeximgSharing, VexImgSettingsAreSharedNotCopied) {

@@ -7,6 +7,9 @@
 #include "src/Corvik/Scheme/Scheme.h"
 #include "src/Corvik/Store/StoreUtil.h"
 
+#include <filesystem>
+#include <fstream>
+
 using namespace CorvikBindingTest;
 using Corvik::Exceptions::CorvikException;
 using Corvik::Store::RegionCtx;
@@ -62,7 +65,32 @@ TEST(CorvikPlatformBinding, SchemeRegistrationRefusesRelativePaths) {
     } catch (const CorvikException& e) {
         EXPECT_EQ(e.ErrorCode(), -2);
     }
-    EXPECT_NO_THROW(Corvik::Scheme::Scheme::Register("/opt/orvane/orvane"));
+}
+
+// The native status 1 (entry written, xdg-mime missing or failing) is a failure to the caller.
+TEST(CorvikPlatformBinding, SchemeRegistrationFailsWithoutAWorkingXdgMime) {
+    struct Case {
+        const char* xdgMime; // script body, or nullptr for no xdg-mime on PATH
+        std::int64_t code;   // 0: no exception
+    };
+    const Case cases[] = {{nullptr, 1}, {"exit 3\n", 1}, {"exit 0\n", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdgMime != nullptr ? c.xdgMime : "missing");
+        TempFolder folder;
+        ScopedEnv dataHome("XDG_DATA_HOME", folder.Path().string()), path("PATH", folder.Path().string());
+        if (c.xdgMime != nullptr) {
+            const auto script = folder.Path() / "xdg-mime";
+            std::ofstream(script) << "#!/bin/sh\n" << c.xdgMime;
+            std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        }
+        try {
+            Corvik::Scheme::Scheme::Register("/opt/orvane/orvane");
+            EXPECT_EQ(c.code, 0) << "no exception";
+        } catch (const CorvikException& e) {
+            EXPECT_EQ(e.ErrorCode(), c.code);
+        }
+        EXPECT_TRUE(std::filesystem::exists(folder.Path() / "applications"));
+    }
 }
 
 TEST(CorvikPlatformBinding, PickersWithoutADialogToolAnswerEmpty) {

@@ -78,6 +78,31 @@ const StoreKind kDatabase{"Database",
                               return repository;
                           }};
 
+// A store that numbers no documents, so that searches take the rows one by one.
+class UnnumberedRepository : public IIndexRepository {
+public:
+    std::optional<TokenEntity> FindTokenByContent(std::string_view index, std::string_view value) override {
+        return inner_.FindTokenByContent(index, value);
+    }
+    TokenEntity AddToken(std::string_view index, std::string_view value) override {
+        return inner_.AddToken(index, value);
+    }
+    std::vector<DocumentTokenEntity> FindDocumentTokenByTokenId(std::string_view index, std::int64_t id) override {
+        return inner_.FindDocumentTokenByTokenId(index, id);
+    }
+    DocumentTokenEntity AddDocumentToken(std::string_view index, std::int64_t id, std::string_view document,
+                                         std::int32_t start, std::int32_t end) override {
+        return inner_.AddDocumentToken(index, id, document, start, end);
+    }
+
+private:
+    InMemoryRepository inner_;
+};
+
+const StoreKind kUnnumbered{"Unnumbered", [](const FindrelTest::TempFolder&) -> std::shared_ptr<IIndexRepository> {
+                                return std::make_shared<UnnumberedRepository>();
+                            }};
+
 class IndexServiceTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     IndexServiceTest() : repository(GetParam().make(folder)), indexes(repository) { indexes.AddAll(); }
@@ -150,7 +175,7 @@ TEST_P(IndexServiceTest, IndexesOfOneRepositoryStayApart) {
     EXPECT_TRUE(other.Search(query).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, IndexServiceTest, ::testing::Values(kMemory, kDatabase),
+INSTANTIATE_TEST_SUITE_P(Stores, IndexServiceTest, ::testing::Values(kMemory, kDatabase, kUnnumbered),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IndexService, TokenizersRunInListOrder) {
@@ -169,6 +194,12 @@ TEST(IndexService, PostingsOfTwoTextsMergeInFirstMatchOrder) {
     EXPECT_EQ(index.Search(query),
               (std::vector<SearchResult>{
                   {"A", {T("x", 0, 0)}}, {"B", {T("x", 1, 1), T("y", 3, 3)}}, {"C", {T("y", 2, 2)}}}));
+    // Postings added after a search are found by the next one.
+    index.LinkDocumentToToken("D", std::vector{T("y", 5, 5)});
+    index.LinkDocumentToToken("A", std::vector{T("y", 4, 4)});
+    EXPECT_EQ(index.Search(std::vector<std::string>{"y"}),
+              (std::vector<SearchResult>{{"B", {T("y", 3, 3)}}, {"C", {T("y", 2, 2)}}, {"D", {T("y", 5, 5)}},
+                                         {"A", {T("y", 4, 4)}}}));
 }
 
 // Every query of the title table, answered by memory and by the database built with IndexBuilder.

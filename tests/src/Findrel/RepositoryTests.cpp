@@ -6,7 +6,11 @@
 #include "src/Findrel/Storage/CorvikRepository.h"
 #include "src/Findrel/Storage/InMemoryRepository.h"
 #include "src/Findrel/Storage/Native/FindrelBinding.h"
+#include "tests/support/LogSupport.h"
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -109,6 +113,37 @@ TEST_F(CorvikRepositoryTest, PostingOfATokenOfAnotherIndexIsRefused) {
                  EntityNotFoundException);
 }
 
+// What was read is kept, and what is added (or dropped with a batch) is read anew.
+TEST_F(CorvikRepositoryTest, ReadsAreKeptUntilTheRepositoryWritesThem) {
+    EXPECT_FALSE(repository.FindTokenByContent("titles", "later"));
+    const auto token = repository.AddToken("titles", "later");
+    EXPECT_EQ(repository.FindTokenByContent("titles", "later"), token);
+    EXPECT_TRUE(repository.FindDocumentTokenByTokenId("titles", token.ID).empty());
+    const auto posting = repository.AddDocumentToken("titles", token.ID, "song.a", 0, 5);
+    EXPECT_EQ(repository.FindDocumentTokenByTokenId("titles", token.ID), std::vector{posting});
+    repository.Tokens().BeginBatch();
+    const auto dropped = repository.AddToken("titles", "dropped");
+    repository.AddDocumentToken("titles", token.ID, "song.b", 0, 5);
+    EXPECT_EQ(repository.FindTokenByContent("titles", "dropped"), dropped);
+    EXPECT_EQ(repository.FindDocumentTokenByTokenId("titles", token.ID).size(), 2u);
+    repository.Tokens().EndBatch(false);
+    EXPECT_FALSE(repository.FindTokenByContent("titles", "dropped"));
+    EXPECT_EQ(repository.FindDocumentTokenByTokenId("titles", token.ID), std::vector{posting});
+    // Searches from several threads at once see the same rows.
+    std::vector<std::thread> threads;
+    std::atomic<int> matches{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i)
+                if (repository.FindDocumentTokenByTokenId("titles", token.ID) == std::vector{posting} &&
+                    repository.FindTokenByContent("titles", "later") == token)
+                    ++matches;
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(matches, 200);
+}
+
 TEST_F(CorvikRepositoryTest, MultilingualContentRoundTrips) {
     for (const char* content : {"東京", "привет", "café", "\U0001F600", "a'b\"c;--", "%_"}) {
         const auto token = repository.AddToken("titles", content);
@@ -138,30 +173,45 @@ TEST_F(CorvikRepositoryTest, NativeRecordsAreAllReleased) {
     EXPECT_EQ(LiveNativeObjects(), before);
 }
 
-// Only a missing token is "no such token": a store that cannot answer is an error, so a broken
-// or wrong index file never passes for an empty search result.
-TEST(CorvikRepositoryFailures, StoreWithoutIndexTablesIsAnError) {
+// A missing or never filled index file is an empty index, with a warning; a file that cannot
+// serve as an index is an error once, when opened, so it never passes for an empty result.
+TEST(CorvikRepositoryFailures, MissingOrUninitialisedIndexIsEmptyWithAWarning) {
     FindrelTest::TempFolder folder;
-    CorvikRepository repository(folder / "empty.db");
-    try {
-        repository.FindTokenByContent("titles", "hello");
-        FAIL() << "no error";
-    } catch (const EntityNotFoundException&) {
-        FAIL() << "a missing table passed for a missing token";
-    } catch (const CorvikException& e) {
-        EXPECT_EQ(e.ErrorCode(), CORVIK_E_DATABASE);
+    std::ofstream(folder / "zero.db").flush();
+    for (const char* name : {"absent.db", "zero.db"}) {
+        SCOPED_TRACE(name);
+        TestSupport::LogCapture log;
+        CorvikRepository repository(folder / name);
+        EXPECT_NE(log.Messages().find("missing or uninitialised"), std::string::npos) << log.Messages();
+        EXPECT_FALSE(repository.FindTokenByContent("titles", "hello"));
+        EXPECT_TRUE(repository.FindDocumentTokenByTokenId("titles", 2).empty());
+        repository.Dispose();
+        TestSupport::LogCapture again;
+        CorvikRepository reopened(folder / name);
+        EXPECT_EQ(again.Messages(), "") << "tables created once";
     }
 }
 
-TEST(CorvikRepositoryFailures, FileThatIsNoDatabaseIsAnError) {
+TEST(CorvikRepositoryFailures, DamagedIndexIsAnErrorWhenOpened) {
     FindrelTest::TempFolder folder;
     std::ofstream(folder / "garbage.db") << std::string(4096, 'x');
-    EXPECT_THROW(
-        {
-            CorvikRepository repository(folder / "garbage.db");
-            repository.FindTokenByContent("titles", "hello");
-        },
-        CorvikException);
+    {
+        // A database whose token table has other columns than an index's.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder / "other.db").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE findrel_tokens (x INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    for (const char* name : {"garbage.db", "other.db"}) {
+        SCOPED_TRACE(name);
+        try {
+            CorvikRepository repository(folder / name);
+            FAIL() << "no error";
+        } catch (const IndexDamagedException& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            EXPECT_LT(e.ErrorCode(), 0);
+        }
+    }
 }
 
 TEST(CorvikRepositoryFailures, ClosedRepositoryIsAnError) {

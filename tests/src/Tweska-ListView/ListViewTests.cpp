@@ -203,6 +203,55 @@ TEST_F(ListView, LoopListKeepsItsPositionInTheMiddlePeriodsAndPicksTheNearestCop
     EXPECT_EQ(Row(*list, 9)->RowRect()->AnchoredPosition().y, 50.0f);
 }
 
+// Targets far beyond the period land on the same row as their remainder would (a float step there
+// exceeds the period, so stepping by periods never ends), and non-finite ones are refused.
+TEST_F(ListView, FarAndNonFiniteTargetsOfALoopListEnd) {
+    for (const bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        VexListView* list = MakeList({1920, 1080}, 10, [&](VexListView& l) {
+            l.SetLoopList(true);
+            l.SetVertical(vertical);
+        });
+        const float home = vertical ? 2000.0f : -2000.0f;
+        for (const float target : {1e9f, -1e9f, 1e11f, 123456789.0f, 3e38f, -3e38f}) {
+            SCOPED_TRACE(target);
+            list->SetPosition(home);
+            list->SlideTo(target, true);
+            // The copy of the target nearest home: its remainder modulo the period of 1000.
+            double remainder = std::fmod(double(target), 1000.0);
+            remainder += remainder < 0 ? 1000 : 0;
+            double expected = home - 1000 + remainder;
+            if (std::abs(expected + 1000 - home) < std::abs(expected - home))
+                expected += 1000;
+            EXPECT_NEAR(list->Position(), expected, 1e-3);
+        }
+        list->SetPosition(home);
+        for (const float target : {INFINITY, -INFINITY, NAN}) {
+            list->SlideTo(target, true);
+            list->SetPosition(target);
+            EXPECT_EQ(list->Position(), home) << target;
+        }
+        // A far position set directly comes back into the middle periods with the next wheel step.
+        list->SetPosition(vertical ? 1e11f : -1e11f);
+        auto wheel = Pointer({0, 0});
+        wheel.ScrollDelta = {0, 1};
+        list->HandleScroll(wheel);
+        Engine::Application::RunFrames(31);
+        EXPECT_GE(std::abs(list->Position()), 1000.0f);
+        EXPECT_LE(std::abs(list->Position()), 3000.0f);
+        EXPECT_EQ(ActiveRows(*list).size(), 10u);
+        Engine::Object::DestroyImmediate(list->GetGameObject());
+    }
+    // A list that does not loop, placed far beyond int32 rows, shows nothing and does not fail.
+    VexListView* list = MakeList({1920, 1080}, 10);
+    for (const float position : {1e11f, -1e11f, 3e38f}) {
+        list->SlideTo(position, true, false);
+        Engine::Application::Step();
+        EXPECT_EQ(list->Position(), position);
+        EXPECT_TRUE(ActiveRows(*list).empty()) << position;
+    }
+}
+
 TEST_F(ListView, EmptyLoopListIsWellDefined) {
     VexListView* list = MakeList({1920, 1080}, 0, [](VexListView& l) { l.SetLoopList(true); });
     Engine::Application::Step();
@@ -324,19 +373,31 @@ TEST_F(ListView, ClearInsideASelectionCallbackLeavesNoSelection) {
     EXPECT_TRUE(ActiveRows(*list).empty());
 }
 
-TEST_F(ListView, RemovalOutsideASelectionMovesTheSelectionWithItsItem) {
+// Outside a selection in progress Remove leaves SelectedIndex alone: callers rely on the index
+// they selected, even when it now designates another item or none.
+TEST_F(ListView, RemovalOutsideASelectionDoesNotMoveSelectedIndex) {
     VexListView* list = MakeList({1920, 1080}, 10);
     Engine::Application::Step();
     list->Select(5, true);
     list->Remove(2);
-    EXPECT_EQ(list->SelectedIndex(), 4);
+    EXPECT_EQ(list->SelectedIndex(), 5);
+    list->Remove(5);
+    EXPECT_EQ(list->SelectedIndex(), 5);
+    for (int i = 0; i < 4; ++i)
+        list->Remove(0);
+    EXPECT_EQ(list->SelectedIndex(), 5) << "designating no data now";
     Engine::Application::Step();
-    EXPECT_EQ(*Row(*list, 4)->Binding().Get<int>(), 5);
-    EXPECT_EQ(Row(*list, 4)->Animator().CurrentState(), int(VexListViewItem::UIState::Selected));
-    EXPECT_EQ(Row(*list, 5)->Animator().CurrentState(), int(VexListViewItem::UIState::Default));
+    list->Select(0, true);
+    EXPECT_EQ(list->SelectedIndex(), 0) << "a selection designating no data moves no row";
 
-    list->Remove(4);
-    EXPECT_EQ(list->SelectedIndex(), -1);
+    // A list that is not interactable keeps its index through Clear, whose Select(-1) it ignores.
+    list->Select(2, true);
+    list->SetInteractable(false);
+    list->Clear();
+    EXPECT_EQ(list->SelectedIndex(), 2);
+    list->SetInteractable(true);
+    for (int i = 0; i < 8; ++i)
+        list->AddItem(Tweska::Core::VexListItemData::From(i + 2));
     EXPECT_FALSE(list->Remove(99));
     const auto seven = list->Items()[5];
     EXPECT_TRUE(list->Remove(seven));

@@ -187,6 +187,24 @@ TEST_F(InstantDriver, AnAnimatorBoundToADestroyedObjectLeavesSilently) {
     EXPECT_EQ(other->Alpha(), 1.0f);
 }
 
+TEST_F(InstantDriver, ABindingMovedWhilePlayingFollowsTheNewObject) {
+    Engine::GameObject* first = Engine::GameObject::Create("first");
+    Engine::GameObject* second = Engine::GameObject::Create("second");
+    const VexInstantAnimator a = Fade(group, 0, 1, 1).BindLifeCycle(first);
+    a.Play();
+    Frames(2);
+    a.BindLifeCycle(second);
+    Engine::Object::DestroyImmediate(first);
+    Frames(1);
+    EXPECT_TRUE(a.IsPlaying());
+    // The next frame writes nothing once the object is gone.
+    const float beforeSecond = group->Alpha();
+    Engine::Object::DestroyImmediate(second);
+    Frames(2);
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_EQ(group->Alpha(), beforeSecond);
+}
+
 TEST_F(InstantDriver, AnAnimatorWhoseTargetDiedIsDroppedAndTheOthersGoOn) {
     const VexInstantAnimator doomed = Fade(group, 0, 1, 1);
     const VexInstantAnimator survivor = Fade(other, 0, 1, 1);
