@@ -4,17 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "src/Tweska/CodeGen/GeneratedAccessors.h"
+#include "src/Tweska/CodeGen/UIMembers.h"
 #include "src/Tweska/DSL/DSL.h"
 
 #include <stdexcept>
 
-TWESKA_GENERATE_ACCESSORS(TWESKA_PROPERTY(Engine::CanvasGroup, Alpha));
-
 namespace Quenta {
 
 namespace {
-constexpr auto GroupAlpha = TWESKA_PROPERTY(Engine::CanvasGroup, Alpha);
+constexpr auto GroupAlpha = Tweska::Members::CanvasGroup::Alpha;
 }
 
 void ManagedUIBase::SetSortingOrder(int order) {

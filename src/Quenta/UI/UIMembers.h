@@ -1,12 +1,11 @@
-// Animatable members of UI components that the framework's fades and the screens tween.
+// Animatable members of UI components that the framework's fades and the screens tween: the
+// UI toolkit's shared descriptions, whose accessors the animation library registers.
 #pragma once
 
-#include "engine/ui/CanvasGroup.h"
-#include "src/Tweska/CodeGen/MemberInfo.h"
+#include "src/Tweska/CodeGen/UIMembers.h"
 
 namespace Quenta::Members {
 
-// Generated accessors are registered with the managed dialogs.
-inline constexpr auto CanvasGroupAlpha = TWESKA_PROPERTY(Engine::CanvasGroup, Alpha);
+inline constexpr auto CanvasGroupAlpha = Tweska::Members::CanvasGroup::Alpha;
 
 } // namespace Quenta::Members

@@ -1,6 +1,7 @@
 // Tweska::Members: descriptions of the UI toolkit's animatable members, shared by every screen.
 #pragma once
 
+#include "engine/core/RectTransform.h"
 #include "engine/ui/BlurSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"

@@ -28,10 +28,12 @@ std::string Packed(int width, int height) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::int32_t Uses(const std::string& name) {
-    const auto statistic = Corvik::Images::VeximgManager::Instance().GetStatistic();
-    const auto found = statistic.find(name);
-    return found == statistic.end() ? 0 : found->second;
+// Uses of every shared picture (pictures are shared per asset object, so they are counted as a whole).
+std::int32_t PictureUses() {
+    std::int32_t uses = 0;
+    for (const auto& [key, count] : Corvik::Images::VeximgManager::Instance().GetStatistic())
+        uses += count;
+    return uses;
 }
 
 class Textures : public QuentaTest::EngineFixture {
@@ -78,12 +80,12 @@ TEST_F(Textures, DisposeGivesBackImagesAndSpriteUsages) {
     TextureManager textures;
     ASSERT_TRUE(textures.LoadFromVeximgIfAbsent("alice", "Story/Alice"));
     ASSERT_TRUE(textures.LoadSpriteIfAbsent("bob", "Story/Bob"));
-    EXPECT_EQ(Uses("Alice"), 1);
+    EXPECT_EQ(PictureUses(), 1);
     Frames(2);
     EXPECT_TRUE(Quenta::ResManager::Instance().IsRegistered("resources:///Story/Bob")) << "held by its usage";
     textures.Dispose();
     EXPECT_FALSE(textures.Contains("alice"));
-    EXPECT_EQ(Uses("Alice"), 0);
+    EXPECT_EQ(PictureUses(), 0);
     Frames(1);
     EXPECT_FALSE(Quenta::ResManager::Instance().IsRegistered("resources:///Story/Bob"));
     EXPECT_TRUE(textures.LoadSpriteIfAbsent("bob", "Story/Bob")) << "fillable again";
