@@ -14,13 +14,21 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <condition_variable>
+#include <system_error>
 #include <thread>
+#include <unordered_map>
 
 using namespace Corvik::Native;
 
 namespace {
 
-// A server of one channel name; accepts on its own thread while started.
+// Connections handled at once; further ones are closed at once until a handler ends.
+constexpr int kMaxPeers = 8;
+
+// A server of one channel name; accepts on its own thread while started and runs the accept
+// handler of each connection on a thread of that connection, so that a slow peer never holds up
+// the others (each message has its own deadline, see IpcClient).
 class IpcServer : public Object {
 public:
     static constexpr Kind kKind = Kind::IpcServer;
@@ -78,17 +86,33 @@ public:
         if (std::this_thread::get_id() == thread_.get_id()) {
             Fail(CORVIK_E_WRONG_STATE, "a server cannot be stopped from its own accept handler");
         }
+        if (IsAcceptThread()) {
+            Fail(CORVIK_E_WRONG_STATE, "a server cannot be stopped from its own accept handler");
+        }
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
         thread_.join();
+        {
+            // Handlers still reading or writing are woken by their sockets' end, then awaited.
+            std::unique_lock lock(mutex_);
+            for (const auto& [thread, fd] : handlers_) {
+                ::shutdown(fd, SHUT_RDWR);
+            }
+            handlersDone_.wait(lock, [&] { return handlers_.empty(); });
+        }
         ::close(listenFd_);
         ::close(wakeFd_);
         listenFd_ = wakeFd_ = -1;
         ::unlink(path_.c_str());
     }
 
-    bool IsAcceptThread() const {
-        return thread_.joinable() && std::this_thread::get_id() == thread_.get_id();
+    // True on the accepting thread and on the thread of any running accept handler.
+    bool IsAcceptThread() {
+        if (thread_.joinable() && std::this_thread::get_id() == thread_.get_id()) {
+            return true;
+        }
+        std::lock_guard lock(mutex_);
+        return handlers_.contains(std::this_thread::get_id());
     }
 
 private:
@@ -133,30 +157,50 @@ private:
             if (fd < 0) {
                 continue;
             }
-            IpcClient client(fd);
             const int64_t status = Guard([&] {
                 CheckPeer(fd);
                 SetTimeouts(fd);
             });
-            if (status < 0) {
+            std::unique_lock lock(mutex_);
+            if (status < 0 || handlers_.size() >= kMaxPeers) {
+                lock.unlock();
+                ::close(fd);
                 continue;
             }
-            int64_t id = 0;
-            CorvikIPCServerOnAcceptCallback callback = nullptr;
-            {
-                std::lock_guard lock(mutex_);
-                id = id_;
-                callback = callback_;
-            }
-            if (callback != nullptr) {
-                callback(&id, static_cast<Object*>(&client));
+            const int64_t id = id_;
+            const CorvikIPCServerOnAcceptCallback callback = callback_;
+            try {
+                std::thread handler([this, fd, id, callback] { Handle(fd, id, callback); });
+                handlers_.emplace(handler.get_id(), fd);
+                handler.detach();
+            } catch (const std::system_error&) {
+                lock.unlock();
+                ::close(fd);
             }
         }
+    }
+
+    // One connection on its own thread; the server waits for it to end before it stops.
+    // The thread is entered in handlers_ by the accept loop, under the lock, before it can end.
+    void Handle(int fd, int64_t id, CorvikIPCServerOnAcceptCallback callback) {
+        IpcClient client(fd);
+        if (callback != nullptr) {
+            int64_t ctx = id;
+            callback(&ctx, static_cast<Object*>(&client));
+        }
+        // Out of the table before the connection closes (Stop shuts the listed ones down), and
+        // nothing of the server is touched after the notification.
+        std::lock_guard lock(mutex_);
+        handlers_.erase(std::this_thread::get_id());
+        handlersDone_.notify_all();
     }
 
     std::string name_;
     std::string path_;
     std::mutex mutex_;
+    std::condition_variable handlersDone_;
+    // The running accept handlers and their connections.
+    std::unordered_map<std::thread::id, int> handlers_;
     int64_t id_ = 0;
     CorvikIPCServerOnAcceptCallback callback_ = nullptr;
     int listenFd_ = -1;
