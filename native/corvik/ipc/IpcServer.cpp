@@ -14,10 +14,10 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <condition_variable>
+#include <algorithm>
+#include <list>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 
 using namespace Corvik::Native;
 
@@ -30,6 +30,13 @@ constexpr int kMaxPeers = 8;
 // handler of each connection on a thread of that connection, so that a slow peer never holds up
 // the others (each message has its own deadline, see IpcClient).
 class IpcServer : public Object {
+    // A connection being handled: its thread, its socket (-1 once closed) and whether it has ended.
+    struct Handler {
+        std::thread thread;
+        int fd = -1;
+        bool done = false;
+    };
+
 public:
     static constexpr Kind kKind = Kind::IpcServer;
     explicit IpcServer(std::string name) : Object(kKind), name_(std::move(name)) { SocketPath(name_); }
@@ -92,13 +99,19 @@ public:
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
         thread_.join();
+        // Handlers still reading or writing are woken by their sockets' end, then joined.
+        std::list<Handler> handlers;
         {
-            // Handlers still reading or writing are woken by their sockets' end, then awaited.
-            std::unique_lock lock(mutex_);
-            for (const auto& [thread, fd] : handlers_) {
-                ::shutdown(fd, SHUT_RDWR);
+            std::lock_guard lock(mutex_);
+            for (const Handler& handler : handlers_) {
+                if (handler.fd >= 0) {
+                    ::shutdown(handler.fd, SHUT_RDWR);
+                }
             }
-            handlersDone_.wait(lock, [&] { return handlers_.empty(); });
+            handlers.swap(handlers_);
+        }
+        for (Handler& handler : handlers) {
+            handler.thread.join();
         }
         ::close(listenFd_);
         ::close(wakeFd_);
@@ -112,7 +125,9 @@ public:
             return true;
         }
         std::lock_guard lock(mutex_);
-        return handlers_.contains(std::this_thread::get_id());
+        const auto self = std::this_thread::get_id();
+        return std::any_of(handlers_.begin(), handlers_.end(),
+                           [&](const Handler& handler) { return handler.thread.get_id() == self; });
     }
 
 private:
@@ -162,45 +177,56 @@ private:
                 SetTimeouts(fd);
             });
             std::unique_lock lock(mutex_);
-            if (status < 0 || handlers_.size() >= kMaxPeers) {
+            // Handlers that have ended are joined here, so that their threads do not pile up.
+            std::size_t running = 0;
+            for (auto it = handlers_.begin(); it != handlers_.end();) {
+                if (it->done) {
+                    it->thread.join();
+                    it = handlers_.erase(it);
+                } else {
+                    ++running;
+                    ++it;
+                }
+            }
+            if (status < 0 || running >= kMaxPeers) {
                 lock.unlock();
                 ::close(fd);
                 continue;
             }
-            const int64_t id = id_;
-            const CorvikIPCServerOnAcceptCallback callback = callback_;
+            Handler& handler = handlers_.emplace_back();
+            handler.fd = fd;
             try {
-                std::thread handler([this, fd, id, callback] { Handle(fd, id, callback); });
-                handlers_.emplace(handler.get_id(), fd);
-                handler.detach();
+                handler.thread = std::thread([this, &handler, id = id_, callback = callback_] {
+                    Handle(handler, id, callback);
+                });
             } catch (const std::system_error&) {
+                handlers_.pop_back();
                 lock.unlock();
                 ::close(fd);
             }
         }
     }
 
-    // One connection on its own thread; the server waits for it to end before it stops.
-    // The thread is entered in handlers_ by the accept loop, under the lock, before it can end.
-    void Handle(int fd, int64_t id, CorvikIPCServerOnAcceptCallback callback) {
-        IpcClient client(fd);
-        if (callback != nullptr) {
-            int64_t ctx = id;
-            callback(&ctx, static_cast<Object*>(&client));
+    // One connection on its own thread; the entry stays until the accept loop or Stop joins it.
+    void Handle(Handler& handler, int64_t id, CorvikIPCServerOnAcceptCallback callback) {
+        {
+            IpcClient client(handler.fd);
+            if (callback != nullptr) {
+                int64_t ctx = id;
+                callback(&ctx, static_cast<Object*>(&client));
+            }
+            // Out of Stop's reach before the connection closes.
+            std::lock_guard lock(mutex_);
+            handler.fd = -1;
         }
-        // Out of the table before the connection closes (Stop shuts the listed ones down), and
-        // nothing of the server is touched after the notification.
         std::lock_guard lock(mutex_);
-        handlers_.erase(std::this_thread::get_id());
-        handlersDone_.notify_all();
+        handler.done = true;
     }
 
     std::string name_;
     std::string path_;
     std::mutex mutex_;
-    std::condition_variable handlersDone_;
-    // The running accept handlers and their connections.
-    std::unordered_map<std::thread::id, int> handlers_;
+    std::list<Handler> handlers_;
     int64_t id_ = 0;
     CorvikIPCServerOnAcceptCallback callback_ = nullptr;
     int listenFd_ = -1;
