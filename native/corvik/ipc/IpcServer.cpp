@@ -87,36 +87,18 @@ public:
     }
 
     void Stop() {
-        if (!thread_.joinable()) {
-            return;
-        }
-        if (std::this_thread::get_id() == thread_.get_id()) {
-            Fail(CORVIK_E_WRONG_STATE, "a server cannot be stopped from its own accept handler");
-        }
         if (IsAcceptThread()) {
             Fail(CORVIK_E_WRONG_STATE, "a server cannot be stopped from its own accept handler");
         }
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
-        thread_.join();
-        // Handlers still reading or writing are woken by their sockets' end, then joined.
-        std::list<Handler> handlers;
-        {
-            std::lock_guard lock(mutex_);
-            for (const Handler& handler : handlers_) {
-                if (handler.fd >= 0) {
-                    ::shutdown(handler.fd, SHUT_RDWR);
-                }
-            }
-            handlers.swap(handlers_);
-        }
-        for (Handler& handler : handlers) {
-            handler.thread.join();
-        }
-        ::close(listenFd_);
-        ::close(wakeFd_);
-        listenFd_ = wakeFd_ = -1;
-        ::unlink(path_.c_str());
+        StopExcept(std::thread::id());
+    }
+
+    // Destroying from one of its own accept handlers: everything else stops now, and that handler
+    // deletes the server once its callback has returned.
+    void DestroyFromHandler() {
+        StopExcept(std::this_thread::get_id());
+        std::lock_guard lock(mutex_);
+        destroyedByHandler_ = true;
     }
 
     // True on the accepting thread and on the thread of any running accept handler.
@@ -151,6 +133,41 @@ private:
             throw;
         }
         Fail(CORVIK_E_ADDRESS_IN_USE, "another process serves the channel \"" + name_ + "\"");
+    }
+
+    // Stops accepting, ends the connections being handled (but the one of thread self) and joins them.
+    void StopExcept(std::thread::id self) {
+        if (thread_.joinable()) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+            thread_.join();
+            ::close(listenFd_);
+            ::close(wakeFd_);
+            listenFd_ = wakeFd_ = -1;
+            ::unlink(path_.c_str());
+        }
+        // Handlers still reading or writing are woken by their sockets' end, then joined.
+        std::list<Handler> others;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = handlers_.begin(); it != handlers_.end();) {
+                if (it->thread.get_id() == self) {
+                    ++it;
+                    continue;
+                }
+                if (it->fd >= 0) {
+                    ::shutdown(it->fd, SHUT_RDWR);
+                }
+                auto next = std::next(it);
+                others.splice(others.end(), handlers_, it);
+                it = next;
+            }
+        }
+        for (Handler& handler : others) {
+            if (handler.thread.joinable()) {
+                handler.thread.join();
+            }
+        }
     }
 
     void AcceptLoop() {
@@ -219,14 +236,25 @@ private:
             std::lock_guard lock(mutex_);
             handler.fd = -1;
         }
-        std::lock_guard lock(mutex_);
-        handler.done = true;
+        bool destroyed = false;
+        {
+            std::lock_guard lock(mutex_);
+            handler.done = true;
+            destroyed = destroyedByHandler_;
+        }
+        if (destroyed) {
+            // The callback destroyed the server: nothing else runs any more, and nothing of it is
+            // touched after this.
+            handler.thread.detach();
+            delete this;
+        }
     }
 
     std::string name_;
     std::string path_;
     std::mutex mutex_;
     std::list<Handler> handlers_;
+    bool destroyedByHandler_ = false;
     int64_t id_ = 0;
     CorvikIPCServerOnAcceptCallback callback_ = nullptr;
     int listenFd_ = -1;
@@ -246,8 +274,13 @@ int64_t CorvikIPCServerCreate(CorvikHandle* slot, const char* name) {
 int64_t CorvikIPCServerDestroy(CorvikHandle* slot) {
     return Guard([&] {
         Out(slot, "slot");
-        if (*slot != nullptr && Expect<IpcServer>(*slot).IsAcceptThread()) {
-            Fail(CORVIK_E_WRONG_STATE, "a server cannot be destroyed from its own accept handler");
+        if (*slot != nullptr) {
+            auto& server = Expect<IpcServer>(*slot);
+            if (server.IsAcceptThread()) {
+                *slot = nullptr;
+                server.DestroyFromHandler();
+                return int64_t{CORVIK_OK};
+            }
         }
         return DestroyInSlot<IpcServer>(slot);
     });

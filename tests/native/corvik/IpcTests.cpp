@@ -186,6 +186,31 @@ TEST_F(CorvikIpc, SlowPeersHoldUpNoOtherConnection) {
         ::close(fd);
 }
 
+// An accept handler may destroy its own server (the binding drops its last reference there): the
+// server ends everything else and goes once the handler returns.
+TEST_F(CorvikIpc, AHandlerMayDestroyItsOwnServer) {
+    static CorvikHandle own = nullptr;
+    static std::atomic<int64_t> status{1};
+    ASSERT_EQ(CorvikIPCServerCreate(&own, "selfdestroy"), 0);
+    ASSERT_EQ(CorvikIPCServerOnAccept(own, 1,
+                                      [](void*, CorvikHandle) -> uint64_t {
+                                          status = CorvikIPCServerDestroy(&own);
+                                          return 0;
+                                      }),
+              0);
+    ASSERT_EQ(CorvikIPCServerStart(own), 0) << LastError();
+    CorvikHandle client = nullptr;
+    ASSERT_EQ(CorvikIPCClientCreate(&client, "selfdestroy"), 0) << LastError();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (status == 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(own, nullptr);
+    CorvikIPCClientDestroy(&client);
+    CorvikHandle again = nullptr;
+    EXPECT_EQ(CorvikIPCClientCreate(&again, "selfdestroy"), CORVIK_E_NOT_FOUND) << "the channel is gone";
+}
+
 TEST_F(CorvikIpc, ChannelsAreExclusiveAndServersRestart) {
     CorvikHandle second = nullptr;
     ASSERT_EQ(CorvikIPCServerCreate(&second, "deeplink"), 0);
