@@ -25,7 +25,7 @@ void PixelImage::FlipRows() {
     }
 }
 
-PixelImage PixelImage::DecodePng(std::span<const std::uint8_t> bytes) {
+PixelImage PixelImage::DecodePng(std::span<const std::uint8_t> bytes, Source source) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
         throw ImageCodecException("not a PNG file (bad signature)");
     png_image image;
@@ -33,15 +33,21 @@ PixelImage PixelImage::DecodePng(std::span<const std::uint8_t> bytes) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         throw ImageCodecException(fmt::format("cannot read PNG: {}", image.message));
-    // Refuse sizes whose pixel count would not fit the memory we are willing to give one picture.
-    constexpr std::uint64_t maxPixels = 1ull << 28;
-    if (image.width == 0 || image.height == 0 ||
-        static_cast<std::uint64_t>(image.width) * image.height > maxPixels) {
+    auto refuse = [&](const std::string& message) {
         png_image_free(&image);
-        throw ImageCodecException(fmt::format("PNG size {}x{} is not supported", image.width, image.height));
-    }
+        throw ImageCodecException(message);
+    };
+    const std::uint64_t width = image.width, height = image.height;
+    if (width == 0 || height == 0 || width > static_cast<std::uint64_t>(MaxSide(source)) ||
+        height > static_cast<std::uint64_t>(MaxSide(source)) || width * height > MaxPixels(source))
+        refuse(fmt::format("PNG size {}x{} is not supported", width, height));
+    // The stored rows are at least one bit a pixel and a filter byte a row, and deflate packs at
+    // most 1032 bytes into one: a size the file cannot hold is a lie or a cut file.
+    const std::uint64_t leastRaw = height * (1 + (width + 7) / 8);
+    if (leastRaw > 1032 * static_cast<std::uint64_t>(bytes.size()) + 1024)
+        refuse(fmt::format("PNG size {}x{} cannot be held in {} bytes", width, height, bytes.size()));
     image.format = PNG_FORMAT_RGBA;
-    PixelImage out(static_cast<int>(image.width), static_cast<int>(image.height));
+    PixelImage out(static_cast<int>(width), static_cast<int>(height));
     // A negative row stride writes the bottom row first, giving the bottom-up layout.
     const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr)) {
@@ -52,13 +58,13 @@ PixelImage PixelImage::DecodePng(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-PixelImage PixelImage::ReadPng(const std::filesystem::path& file) {
+PixelImage PixelImage::ReadPng(const std::filesystem::path& file, Source source) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ImageCodecException(fmt::format("cannot open '{}'", file.string()));
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
-        return DecodePng(bytes);
+        return DecodePng(bytes, source);
     } catch (const ImageCodecException& e) {
         throw ImageCodecException(fmt::format("'{}': {}", file.string(), e.what()));
     }

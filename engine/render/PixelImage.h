@@ -34,10 +34,24 @@ struct PixelImage {
     // The same picture upside down (rows reversed).
     void FlipRows();
 
-    // Decodes PNG bytes (any PNG colour type, 8 or 16 bits, expanded to RGBA). Throws ImageCodecException.
-    static PixelImage DecodePng(std::span<const std::uint8_t> bytes);
+    // Where a picture comes from, which sets the largest one read (its picture budget).
+    enum class Source {
+        Shipped,    // content the game ships: up to 16384 x 16384
+        Downloaded, // anything else (song bundles, files given by the player): up to 4096 x 4096
+                    // pixels, no side above 8192
+    };
+    static constexpr int MaxSide(Source source) { return source == Source::Shipped ? 16384 : 8192; }
+    static constexpr std::uint64_t MaxPixels(Source source) {
+        return source == Source::Shipped ? 16384ull * 16384 : 4096ull * 4096;
+    }
+
+    // Decodes PNG bytes (any PNG colour type, 8 or 16 bits, expanded to RGBA). Throws
+    // ImageCodecException, also for a picture above the source's budget and for one whose stated
+    // size the bytes cannot hold (deflate packs at most 1032 bytes into one), before any memory of
+    // the picture's size is taken.
+    static PixelImage DecodePng(std::span<const std::uint8_t> bytes, Source source = Source::Downloaded);
     // Reads and decodes a PNG file. Throws ImageCodecException (also for a file that cannot be read).
-    static PixelImage ReadPng(const std::filesystem::path& file);
+    static PixelImage ReadPng(const std::filesystem::path& file, Source source = Source::Downloaded);
     // Encodes as an RGBA PNG, top row first as PNG stores it.
     std::vector<std::uint8_t> EncodePng() const;
     // Writes a PNG file, creating missing parent folders; written to a temporary name and renamed,

@@ -309,6 +309,13 @@ Engine::PixelImage Unpack(std::span<const std::uint8_t> container) {
     std::uint32_t width = 0, height = 0;
     Check(CorvikImageVeximgGetWidth(native.handle, &width), "reading the width");
     Check(CorvikImageVeximgGetHeight(native.handle, &height), "reading the height");
+    // The payloads decode, and are checked against the stated size, before the picture's memory is taken.
+    std::uint64_t alphaBytes = 0;
+    CorvikHandle decoder = nullptr;
+    Check(CorvikImageVeximgEnsureRGBDecodedCreated(native.handle, &decoder), "decoding the colour");
+    Check(CorvikImageVeximgGetTransparencyPayloadSize(native.handle, &alphaBytes), "reading the alpha size");
+    if (alphaBytes != 0)
+        Check(CorvikImageVeximgEnsureAlphaDecodedCreated(native.handle, &decoder), "decoding the transparency");
     Engine::PixelImage image(static_cast<int>(width), static_cast<int>(height));
     static_assert(sizeof(Engine::Color32) == 4);
     // PixelImage keeps rows bottom-up.

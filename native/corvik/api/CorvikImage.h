@@ -22,7 +22,9 @@
 #define CORVIK_VEXIMG_HEADER_SIZE 40
 #define CORVIK_VEXIMG_FLAG_TRANSPARENCY 1u
 #define CORVIK_VEXIMG_MAX_SIDE 16384u
-// Larger pictures are refused with CORVIK_E_LIMIT_EXCEEDED (8192 x 8192).
+// Larger pictures are refused with CORVIK_E_LIMIT_EXCEEDED (8192 x 8192). A header stating more
+// pixels than 65536 per colour payload byte plus 2^20 (more than any AV1 picture packs) is
+// malformed (CORVIK_E_IMAGE), so that no allocation follows such a claim.
 #define CORVIK_VEXIMG_MAX_PIXELS (8192u * 8192u)
 
 // Reads the header of a container of size bytes and keeps a copy of the bytes; the payloads are

@@ -8,7 +8,8 @@
 typedef uint64_t (*CorvikIPCServerOnAcceptCallback)(void* ctx, CorvikHandle ipcClient);
 
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikIPCServerCreate(CorvikHandle* slot, const char* name);
-// Stops the server when it runs, then destroys it.
+// Stops the server when it runs, then destroys it; called from an accept handler, it ends everything
+// else at once and the server goes when that handler returns.
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikIPCServerDestroy(CorvikHandle* slot);
 // Binds the channel and starts accepting on a thread of the server.
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikIPCServerStart(CorvikHandle server);

@@ -19,6 +19,9 @@ uint64_t Read64(const uint8_t* p) {
     return static_cast<uint64_t>(Read32(p)) | static_cast<uint64_t>(Read32(p + 4)) << 32;
 }
 
+constexpr uint64_t kMaxPixelsPerPayloadByte = 65536;
+constexpr uint64_t kPixelsAlwaysPlausible = uint64_t{1} << 20;
+
 [[noreturn]] void Refuse(const std::string& why) {
     Fail(CORVIK_E_IMAGE, "not a Veximg container: " + why);
 }
@@ -71,6 +74,13 @@ VeximgLayout ReadVeximgLayout(const uint8_t* data, uint64_t size) {
     }
     if (layout.colourSize + layout.alphaSize != payloads) {
         Refuse(std::to_string(payloads - layout.colourSize - layout.alphaSize) + " bytes after the payloads");
+    }
+    // However flat a picture, AV1 spends some bits on each block: a colour payload far too small
+    // for the stated size is refused before anything the size of the picture is allocated.
+    const uint64_t pixels = static_cast<uint64_t>(layout.width) * layout.height;
+    if (pixels > kMaxPixelsPerPayloadByte * layout.colourSize + kPixelsAlwaysPlausible) {
+        Refuse("a colour payload of " + std::to_string(layout.colourSize) + " bytes cannot hold " +
+               std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels");
     }
     layout.colourOffset = CORVIK_VEXIMG_HEADER_SIZE;
     layout.alphaOffset = layout.colourOffset + layout.colourSize;

@@ -1,6 +1,9 @@
 // Local channels between processes of one user: socket paths, peer checks and framing.
 #include "native/corvik/ipc/Channel.h"
 
+#include <fcntl.h>
+#include <poll.h>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -75,9 +78,32 @@ void CheckPeer(int fd) {
 }
 
 void SetTimeouts(int fd) {
-    timeval timeout{kIoTimeoutSeconds, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        Fail(CORVIK_E_IO, std::string("fcntl: ") + std::strerror(errno));
+    }
+}
+
+void IpcClient::WaitReady(short events, Deadline deadline) {
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                               std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            Fail(CORVIK_E_IO, "the peer did not complete the message within " +
+                                  std::to_string(kIoTimeoutSeconds) + " s");
+        }
+        pollfd watched{fd_, events, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready < 0) {
+            Fail(CORVIK_E_IO, std::string("poll: ") + std::strerror(errno));
+        }
+        if (ready > 0) {
+            return;
+        }
+    }
 }
 
 void IpcClient::Connect() {
@@ -129,6 +155,7 @@ void IpcClient::Send(const uint8_t* data, uint64_t size) {
         static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
         static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
     const uint64_t total = sizeof header + size;
+    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kIoTimeoutSeconds);
     uint64_t sent = 0;
     while (sent < total) {
         iovec parts[2];
@@ -146,6 +173,10 @@ void IpcClient::Send(const uint8_t* data, uint64_t size) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            WaitReady(POLLOUT, deadline);
+            continue;
+        }
         if (n < 0) {
             Fail(CORVIK_E_IO, std::string("send: ") + std::strerror(errno));
         }
@@ -153,11 +184,15 @@ void IpcClient::Send(const uint8_t* data, uint64_t size) {
     }
 }
 
-void IpcClient::ReadExactly(char* into, size_t size) {
+void IpcClient::ReadExactly(char* into, size_t size, Deadline deadline) {
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::recv(fd_, into + done, size - done, 0);
         if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            WaitReady(POLLIN, deadline);
             continue;
         }
         if (n < 0) {
@@ -174,18 +209,33 @@ std::string IpcClient::Receive() {
     if (fd_ < 0) {
         Fail(CORVIK_E_WRONG_STATE, "not connected");
     }
+    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kIoTimeoutSeconds);
     unsigned char header[4];
     ssize_t first = 0;
-    do {
-        first = ::recv(fd_, header, sizeof header, 0);
-    } while (first < 0 && errno == EINTR);
-    if (first < 0) {
-        Fail(CORVIK_E_IO, std::string("receive: ") + std::strerror(errno));
+    try {
+        while (true) {
+            first = ::recv(fd_, header, sizeof header, 0);
+            if (first < 0 && errno == EINTR) {
+                continue;
+            }
+            if (first < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                WaitReady(POLLIN, deadline);
+                continue;
+            }
+            break;
+        }
+        if (first < 0) {
+            Fail(CORVIK_E_IO, std::string("receive: ") + std::strerror(errno));
+        }
+        if (first == 0) {
+            return {};
+        }
+        ReadExactly(reinterpret_cast<char*>(header) + first, sizeof header - static_cast<size_t>(first), deadline);
+    } catch (...) {
+        // A frame cut by the deadline leaves the stream unframed.
+        Disconnect();
+        throw;
     }
-    if (first == 0) {
-        return {};
-    }
-    ReadExactly(reinterpret_cast<char*>(header) + first, sizeof header - static_cast<size_t>(first));
     const uint32_t length = static_cast<uint32_t>(header[0]) | static_cast<uint32_t>(header[1]) << 8 |
                             static_cast<uint32_t>(header[2]) << 16 | static_cast<uint32_t>(header[3]) << 24;
     if (length > kMaxFrameSize) {
@@ -195,7 +245,12 @@ std::string IpcClient::Receive() {
                                           std::to_string(kMaxFrameSize) + " allowed");
     }
     std::string payload(length, '\0');
-    ReadExactly(payload.data(), length);
+    try {
+        ReadExactly(payload.data(), length, deadline);
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
     return payload;
 }
 

@@ -4,6 +4,7 @@
 
 #include "native/corvik/core/Boundary.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,8 @@ namespace Corvik::Native {
 
 // Largest message a frame may carry: 8 MiB.
 inline constexpr uint32_t kMaxFrameSize = 8u * 1024 * 1024;
-// Seconds a send or a read on a connection may wait for the peer.
+// Seconds one whole message (a send, or the reading of one frame) may take: a peer that trickles
+// its bytes cannot hold a connection longer.
 inline constexpr int kIoTimeoutSeconds = 5;
 
 // The socket path of a channel name (letters, digits, '.', '-', '_'; 1 to 64 characters) in
@@ -21,7 +23,7 @@ std::string SocketPath(std::string_view name);
 // Fails with CORVIK_E_PEER_REJECTED unless the process at the other end of fd runs as this user.
 void CheckPeer(int fd);
 
-// Applies the send and read timeouts to a connected socket.
+// Makes a connected socket non-blocking: every wait on it goes through the message deadline.
 void SetTimeouts(int fd);
 
 // One connected end of a channel.
@@ -36,17 +38,22 @@ public:
 
     // Connects to the channel; CORVIK_E_NOT_FOUND when no server serves it.
     void Connect();
-    // Sends one frame: a 4-byte little-endian length, then the bytes.
+    // Sends one frame: a 4-byte little-endian length, then the bytes, within kIoTimeoutSeconds
+    // (CORVIK_E_IO when the peer does not take them in time).
     void Send(const uint8_t* data, uint64_t size);
-    // The bytes of the next frame; empty once the peer has closed. A length above the limit is
-    // refused before anything is allocated and ends the connection.
+    // The bytes of the next frame, which must arrive whole within kIoTimeoutSeconds of the call
+    // (CORVIK_E_IO otherwise, and the connection ends); empty once the peer has closed. A length
+    // above the limit is refused before anything is allocated and ends the connection.
     std::string Receive();
     void Disconnect();
     // True for a connection handed to an accept handler: it belongs to the server.
     bool Accepted() const { return name_.empty(); }
 
 private:
-    void ReadExactly(char* into, size_t size);
+    using Deadline = std::chrono::steady_clock::time_point;
+    // Waits until fd_ is ready for events, failing with CORVIK_E_IO once deadline has passed.
+    void WaitReady(short events, Deadline deadline);
+    void ReadExactly(char* into, size_t size, Deadline deadline);
 
     std::string name_;
     int fd_ = -1;

@@ -14,14 +14,29 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <algorithm>
+#include <list>
+#include <system_error>
 #include <thread>
 
 using namespace Corvik::Native;
 
 namespace {
 
-// A server of one channel name; accepts on its own thread while started.
+// Connections handled at once; further ones are closed at once until a handler ends.
+constexpr int kMaxPeers = 8;
+
+// A server of one channel name; accepts on its own thread while started and runs the accept
+// handler of each connection on a thread of that connection, so that a slow peer never holds up
+// the others (each message has its own deadline, see IpcClient).
 class IpcServer : public Object {
+    // A connection being handled: its thread, its socket (-1 once closed) and whether it has ended.
+    struct Handler {
+        std::thread thread;
+        int fd = -1;
+        bool done = false;
+    };
+
 public:
     static constexpr Kind kKind = Kind::IpcServer;
     explicit IpcServer(std::string name) : Object(kKind), name_(std::move(name)) { SocketPath(name_); }
@@ -72,23 +87,29 @@ public:
     }
 
     void Stop() {
-        if (!thread_.joinable()) {
-            return;
-        }
-        if (std::this_thread::get_id() == thread_.get_id()) {
+        if (IsAcceptThread()) {
             Fail(CORVIK_E_WRONG_STATE, "a server cannot be stopped from its own accept handler");
         }
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
-        thread_.join();
-        ::close(listenFd_);
-        ::close(wakeFd_);
-        listenFd_ = wakeFd_ = -1;
-        ::unlink(path_.c_str());
+        StopExcept(std::thread::id());
     }
 
-    bool IsAcceptThread() const {
-        return thread_.joinable() && std::this_thread::get_id() == thread_.get_id();
+    // Destroying from one of its own accept handlers: everything else stops now, and that handler
+    // deletes the server once its callback has returned.
+    void DestroyFromHandler() {
+        StopExcept(std::this_thread::get_id());
+        std::lock_guard lock(mutex_);
+        destroyedByHandler_ = true;
+    }
+
+    // True on the accepting thread and on the thread of any running accept handler.
+    bool IsAcceptThread() {
+        if (thread_.joinable() && std::this_thread::get_id() == thread_.get_id()) {
+            return true;
+        }
+        std::lock_guard lock(mutex_);
+        const auto self = std::this_thread::get_id();
+        return std::any_of(handlers_.begin(), handlers_.end(),
+                           [&](const Handler& handler) { return handler.thread.get_id() == self; });
     }
 
 private:
@@ -114,6 +135,41 @@ private:
         Fail(CORVIK_E_ADDRESS_IN_USE, "another process serves the channel \"" + name_ + "\"");
     }
 
+    // Stops accepting, ends the connections being handled (but the one of thread self) and joins them.
+    void StopExcept(std::thread::id self) {
+        if (thread_.joinable()) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+            thread_.join();
+            ::close(listenFd_);
+            ::close(wakeFd_);
+            listenFd_ = wakeFd_ = -1;
+            ::unlink(path_.c_str());
+        }
+        // Handlers still reading or writing are woken by their sockets' end, then joined.
+        std::list<Handler> others;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = handlers_.begin(); it != handlers_.end();) {
+                if (it->thread.get_id() == self) {
+                    ++it;
+                    continue;
+                }
+                if (it->fd >= 0) {
+                    ::shutdown(it->fd, SHUT_RDWR);
+                }
+                auto next = std::next(it);
+                others.splice(others.end(), handlers_, it);
+                it = next;
+            }
+        }
+        for (Handler& handler : others) {
+            if (handler.thread.joinable()) {
+                handler.thread.join();
+            }
+        }
+    }
+
     void AcceptLoop() {
         pollfd watched[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         while (true) {
@@ -133,30 +189,72 @@ private:
             if (fd < 0) {
                 continue;
             }
-            IpcClient client(fd);
             const int64_t status = Guard([&] {
                 CheckPeer(fd);
                 SetTimeouts(fd);
             });
-            if (status < 0) {
+            std::unique_lock lock(mutex_);
+            // Handlers that have ended are joined here, so that their threads do not pile up.
+            std::size_t running = 0;
+            for (auto it = handlers_.begin(); it != handlers_.end();) {
+                if (it->done) {
+                    it->thread.join();
+                    it = handlers_.erase(it);
+                } else {
+                    ++running;
+                    ++it;
+                }
+            }
+            if (status < 0 || running >= kMaxPeers) {
+                lock.unlock();
+                ::close(fd);
                 continue;
             }
-            int64_t id = 0;
-            CorvikIPCServerOnAcceptCallback callback = nullptr;
-            {
-                std::lock_guard lock(mutex_);
-                id = id_;
-                callback = callback_;
+            Handler& handler = handlers_.emplace_back();
+            handler.fd = fd;
+            try {
+                handler.thread = std::thread([this, &handler, id = id_, callback = callback_] {
+                    Handle(handler, id, callback);
+                });
+            } catch (const std::system_error&) {
+                handlers_.pop_back();
+                lock.unlock();
+                ::close(fd);
             }
+        }
+    }
+
+    // One connection on its own thread; the entry stays until the accept loop or Stop joins it.
+    void Handle(Handler& handler, int64_t id, CorvikIPCServerOnAcceptCallback callback) {
+        {
+            IpcClient client(handler.fd);
             if (callback != nullptr) {
-                callback(&id, static_cast<Object*>(&client));
+                int64_t ctx = id;
+                callback(&ctx, static_cast<Object*>(&client));
             }
+            // Out of Stop's reach before the connection closes.
+            std::lock_guard lock(mutex_);
+            handler.fd = -1;
+        }
+        bool destroyed = false;
+        {
+            std::lock_guard lock(mutex_);
+            handler.done = true;
+            destroyed = destroyedByHandler_;
+        }
+        if (destroyed) {
+            // The callback destroyed the server: nothing else runs any more, and nothing of it is
+            // touched after this.
+            handler.thread.detach();
+            delete this;
         }
     }
 
     std::string name_;
     std::string path_;
     std::mutex mutex_;
+    std::list<Handler> handlers_;
+    bool destroyedByHandler_ = false;
     int64_t id_ = 0;
     CorvikIPCServerOnAcceptCallback callback_ = nullptr;
     int listenFd_ = -1;
@@ -176,8 +274,13 @@ int64_t CorvikIPCServerCreate(CorvikHandle* slot, const char* name) {
 int64_t CorvikIPCServerDestroy(CorvikHandle* slot) {
     return Guard([&] {
         Out(slot, "slot");
-        if (*slot != nullptr && Expect<IpcServer>(*slot).IsAcceptThread()) {
-            Fail(CORVIK_E_WRONG_STATE, "a server cannot be destroyed from its own accept handler");
+        if (*slot != nullptr) {
+            auto& server = Expect<IpcServer>(*slot);
+            if (server.IsAcceptThread()) {
+                *slot = nullptr;
+                server.DestroyFromHandler();
+                return int64_t{CORVIK_OK};
+            }
         }
         return DestroyInSlot<IpcServer>(slot);
     });

@@ -1,6 +1,8 @@
 // Shared decoded images, their textures and sprites.
 #include "src/Corvik/Images/Veximg.h"
 
+#include "src/Corvik/Exceptions/CorvikException.h"
+
 #include "engine/content/Assets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -57,6 +59,15 @@ void Veximg::ReleaseResource() {
 }
 
 std::shared_ptr<Engine::Texture2D> Veximg::DecodeTexture() const {
+    // The payloads decode (and their pictures are checked against the stated size) before the
+    // texture's memory is taken; writing the pixels below reuses those decodes.
+    try {
+        nativeVeximg_->RgbDecoder();
+        if (hasAlpha_)
+            nativeVeximg_->AlphaDecoder();
+    } catch (const Corvik::Exceptions::CorvikException&) {
+        throw std::runtime_error("fail to decode image");
+    }
     auto texture = std::make_shared<Engine::Texture2D>(static_cast<int>(width_), static_cast<int>(height_),
                                                        Engine::TextureFormat::RGBA32, false);
     const auto pixels = texture->RawPixels();

@@ -77,6 +77,64 @@ TEST(PixelImage, RefusesWhatIsNotAPicture) {
     EXPECT_THROW(PixelImage().EncodePng(), ImageCodecException);
 }
 
+// The CRC of a PNG chunk (type and data).
+std::uint32_t ChunkCrc(const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int b = 0; b < 8; ++b)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A PNG whose header states width x height over the pixel data of png, its checksum made right.
+std::vector<std::uint8_t> Restated(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int b = 0; b < 4; ++b)
+            png[at + b] = static_cast<std::uint8_t>(v >> (8 * (3 - b)));
+    };
+    put(16, width);
+    put(20, height);
+    put(29, ChunkCrc(png.data() + 12, 17));
+    return png;
+}
+
+// A picture is refused before memory of its size is taken when it is above its source's budget or
+// when its bytes cannot hold its stated size; a real picture at the budget is read.
+TEST(PixelImage, StatedSizesAreCheckedAgainstTheBudgetAndTheBytes) {
+    using Source = PixelImage::Source;
+    const auto small = PixelImage(4, 4, {9, 9, 9, 255}).EncodePng();
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> png;
+        Source source;
+        const char* refusal; // nullptr: read
+    };
+    const Case cases[] = {
+        {"a tiny file stating 16384 x 16384, downloaded", Restated(small, 16384, 16384), Source::Downloaded,
+         "not supported"},
+        {"a tiny file stating 16384 x 16384, shipped", Restated(small, 16384, 16384), Source::Shipped,
+         "cannot be held"},
+        {"a tiny file stating 2000 x 2000", Restated(small, 2000, 2000), Source::Downloaded, "cannot be held"},
+        {"a side above 8192, downloaded", PixelImage(8193, 1).EncodePng(), Source::Downloaded, "not supported"},
+        {"a side above 8192, shipped", PixelImage(8193, 1).EncodePng(), Source::Shipped, nullptr},
+        {"a side above 16384, shipped", PixelImage(16385, 1).EncodePng(), Source::Shipped, "not supported"},
+        {"a flat picture that deflate packs tightly", PixelImage(2048, 2048).EncodePng(), Source::Downloaded,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const PixelImage image = PixelImage::DecodePng(c.png, c.source);
+            EXPECT_EQ(c.refusal, nullptr) << "read " << image.width << "x" << image.height;
+        } catch (const ImageCodecException& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Texture2D, PixelsReadAsTheirFormatSamples) {
     struct Case {
         TextureFormat format;

@@ -79,7 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
                        Put(b, 16, CORVIK_VEXIMG_MAX_SIDE, 4);
                        Put(b, 20, CORVIK_VEXIMG_MAX_SIDE, 4);
                    },
-                   CORVIK_E_LIMIT_EXCEEDED}),
+                   CORVIK_E_LIMIT_EXCEEDED},
+        // A payload of a few dozen bytes cannot be a picture of 8192 x 8192 (nor of 4096 x 4096).
+        HeaderCase{"SizeThePayloadCannotHold",
+                   [](auto& b) {
+                       Put(b, 16, 8192, 4);
+                       Put(b, 20, 8192, 4);
+                   },
+                   CORVIK_E_IMAGE},
+        HeaderCase{"SizeThePayloadCannotHoldEither",
+                   [](auto& b) {
+                       Put(b, 16, 4096, 4);
+                       Put(b, 20, 4096, 4);
+                   },
+                   CORVIK_E_IMAGE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Container, NullBytesAreRefused) {

@@ -147,6 +147,70 @@ TEST_F(CorvikIpc, EmptyMessagesClosedPeersAndCutFrames) {
     EXPECT_EQ(inbox_.statuses[2], CORVIK_E_IO);
 }
 
+// An idle peer and one that trickles its frame a byte a second hold up no other connection, and
+// each message has a whole-message deadline: neither holds its own connection past it.
+TEST_F(CorvikIpc, SlowPeersHoldUpNoOtherConnection) {
+    const auto start = std::chrono::steady_clock::now();
+    const int idle = Connect();
+    const int trickle = Connect();
+    std::atomic<bool> stop{false};
+    std::thread trickler([&] {
+        const char frame[] = "\x0c\0\0\0trickle-slow";
+        for (std::size_t i = 0; i < sizeof frame - 1 && !stop; ++i) {
+            ::send(trickle, frame + i, 1, MSG_NOSIGNAL);
+            for (int t = 0; t < 10 && !stop; ++t)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    const int prompt = Connect();
+    const char frame[] = "\x06\0\0\0prompt";
+    ASSERT_EQ(::send(prompt, frame, sizeof frame - 1, MSG_NOSIGNAL), ssize_t(sizeof frame - 1));
+    ASSERT_TRUE(inbox_.WaitFor(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "held up by a slow peer";
+    {
+        std::lock_guard lock(inbox_.mutex);
+        EXPECT_EQ(inbox_.messages[0], "prompt");
+        EXPECT_EQ(inbox_.statuses[0], 0);
+    }
+    // The other two fail at their deadline (5 s), long before the trickle would be complete (16 s).
+    ASSERT_TRUE(inbox_.WaitFor(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
+    {
+        std::lock_guard lock(inbox_.mutex);
+        EXPECT_EQ(inbox_.statuses[1], CORVIK_E_IO);
+        EXPECT_EQ(inbox_.statuses[2], CORVIK_E_IO);
+    }
+    stop = true;
+    trickler.join();
+    for (int fd : {idle, trickle, prompt})
+        ::close(fd);
+}
+
+// An accept handler may destroy its own server (the binding drops its last reference there): the
+// server ends everything else and goes once the handler returns.
+TEST_F(CorvikIpc, AHandlerMayDestroyItsOwnServer) {
+    static CorvikHandle own = nullptr;
+    static std::atomic<int64_t> status{1};
+    ASSERT_EQ(CorvikIPCServerCreate(&own, "selfdestroy"), 0);
+    ASSERT_EQ(CorvikIPCServerOnAccept(own, 1,
+                                      [](void*, CorvikHandle) -> uint64_t {
+                                          status = CorvikIPCServerDestroy(&own);
+                                          return 0;
+                                      }),
+              0);
+    ASSERT_EQ(CorvikIPCServerStart(own), 0) << LastError();
+    CorvikHandle client = nullptr;
+    ASSERT_EQ(CorvikIPCClientCreate(&client, "selfdestroy"), 0) << LastError();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (status == 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(own, nullptr);
+    CorvikIPCClientDestroy(&client);
+    CorvikHandle again = nullptr;
+    EXPECT_EQ(CorvikIPCClientCreate(&again, "selfdestroy"), CORVIK_E_NOT_FOUND) << "the channel is gone";
+}
+
 TEST_F(CorvikIpc, ChannelsAreExclusiveAndServersRestart) {
     CorvikHandle second = nullptr;
     ASSERT_EQ(CorvikIPCServerCreate(&second, "deeplink"), 0);

@@ -148,6 +148,72 @@ TEST(ReaderTest, ClaimedLengthsDoNotSizeTheMemory) {
     }
 }
 
+// A FLAC stream of silence packed tighter than any encoder packs music: blocks of 65535 samples
+// as constant subframes, 13 bytes each.
+std::vector<uint8_t> SilentFlac(int blocks) {
+    auto crc8 = [](const std::vector<uint8_t>& bytes, std::size_t from) {
+        uint8_t crc = 0;
+        for (std::size_t i = from; i < bytes.size(); ++i) {
+            crc ^= bytes[i];
+            for (int b = 0; b < 8; ++b)
+                crc = static_cast<uint8_t>(crc & 0x80 ? (crc << 1) ^ 0x07 : crc << 1);
+        }
+        return crc;
+    };
+    auto crc16 = [](const std::vector<uint8_t>& bytes, std::size_t from) {
+        uint16_t crc = 0;
+        for (std::size_t i = from; i < bytes.size(); ++i) {
+            crc ^= static_cast<uint16_t>(bytes[i] << 8);
+            for (int b = 0; b < 8; ++b)
+                crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x8005 : crc << 1);
+        }
+        return crc;
+    };
+    const uint64_t total = 65535ull * static_cast<uint64_t>(blocks);
+    std::vector<uint8_t> flac = {'f', 'L', 'a', 'C', 0x80, 0, 0, 34, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+    // 48000 Hz (20 bits), one channel, 16 bits, the total (36 bits), then an MD5 of zeros.
+    const uint64_t packed = (uint64_t{48000} << 44) | (uint64_t{0} << 41) | (uint64_t{15} << 36) | total;
+    for (int b = 7; b >= 0; --b)
+        flac.push_back(static_cast<uint8_t>(packed >> (8 * b)));
+    flac.insert(flac.end(), 16, 0);
+    for (int i = 0; i < blocks; ++i) {
+        const std::size_t start = flac.size();
+        for (uint8_t b : std::initializer_list<uint8_t>{0xFF, 0xF8, 0x70, 0x00, static_cast<uint8_t>(i), 0xFF, 0xFE})
+            flac.push_back(b);
+        flac.push_back(crc8(flac, start));
+        flac.insert(flac.end(), {0x00, 0x00, 0x00});
+        const uint16_t crc = crc16(flac, start);
+        flac.push_back(static_cast<uint8_t>(crc >> 8));
+        flac.push_back(static_cast<uint8_t>(crc));
+    }
+    return flac;
+}
+
+// More samples than the bytes can plausibly hold are refused with a limit status, before the
+// decode's memory grows to them; a stream within the bound decodes.
+TEST(ReaderTest, DecodesBeyondTheBoundOfTheInputSizeAreRefused) {
+    struct Case {
+        int blocks;
+        int64_t status;
+    };
+    for (const Case c : {Case{2, SONVARE_OK}, Case{100, SONVARE_E_LIMIT_EXCEEDED}}) {
+        SCOPED_TRACE(c.blocks);
+        const auto flac = SilentFlac(c.blocks);
+        Reader reader;
+        ASSERT_EQ(SonvareAudioJuceAudioFormatReaderCreate(reader.Slot(), flac.data(), flac.size()), SONVARE_OK);
+        const int64_t before = SampleMemory();
+        Buffer buffer;
+        EXPECT_EQ(SonvareAudioJuceAudioBufferCreateFromFile(buffer.Slot(), 0, reader), c.status);
+        if (c.status == SONVARE_OK) {
+            int32_t samples = 0;
+            ASSERT_EQ(SonvareAudioJuceAudioBufferGetNumSamples(buffer, &samples), SONVARE_OK);
+            EXPECT_EQ(samples, 2 * 65535);
+        } else {
+            EXPECT_EQ(SampleMemory(), before);
+        }
+    }
+}
+
 TEST(ReaderTest, BuffersAreWrittenFromInterleavedFloatsAndShorts) {
     Buffer buffer;
     ASSERT_EQ(SonvareAudioJuceAudioBufferCreate(buffer.Slot(), 2, 3, 0), SONVARE_OK);

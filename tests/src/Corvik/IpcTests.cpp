@@ -1,6 +1,8 @@
 // Local channels through the binding: server registry, accept bridge, borrowed and owned clients.
 #include "tests/src/Corvik/CorvikTestSupport.h"
 
+#include <algorithm>
+
 #include "src/Corvik/Exceptions/CorvikException.h"
 #include "src/Corvik/IPC/IPCServer.h"
 
@@ -77,8 +79,11 @@ TEST_F(IpcChannel, EmptyMessagesAndHandlerFailures) {
     IPCClient::Create("orvane-test")->Send({});
     IPCClient::Create("orvane-test")->Send({'x'});
     ASSERT_TRUE(WaitFor(2));
-    EXPECT_EQ(received_[0], "");
-    EXPECT_EQ(received_[1], "x");
+    // Connections are handled side by side: their messages come in either order.
+    std::lock_guard lock(mutex_);
+    auto received = received_;
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(received, (decltype(received){"", "x"}));
 }
 
 TEST_F(IpcChannel, BridgeAnswersByRegisteredId) {

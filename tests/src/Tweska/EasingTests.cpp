@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,142 @@ INSTANTIATE_TEST_SUITE_P(EveryCurve, CurveTest, ::testing::ValuesIn(CurveCases),
     return "Function" + std::to_string(static_cast<int>(info.param.function)) + "Type" +
            std::to_string(static_cast<int>(info.param.type));
 });
+
+// The curves as their definitions write them, in single precision: powers of 2 by exp2, the third
+// to fifth powers of (1 - p) and (2 - 2p) and the Bezier forms' cubes by powf, every other power by
+// repeated multiplication, the constants as the floats given.
+namespace Reference {
+constexpr float Pi = 3.1415927f, c1 = 1.70158f, c2 = 2.5949094f, c3 = 2.70158f, c4 = 2.0943952f,
+                c5 = 1.39626348f;
+bool NearOne(float p) {
+    return std::fabs(p - 1.0f) < 0.0001f;
+}
+float Pow(float x, float n) {
+    return std::pow(x, n);
+}
+float Bounce(float x) {
+    const float n = 7.5625f, d = 2.75f;
+    if (x < 1.0f / d)
+        return n * x * x;
+    if (x < 2.0f / d) {
+        const float y = x - 1.5f / d;
+        return n * y * y + 0.75f;
+    }
+    if (static_cast<double>(x) < 2.5 / 2.75) {
+        const float y = x - 2.25f / d;
+        return n * y * y + 0.9375f;
+    }
+    const float y = x - 2.625f / d;
+    return n * y * y + 0.984375f;
+}
+float Bezier(float t, float a, float b, float c, float d) {
+    const float u = 1.0f - t;
+    return Pow(u, 3.0f) * a + 3.0f * u * u * t * b + 3.0f * u * t * t * c + Pow(t, 3.0f) * d;
+}
+using Curve = float (*)(float);
+// In the order of the pair index: type + 3 * function.
+const Curve Curves[36] = {
+    [](float p) { return p; },
+    [](float p) { return p; },
+    [](float p) { return p; },
+    [](float p) { return 1.0f - std::cos(p * Pi * 0.5f); },
+    [](float p) { return std::sin(p * Pi * 0.5f); },
+    [](float p) { return (std::cos(Pi * p) - 1.0f) * -0.5f; },
+    [](float p) { return p * p; },
+    [](float p) { return 1.0f - (1.0f - p) * (1.0f - p); },
+    [](float p) { return p < 0.5f ? 2.0f * p * p : 1.0f - (2.0f - 2.0f * p) * (2.0f - 2.0f * p) * 0.5f; },
+    [](float p) { return p * p * p; },
+    [](float p) { return 1.0f - Pow(1.0f - p, 3.0f); },
+    [](float p) { return p < 0.5f ? 4.0f * p * p * p : 1.0f - Pow(2.0f - 2.0f * p, 3.0f) * 0.5f; },
+    [](float p) { return p * p * p * p; },
+    [](float p) { return 1.0f - Pow(1.0f - p, 4.0f); },
+    [](float p) { return p < 0.5f ? 8.0f * p * p * p * p : 1.0f - Pow(2.0f - 2.0f * p, 4.0f) * 0.5f; },
+    [](float p) { return p * p * p * p * p; },
+    [](float p) { return 1.0f - Pow(1.0f - p, 5.0f); },
+    [](float p) { return p < 0.5f ? 16.0f * p * p * p * p * p : 1.0f - Pow(2.0f - 2.0f * p, 5.0f) * 0.5f; },
+    [](float p) { return p == 0.0f ? 0.0f : std::exp2(10.0f * p - 10.0f); },
+    [](float p) { return NearOne(p) ? 1.0f : 1.0f - std::exp2(-10.0f * p); },
+    [](float p) {
+        if (p == 0.0f)
+            return 0.0f;
+        if (NearOne(p))
+            return 1.0f;
+        return p < 0.5f ? std::exp2(20.0f * p - 10.0f) * 0.5f : (2.0f - std::exp2(10.0f - 20.0f * p)) * 0.5f;
+    },
+    [](float p) { return 1.0f - std::sqrt(1.0f - p * p); },
+    [](float p) { return std::sqrt(1.0f - (p - 1.0f) * (p - 1.0f)); },
+    [](float p) {
+        return p < 0.5f ? (1.0f - std::sqrt(1.0f - (2.0f * p) * (2.0f * p))) * 0.5f
+                        : (std::sqrt(1.0f - (2.0f - 2.0f * p) * (2.0f - 2.0f * p)) + 1.0f) * 0.5f;
+    },
+    [](float p) { return c3 * p * p * p - c1 * p * p; },
+    [](float p) { return 1.0f + c3 * (p - 1.0f) * (p - 1.0f) * (p - 1.0f) + c1 * (p - 1.0f) * (p - 1.0f); },
+    [](float p) {
+        if (p < 0.5f)
+            return (2.0f * p) * (2.0f * p) * (7.189819f * p - c2) * 0.5f;
+        const float q = 2.0f * p - 2.0f;
+        return (q * q * (3.5949094f * q + c2) + 2.0f) * 0.5f;
+    },
+    [](float p) {
+        if (p == 0.0f)
+            return 0.0f;
+        return NearOne(p) ? 1.0f : -std::sin((10.0f * p - 10.75f) * c4) * std::exp2(10.0f * p - 10.0f);
+    },
+    [](float p) {
+        if (p == 0.0f)
+            return 0.0f;
+        return NearOne(p) ? 1.0f : std::exp2(-10.0f * p) * std::sin((10.0f * p - 0.75f) * c4) + 1.0f;
+    },
+    [](float p) {
+        if (p == 0.0f)
+            return 0.0f;
+        if (NearOne(p))
+            return 1.0f;
+        if (p < 0.5f)
+            return -(std::exp2(20.0f * p - 10.0f) * std::sin((20.0f * p - 11.125f) * c5)) * 0.5f;
+        return std::exp2(10.0f - 20.0f * p) * std::sin((20.0f * p - 11.125f) * c5) * 0.5f + 1.0f;
+    },
+    [](float p) { return 1.0f - Bounce(1.0f - p); },
+    [](float p) { return Bounce(p); },
+    [](float p) { return p < 0.5f ? (1.0f - Bounce(1.0f - 2.0f * p)) * 0.5f : (1.0f + Bounce(2.0f * p - 1.0f)) * 0.5f; },
+    [](float p) { return Bezier(p, 0, 0, 0, 1); },
+    [](float p) { return Bezier(p, 0, 1, 1, 1); },
+    [](float p) { return Bezier(p, 0, 0, 1, 1); },
+};
+} // namespace Reference
+
+std::uint32_t Bits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Every curve, bit for bit against its definition, at 1025 progress values across 0..1 and at the
+// values where branches and tolerances switch (a tolerance would let a power computed another way
+// pass: powf and repeated multiplication differ in the last bits for most inputs).
+TEST(EaseCurves, AreBitExactToTheirDefinitions) {
+    std::vector<float> progress;
+    for (int k = 0; k <= 1024; ++k)
+        progress.push_back(static_cast<float>(k) / 1024.0f);
+    for (float p : {0.99995f, 0.9999f, 0.36363637f, 0.72727275f, 0.9090909f, 0.90909094f, 0.18181819f,
+                    0.45454547f, 0.49999997f, 0.50000006f, 1e-7f, 0.1f, 0.3f, 0.7f, 0.9f, -0.25f, 1.25f})
+        progress.push_back(p);
+    for (int index = 0; index < EaseUtility::CurveCount; ++index) {
+        const auto type = static_cast<EaseType>(index % 3);
+        const auto function = static_cast<EaseFunction>(index / 3);
+        int mismatches = 0;
+        for (float p : progress) {
+            const float actual = EaseUtility::GetEasedProgress(p, type, function);
+            const float expected = Reference::Curves[index](p);
+            if (std::isnan(expected) ? !std::isnan(actual) : Bits(actual) != Bits(expected)) {
+                if (++mismatches <= 3)
+                    ADD_FAILURE() << "function " << index / 3 << " type " << index % 3 << " at " << p << ": "
+                                  << actual << " instead of " << expected;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << "function " << index / 3 << " type " << index % 3;
+    }
+}
 
 TEST(EaseConstants, MatchTheirDerivationsInSinglePrecision) {
     EXPECT_EQ(EaseUtility::c2, static_cast<float>(1.70158 * 1.525));
