@@ -47,16 +47,16 @@ struct PGPUtils {
                                                       std::istream& signingKey);
 
     // PgpSigning::Sign.
-    static std::vector<std::uint8_t> Sign(std::span<const std::uint8_t> data, const PgpSecretKeyRingBundle& secretKeys,
-                                          std::string_view keyId, std::string_view passphrase = {});
+    static std::vector<std::uint8_t> Sign(std::span<const std::uint8_t> data,
+                                          const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
+                                          std::string_view passphrase = {});
     // PgpEncrypt::EncryptAndSign with the sender's own public keys added to the recipients (those
     // whose key ID no recipient ring holds yet), so that the sender can decrypt the message too.
-    static std::vector<std::uint8_t> EncryptWithMyselfRecipientAndSign(std::string_view fileName,
-                                                                       std::span<const std::uint8_t> data,
-                                                                       const PgpSecretKeyRingBundle& secretKeys,
-                                                                       std::string_view keyId,
-                                                                       const PgpPublicKeyRingBundle& recipientKeys,
-                                                                       std::string_view passphrase = {});
+    static std::vector<std::uint8_t>
+    EncryptWithMyselfRecipientAndSign(std::string_view fileName, std::span<const std::uint8_t> data,
+                                      const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
+                                      const PgpPublicKeyRingBundle& recipientKeys,
+                                      std::string_view passphrase = {});
     // PgpEncrypt::DecryptAndVerify.
     static std::vector<std::uint8_t> DecryptAndVerify(std::span<const std::uint8_t> message,
                                                       const PgpSecretKeyRingBundle& receiverKeys,

@@ -7,17 +7,15 @@
 
 namespace PGP {
 
-std::vector<std::uint8_t> PGPUtils::Sign(std::span<const std::uint8_t> data, const PgpSecretKeyRingBundle& secretKeys,
-                                         std::string_view keyId, std::string_view passphrase) {
+std::vector<std::uint8_t> PGPUtils::Sign(std::span<const std::uint8_t> data,
+                                         const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
+                                         std::string_view passphrase) {
     return PgpSigning::Sign(data, secretKeys, keyId, passphrase);
 }
 
-std::vector<std::uint8_t> PGPUtils::EncryptWithMyselfRecipientAndSign(std::string_view fileName,
-                                                                      std::span<const std::uint8_t> data,
-                                                                      const PgpSecretKeyRingBundle& secretKeys,
-                                                                      std::string_view keyId,
-                                                                      const PgpPublicKeyRingBundle& recipientKeys,
-                                                                      std::string_view passphrase) {
+std::vector<std::uint8_t> PGPUtils::EncryptWithMyselfRecipientAndSign(
+    std::string_view fileName, std::span<const std::uint8_t> data, const PgpSecretKeyRingBundle& secretKeys,
+    std::string_view keyId, const PgpPublicKeyRingBundle& recipientKeys, std::string_view passphrase) {
     // The recipients' rings, then each ring of the sender whose key IDs the collection lacks.
     auto ffi = Rnp::NewFfi();
     Rnp::ImportPublicKeys(ffi.get(), recipientKeys.Data());

@@ -21,10 +21,10 @@ struct PgpEncrypt {
     // ArgumentException "no encryption key found in recipientKeys", InvalidOperationException
     // "selected secret key is not a signing key", or the OpenPGP implementation's error; each
     // failure is also printed as "sign failed: ..." on the standard output.
-    static std::vector<std::uint8_t> EncryptAndSign(std::string_view fileName, std::span<const std::uint8_t> data,
-                                                    const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
-                                                    const PgpPublicKeyRingBundle& recipientKeys,
-                                                    std::string_view passphrase = {});
+    static std::vector<std::uint8_t>
+    EncryptAndSign(std::string_view fileName, std::span<const std::uint8_t> data,
+                   const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
+                   const PgpPublicKeyRingBundle& recipientKeys, std::string_view passphrase = {});
     // The literal data of message (armoured or binary) once a signature verified. passphrase
     // unlocks the receiver's protected key. Throws InvalidDataException "encrypted data not found"
     // or "no literal data found after decryption", PgpCredentialException "no matching secret key

@@ -49,16 +49,17 @@ std::shared_ptr<const PgpSecretKeyRingBundle> PgpSecretKeyRingBundle::Parse(std:
     return Parse(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
 }
 
-std::shared_ptr<const PgpSecretKeyRingBundle> PgpSecretKeyRingBundle::Parse(std::span<const std::uint8_t> data) {
+std::shared_ptr<const PgpSecretKeyRingBundle>
+PgpSecretKeyRingBundle::Parse(std::span<const std::uint8_t> data) {
     std::shared_ptr<PgpSecretKeyRingBundle> bundle(new PgpSecretKeyRingBundle);
     bundle->data_.assign(reinterpret_cast<const char*>(data.data()), data.size());
     auto ffi = Rnp::NewFfi();
     {
         auto input = Rnp::MemoryInput(bundle->data_);
         char* results = nullptr;
-        const rnp_result_t result =
-            rnp_import_keys(ffi.get(), input.get(),
-                            RNP_LOAD_SAVE_SECRET_KEYS | RNP_LOAD_SAVE_PUBLIC_KEYS | RNP_LOAD_SAVE_BASE64, &results);
+        const rnp_result_t result = rnp_import_keys(
+            ffi.get(), input.get(),
+            RNP_LOAD_SAVE_SECRET_KEYS | RNP_LOAD_SAVE_PUBLIC_KEYS | RNP_LOAD_SAVE_BASE64, &results);
         rnp_buffer_destroy(results);
         Rnp::Check(result, "no OpenPGP secret key could be read");
     }
@@ -115,13 +116,16 @@ std::shared_ptr<const PgpSecretKeyRingBundle> PgpSecretKeyRingBundle::Parse(std:
                 bundle->keys_.push_back(key);
     }
     for (auto& key : bundle->keys_)
-        key.Ring = static_cast<std::size_t>(std::find(rings.begin(), rings.end(), key.PrimaryFingerprint) - rings.begin());
+        key.Ring = static_cast<std::size_t>(std::find(rings.begin(), rings.end(), key.PrimaryFingerprint) -
+                                            rings.begin());
     return bundle;
 }
 
 PgpSecretKeyRingBundle::~PgpSecretKeyRingBundle() = default;
 
-SecretKeyRing PgpKey::GetPrivateKeyFromString(std::string_view text) { return PgpSecretKeyRingBundle::Parse(text); }
+SecretKeyRing PgpKey::GetPrivateKeyFromString(std::string_view text) {
+    return PgpSecretKeyRingBundle::Parse(text);
+}
 
 SecretKeyRing PgpKey::GetPrivateKeyFromString(std::istream& stream) {
     const auto bytes = Util::StreamUtils::ReadFully(stream);
@@ -150,7 +154,8 @@ const PgpSecretKey& PgpKey::FindSecretKey(const PgpSecretKeyRingBundle& keys, st
             return key;
     const std::string suffix = Upper(trimmed);
     for (const auto& key : keys.Keys())
-        if (key.KeyId.size() >= suffix.size() && key.KeyId.compare(key.KeyId.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (key.KeyId.size() >= suffix.size() &&
+            key.KeyId.compare(key.KeyId.size() - suffix.size(), suffix.size(), suffix) == 0)
             return key;
     throw ArgumentException("secret key with id '" + std::string(keyId) + "' not found");
 }

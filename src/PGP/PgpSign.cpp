@@ -19,7 +19,8 @@ std::vector<std::string> Fingerprints(rnp_ffi_t ffi) {
     rnp_identifier_iterator_t iterator = nullptr;
     Check(rnp_identifier_iterator_create(ffi, &iterator, "fingerprint"), "cannot list OpenPGP keys");
     std::vector<std::string> fingerprints;
-    for (const char* id = nullptr; rnp_identifier_iterator_next(iterator, &id) == RNP_SUCCESS && id != nullptr;)
+    for (const char* id = nullptr;
+         rnp_identifier_iterator_next(iterator, &id) == RNP_SUCCESS && id != nullptr;)
         fingerprints.emplace_back(id);
     rnp_identifier_iterator_destroy(iterator);
     return fingerprints;
@@ -49,13 +50,15 @@ std::vector<std::uint8_t> OutputBytes(rnp_output_t output) {
 
 std::string ExportPublic(rnp_key_handle_t key) {
     auto output = MemoryOutput();
-    Check(rnp_key_export(key, output.get(), RNP_KEY_EXPORT_PUBLIC | RNP_KEY_EXPORT_SUBKEYS), "cannot export a public key");
+    Check(rnp_key_export(key, output.get(), RNP_KEY_EXPORT_PUBLIC | RNP_KEY_EXPORT_SUBKEYS),
+          "cannot export a public key");
     const auto bytes = OutputBytes(output.get());
     return std::string(bytes.begin(), bytes.end());
 }
 
 namespace {
-bool ProvidePassphrase(rnp_ffi_t, void* context, rnp_key_handle_t, const char*, char buffer[], std::size_t size) {
+bool ProvidePassphrase(rnp_ffi_t, void* context, rnp_key_handle_t, const char*, char buffer[],
+                       std::size_t size) {
     const auto& passphrase = *static_cast<const std::string*>(context);
     if (passphrase.size() + 1 > size)
         return false;
@@ -64,15 +67,15 @@ bool ProvidePassphrase(rnp_ffi_t, void* context, rnp_key_handle_t, const char*, 
 }
 } // namespace
 
-Ffi OperationStore(const PgpSecretKeyRingBundle& secretKeys, std::initializer_list<std::string_view> publicData,
-                   const std::string& passphrase) {
+Ffi OperationStore(const PgpSecretKeyRingBundle& secretKeys,
+                   std::initializer_list<std::string_view> publicData, const std::string& passphrase) {
     auto ffi = NewFfi();
     {
         auto input = MemoryInput(secretKeys.Data());
         char* results = nullptr;
-        const rnp_result_t result =
-            rnp_import_keys(ffi.get(), input.get(),
-                            RNP_LOAD_SAVE_SECRET_KEYS | RNP_LOAD_SAVE_PUBLIC_KEYS | RNP_LOAD_SAVE_BASE64, &results);
+        const rnp_result_t result = rnp_import_keys(
+            ffi.get(), input.get(),
+            RNP_LOAD_SAVE_SECRET_KEYS | RNP_LOAD_SAVE_PUBLIC_KEYS | RNP_LOAD_SAVE_BASE64, &results);
         rnp_buffer_destroy(results);
         Check(result, "no OpenPGP secret key could be read");
     }
@@ -111,8 +114,9 @@ const PgpSecretKey& ChooseSigningKey(const PgpSecretKeyRingBundle& secretKeys, s
 
 } // namespace
 
-std::vector<std::uint8_t> PgpSigning::Sign(std::span<const std::uint8_t> data, const PgpSecretKeyRingBundle& secretKeys,
-                                           std::string_view keyId, std::string_view passphrase) {
+std::vector<std::uint8_t> PgpSigning::Sign(std::span<const std::uint8_t> data,
+                                           const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
+                                           std::string_view passphrase) {
     try {
         const auto& chosen = ChooseSigningKey(secretKeys, keyId);
         const std::string pass(passphrase);
@@ -121,7 +125,8 @@ std::vector<std::uint8_t> PgpSigning::Sign(std::span<const std::uint8_t> data, c
         auto input = Rnp::MemoryInput(AsText(data));
         auto output = Rnp::MemoryOutput();
         rnp_op_sign_t raw = nullptr;
-        Rnp::Check(rnp_op_sign_detached_create(&raw, ffi.get(), input.get(), output.get()), "cannot start signing");
+        Rnp::Check(rnp_op_sign_detached_create(&raw, ffi.get(), input.get(), output.get()),
+                   "cannot start signing");
         std::unique_ptr<std::remove_pointer_t<rnp_op_sign_t>, SignDelete> op(raw);
         rnp_op_sign_signature_t signature = nullptr;
         Rnp::Check(rnp_op_sign_add_signature(op.get(), key.get(), &signature), "cannot sign with the key");
@@ -136,10 +141,10 @@ std::vector<std::uint8_t> PgpSigning::Sign(std::span<const std::uint8_t> data, c
     }
 }
 
-std::vector<std::uint8_t> PgpEncrypt::EncryptAndSign(std::string_view fileName, std::span<const std::uint8_t> data,
-                                                     const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
-                                                     const PgpPublicKeyRingBundle& recipientKeys,
-                                                     std::string_view passphrase) {
+std::vector<std::uint8_t>
+PgpEncrypt::EncryptAndSign(std::string_view fileName, std::span<const std::uint8_t> data,
+                           const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
+                           const PgpPublicKeyRingBundle& recipientKeys, std::string_view passphrase) {
     try {
         const auto& chosen = ChooseSigningKey(secretKeys, keyId);
         const std::string pass(passphrase);
@@ -148,7 +153,8 @@ std::vector<std::uint8_t> PgpEncrypt::EncryptAndSign(std::string_view fileName, 
         auto input = Rnp::MemoryInput(AsText(data));
         auto output = Rnp::MemoryOutput();
         rnp_op_encrypt_t raw = nullptr;
-        Rnp::Check(rnp_op_encrypt_create(&raw, ffi.get(), input.get(), output.get()), "cannot start encrypting");
+        Rnp::Check(rnp_op_encrypt_create(&raw, ffi.get(), input.get(), output.get()),
+                   "cannot start encrypting");
         std::unique_ptr<std::remove_pointer_t<rnp_op_encrypt_t>, EncryptDelete> op(raw);
         Rnp::Check(rnp_op_encrypt_set_cipher(op.get(), "AES256"), "cannot choose AES-256");
         Rnp::Check(rnp_op_encrypt_set_aead(op.get(), "None"), "cannot choose integrity protection");
@@ -164,12 +170,14 @@ std::vector<std::uint8_t> PgpEncrypt::EncryptAndSign(std::string_view fileName, 
         if (recipients == 0)
             throw ArgumentException("no encryption key found in recipientKeys");
         rnp_op_sign_signature_t signature = nullptr;
-        Rnp::Check(rnp_op_encrypt_add_signature(op.get(), signer.get(), &signature), "cannot sign with the key");
+        Rnp::Check(rnp_op_encrypt_add_signature(op.get(), signer.get(), &signature),
+                   "cannot sign with the key");
         Rnp::Check(rnp_op_sign_signature_set_hash(signature, "SHA512"), "cannot choose SHA-512");
         Rnp::Check(rnp_op_encrypt_set_compression(op.get(), "ZLIB", 6), "cannot choose ZLib");
         const std::string name(fileName);
         Rnp::Check(rnp_op_encrypt_set_file_name(op.get(), name.c_str()), "cannot name the literal data");
-        const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch());
         Rnp::Check(rnp_op_encrypt_set_file_mtime(op.get(), static_cast<std::uint32_t>(now.count())),
                    "cannot stamp the literal data");
         Rnp::Check(rnp_op_encrypt_set_armor(op.get(), false), "cannot write a binary message");
@@ -193,10 +201,12 @@ std::vector<std::uint8_t> PgpEncrypt::DecryptAndVerify(std::span<const std::uint
         auto input = Rnp::MemoryInput(AsText(message));
         auto output = Rnp::MemoryOutput();
         rnp_op_verify_t raw = nullptr;
-        Rnp::Check(rnp_op_verify_create(&raw, ffi.get(), input.get(), output.get()), "cannot start decrypting");
+        Rnp::Check(rnp_op_verify_create(&raw, ffi.get(), input.get(), output.get()),
+                   "cannot start decrypting");
         Rnp::Verify op(raw);
         // Signatures are judged below by the sender and parent keys, not by librnp's key store.
-        Rnp::Check(rnp_op_verify_set_flags(op.get(), RNP_VERIFY_IGNORE_SIGS_ON_DECRYPT), "cannot start decrypting");
+        Rnp::Check(rnp_op_verify_set_flags(op.get(), RNP_VERIFY_IGNORE_SIGS_ON_DECRYPT),
+                   "cannot start decrypting");
         const rnp_result_t result = rnp_op_verify_execute(op.get());
         std::size_t recipientCount = 0, passwordCount = 0;
         rnp_op_verify_get_recipient_count(op.get(), &recipientCount);

@@ -140,9 +140,13 @@ bool JudgeSignatures(const std::vector<std::pair<std::string, rnp_result_t>>& re
     return false;
 }
 
-void PrintVerificationFailure(const std::exception& e) { PrintFailure(e); }
+void PrintVerificationFailure(const std::exception& e) {
+    PrintFailure(e);
+}
 
-std::string DescribeFailure(const std::exception& e) { return Description(e); }
+std::string DescribeFailure(const std::exception& e) {
+    return Description(e);
+}
 
 } // namespace Rnp
 

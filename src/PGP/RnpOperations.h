@@ -2,8 +2,8 @@
 // header): key stores made for one operation, key lookup and memory outputs.
 #pragma once
 
-#include "src/PGP/RnpSupport.h"
 #include "src/PGP/PgpSecretKeyRingBundle.h"
+#include "src/PGP/RnpSupport.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> OutputBytes(rnp_output_t output);
 // A key store for one operation: the secret keys of secretKeys and the public keys of each of
 // publicData, with passphrase handed to librnp whenever it must unlock a protected key. The
 // passphrase text must outlive the store.
-Ffi OperationStore(const PgpSecretKeyRingBundle& secretKeys, std::initializer_list<std::string_view> publicData,
-                   const std::string& passphrase);
+Ffi OperationStore(const PgpSecretKeyRingBundle& secretKeys,
+                   std::initializer_list<std::string_view> publicData, const std::string& passphrase);
 
 } // namespace PGP::Rnp

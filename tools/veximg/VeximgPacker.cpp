@@ -173,8 +173,9 @@ std::vector<std::uint8_t> Encode(const Planes& planes, bool monochrome, bool los
     }
     encoder.Control(AV1E_SET_COLOR_PRIMARIES, AOM_CICP_CP_BT_709);
     encoder.Control(AV1E_SET_TRANSFER_CHARACTERISTICS, AOM_CICP_TC_SRGB);
-    encoder.Control(AV1E_SET_MATRIX_COEFFICIENTS,
-                    identity ? AOM_CICP_MC_IDENTITY : bt709 ? AOM_CICP_MC_BT_709 : AOM_CICP_MC_BT_601);
+    encoder.Control(AV1E_SET_MATRIX_COEFFICIENTS, identity ? AOM_CICP_MC_IDENTITY
+                                                  : bt709  ? AOM_CICP_MC_BT_709
+                                                           : AOM_CICP_MC_BT_601);
     encoder.Control(AV1E_SET_COLOR_RANGE, limited ? AOM_CR_STUDIO_RANGE : AOM_CR_FULL_RANGE);
     encoder.Control(AV1E_SET_CHROMA_SAMPLE_POSITION, AOM_CSP_UNKNOWN);
     encoder.Control(AV1E_SET_ROW_MT, 1);
@@ -286,9 +287,11 @@ std::vector<std::uint8_t> Pack(const Engine::PixelImage& image, const PackOption
                                          [](const Engine::Color32& c) { return c.a != 255; });
     const bool withAlpha = options.withAlpha.value_or(translucent);
 
-    const bool bt709 = options.bt709 && !options.lossless, limited = options.limitedRange && !options.lossless;
-    const auto colour = Encode(ColourPlanes(image, options.lossless, options.yuv444, bt709, limited), false,
-                               options.lossless, options.quality, options.speed, options.lossless, bt709, limited);
+    const bool bt709 = options.bt709 && !options.lossless,
+               limited = options.limitedRange && !options.lossless;
+    const auto colour =
+        Encode(ColourPlanes(image, options.lossless, options.yuv444, bt709, limited), false, options.lossless,
+               options.quality, options.speed, options.lossless, bt709, limited);
     std::vector<std::uint8_t> alpha;
     if (withAlpha) {
         alpha = Encode(AlphaPlanes(image), true, !options.alphaQuality, options.alphaQuality.value_or(100),

@@ -39,9 +39,9 @@ struct PackOptions {
 };
 
 // The container of an RGBA picture (rows bottom-up, as PixelImage keeps them). Colour is BT.601
-// YCbCr in full range (unless options say BT.709 or limited range) with sRGB primaries and transfer, chroma box-filtered (centred), or RGB
-// when lossless. Throws VeximgToolException for an empty picture, one above the container's
-// limits, options out of range, or an encoder failure.
+// YCbCr in full range (unless options say BT.709 or limited range) with sRGB primaries and transfer, chroma
+// box-filtered (centred), or RGB when lossless. Throws VeximgToolException for an empty picture, one above
+// the container's limits, options out of range, or an encoder failure.
 std::vector<std::uint8_t> Pack(const Engine::PixelImage& image, const PackOptions& options = {});
 
 // The picture in a container, decoded by libCorvik. Throws VeximgToolException with libCorvik's

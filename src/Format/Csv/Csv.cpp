@@ -6,12 +6,18 @@
 namespace Format {
 
 namespace {
-bool IsSingleToken(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+bool IsSingleToken(char c) {
+    return c == ',' || c == '"' || c == '\r' || c == '\n';
+}
 } // namespace
 
-CsvLexer::CsvLexer(std::string data) : data_(std::move(data)) { cntToken_ = GetNextToken(); }
+CsvLexer::CsvLexer(std::string data) : data_(std::move(data)) {
+    cntToken_ = GetNextToken();
+}
 
-std::string CsvLexer::ConsumeCntChar() { return std::string(1, data_[position_++]); }
+std::string CsvLexer::ConsumeCntChar() {
+    return std::string(1, data_[position_++]);
+}
 
 std::optional<std::string> CsvLexer::ConsumeToken() {
     auto token = std::move(cntToken_);
@@ -20,8 +26,10 @@ std::optional<std::string> CsvLexer::ConsumeToken() {
 }
 
 std::optional<std::string> CsvLexer::GetNextToken() {
-    if (Finished()) return std::nullopt;
-    if (IsSingleToken(CntChar())) return ConsumeCntChar();
+    if (Finished())
+        return std::nullopt;
+    if (IsSingleToken(CntChar()))
+        return ConsumeCntChar();
     std::string token;
     if (CntChar() == '\\') {
         token += ConsumeCntChar();
@@ -30,14 +38,16 @@ std::optional<std::string> CsvLexer::GetNextToken() {
             return token;
         }
     }
-    while (!Finished() && !IsSingleToken(CntChar()) && CntChar() != '\\') token += ConsumeCntChar();
+    while (!Finished() && !IsSingleToken(CntChar()) && CntChar() != '\\')
+        token += ConsumeCntChar();
     return token;
 }
 
 std::vector<CsvRow> CsvParser::ParseLines() {
     std::vector<CsvRow> rows;
     while (CntToken()) {
-        while (CurrentIs("\r") || CurrentIs("\n")) ConsumeToken();
+        while (CurrentIs("\r") || CurrentIs("\n"))
+            ConsumeToken();
         rows.push_back(ParseLine());
     }
     return rows;
@@ -45,7 +55,8 @@ std::vector<CsvRow> CsvParser::ParseLines() {
 
 CsvRow CsvParser::ParseLine() {
     CsvRow cells;
-    if (!CntToken()) return cells;
+    if (!CntToken())
+        return cells;
     cells.push_back(ParseCell());
     while (CurrentIs(",")) {
         ConsumeToken();
@@ -54,13 +65,16 @@ CsvRow CsvParser::ParseLine() {
     return cells;
 }
 
-std::string CsvParser::ParseCell() { return CurrentIs("\"") ? ParseQuotedCell() : ParseNormalCell(); }
+std::string CsvParser::ParseCell() {
+    return CurrentIs("\"") ? ParseQuotedCell() : ParseNormalCell();
+}
 
 std::string CsvParser::ParseQuotedCell() {
     std::string cell = *CntToken();
     ConsumeToken();
     cell += ParseQuotedInfo();
-    if (!CurrentIs("\"")) throw CsvArgumentOutOfRangeException();
+    if (!CurrentIs("\""))
+        throw CsvArgumentOutOfRangeException();
     cell += *CntToken();
     ConsumeToken();
     return cell;
@@ -88,17 +102,21 @@ CsvReader::CsvReader(std::string text) {
     CsvLexer lexer(std::move(text));
     CsvParser parser(lexer);
     for (auto& row : parser.ParseLines())
-        if (!row.empty()) result_.push_back(std::move(row));
+        if (!row.empty())
+            result_.push_back(std::move(row));
 }
 
-CsvReader CsvReader::FromString(std::string text) { return CsvReader(std::move(text)); }
+CsvReader CsvReader::FromString(std::string text) {
+    return CsvReader(std::move(text));
+}
 
 CsvReader CsvReader::FromBytes(std::span<const std::byte> bytes) {
     return FromString(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<CsvRow> CsvReader::NextLine() {
-    if (idx_ >= result_.size()) return std::nullopt;
+    if (idx_ >= result_.size())
+        return std::nullopt;
     return result_[idx_++];
 }
 

@@ -15,7 +15,8 @@ namespace Format {
 // A quoted cell that the text ends inside; carries no message of its own.
 class CsvArgumentOutOfRangeException : public std::runtime_error {
 public:
-    CsvArgumentOutOfRangeException() : std::runtime_error("Specified argument was out of the range of valid values.") {}
+    CsvArgumentOutOfRangeException()
+        : std::runtime_error("Specified argument was out of the range of valid values.") {}
 };
 
 // Tokens: ",", "\"", "\r", "\n" alone; backslash plus quote; runs of anything else (a run ends before

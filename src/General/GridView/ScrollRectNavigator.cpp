@@ -57,7 +57,8 @@ Engine::Task<> ScrollRectNavigator::Navigate(Engine::GameObject* obj) {
         if (!view || !target || !firstRef || !lastRef)
             co_return;
         const float y0 = firstRef->LocalPosition().y, y1 = lastRef->LocalPosition().y;
-        view->SetVerticalNormalizedPosition(y1 == y0 ? 1.0f : 1 - (target->LocalPosition().y - y0) / (y1 - y0));
+        view->SetVerticalNormalizedPosition(y1 == y0 ? 1.0f
+                                                     : 1 - (target->LocalPosition().y - y0) / (y1 - y0));
     }
 }
 

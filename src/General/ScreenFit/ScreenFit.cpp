@@ -38,18 +38,27 @@ std::shared_ptr<Engine::RenderTexture>& TransferCapture() {
     static std::shared_ptr<Engine::RenderTexture> capture;
     return capture;
 }
-int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 } // namespace
 
 // ---- SafeAreaFit ----
 
-void SafeAreaFit::SetSettingsSource(std::function<SafeAreaSettings()> source) { SettingsSource() = std::move(source); }
-SafeAreaSettings SafeAreaFit::Settings() { return SettingsSource() ? SettingsSource()() : SafeAreaSettings{}; }
-const std::vector<SafeAreaFit*>& SafeAreaFit::ActiveFitters() { return Fitters(); }
+void SafeAreaFit::SetSettingsSource(std::function<SafeAreaSettings()> source) {
+    SettingsSource() = std::move(source);
+}
+SafeAreaSettings SafeAreaFit::Settings() {
+    return SettingsSource() ? SettingsSource()() : SafeAreaSettings{};
+}
+const std::vector<SafeAreaFit*>& SafeAreaFit::ActiveFitters() {
+    return Fitters();
+}
 
 Engine::Rect SafeAreaFit::SafeViewport() {
     const Engine::Rect safe = Engine::Screen::SafeArea();
-    const float w = static_cast<float>(Engine::Screen::Width()), h = static_cast<float>(Engine::Screen::Height());
+    const float w = static_cast<float>(Engine::Screen::Width()),
+                h = static_cast<float>(Engine::Screen::Height());
     return {safe.x / w, safe.y / h, safe.width / w, safe.height / h};
 }
 
@@ -63,7 +72,9 @@ void SafeAreaFit::Awake() {
     LimitRatio(*cam);
 }
 
-void SafeAreaFit::OnDestroy() { std::erase(Fitters(), this); }
+void SafeAreaFit::OnDestroy() {
+    std::erase(Fitters(), this);
+}
 
 void SafeAreaFit::UpdateFitters(bool renderOutsideSafeArea) {
     for (auto* fitter : Fitters())
@@ -81,7 +92,8 @@ void SafeAreaFit::UpdateFitter(bool renderOutsideSafeArea) {
 
 bool SafeAreaFit::IsFitNeeded(const Engine::Camera& cam) {
     const Engine::Rect v = cam.ViewportRect();
-    return v.width * static_cast<float>(Engine::Screen::Width()) / (v.height * static_cast<float>(Engine::Screen::Height())) >
+    return v.width * static_cast<float>(Engine::Screen::Width()) /
+               (v.height * static_cast<float>(Engine::Screen::Height())) >
            LIMIT_RATIO;
 }
 
@@ -108,7 +120,8 @@ void BackgroundScaler::Awake() {
     if (size.x <= 0 || size.y <= 0 || !(w / h < size.x / size.y))
         return;
     const float height = size.x * h / w;
-    rect->SetSizeDelta(rect->SizeDelta() + Engine::Vector2{height * size.x / size.y - size.x, height - size.y});
+    rect->SetSizeDelta(rect->SizeDelta() +
+                       Engine::Vector2{height * size.x / size.y - size.x, height - size.y});
 }
 
 void CanvasAutoBinder::Awake() {
@@ -118,17 +131,25 @@ void CanvasAutoBinder::Awake() {
 
 // ---- RTCamera ----
 
-int RTCamera::GraphicsTier() { return Tier(); }
-void RTCamera::SetGraphicsTier(int tier) { Tier() = std::clamp(tier, 1, 3); }
-float RTCamera::TierScale(int tier) { return tier >= 3 ? 1.0f : tier == 2 ? 0.8f : 0.5f; }
+int RTCamera::GraphicsTier() {
+    return Tier();
+}
+void RTCamera::SetGraphicsTier(int tier) {
+    Tier() = std::clamp(tier, 1, 3);
+}
+float RTCamera::TierScale(int tier) {
+    return tier >= 3 ? 1.0f : tier == 2 ? 0.8f : 0.5f;
+}
 
 void RTCamera::Awake() {
     const float s = TierScale(GraphicsTier());
     const Engine::Camera* main = Engine::Camera::Main();
     const Engine::Rect v = main ? main->ViewportRect() : Engine::Rect{0, 0, 1, 1};
     const int width = std::max(1, RoundHalfEven(s * v.width * static_cast<float>(Engine::Screen::Width())));
-    const int height = std::max(1, RoundHalfEven(s * v.height * static_cast<float>(Engine::Screen::Height())));
-    _renderTexture = std::make_shared<Engine::RenderTexture>(width, height, 24, Engine::RenderTextureFormat::ARGB32);
+    const int height =
+        std::max(1, RoundHalfEven(s * v.height * static_cast<float>(Engine::Screen::Height())));
+    _renderTexture =
+        std::make_shared<Engine::RenderTexture>(width, height, 24, Engine::RenderTextureFormat::ARGB32);
     if (auto* cam = GetComponent<Engine::Camera>())
         cam->SetTargetTexture(_renderTexture);
     for (auto* image : Renderers)
@@ -168,7 +189,9 @@ void SkyboxSetter::Awake() {
     Engine::RenderSettings::SetSkybox(Skybox);
 }
 
-void SkyboxSetter::OnDestroy() { Engine::RenderSettings::SetSkybox(Original); }
+void SkyboxSetter::OnDestroy() {
+    Engine::RenderSettings::SetSkybox(Original);
+}
 
 int SkyboxProxy::Blend() {
     static const int id = Engine::Shader::PropertyToID("_Blend");
@@ -185,7 +208,9 @@ void SkyboxProxy::Update() {
 
 // ---- TransferSceneBackground ----
 
-const std::shared_ptr<Engine::RenderTexture>& TransferSceneBackground::Capture() { return TransferCapture(); }
+const std::shared_ptr<Engine::RenderTexture>& TransferSceneBackground::Capture() {
+    return TransferCapture();
+}
 
 void TransferSceneBackground::CaptureOnce(const std::vector<Engine::Camera*>& addCameras) {
     TransferCapture().reset();
@@ -195,7 +220,8 @@ void TransferSceneBackground::CaptureOnce(const std::vector<Engine::Camera*>& ad
     const Engine::Rect v = main->ViewportRect();
     const int width = std::max(1, RoundHalfEven(v.width * static_cast<float>(Engine::Screen::Width())));
     const int height = std::max(1, RoundHalfEven(v.height * static_cast<float>(Engine::Screen::Height())));
-    auto capture = std::make_shared<Engine::RenderTexture>(width, height, 24, Engine::RenderTextureFormat::ARGB32);
+    auto capture =
+        std::make_shared<Engine::RenderTexture>(width, height, 24, Engine::RenderTextureFormat::ARGB32);
     std::vector<Engine::Camera*> cameras{main};
     cameras.insert(cameras.end(), addCameras.begin(), addCameras.end());
     for (auto* camera : cameras) {
@@ -218,7 +244,9 @@ void TransferSceneBackground::Awake() {
         Background->GetGameObject()->SetActive(false);
 }
 
-void TransferSceneBackground::OnDestroy() { TransferCapture().reset(); }
+void TransferSceneBackground::OnDestroy() {
+    TransferCapture().reset();
+}
 
 // ---- LowFPSProxy ----
 
@@ -228,7 +256,9 @@ void LowFPSProxy::Awake() {
     recoverDeltaTime = 1.0f / static_cast<float>(RecoverFPS);
 }
 
-void LowFPSProxy::Update() { Step(Engine::Time::DeltaTime()); }
+void LowFPSProxy::Update() {
+    Step(Engine::Time::DeltaTime());
+}
 
 void LowFPSProxy::Step(float dt) {
     const auto setVolume = [this](bool on) {

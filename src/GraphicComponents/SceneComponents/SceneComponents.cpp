@@ -12,7 +12,9 @@ namespace GraphicComponents {
 
 void PersParticle::Update() {
     switch (State) {
-    case -1: Engine::Object::Destroy(GetGameObject()); return;
+    case -1:
+        Engine::Object::Destroy(GetGameObject());
+        return;
     case 0:
         if (ParticleSystem) {
             ParticleSystem->Emission().rateOverTime = 20;
@@ -29,7 +31,8 @@ void PersParticle::Update() {
         if (ParticleSystem)
             ParticleSystem->Emission().rateOverTime = 0;
         return;
-    default: return;
+    default:
+        return;
     }
 }
 

@@ -33,7 +33,8 @@ void YuvRenderBase::CheckSupport() const {
         throw NotSupportedException("Only BT709 is supported");
     if (rgb.PixelLayout() != Corvik::Images::Dav1dPixelLayout::DAV1D_PIXEL_LAYOUT_I420)
         throw NotSupportedException("Only I420 is supported");
-    if (veximg->HasAlpha() && native.AlphaDecoder().Mtrx() != Corvik::Images::Dav1dMatrixCoefficients::DAV1D_MC_BT709)
+    if (veximg->HasAlpha() &&
+        native.AlphaDecoder().Mtrx() != Corvik::Images::Dav1dMatrixCoefficients::DAV1D_MC_BT709)
         throw NotSupportedException("Only BT709 is supported");
 }
 
@@ -49,13 +50,17 @@ std::string YuvRenderBase::ShaderPath() const {
     return path;
 }
 
-std::shared_ptr<Engine::Shader> YuvRenderBase::GetShader() const { return Engine::Shader::Find(ShaderPath()); }
+std::shared_ptr<Engine::Shader> YuvRenderBase::GetShader() const {
+    return Engine::Shader::Find(ShaderPath());
+}
 
 void YuvRenderBase::OnEnable() {
     if (const auto* text = std::get_if<std::shared_ptr<const Engine::TextAsset>>(&Img); text && *text) {
         veximg = Corvik::Images::Veximg::FromTextAsset(**text);
-    } else if (const auto* asset = std::get_if<std::shared_ptr<const Corvik::Images::VexImg>>(&Img); asset && *asset) {
-        veximg = Corvik::Images::Veximg::FromVexImg(**asset, std::to_string(reinterpret_cast<std::uintptr_t>(asset->get())));
+    } else if (const auto* asset = std::get_if<std::shared_ptr<const Corvik::Images::VexImg>>(&Img);
+               asset && *asset) {
+        veximg = Corvik::Images::Veximg::FromVexImg(
+            **asset, std::to_string(reinterpret_cast<std::uintptr_t>(asset->get())));
     } else {
         throw NotSupportedException("Unsupported image type");
     }

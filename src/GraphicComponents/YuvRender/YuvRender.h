@@ -50,7 +50,8 @@ public:
     // A one-channel (R8) texture of the plane without mipmaps, uploaded once. The decoder gives
     // rows top-down; they are stored bottom-up, as textures keep them, so the picture stands
     // upright.
-    static std::shared_ptr<Engine::Texture2D> TextureFromBytes(int width, int height, std::span<const std::uint8_t> data);
+    static std::shared_ptr<Engine::Texture2D> TextureFromBytes(int width, int height,
+                                                               std::span<const std::uint8_t> data);
     // Throws NotSupportedException "Only BT709 is supported" or "Only I420 is supported".
     void CheckSupport() const;
     // "Shaders/YUV/YuvBT709" + "H" (colour-range byte 0) or "F" + "Alpha" + the target's word;

@@ -24,9 +24,12 @@ using Sonvare::Model::VolumePreset;
 
 const char* TypeName(AudioPlayerType type) {
     switch (type) {
-    case AudioPlayerType::BGMPlayer: return "BGMPlayer";
-    case AudioPlayerType::BGSPlayer: return "BGSPlayer";
-    default: return "SndPlayer";
+    case AudioPlayerType::BGMPlayer:
+        return "BGMPlayer";
+    case AudioPlayerType::BGSPlayer:
+        return "BGSPlayer";
+    default:
+        return "SndPlayer";
     }
 }
 
@@ -36,8 +39,11 @@ Tweska::Core::VexInstantAnimator EaseOut(std::function<void(float)> apply, float
     VexInstantAnimator animator;
     auto part = std::make_shared<RuntimeAnimationPart<NoValue, NoValue>>(
         TargetRef<NoValue>(), animator,
-        VexAnimation::DurationPart<NoValue>(duration, 0, Tweska::Utils::EaseFunction::Quad, Tweska::Utils::EaseType::Out),
-        [apply = std::move(apply)](const VexHandleFunctionArgs<NoValue, NoValue>& args) { apply(args.Progress); });
+        VexAnimation::DurationPart<NoValue>(duration, 0, Tweska::Utils::EaseFunction::Quad,
+                                            Tweska::Utils::EaseType::Out),
+        [apply = std::move(apply)](const VexHandleFunctionArgs<NoValue, NoValue>& args) {
+            apply(args.Progress);
+        });
     return animator.AppendGroup({std::move(part)});
 }
 
@@ -71,7 +77,8 @@ std::shared_ptr<AudioResources> LoadTable(const std::string& path) {
     const std::string enumName = json.at("Enum").get<std::string>();
     const auto* factory = AudioResourceTypes::Find(enumName);
     if (!factory)
-        throw std::runtime_error("Clip table '" + path + "' names the unregistered enumeration '" + enumName + "'.");
+        throw std::runtime_error("Clip table '" + path + "' names the unregistered enumeration '" + enumName +
+                                 "'.");
     std::vector<std::pair<std::string, int>> ids;
     std::vector<ClipPtr> clips;
     std::vector<std::string> names;
@@ -108,9 +115,12 @@ std::shared_ptr<const AudioClip> AudioClip::FromBytes(std::string name, std::spa
 
 AudioClip::~AudioClip() = default;
 
-float AudioClip::Length() const { return reader_->Length(); }
+float AudioClip::Length() const {
+    return reader_->Length();
+}
 
-AudioSource::AudioSource(Sonvare::Service::PlayerManager& manager, bool loop) : manager_(manager), loop_(loop) {
+AudioSource::AudioSource(Sonvare::Service::PlayerManager& manager, bool loop)
+    : manager_(manager), loop_(loop) {
     stream_ = manager_.CreateJuceAudioSourcePlayer(VolumePreset::Unmanaged, 1.0f);
     stream_->SetVolume(volume_);
 }
@@ -133,8 +143,12 @@ void AudioSource::Play() {
         stream_->Play(true);
 }
 
-bool AudioSource::IsPlaying() const { return clip_ && stream_->IsPlaying(); }
-float AudioSource::Time() const { return clip_ ? stream_->Time() : 0.0f; }
+bool AudioSource::IsPlaying() const {
+    return clip_ && stream_->IsPlaying();
+}
+float AudioSource::Time() const {
+    return clip_ ? stream_->Time() : 0.0f;
+}
 
 void AudioSource::SetTime(float seconds) {
     if (clip_)
@@ -170,7 +184,9 @@ const AudioResourceTypes::Factory* AudioResourceTypes::Find(const std::string& e
 
 // ---- the players ----
 
-void AudioPlayer::UsePlayerManager(Sonvare::Service::PlayerManager* manager) { ChosenManager() = manager; }
+void AudioPlayer::UsePlayerManager(Sonvare::Service::PlayerManager* manager) {
+    ChosenManager() = manager;
+}
 
 std::unique_ptr<AudioSource> AudioPlayer::GenerateAudioSource(bool loop) {
     auto* manager = ChosenManager() ? ChosenManager() : &Sonvare::Service::PlayerManager::Instance();
@@ -183,7 +199,8 @@ void AudioPlayer::Awake() {
     for (int i = 0; i < 3; ++i) {
         auto& data = players[i];
         data.Source = GenerateAudioSource(table[i].first);
-        data.VolumeKey = std::string(AudioManager::VolumeKeyPrefix) + TypeName(static_cast<AudioPlayerType>(i));
+        data.VolumeKey =
+            std::string(AudioManager::VolumeKeyPrefix) + TypeName(static_cast<AudioPlayerType>(i));
         data.Volume = Engine::PlayerPrefs::GetFloat(data.VolumeKey, table[i].second);
         data.Source->SetVolume(data.Volume);
     }
@@ -213,7 +230,8 @@ void AudioPlayer::SwitchClip(AudioPlayerType type, ClipPtr clip, bool transition
         fades_[index]->Stop();
     // The fade-in starts from 0 in the frame the switch happens.
     const auto fadeIn = [this, index, &data] {
-        fades_[index] = EaseOut([&data](float p) { data.Source->SetVolume(data.Volume * p); }, TransitionSeconds);
+        fades_[index] =
+            EaseOut([&data](float p) { data.Source->SetVolume(data.Volume * p); }, TransitionSeconds);
         fades_[index]->PlayImmediately({}, true);
     };
     if (!source.Clip()) {
@@ -238,9 +256,13 @@ void AudioPlayer::SwitchClip(AudioPlayerType type, ClipPtr clip, bool transition
         true);
 }
 
-void AudioPlayer::PlaySnd(const AudioClip& clip) { Player(AudioPlayerType::SndPlayer).Source->PlayOneShot(clip); }
+void AudioPlayer::PlaySnd(const AudioClip& clip) {
+    Player(AudioPlayerType::SndPlayer).Source->PlayOneShot(clip);
+}
 
-float AudioPlayer::GetVolume(AudioPlayerType type) const { return players[static_cast<int>(type)].Volume; }
+float AudioPlayer::GetVolume(AudioPlayerType type) const {
+    return players[static_cast<int>(type)].Volume;
+}
 
 void AudioPlayer::SetVolume(AudioPlayerType type, float volume) {
     auto& data = Player(type);
@@ -254,7 +276,7 @@ void AudioPreset::Start() {
     if (!player)
         throw std::runtime_error("The audio manager is not setup yet.");
     const std::pair<const PresetData*, AudioPlayerType> tracks[] = {{&BGM, AudioPlayerType::BGMPlayer},
-                                                                   {&BGS, AudioPlayerType::BGSPlayer}};
+                                                                    {&BGS, AudioPlayerType::BGSPlayer}};
     for (const auto& [preset, type] : tracks)
         if (preset->Behaviour == AudioBehaviour::Replace && preset->Resources)
             player->SwitchClip(type, preset->Resources->GetClip(preset->ID), true, preset->StartTime);
@@ -262,9 +284,15 @@ void AudioPreset::Start() {
 
 // ---- the manager ----
 
-const std::unordered_map<EnumIdentifier, ClipPtr>& AudioManager::ResourcesList() { return State().resources; }
-bool AudioManager::Enabled() { return State().enabled; }
-AudioPlayer* AudioManager::Player() { return State().player.Get(); }
+const std::unordered_map<EnumIdentifier, ClipPtr>& AudioManager::ResourcesList() {
+    return State().resources;
+}
+bool AudioManager::Enabled() {
+    return State().enabled;
+}
+AudioPlayer* AudioManager::Player() {
+    return State().player.Get();
+}
 
 void AudioManager::Setup(const std::string& resPath) {
     auto& s = State();
@@ -278,7 +306,8 @@ void AudioManager::Setup(const std::string& resPath) {
     s.enabled = true;
 }
 
-void AudioManager::SetAudioById(AudioPlayerType type, const EnumIdentifier& key, bool transition, float startPosition) {
+void AudioManager::SetAudioById(AudioPlayerType type, const EnumIdentifier& key, bool transition,
+                                float startPosition) {
     auto& s = State();
     if (!s.enabled) {
         DebugLog::LogError("The audio manager is not setup yet.");
@@ -292,8 +321,12 @@ void AudioManager::SetAudioById(AudioPlayerType type, const EnumIdentifier& key,
     s.player->SwitchClip(type, found->second, transition, startPosition);
 }
 
-void AudioManager::StopBGM(bool transition) { State().player->SwitchClip(AudioPlayerType::BGMPlayer, nullptr, transition, 0); }
-void AudioManager::StopBGS(bool transition) { State().player->SwitchClip(AudioPlayerType::BGSPlayer, nullptr, transition, 0); }
+void AudioManager::StopBGM(bool transition) {
+    State().player->SwitchClip(AudioPlayerType::BGMPlayer, nullptr, transition, 0);
+}
+void AudioManager::StopBGS(bool transition) {
+    State().player->SwitchClip(AudioPlayerType::BGSPlayer, nullptr, transition, 0);
+}
 
 float AudioManager::PlaySndById(const EnumIdentifier& key) {
     auto& s = State();
@@ -310,7 +343,9 @@ float AudioManager::PlaySndById(const EnumIdentifier& key) {
     return found->second->Length();
 }
 
-float AudioManager::GetVolume(AudioPlayerType type) { return Enabled() && Player() ? Player()->GetVolume(type) : 0.0f; }
+float AudioManager::GetVolume(AudioPlayerType type) {
+    return Enabled() && Player() ? Player()->GetVolume(type) : 0.0f;
+}
 
 void AudioManager::SetVolume(AudioPlayerType type, float volume) {
     if (Enabled() && Player())

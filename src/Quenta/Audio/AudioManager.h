@@ -126,28 +126,31 @@ public:
     }
 
 protected:
-    static void AddOnce(std::unordered_map<EnumIdentifier, ClipPtr>& dictionary, EnumIdentifier key, ClipPtr clip);
+    static void AddOnce(std::unordered_map<EnumIdentifier, ClipPtr>& dictionary, EnumIdentifier key,
+                        ClipPtr clip);
 };
 
 void ReportDuplicatedAudio(const EnumIdentifier& key);
 
 template <typename T>
-void AudioResourcesOf<T>::AddOnce(std::unordered_map<EnumIdentifier, ClipPtr>& dictionary, EnumIdentifier key, ClipPtr clip) {
+void AudioResourcesOf<T>::AddOnce(std::unordered_map<EnumIdentifier, ClipPtr>& dictionary, EnumIdentifier key,
+                                  ClipPtr clip) {
     if (!dictionary.emplace(key, std::move(clip)).second)
         ReportDuplicatedAudio(key);
 }
 
 // The enumerations clip tables may name, by their registered full name.
 struct AudioResourceTypes {
-    using Factory = std::function<std::shared_ptr<AudioResources>(const std::vector<std::pair<std::string, int>>& ids,
-                                                                  const std::vector<ClipPtr>& clips,
-                                                                  const std::vector<std::string>& names)>;
+    using Factory = std::function<std::shared_ptr<AudioResources>(
+        const std::vector<std::pair<std::string, int>>& ids, const std::vector<ClipPtr>& clips,
+        const std::vector<std::string>& names)>;
     static void Register(const std::string& enumFullName, Factory factory);
     template <typename T> static void Register() {
         Register(EnumNames::FullName(typeid(T)), [](const auto& ids, const auto& clips, const auto& names) {
             auto table = std::make_shared<AudioResourcesOf<T>>();
             for (std::size_t i = 0; i < ids.size(); ++i)
-                table->Items.push_back({names[i], static_cast<T>(ids[i].second), clips[i], static_cast<T>(ids[i].second)});
+                table->Items.push_back(
+                    {names[i], static_cast<T>(ids[i].second), clips[i], static_cast<T>(ids[i].second)});
             return table;
         });
     }
@@ -221,7 +224,8 @@ public:
     template <typename T> static void SetBGS(T audio, bool transition = true, float startPosition = 0) {
         SetAudio(AudioPlayerType::BGSPlayer, audio, transition, startPosition);
     }
-    template <typename T> static void SetAudio(AudioPlayerType type, T audio, bool transition, float startPosition) {
+    template <typename T>
+    static void SetAudio(AudioPlayerType type, T audio, bool transition, float startPosition) {
         SetAudioById(type, EnumIdentifier::Wrap(audio), transition, startPosition);
     }
     static void StopBGM(bool transition = true);
@@ -231,7 +235,8 @@ public:
     static float GetVolume(AudioPlayerType type);
     static void SetVolume(AudioPlayerType type, float volume);
 
-    static void SetAudioById(AudioPlayerType type, const EnumIdentifier& key, bool transition, float startPosition);
+    static void SetAudioById(AudioPlayerType type, const EnumIdentifier& key, bool transition,
+                             float startPosition);
     static float PlaySndById(const EnumIdentifier& key);
 
     // Back to the state before Setup, destroying the object (tests).

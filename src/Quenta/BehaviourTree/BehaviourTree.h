@@ -86,7 +86,9 @@ class InverterNode final : public IBehaviourNode {
 public:
     explicit InverterNode(BehaviourNodePtr node);
     BehaviourState Run(BehaviourContext& context) override { return Invert(Node->Run(context)); }
-    BehaviourState Resume(BehaviourContext&, BehaviourState innerState) override { return Invert(innerState); }
+    BehaviourState Resume(BehaviourContext&, BehaviourState innerState) override {
+        return Invert(innerState);
+    }
     void Reset() override { Node->Reset(); }
     BehaviourNodePtr Node;
 
@@ -132,7 +134,8 @@ public:
     explicit ActionNode(BehaviourFunction<T> handler) : Handler(std::move(handler)) {}
     BehaviourState Run(BehaviourContext& context) override {
         const auto state = Handler(static_cast<T&>(context));
-        if (state == BehaviourState::Running) context.Tree()->SetCurrentRunningNode(this);
+        if (state == BehaviourState::Running)
+            context.Tree()->SetCurrentRunningNode(this);
         return state;
     }
     BehaviourState Resume(BehaviourContext&, BehaviourState) override { throw NotImplementedException(); }
@@ -142,16 +145,20 @@ public:
 
 template <typename T> class ConditionNode final : public IBehaviourNode {
 public:
-    ConditionNode(BehaviourPredicate<T> handler, BehaviourNodePtr node) : Handler(std::move(handler)), Node(std::move(node)) {
-        if (Node) Node->SetPrevious(this);
+    ConditionNode(BehaviourPredicate<T> handler, BehaviourNodePtr node)
+        : Handler(std::move(handler)), Node(std::move(node)) {
+        if (Node)
+            Node->SetPrevious(this);
     }
     BehaviourState Run(BehaviourContext& context) override {
-        if (!Handler(static_cast<T&>(context))) return BehaviourState::Failed;
+        if (!Handler(static_cast<T&>(context)))
+            return BehaviourState::Failed;
         return Node ? Node->Run(context) : BehaviourState::Succeed;
     }
     BehaviourState Resume(BehaviourContext&, BehaviourState innerState) override { return innerState; }
     void Reset() override {
-        if (Node) Node->Reset();
+        if (Node)
+            Node->Reset();
     }
     BehaviourPredicate<T> Handler;
     BehaviourNodePtr Node;
@@ -168,11 +175,13 @@ public:
             // The tree's author keeps this loop finite: the condition must come true or the child
             // must run on.
             while (!Condition(static_cast<T&>(context)))
-                if (Node->Run(context) == BehaviourState::Running) return BehaviourState::Running;
+                if (Node->Run(context) == BehaviourState::Running)
+                    return BehaviourState::Running;
             return BehaviourState::Succeed;
         }
         while (count < RepeatCount) {
-            if (Node->Run(context) == BehaviourState::Running) return BehaviourState::Running;
+            if (Node->Run(context) == BehaviourState::Running)
+                return BehaviourState::Running;
             ++count;
         }
         return BehaviourState::Succeed;
@@ -217,57 +226,70 @@ public:
         stopped = true;
     }
     void ResetTree() {
-        if (RootNode) RootNode->Reset();
+        if (RootNode)
+            RootNode->Reset();
     }
     void Finish() {
         running_ = false;
         ResetTree();
-        if (!OnFinished.Empty()) OnFinished.Invoke(*typedContext_);
+        if (!OnFinished.Empty())
+            OnFinished.Invoke(*typedContext_);
     }
 
     void UpdateTree() {
-        if (!RootNode || !typedContext_ || !Context) return;
-        if (!running_ && (!Loop || stopped)) return;
+        if (!RootNode || !typedContext_ || !Context)
+            return;
+        if (!running_ && (!Loop || stopped))
+            return;
         BehaviourContext& context = *Context;
         context.UpdateContext();
         if (auto* node = CurrentRunningNode()) {
             auto state = node->Run(context);
-            if (state == BehaviourState::Running) return;
+            if (state == BehaviourState::Running)
+                return;
             SetCurrentRunningNode(nullptr);
             while (node->Previous()) {
                 node = node->Previous();
                 state = node->Resume(context, state);
-                if (state == BehaviourState::Running) return;
+                if (state == BehaviourState::Running)
+                    return;
             }
             Finish();
             return;
         }
-        if (RootNode->Run(context) != BehaviourState::Running) Finish();
+        if (RootNode->Run(context) != BehaviourState::Running)
+            Finish();
     }
 
     // Factories.
     static BehaviourNodePtr Action(BehaviourNodes::BehaviourFunction<T> function) {
         return std::make_shared<BehaviourNodes::ActionNode<T>>(std::move(function));
     }
-    static BehaviourNodePtr Condition(BehaviourNodes::BehaviourPredicate<T> predicate, BehaviourNodePtr child = nullptr) {
+    static BehaviourNodePtr Condition(BehaviourNodes::BehaviourPredicate<T> predicate,
+                                      BehaviourNodePtr child = nullptr) {
         return std::make_shared<BehaviourNodes::ConditionNode<T>>(std::move(predicate), std::move(child));
     }
     static BehaviourNodePtr Inverter(BehaviourNodePtr child) {
         return std::make_shared<BehaviourNodes::InverterNode>(std::move(child));
     }
-    static BehaviourNodePtr Repeater(BehaviourNodes::BehaviourPredicate<T> predicate, BehaviourNodePtr child) {
+    static BehaviourNodePtr Repeater(BehaviourNodes::BehaviourPredicate<T> predicate,
+                                     BehaviourNodePtr child) {
         return std::make_shared<BehaviourNodes::RepeaterNode<T>>(-1, std::move(predicate), std::move(child));
     }
     static BehaviourNodePtr Repeater(int repeatCount, BehaviourNodePtr child) {
         return std::make_shared<BehaviourNodes::RepeaterNode<T>>(repeatCount, nullptr, std::move(child));
     }
     template <typename... Nodes> static BehaviourNodePtr Selector(Nodes... children) {
-        return std::make_shared<BehaviourNodes::SelectorNode>(std::vector<BehaviourNodePtr>{std::move(children)...});
+        return std::make_shared<BehaviourNodes::SelectorNode>(
+            std::vector<BehaviourNodePtr>{std::move(children)...});
     }
     template <typename... Nodes> static BehaviourNodePtr Sequence(Nodes... children) {
-        return std::make_shared<BehaviourNodes::SequenceNode>(std::vector<BehaviourNodePtr>{std::move(children)...});
+        return std::make_shared<BehaviourNodes::SequenceNode>(
+            std::vector<BehaviourNodePtr>{std::move(children)...});
     }
-    static BehaviourNodePtr Wait(float seconds) { return std::make_shared<BehaviourNodes::WaitNode>(seconds); }
+    static BehaviourNodePtr Wait(float seconds) {
+        return std::make_shared<BehaviourNodes::WaitNode>(seconds);
+    }
 
 protected:
     void Awake() override {
@@ -276,7 +298,8 @@ protected:
             return;
         }
         auto* typed = dynamic_cast<T*>(Context.Get());
-        if (!typed) throw InvalidCastException("Specified cast is not valid.");
+        if (!typed)
+            throw InvalidCastException("Specified cast is not valid.");
         Context->SetTree(this);
         RootNode = Build(typed);
         if (!RootNode) {
@@ -284,14 +307,17 @@ protected:
             return;
         }
         typedContext_ = typed;
-        if (RunOnAwake) running_ = true;
+        if (RunOnAwake)
+            running_ = true;
     }
     void Start() override { Begin(); }
     void Update() override {
-        if (UpdateMethod == UpdateMethods::OnUpdate) UpdateTree();
+        if (UpdateMethod == UpdateMethods::OnUpdate)
+            UpdateTree();
     }
     void FixedUpdate() override {
-        if (UpdateMethod == UpdateMethods::OnFixedUpdate) UpdateTree();
+        if (UpdateMethod == UpdateMethods::OnFixedUpdate)
+            UpdateTree();
     }
 
     bool stopped = false;

@@ -68,10 +68,16 @@ void RegisterBlackFade() {
 
 } // namespace
 
-void SceneRouterContext::Parameters(std::any data) { State().parameters = std::move(data); }
+void SceneRouterContext::Parameters(std::any data) {
+    State().parameters = std::move(data);
+}
 
-bool SceneRouter::Enabled() { return State().enabled; }
-const std::unordered_map<EnumIdentifier, SceneRouterNode>& SceneRouter::Nodes() { return State().nodes; }
+bool SceneRouter::Enabled() {
+    return State().enabled;
+}
+const std::unordered_map<EnumIdentifier, SceneRouterNode>& SceneRouter::Nodes() {
+    return State().nodes;
+}
 const std::unordered_map<EnumIdentifier, LoadingAnimatorData>& SceneRouter::LoadingAnimators() {
     return State().animators;
 }
@@ -83,13 +89,24 @@ const SceneRouterNode* SceneRouter::CurrentNode() {
     auto& s = State();
     return s.current ? &s.nodes.at(*s.current) : nullptr;
 }
-const LoadingAnimatorData& SceneRouter::DefaultLoadingAnimator() { return State().defaultAnimator; }
-const std::any& SceneRouter::Parameters() { return State().parameters; }
-void SceneRouter::SetParameters(std::any data) { State().parameters = std::move(data); }
-bool SceneRouter::QuitOnRootNode() { return State().quitOnRootNode; }
-void SceneRouter::SetQuitOnRootNode(bool quit) { State().quitOnRootNode = quit; }
+const LoadingAnimatorData& SceneRouter::DefaultLoadingAnimator() {
+    return State().defaultAnimator;
+}
+const std::any& SceneRouter::Parameters() {
+    return State().parameters;
+}
+void SceneRouter::SetParameters(std::any data) {
+    State().parameters = std::move(data);
+}
+bool SceneRouter::QuitOnRootNode() {
+    return State().quitOnRootNode;
+}
+void SceneRouter::SetQuitOnRootNode(bool quit) {
+    State().quitOnRootNode = quit;
+}
 
-SceneRouterNode SceneRouter::MakeNode(EnumIdentifier identifier, std::string path, std::string scene, bool isRoot) {
+SceneRouterNode SceneRouter::MakeNode(EnumIdentifier identifier, std::string path, std::string scene,
+                                      bool isRoot) {
     SceneRouterNode node;
     node.Identifier = std::move(identifier);
     node.Path = Split(path);
@@ -109,7 +126,8 @@ void SceneRouter::Setup(const SceneRouterConfig& config) {
         if (node.IsRoot && s.root)
             return;
         if (!s.nodes.emplace(node.Identifier, node).second)
-            throw SceneRouterKeyException("An item with the same key has already been added. Key: " + node.Identifier.ToString());
+            throw SceneRouterKeyException("An item with the same key has already been added. Key: " +
+                                          node.Identifier.ToString());
         s.order.push_back(node.Identifier);
         if (node.IsRoot)
             s.root = node.Identifier;
@@ -120,14 +138,16 @@ void SceneRouter::Setup(const SceneRouterConfig& config) {
     if (current != config.SceneNodes.end())
         s.current = current->Identifier;
     else
-        DebugLog::LogWarning("Current scene '" + active +
-                             "' is not included in this scene notes, SceneRouter.Back() won't work properly in this scene.");
+        DebugLog::LogWarning(
+            "Current scene '" + active +
+            "' is not included in this scene notes, SceneRouter.Back() won't work properly in this scene.");
     for (const auto& animator : config.LoadingAnimators)
         s.animators.insert_or_assign(animator.Identifier, animator);
     s.enabled = true;
 }
 
-std::optional<SceneRouterContext> SceneRouter::GoTo(const SceneRouterNode& node, const LoadingAnimatorData* loadingAnimator) {
+std::optional<SceneRouterContext> SceneRouter::GoTo(const SceneRouterNode& node,
+                                                    const LoadingAnimatorData* loadingAnimator) {
     auto& s = State();
     if (!s.enabled)
         return std::nullopt;
@@ -149,7 +169,8 @@ const SceneRouterNode& SceneRouter::FindNode(const EnumIdentifier& identifier) {
     const auto found = s.nodes.find(identifier);
     if (found == s.nodes.end()) {
         DebugLog::LogError("The specific scene node '" + identifier.ToString() + "' is not found.");
-        throw SceneRouterKeyException("The given key '" + identifier.ToString() + "' was not present in the dictionary.");
+        throw SceneRouterKeyException("The given key '" + identifier.ToString() +
+                                      "' was not present in the dictionary.");
     }
     return found->second;
 }
@@ -207,7 +228,9 @@ bool SceneRouter::ValidateLoadingTemplate(const std::string& templatePath) {
     return valid;
 }
 
-void SceneRouter::Reset() { State() = RouterState(); }
+void SceneRouter::Reset() {
+    State() = RouterState();
+}
 
 void LoadingAnimator::Awake() {
     Engine::GameObject::DontDestroyOnLoad(GetGameObject());
@@ -227,7 +250,9 @@ void LoadingAnimator::ReadyToLoad() {
         operation_->Completed.Subscribe([loaded](Engine::AsyncOperation&) { loaded(); });
 }
 
-void LoadingAnimator::FinishLoading() { Engine::Object::Destroy(GetGameObject()); }
+void LoadingAnimator::FinishLoading() {
+    Engine::Object::Destroy(GetGameObject());
+}
 
 void BlackFade::AboutToLoad() {
     phase_ = Phase::Covering;

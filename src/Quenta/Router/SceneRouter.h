@@ -110,7 +110,8 @@ public:
     // router disabled; an identifier configured twice throws SceneRouterKeyException.
     static void Setup(const SceneRouterConfig& config);
 
-    template <typename T> static SceneRouterNode Node(T identifier, std::string path, std::string scene, bool isRoot = false) {
+    template <typename T>
+    static SceneRouterNode Node(T identifier, std::string path, std::string scene, bool isRoot = false) {
         return MakeNode(EnumIdentifier::Wrap(identifier), std::move(path), std::move(scene), isRoot);
     }
     template <typename T> static SceneRouterNode Root(T identifier, std::string scene) {
@@ -126,7 +127,8 @@ public:
                                                   const LoadingAnimatorData* loadingAnimator = nullptr);
     // The node registered under scene; an unknown one throws SceneRouterKeyException.
     template <typename T>
-    static std::optional<SceneRouterContext> GoTo(T scene, const LoadingAnimatorData* loadingAnimator = nullptr) {
+    static std::optional<SceneRouterContext> GoTo(T scene,
+                                                  const LoadingAnimatorData* loadingAnimator = nullptr) {
         return GoTo(FindNode(EnumIdentifier::Wrap(scene)), loadingAnimator);
     }
     // To the parent node by path; from the root (or a one-part path) to the root, or quits the
@@ -134,7 +136,9 @@ public:
     // a scene that is no node of the configuration.
     static std::optional<SceneRouterContext> Back(const LoadingAnimatorData* loadingAnimator = nullptr);
 
-    template <typename T> static void SetLoadingAnimator(T animator) { SetDefault(EnumIdentifier::Wrap(animator)); }
+    template <typename T> static void SetLoadingAnimator(T animator) {
+        SetDefault(EnumIdentifier::Wrap(animator));
+    }
     // The configured loading animator, or nullptr.
     template <typename T> static const LoadingAnimatorData* GetLoadingAnimator(T animator) {
         return FindAnimator(EnumIdentifier::Wrap(animator));
@@ -148,7 +152,8 @@ public:
     static void Reset();
 
 private:
-    static SceneRouterNode MakeNode(EnumIdentifier identifier, std::string path, std::string scene, bool isRoot);
+    static SceneRouterNode MakeNode(EnumIdentifier identifier, std::string path, std::string scene,
+                                    bool isRoot);
     static const SceneRouterNode& FindNode(const EnumIdentifier& identifier);
     static const LoadingAnimatorData* FindAnimator(const EnumIdentifier& identifier);
     static void SetDefault(const EnumIdentifier& identifier);

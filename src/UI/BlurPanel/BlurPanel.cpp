@@ -24,7 +24,8 @@ Engine::Camera* CameraOf(Engine::BlurSource* source) {
 void BlurPanel::Awake() {
     EnsureInitialized();
     if (image) {
-        const auto& material = image->GetMaterial() ? image->GetMaterial() : Engine::TranslucentImage::DefaultMaterial();
+        const auto& material =
+            image->GetMaterial() ? image->GetMaterial() : Engine::TranslucentImage::DefaultMaterial();
         blurMat = std::make_shared<Engine::Material>(*material);
         image->SetMaterial(blurMat);
     }
@@ -74,7 +75,9 @@ void BlurPanel::FixSourceAndEnableBlur() {
     }
 }
 
-void BlurPanel::OnEnable() { RenderOnce().Forget(); }
+void BlurPanel::OnEnable() {
+    RenderOnce().Forget();
+}
 
 Engine::Task<> BlurPanel::RenderOnce() {
     if (operating)
@@ -146,6 +149,8 @@ Engine::Task<> BlurPanel::RenderOnce() {
     }
 }
 
-void BlurPanel::OnDestroy() { blurMat.reset(); }
+void BlurPanel::OnDestroy() {
+    blurMat.reset();
+}
 
 } // namespace UI

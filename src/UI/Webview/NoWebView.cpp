@@ -3,7 +3,11 @@
 
 #ifndef ORVANE_HAVE_WEBKIT
 namespace UI {
-bool PlatformWebView::Available() { return false; }
-std::unique_ptr<PlatformWebView> PlatformWebView::Create() { return nullptr; }
+bool PlatformWebView::Available() {
+    return false;
+}
+std::unique_ptr<PlatformWebView> PlatformWebView::Create() {
+    return nullptr;
+}
 } // namespace UI
 #endif

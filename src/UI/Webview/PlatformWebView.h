@@ -9,7 +9,8 @@
 namespace UI {
 
 struct WebViewCallbacks {
-    std::function<void(const std::string&)> FromJS, OnError, OnHttpError, OnLoaded, OnStarted, OnHooked, OnCookies;
+    std::function<void(const std::string&)> FromJS, OnError, OnHttpError, OnLoaded, OnStarted, OnHooked,
+        OnCookies;
 };
 
 struct WebViewSettings {

@@ -13,7 +13,8 @@ namespace UI {
 namespace {
 
 constexpr const char* BridgeScript =
-    "window.orvane = { call: function (message) { window.webkit.messageHandlers.orvane.postMessage(String(message)); } };";
+    "window.orvane = { call: function (message) { "
+    "window.webkit.messageHandlers.orvane.postMessage(String(message)); } };";
 
 class WebKitView final : public PlatformWebView {
 public:
@@ -107,7 +108,9 @@ private:
 
 } // namespace
 
-bool PlatformWebView::Available() { return true; }
+bool PlatformWebView::Available() {
+    return true;
+}
 
 std::unique_ptr<PlatformWebView> PlatformWebView::Create() {
     static const bool gtk = gtk_init_check(nullptr, nullptr);

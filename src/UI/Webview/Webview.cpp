@@ -54,7 +54,9 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 // ---- deep-link intake ----
 
-void DeepLinkIntake::SetTrigger(std::function<void(const std::string&)> trigger) { Trigger() = std::move(trigger); }
+void DeepLinkIntake::SetTrigger(std::function<void(const std::string&)> trigger) {
+    Trigger() = std::move(trigger);
+}
 
 void DeepLinkIntake::TriggerManually(const std::string& link) {
     if (Trigger())
@@ -63,7 +65,9 @@ void DeepLinkIntake::TriggerManually(const std::string& link) {
 
 // ---- EmbeddedWebview ----
 
-void EmbeddedWebview::SetGameWebHost(std::string host) { GameWebHost() = Lower(host); }
+void EmbeddedWebview::SetGameWebHost(std::string host) {
+    GameWebHost() = Lower(host);
+}
 
 bool EmbeddedWebview::IsDeepLink(const std::string& message) {
     const std::string lower = Lower(message);
@@ -92,9 +96,9 @@ std::string EmbeddedWebview::PreparePackagedPage(const std::string& url) {
     // The name comes with the sign-in URL from outside: it must stay inside the packaged files and
     // the cache folder.
     const std::filesystem::path name(url);
-    const bool escapes = name.is_absolute() || std::any_of(name.begin(), name.end(), [](const std::filesystem::path& part) {
-                             return part == "..";
-                         });
+    const bool escapes =
+        name.is_absolute() ||
+        std::any_of(name.begin(), name.end(), [](const std::filesystem::path& part) { return part == ".."; });
     if (escapes || !url.ends_with(".html")) {
         Engine::Log::Error("EmbeddedWebview: '" + Util::LogRedaction::Redact(url) + "' is no packaged page.");
         return "about:blank";
@@ -161,9 +165,13 @@ void EmbeddedWebview::Continue() {
 
 // ---- UniversalWebviewUI ----
 
-UniversalWebviewUI* UniversalWebviewUI::Instance() { return Current().Get(); }
+UniversalWebviewUI* UniversalWebviewUI::Instance() {
+    return Current().Get();
+}
 
-void UniversalWebviewUI::SetWebviewEnabledSource(std::function<bool()> source) { WebviewSource() = std::move(source); }
+void UniversalWebviewUI::SetWebviewEnabledSource(std::function<bool()> source) {
+    WebviewSource() = std::move(source);
+}
 
 bool UniversalWebviewUI::WebviewEnabled() {
     return PlatformWebView::Available() && WebviewSource() && WebviewSource()();
@@ -174,7 +182,9 @@ int UniversalWebviewUI::TopMargin(int screenHeight) {
     return static_cast<int>(std::nearbyint(margin));
 }
 
-void UniversalWebviewUI::Awake() { Current() = this; }
+void UniversalWebviewUI::Awake() {
+    Current() = this;
+}
 
 void UniversalWebviewUI::OnDestroy() {
     if (Current().Get() == this)

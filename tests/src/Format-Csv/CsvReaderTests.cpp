@@ -14,7 +14,8 @@ using Rows = std::vector<std::vector<std::string>>;
 
 Rows ReadAll(CsvReader reader) {
     Rows rows;
-    while (auto row = reader.NextLine()) rows.push_back(*row);
+    while (auto row = reader.NextLine())
+        rows.push_back(*row);
     return rows;
 }
 
@@ -26,17 +27,17 @@ struct CsvCase {
 
 class CsvRows : public ::testing::TestWithParam<CsvCase> {};
 
-TEST_P(CsvRows, SplitIntoRawCells) { EXPECT_EQ(ReadAll(CsvReader::FromString(GetParam().text)), GetParam().rows); }
+TEST_P(CsvRows, SplitIntoRawCells) {
+    EXPECT_EQ(ReadAll(CsvReader::FromString(GetParam().text)), GetParam().rows);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CsvRows,
     ::testing::Values(
-        CsvCase{"Empty", "", {}},
-        CsvCase{"LineBreaksOnly", "\r\n\n\r", {}},
+        CsvCase{"Empty", "", {}}, CsvCase{"LineBreaksOnly", "\r\n\n\r", {}},
         CsvCase{"TwoRows", "p,q\nr", {{"p", "q"}, {"r"}}},
         CsvCase{"BlankLinesAndCrLf", "a,b\r\n\r\n\nc\r\n", {{"a", "b"}, {"c"}}},
-        CsvCase{"TrailingCommaMakesEmptyCell", "p,", {{"p", ""}}},
-        CsvCase{"LoneComma", ",", {{"", ""}}},
+        CsvCase{"TrailingCommaMakesEmptyCell", "p,", {{"p", ""}}}, CsvCase{"LoneComma", ",", {{"", ""}}},
         CsvCase{"EmptyMiddleCells", "a,,b,\nc", {{"a", "", "b", ""}, {"c"}}},
         CsvCase{"QuotedCellKeepsItsQuotes", "\"x\",y", {{"\"x\"", "y"}}},
         CsvCase{"QuotedCellHoldsCommaAndLineFeed", "\"a,b\nc\",d", {{"\"a,b\nc\"", "d"}}},
@@ -64,10 +65,14 @@ TEST(CsvReader, NextLineStaysEmptyOnceEveryRowWasRead) {
 }
 
 TEST(CsvReader, BytesAreUtf8AndAByteOrderMarkStaysInTheFirstCell) {
-    const std::string text = "\xEF\xBB\xBF" "名,b";
+    const std::string text = "\xEF\xBB\xBF"
+                             "名,b";
     std::vector<std::byte> bytes;
-    for (char c : text) bytes.push_back(static_cast<std::byte>(c));
-    EXPECT_EQ(ReadAll(CsvReader::FromBytes(bytes)), (Rows{{"\xEF\xBB\xBF" "名", "b"}}));
+    for (char c : text)
+        bytes.push_back(static_cast<std::byte>(c));
+    EXPECT_EQ(ReadAll(CsvReader::FromBytes(bytes)), (Rows{{"\xEF\xBB\xBF"
+                                                           "名",
+                                                           "b"}}));
 }
 
 } // namespace

@@ -24,13 +24,15 @@ protected:
         auto* viewport = Engine::GameObject::CreateUI("Viewport", scrollObject->GetTransform());
         viewport->GetRectTransform()->SetSizeDelta({400, 300});
         auto* content = Engine::GameObject::CreateUI("Content", viewport->GetTransform());
-        content->GetRectTransform()->SetSizeDelta(horizontal ? Engine::Vector2{200.0f * count, 300} : Engine::Vector2{400, 100.0f * count});
+        content->GetRectTransform()->SetSizeDelta(horizontal ? Engine::Vector2{200.0f * count, 300}
+                                                             : Engine::Vector2{400, 100.0f * count});
         scroll->SetContent(content->GetRectTransform());
         scroll->SetViewport(viewport->GetRectTransform());
         for (int i = 0; i < count; ++i) {
             auto* item = Engine::GameObject::CreateUI("Item", content->GetTransform());
             item->GetRectTransform()->SetSizeDelta({100, 100});
-            item->GetTransform()->SetLocalPosition(horizontal ? Engine::Vector3{200.0f * i, 0, 0} : Engine::Vector3{0, -100.0f * i, 0});
+            item->GetTransform()->SetLocalPosition(horizontal ? Engine::Vector3{200.0f * i, 0, 0}
+                                                              : Engine::Vector3{0, -100.0f * i, 0});
             items.push_back(item);
         }
     }

@@ -43,7 +43,7 @@ TEST_F(SceneComponentsTest, ParticlesFollowTheSharedStateWithinAFrame) {
     };
     // 2 keeps the last start speed; other values change nothing.
     for (const auto& [state, rate, speed] : {Step{0, 20, 25}, Step{1, 60, 50}, Step{2, 0, 50}, Step{7, 0, 50},
-                                            Step{1, 60, 50}, Step{0, 20, 25}, Step{2, 0, 25}}) {
+                                             Step{1, 60, 50}, Step{0, 20, 25}, Step{2, 0, 25}}) {
         PersParticle::State = state;
         Frames(1);
         for (auto* pers : {a, b}) {
@@ -71,14 +71,17 @@ TEST_F(SceneComponentsTest, AColliderButtonClicksWhenThePressBeganAndEndedOnIt) 
     cameraObject->GetTransform()->SetPosition({0, 0, -10});
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->SetOrthographic(true);
-    camera->SetOrthographicSize(5.4f);  // 100 pixels a unit
+    camera->SetOrthographicSize(5.4f); // 100 pixels a unit
     auto* button = Engine::GameObject::Create("button");
     button->AddComponent<Engine::BoxCollider2D>()->SetSize({2, 2});
     int clicks = 0;
     button->AddComponent<GraphicComponents::PolygonColliderBtn>()->OnClick.Subscribe([&] { ++clicks; });
     const auto play = [&](Engine::Vector2 down, Engine::Vector2 up) {
         Engine::ScriptedInputSource script;
-        script.MouseMove(down, 0).MouseButton(0, true, down, 0.2).MouseMove(up, 0.4).MouseButton(0, false, up, 0.6);
+        script.MouseMove(down, 0)
+            .MouseButton(0, true, down, 0.2)
+            .MouseMove(up, 0.4)
+            .MouseButton(0, false, up, 0.6);
         script.SetOrigin(Engine::Clock::NowNanoseconds());
         script.Attach();
         ASSERT_TRUE(Engine::Application::RunUntil([&] { return script.Finished(); }, 60));

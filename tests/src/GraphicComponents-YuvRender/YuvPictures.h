@@ -14,10 +14,10 @@ namespace YuvTesting {
 // width x height in a 4 x 3 grid of flat blocks of distinct colours; alpha falls off to the right
 // when translucent.
 inline Engine::PixelImage Blocks(int width, int height, bool translucent = false) {
-    static const Engine::Color32 colours[12] = {{230, 40, 40, 255},  {40, 200, 60, 255},   {50, 70, 220, 255},
-                                                {240, 220, 40, 255}, {250, 250, 250, 255}, {20, 20, 20, 255},
-                                                {200, 60, 200, 255}, {60, 200, 210, 255},  {128, 128, 128, 255},
-                                                {250, 140, 30, 255}, {110, 60, 20, 255},   {90, 150, 90, 255}};
+    static const Engine::Color32 colours[12] = {
+        {230, 40, 40, 255},   {40, 200, 60, 255},  {50, 70, 220, 255},  {240, 220, 40, 255},
+        {250, 250, 250, 255}, {20, 20, 20, 255},   {200, 60, 200, 255}, {60, 200, 210, 255},
+        {128, 128, 128, 255}, {250, 140, 30, 255}, {110, 60, 20, 255},  {90, 150, 90, 255}};
     Engine::PixelImage image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -29,8 +29,8 @@ inline Engine::PixelImage Blocks(int width, int height, bool translucent = false
     return image;
 }
 
-inline std::vector<std::uint8_t> Pack(const Engine::PixelImage& image, bool bt709 = true, bool limited = false,
-                                      bool yuv444 = false) {
+inline std::vector<std::uint8_t> Pack(const Engine::PixelImage& image, bool bt709 = true,
+                                      bool limited = false, bool yuv444 = false) {
     Tools::Veximg::PackOptions options;
     options.quality = 100;
     options.bt709 = bt709;

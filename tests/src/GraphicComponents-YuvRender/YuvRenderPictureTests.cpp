@@ -13,9 +13,9 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/Canvas.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIFactory.h"
 
@@ -64,7 +64,8 @@ protected:
     }
     // A picture's image, size canvas units, centred at x on the canvas.
     static GraphicComponents::YuvRender_Image* Show(Engine::Canvas* canvas, const std::string& name,
-                                                    const std::vector<std::uint8_t>& bytes, float x, Engine::Vector2 size) {
+                                                    const std::vector<std::uint8_t>& bytes, float x,
+                                                    Engine::Vector2 size) {
         auto* go = Engine::GameObject::CreateUI(name, canvas->GetTransform());
         go->SetActive(false);
         go->GetRectTransform()->SetSizeDelta(size);
@@ -80,11 +81,13 @@ protected:
 
 // Compares the screen at the centre of every block of a picture drawn centred at canvas x with the
 // given canvas size against the decode; transparent blocks must show the sky.
-void ExpectBlocksMatch(const PixelImage& screen, const PixelImage& decoded, float x, Engine::Vector2 size, bool alpha) {
+void ExpectBlocksMatch(const PixelImage& screen, const PixelImage& decoded, float x, Engine::Vector2 size,
+                       bool alpha) {
     const float left = Width / 2.0f + x / 2 - size.x / 4, bottom = Height / 2.0f - size.y / 4;
     for (int by = 0; by < 3; ++by)
         for (int bx = 0; bx < 4; ++bx) {
-            const int px = static_cast<int>((bx + 0.5f) * decoded.width / 4), py = static_cast<int>((by + 0.5f) * decoded.height / 3);
+            const int px = static_cast<int>((bx + 0.5f) * decoded.width / 4),
+                      py = static_cast<int>((by + 0.5f) * decoded.height / 3);
             const int sx = static_cast<int>(left + (px + 0.5f) * (size.x / 2) / decoded.width);
             const int sy = static_cast<int>(bottom + (py + 0.5f) * (size.y / 2) / decoded.height);
             const Color32 expected = alpha && bx == 3 ? Color32::FromColor(Sky) : decoded.At(px, py);

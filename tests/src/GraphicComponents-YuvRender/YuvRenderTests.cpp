@@ -24,9 +24,8 @@ protected:
     void SetUp() override {
         Engine::Log::SetStderrEnabled(false);
         Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
-        id_ = Engine::Log::MessageReceived().Subscribe([this](const std::string& m, const std::string&, Engine::LogType) {
-            messages_ += m + "\n";
-        });
+        id_ = Engine::Log::MessageReceived().Subscribe(
+            [this](const std::string& m, const std::string&, Engine::LogType) { messages_ += m + "\n"; });
     }
     void TearDown() override {
         Engine::Log::MessageReceived().Unsubscribe(id_);
@@ -40,7 +39,8 @@ protected:
         go->AddComponent<Engine::Image>();
         auto* yuv = go->AddComponent<YuvRender_Image>();
         if (!bytes.empty())
-            yuv->Img = std::make_shared<const Engine::TextAsset>(name, std::string(bytes.begin(), bytes.end()));
+            yuv->Img =
+                std::make_shared<const Engine::TextAsset>(name, std::string(bytes.begin(), bytes.end()));
         return yuv;
     }
     static int Uses(const std::string& name) {
@@ -82,7 +82,7 @@ TEST_F(YuvRender, TheShaderFollowsTheColourRangeAndTheTarget) {
         const char* path;
     };
     for (const auto& [limited, path] : {Case{false, "Shaders/YUV/YuvBT709FAlphaUIShader"},
-                                       Case{true, "Shaders/YUV/YuvBT709HAlphaUIShader"}}) {
+                                        Case{true, "Shaders/YUV/YuvBT709HAlphaUIShader"}}) {
         const std::string name = limited ? "limited" : "full";
         auto* yuv = Make(name, {});
         yuv->veximg = Corvik::Images::Veximg::FromBytes(name, YuvTesting::Pack(picture, true, limited));
@@ -98,13 +98,14 @@ TEST_F(YuvRender, TheShaderFollowsTheColourRangeAndTheTarget) {
 }
 
 TEST_F(YuvRender, PlaneTexturesAreOneChannelAndUpright) {
-    const std::vector<std::uint8_t> plane = {1, 2, 3, 4, 5, 6};  // two rows of three, top row first
+    const std::vector<std::uint8_t> plane = {1, 2, 3, 4, 5, 6}; // two rows of three, top row first
     const auto texture = GraphicComponents::YuvRenderBase::TextureFromBytes(3, 2, plane);
     EXPECT_EQ(texture->Format(), Engine::TextureFormat::R8);
     EXPECT_EQ(texture->Width(), 3);
     EXPECT_EQ(texture->Height(), 2);
     const auto raw = texture->GetRawTextureData();
-    EXPECT_EQ(std::vector<std::uint8_t>(raw.begin(), raw.end()), (std::vector<std::uint8_t>{4, 5, 6, 1, 2, 3}));
+    EXPECT_EQ(std::vector<std::uint8_t>(raw.begin(), raw.end()),
+              (std::vector<std::uint8_t>{4, 5, 6, 1, 2, 3}));
 }
 
 } // namespace

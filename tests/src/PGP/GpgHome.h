@@ -22,7 +22,8 @@ public:
     void Gpg(const std::string& args, const std::string& faked = "",
              const std::string& output = "/dev/null") const {
         std::string command = std::string(ORVANE_GPG_PROGRAM) + " --homedir '" + Home() +
-                              "' --batch --yes --quiet --pinentry-mode loopback --passphrase '" + passphrase_ + "'";
+                              "' --batch --yes --quiet --pinentry-mode loopback --passphrase '" +
+                              passphrase_ + "'";
         if (!faked.empty())
             command += " --faked-system-time '" + faked + "!' --ignore-time-conflict";
         ASSERT_EQ(Run(command + " " + args + " >'" + output + "' 2>/dev/null"), 0) << args;

@@ -22,7 +22,9 @@ using PgpTesting::GpgHome;
 std::span<const std::uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
-std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 // Throw-away keys made once: "alice" and "bob" (Ed25519 signing primary with a Curve25519
 // encryption subkey, unprotected), "signonly" (no encryption subkey) and "locked" (like alice,
@@ -69,7 +71,9 @@ protected:
         const std::string fingerprint = line.substr(line.size() - 41, 40);
         return ExportSecret("--export-secret-subkeys '" + fingerprint + "!'");
     }
-    static KeyRing Public(const std::string& name) { return PgpKey::GetPublicKeyFromString(gpg_->Export(name)); }
+    static KeyRing Public(const std::string& name) {
+        return PgpKey::GetPublicKeyFromString(gpg_->Export(name));
+    }
 
     static std::string WriteTemp(const std::string& name, const std::string& bytes) {
         const std::string path = gpg_->File(name);
@@ -87,7 +91,8 @@ protected:
     static std::string Payload(std::size_t size) {
         std::mt19937 random(7);
         std::string payload(size, '\0');
-        for (char& c : payload) c = static_cast<char>(random());
+        for (char& c : payload)
+            c = static_cast<char>(random());
         return payload;
     }
 
@@ -108,14 +113,16 @@ TEST_F(PgpSigningEncryption, OurDetachedSignatureVerifiesWithGpg) {
     const std::string status = TestSupport::ReadFile(statusFile);
     EXPECT_NE(status.find("GOODSIG"), std::string::npos) << status;
     // VALIDSIG ... <sig class> <hash algo 10 = SHA-512> 00 <fingerprint>
-    EXPECT_NE(status.find(" 4 0 22 10 00 "), std::string::npos) << "EdDSA, SHA-512, binary document: " << status;
+    EXPECT_NE(status.find(" 4 0 22 10 00 "), std::string::npos)
+        << "EdDSA, SHA-512, binary document: " << status;
     // And through our own verification.
     EXPECT_TRUE(PgpSigning::VerifySignature(Bytes(data), signature, *Public("alice"), nullptr));
     EXPECT_FALSE(PgpSigning::VerifySignature(Bytes("changed"), signature, *Public("alice"), nullptr));
 }
 
 TEST_F(PgpSigningEncryption, FindSecretKeyByBlankFullShortAndDecimalIds) {
-    const auto keys = PgpKey::GetPrivateKeyFromString(ExportBobsEncryptionSubkeyOnly() + ExportSecret("alice@test.invalid"));
+    const auto keys = PgpKey::GetPrivateKeyFromString(ExportBobsEncryptionSubkeyOnly() +
+                                                      ExportSecret("alice@test.invalid"));
     ASSERT_EQ(keys->Keys().size(), 3u);
     const auto& bobsSubkey = keys->Keys()[0];
     ASSERT_TRUE(bobsSubkey.IsEncryptionKey && !bobsSubkey.IsSigningKey && !bobsSubkey.IsMasterKey)
@@ -123,12 +130,15 @@ TEST_F(PgpSigningEncryption, FindSecretKeyByBlankFullShortAndDecimalIds) {
     const PgpSecretKey* alicePrimary = nullptr;
     const PgpSecretKey* aliceSub = nullptr;
     for (const auto& key : keys->Keys()) {
-        if (key.Ring == 1 && key.IsMasterKey) alicePrimary = &key;
-        if (key.Ring == 1 && !key.IsMasterKey) aliceSub = &key;
+        if (key.Ring == 1 && key.IsMasterKey)
+            alicePrimary = &key;
+        if (key.Ring == 1 && !key.IsMasterKey)
+            aliceSub = &key;
     }
     ASSERT_TRUE(alicePrimary && aliceSub);
     std::string shortLower = alicePrimary->KeyId.substr(8);
-    for (char& c : shortLower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : shortLower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string decimal = std::to_string(std::stoull(alicePrimary->KeyId, nullptr, 16));
 
     struct Case {
@@ -147,8 +157,8 @@ TEST_F(PgpSigningEncryption, FindSecretKeyByBlankFullShortAndDecimalIds) {
         std::string id;
         std::string message;
     };
-    for (const auto& [id, message] : std::vector<Failure>{{"xz", "invalid keyId 'xz'"},
-                                                          {"ABCDEF12", "secret key with id 'ABCDEF12' not found"}}) {
+    for (const auto& [id, message] : std::vector<Failure>{
+             {"xz", "invalid keyId 'xz'"}, {"ABCDEF12", "secret key with id 'ABCDEF12' not found"}}) {
         try {
             (void)PgpKey::FindSecretKey(*keys, id);
             ADD_FAILURE() << id;
@@ -171,21 +181,24 @@ TEST_F(PgpSigningEncryption, SigningWithAnEncryptionSubkeyIsRefused) {
     } catch (const Engine::InvalidOperationException& e) {
         EXPECT_STREQ(e.what(), "selected secret key is not a signing key");
     }
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("sign failed: selected secret key is not a signing key"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStdout().find("sign failed: selected secret key is not a signing key"),
+        std::string::npos);
     EXPECT_THROW((void)PgpEncrypt::EncryptAndSign("f", Bytes("x"), *alice, sub.KeyId, *Public("bob")),
                  Engine::InvalidOperationException);
 }
 
 TEST_F(PgpSigningEncryption, OurSignedEncryptedMessageDecryptsAndVerifiesWithGpg) {
     const std::string data = Payload(40000);
-    const auto message = PgpEncrypt::EncryptAndSign("payload.bin", Bytes(data), *Secret("alice"), "", *Public("bob"));
+    const auto message =
+        PgpEncrypt::EncryptAndSign("payload.bin", Bytes(data), *Secret("alice"), "", *Public("bob"));
     ASSERT_FALSE(message.empty());
     EXPECT_NE(message[0] & 0x80, 0) << "binary OpenPGP, not armour";
     std::string status;
     const std::string plain = GpgDecrypt(WriteTemp("to-bob.pgp", Text(message)), status);
     EXPECT_EQ(plain, data);
-    for (const char* line : {"DECRYPTION_OKAY", "GOODSIG", "PLAINTEXT 62 ", "payload.bin", "BEGIN_DECRYPTION"})
+    for (const char* line :
+         {"DECRYPTION_OKAY", "GOODSIG", "PLAINTEXT 62 ", "payload.bin", "BEGIN_DECRYPTION"})
         EXPECT_NE(status.find(line), std::string::npos) << line << "\n" << status;
     EXPECT_NE(status.find("DECRYPTION_INFO 2 9"), std::string::npos) << "MDC with AES-256: " << status;
     // And through ours, with bob's secret key.
@@ -196,10 +209,11 @@ TEST_F(PgpSigningEncryption, AMessageMadeByGpgDecryptsAndVerifiesThroughOurs) {
     const std::string data = "gpg made this\n";
     const std::string file = WriteTemp("from-bob.txt", data);
     const std::string out = gpg_->File("from-bob.pgp");
-    gpg_->Gpg("--trust-model always --local-user bob@test.invalid --recipient alice@test.invalid --output '" + out +
-              "' --sign --encrypt '" + file + "'");
+    gpg_->Gpg("--trust-model always --local-user bob@test.invalid --recipient alice@test.invalid --output '" +
+              out + "' --sign --encrypt '" + file + "'");
     const std::string message = TestSupport::ReadFile(out);
-    EXPECT_EQ(Text(PgpEncrypt::DecryptAndVerify(Bytes(message), *Secret("alice"), *Public("bob"), nullptr)), data);
+    EXPECT_EQ(Text(PgpEncrypt::DecryptAndVerify(Bytes(message), *Secret("alice"), *Public("bob"), nullptr)),
+              data);
 
     // Signed by bob but bob is not among the sender keys given.
     testing::internal::CaptureStdout();
@@ -218,9 +232,11 @@ TEST_F(PgpSigningEncryption, AMessageMadeByGpgDecryptsAndVerifiesThroughOurs) {
 
 TEST_F(PgpSigningEncryption, MessagesWithoutEncryptionOrSignatureAreRefused) {
     const std::string file = WriteTemp("plain.txt", "just signed\n");
-    const std::string signedOnly = gpg_->File("signed-only.pgp"), encryptedOnly = gpg_->File("encrypted-only.pgp");
+    const std::string signedOnly = gpg_->File("signed-only.pgp"),
+                      encryptedOnly = gpg_->File("encrypted-only.pgp");
     gpg_->Gpg("--local-user bob@test.invalid --output '" + signedOnly + "' --sign '" + file + "'");
-    gpg_->Gpg("--trust-model always --recipient alice@test.invalid --output '" + encryptedOnly + "' --encrypt '" + file + "'");
+    gpg_->Gpg("--trust-model always --recipient alice@test.invalid --output '" + encryptedOnly +
+              "' --encrypt '" + file + "'");
     struct Case {
         std::string path;
         std::string message;
@@ -228,8 +244,8 @@ TEST_F(PgpSigningEncryption, MessagesWithoutEncryptionOrSignatureAreRefused) {
     for (const auto& [path, message] : std::vector<Case>{{signedOnly, "encrypted data not found"},
                                                          {encryptedOnly, "no signature found to verify"}}) {
         try {
-            (void)PgpEncrypt::DecryptAndVerify(Bytes(TestSupport::ReadFile(path)), *Secret("alice"), *Public("bob"),
-                                               nullptr);
+            (void)PgpEncrypt::DecryptAndVerify(Bytes(TestSupport::ReadFile(path)), *Secret("alice"),
+                                               *Public("bob"), nullptr);
             ADD_FAILURE() << message;
         } catch (const std::exception& e) {
             EXPECT_EQ(std::string(e.what()), message);
@@ -249,12 +265,14 @@ TEST_F(PgpSigningEncryption, RecipientsWithoutAnEncryptionKeyAreRefused) {
 TEST_F(PgpSigningEncryption, TheSenderCanDecryptWhatItEncryptedForItselfToo) {
     const auto alice = Secret("alice");
     const std::string data = "for bob and me";
-    const auto message = PGPUtils::EncryptWithMyselfRecipientAndSign("n", Bytes(data), *alice, "", *Public("bob"));
+    const auto message =
+        PGPUtils::EncryptWithMyselfRecipientAndSign("n", Bytes(data), *alice, "", *Public("bob"));
     EXPECT_EQ(Text(PGPUtils::DecryptAndVerify(message, *alice, *Public("alice"), nullptr)), data);
     EXPECT_EQ(Text(PGPUtils::DecryptAndVerify(message, *Secret("bob"), *Public("alice"), nullptr)), data);
     // Without the sender added, alice cannot read it.
     const auto forBob = PgpEncrypt::EncryptAndSign("n", Bytes(data), *alice, "", *Public("bob"));
-    EXPECT_THROW((void)PgpEncrypt::DecryptAndVerify(forBob, *alice, *Public("alice"), nullptr), PgpCredentialException);
+    EXPECT_THROW((void)PgpEncrypt::DecryptAndVerify(forBob, *alice, *Public("alice"), nullptr),
+                 PgpCredentialException);
 }
 
 TEST_F(PgpSigningEncryption, AProtectedKeyNeedsItsPassPhrase) {
@@ -268,8 +286,11 @@ TEST_F(PgpSigningEncryption, AProtectedKeyNeedsItsPassPhrase) {
     const auto signature = PgpSigning::Sign(Bytes(data), *locked, "", "correct horse");
     EXPECT_TRUE(PgpSigning::VerifySignature(Bytes(data), signature, *Public("locked"), nullptr));
 
-    const auto message = PgpEncrypt::EncryptAndSign("n", Bytes(data), *Secret("alice"), "", *Public("locked"));
-    EXPECT_EQ(Text(PgpEncrypt::DecryptAndVerify(message, *locked, *Public("alice"), nullptr, "correct horse")), data);
+    const auto message =
+        PgpEncrypt::EncryptAndSign("n", Bytes(data), *Secret("alice"), "", *Public("locked"));
+    EXPECT_EQ(
+        Text(PgpEncrypt::DecryptAndVerify(message, *locked, *Public("alice"), nullptr, "correct horse")),
+        data);
     testing::internal::CaptureStdout();
     EXPECT_ANY_THROW((void)PgpEncrypt::DecryptAndVerify(message, *locked, *Public("alice"), nullptr, ""));
     testing::internal::GetCapturedStdout();

@@ -39,7 +39,8 @@ protected:
     static constexpr float Frame = 0.125f;
     void SetUp() override {
         Engine::Log::SetStderrEnabled(false);
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
+        Engine::Application::Initialize(
+            Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
         Engine::TaskScheduler::Install();
         Engine::PlayerPrefs::SetPathForTesting(content_.Path() / "prefs.json");
         Quenta::Audio::AudioResourceTypes::Register<Track>();
@@ -97,7 +98,8 @@ TEST_F(FrameworkAudio, SetupMakesThePersistentObjectWithTheTablesVolumes) {
     EXPECT_EQ(player->Player(AudioPlayerType::SndPlayer).VolumeKey, "Vexutools.Audio.Volume.SndPlayer");
     // Three identifiers; Calm of the table loaded first (a.audio.json) stays.
     EXPECT_EQ(AudioManager::ResourcesList().size(), 3u);
-    EXPECT_EQ(AudioManager::ResourcesList().at(Quenta::EnumIdentifier::Wrap(Track::Calm))->Name(), "Audio/calm.wav");
+    EXPECT_EQ(AudioManager::ResourcesList().at(Quenta::EnumIdentifier::Wrap(Track::Calm))->Name(),
+              "Audio/calm.wav");
     AudioManager::Setup("Tables");
     EXPECT_EQ(AudioManager::ResourcesList().size(), 3u) << "a second Setup does nothing";
 }
@@ -107,26 +109,31 @@ TEST_F(FrameworkAudio, CrossFadeEasesOutTheOldTrackThenInTheNewOne) {
     // Nothing playing yet: the first track starts at once, fading in from 0 (quadratic out).
     AudioManager::SetBGM(Track::Calm);
     EXPECT_NEAR(GainAfter(0), 0.0f, 1e-3f);
-    EXPECT_NEAR(GainAfter(4), 0.5f * 0.75f, 0.02f);  // 0.5 s: 1 - (1 - 0.5)^2 = 0.75 of 0.5
+    EXPECT_NEAR(GainAfter(4), 0.5f * 0.75f, 0.02f); // 0.5 s: 1 - (1 - 0.5)^2 = 0.75 of 0.5
     EXPECT_NEAR(GainAfter(5), 0.5f, 1e-3f);
     // A transition: the calm signal (1.0) fades out over 1 s, then the loud one (0.5) fades in
     // over 1 s, both with a quadratic-out ease of the BGM volume 0.5.
     AudioManager::SetBGM(Track::Loud);
     const auto quadOut = [](float t) { return 1 - (1 - t) * (1 - t); };
     struct Point {
-        int frame;  // frames of 1/8 s since the transition began
+        int frame; // frames of 1/8 s since the transition began
         float gain;
     };
-    const Point curve[] = {{1, 0.5f * (1 - quadOut(0.125f))}, {4, 0.5f * 0.25f},
-                           {7, 0.5f * (1 - quadOut(0.875f))}, {8, 0.0f},
-                           {9, 0.5f * 0.5f * quadOut(0.125f)}, {12, 0.5f * 0.5f * 0.75f},
-                           {16, 0.25f},                        {20, 0.25f}};
+    const Point curve[] = {{1, 0.5f * (1 - quadOut(0.125f))},
+                           {4, 0.5f * 0.25f},
+                           {7, 0.5f * (1 - quadOut(0.875f))},
+                           {8, 0.0f},
+                           {9, 0.5f * 0.5f * quadOut(0.125f)},
+                           {12, 0.5f * 0.5f * 0.75f},
+                           {16, 0.25f},
+                           {20, 0.25f}};
     int at = 0;
     for (const auto& [frame, gain] : curve) {
         EXPECT_NEAR(GainAfter(frame - at), gain, 1e-3f) << "frame " << frame;
         at = frame;
     }
-    EXPECT_EQ(AudioManager::Player()->Player(AudioPlayerType::BGMPlayer).Source->Clip()->Name(), "Audio/loud.wav");
+    EXPECT_EQ(AudioManager::Player()->Player(AudioPlayerType::BGMPlayer).Source->Clip()->Name(),
+              "Audio/loud.wav");
 }
 
 TEST_F(FrameworkAudio, WithoutTransitionTheTrackSwitchesAtTheStartPosition) {
@@ -144,7 +151,8 @@ TEST_F(FrameworkAudio, TheNewestTargetWinsWhenTransitionsFollowQuickly) {
     Engine::Application::RunFrames(2);
     AudioManager::SetBGM(Track::Loud);
     Engine::Application::RunFrames(20);
-    EXPECT_EQ(AudioManager::Player()->Player(AudioPlayerType::BGMPlayer).Source->Clip()->Name(), "Audio/loud.wav");
+    EXPECT_EQ(AudioManager::Player()->Player(AudioPlayerType::BGMPlayer).Source->Clip()->Name(),
+              "Audio/loud.wav");
     EXPECT_NEAR(GainAfter(0), 0.25f, 1e-3f);
 }
 

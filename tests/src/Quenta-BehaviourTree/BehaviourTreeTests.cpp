@@ -101,7 +101,9 @@ TEST_F(BehaviourTreeTest, SelectorEndsAtItsFirstSuccessAndFailsPastItsLastChild)
 }
 
 TEST_F(BehaviourTreeTest, WaitAddsTheFrameTimeFromItsFirstRun) {
-    Make([](Ctx*) { return T::Sequence(T::Wait(0.0f), Scripted("zero", {S}), T::Wait(0.25f), Scripted("after", {S})); });
+    Make([](Ctx*) {
+        return T::Sequence(T::Wait(0.0f), Scripted("zero", {S}), T::Wait(0.25f), Scripted("after", {S}));
+    });
     Frames(1);
     EXPECT_EQ(ctx->log, (std::vector<std::string>{"zero"}));
     ASSERT_NE(tree->CurrentRunningNode(), nullptr);
@@ -132,10 +134,12 @@ TEST_F(BehaviourTreeTest, InverterKeepsRunningAndSwapsTheResumedResult) {
 
 TEST_F(BehaviourTreeTest, ConditionGuardsItsChildAndSucceedsWithoutOne) {
     bool gate = false;
-    Make([&](Ctx*) {
-        return T::Selector(T::Condition([&](Ctx&) { return gate; }, Scripted("guarded", {S})),
-                           T::Sequence(T::Condition([](Ctx&) { return true; }), Scripted("bare", {S})));
-    }, true);
+    Make(
+        [&](Ctx*) {
+            return T::Selector(T::Condition([&](Ctx&) { return gate; }, Scripted("guarded", {S})),
+                               T::Sequence(T::Condition([](Ctx&) { return true; }), Scripted("bare", {S})));
+        },
+        true);
     Frames(1);
     gate = true;
     Frames(1);
@@ -148,7 +152,7 @@ TEST_F(BehaviourTreeTest, CountingRepeaterRunsItsChildThatOftenInOneTickThenSucc
     Frames(1);
     EXPECT_EQ(ctx->log, (std::vector<std::string>{"x", "x", "x"}));
     auto& node = static_cast<Quenta::BehaviourNodes::RepeaterNode<Ctx>&>(*repeater);
-    node.count = 3;  // as before the reset of the finished tree
+    node.count = 3; // as before the reset of the finished tree
     EXPECT_EQ(repeater->Run(*ctx), S);
     EXPECT_EQ(ctx->log.size(), 3u);
 }

@@ -36,7 +36,8 @@ protected:
     static std::string Active() { return Engine::SceneManager::GetActiveScene().Name(); }
     // Frames until the loading object is gone; false after 40 frames.
     static bool Settle() {
-        return Engine::Application::RunUntil([] { return Engine::GameObject::Find("BlackFade") == nullptr; }, 40);
+        return Engine::Application::RunUntil([] { return Engine::GameObject::Find("BlackFade") == nullptr; },
+                                             40);
     }
     Quenta::SceneRouterConfig config;
 };
@@ -56,7 +57,8 @@ TEST_F(SceneRouterTest, GoToCoversLoadsAndUncoversTheTargetScene) {
     ASSERT_NE(SceneRouter::CurrentNode(), nullptr);
     EXPECT_EQ(SceneRouter::CurrentNode()->Scene, "TitleScene");
     ASSERT_TRUE(SceneRouter::GoTo(Scenes::Songs));
-    EXPECT_EQ(SceneRouter::CurrentNode()->Scene, "SongsScene") << "the current node changes when the navigation starts";
+    EXPECT_EQ(SceneRouter::CurrentNode()->Scene, "SongsScene")
+        << "the current node changes when the navigation starts";
     auto* fade = Engine::GameObject::Find("BlackFade");
     ASSERT_NE(fade, nullptr);
     auto* panel = fade->GetComponentInChildren<Engine::Image>();
@@ -134,8 +136,10 @@ TEST_F(SceneRouterTest, ParametersLastUntilTheNextNavigation) {
 }
 
 TEST_F(SceneRouterTest, ConfiguredLoadingAnimatorsBecomeTheDefault) {
-    Engine::Templates::Register("SlowFade", [](Engine::GameObject& root) { root.AddComponent<Quenta::BlackFade>(); }, true);
-    Engine::Templates::Register("NoAnimator", [](Engine::GameObject&) {}, true);
+    Engine::Templates::Register(
+        "SlowFade", [](Engine::GameObject& root) { root.AddComponent<Quenta::BlackFade>(); }, true);
+    Engine::Templates::Register(
+        "NoAnimator", [](Engine::GameObject&) {}, true);
     config.LoadingAnimators = {SceneRouter::LoadingAnimator(Fades::Slow, "SlowFade")};
     SceneRouter::Setup(config);
     EXPECT_EQ(SceneRouter::DefaultLoadingAnimator().Template, "BlackFade");
@@ -149,7 +153,8 @@ TEST_F(SceneRouterTest, ConfiguredLoadingAnimatorsBecomeTheDefault) {
     EXPECT_FALSE(SceneRouter::ValidateLoadingTemplate("NoAnimator"));
 
     SceneRouter::GoTo(Scenes::Songs);
-    ASSERT_TRUE(Engine::Application::RunUntil([] { return Engine::GameObject::Find("SlowFade") == nullptr; }, 40));
+    ASSERT_TRUE(
+        Engine::Application::RunUntil([] { return Engine::GameObject::Find("SlowFade") == nullptr; }, 40));
     EXPECT_EQ(Active(), "SongsScene");
 }
 

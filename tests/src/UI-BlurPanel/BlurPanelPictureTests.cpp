@@ -41,7 +41,8 @@ protected:
         Engine::PixelImage captured;
         for (int i = 0; i < frames; ++i) {
             if (i == frames - 1)
-                Engine::Screenshot::RequestWindowCapture([&](const Engine::PixelImage& image) { captured = image; });
+                Engine::Screenshot::RequestWindowCapture(
+                    [&](const Engine::PixelImage& image) { captured = image; });
             Engine::Application::Step();
         }
         return captured;
@@ -58,7 +59,8 @@ TEST_F(BlurPanelPicture, TheBackdropIsCapturedOncePerEnableAndThenFrozen) {
     const int before = source->RenderCount();
     panel->GetGameObject()->SetActive(true);
     const auto shown = Render(30);
-    EXPECT_EQ(source->RenderCount(), before + 1) << "one render for the enable, none in the 29 frames after it";
+    EXPECT_EQ(source->RenderCount(), before + 1)
+        << "one render for the enable, none in the 29 frames after it";
     shown.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "blurred-backdrop.png");
 
     // The panel shows the frozen blur: red on its left, blue on its right, a mix at the seam;

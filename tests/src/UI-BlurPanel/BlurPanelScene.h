@@ -39,7 +39,8 @@ inline void MakePicture() {
     auto texture = std::make_shared<Engine::Texture2D>(16, 9);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 16; ++x)
-            texture->SetPixel32(x, y, x < 8 ? Engine::Color32{220, 40, 40, 255} : Engine::Color32{40, 60, 220, 255});
+            texture->SetPixel32(
+                x, y, x < 8 ? Engine::Color32{220, 40, 40, 255} : Engine::Color32{40, 60, 220, 255});
     texture->SetFilterMode(Engine::FilterMode::Point);
     texture->Apply();
     auto* picture = Engine::GameObject::Create("Picture")->AddComponent<Engine::SpriteRenderer>();

@@ -1,6 +1,7 @@
 // The embedded WebKitGTK view in its own window: a packaged page whose script posts a sign-in link
 // that arrives as the page callback and goes to the deep-link intake, with the sign-in code kept
-// out of the log; and a web URL with spaces loaded with "%20" (the port has no server, so nothing is fetched). Skipped without a display or WebKitGTK.
+// out of the log; and a web URL with spaces loaded with "%20" (the port has no server, so nothing is
+// fetched). Skipped without a display or WebKitGTK.
 #include "WebviewSupport.h"
 
 #include <chrono>
@@ -39,10 +40,14 @@ TEST_F(EmbeddedWebview, APackagedPagesScriptMessageArrivesAsACallbackAndADeepLin
     EXPECT_TRUE(dialog->WebViewScreen->ActiveSelf());
     EXPECT_EQ(dialog->embaddedWebview->MarginTop, 170);
     ASSERT_TRUE(RunUntil([&] { return !links.empty(); }, 30)) << log;
-    EXPECT_EQ(links, (std::vector<std::string>{
-                         "orvane://settings/login/callback?type=OIDCPKCEAuthorizationCallback&code=abc123&state=xyz789"}));
-    EXPECT_NE(log.find("EmbeddedWebview:CallFromJS[hello from the page, code=[REDACTED]]"), std::string::npos) << log;
-    EXPECT_NE(log.find("EmbeddedWebview:CallFromJS[orvane://settings/login/callback?type=OIDCPKCEAuthorizationCallback&code=[REDACTED]&state=[REDACTED]]"),
+    EXPECT_EQ(
+        links,
+        (std::vector<std::string>{
+            "orvane://settings/login/callback?type=OIDCPKCEAuthorizationCallback&code=abc123&state=xyz789"}));
+    EXPECT_NE(log.find("EmbeddedWebview:CallFromJS[hello from the page, code=[REDACTED]]"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("EmbeddedWebview:CallFromJS[orvane://settings/login/"
+                       "callback?type=OIDCPKCEAuthorizationCallback&code=[REDACTED]&state=[REDACTED]]"),
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("abc123"), std::string::npos);
@@ -54,8 +59,11 @@ TEST_F(EmbeddedWebview, APackagedPagesScriptMessageArrivesAsACallbackAndADeepLin
 TEST_F(EmbeddedWebview, AWebUrlIsLoadedWithItsSpacesEscaped) {
     auto* dialog = Dialog("http://127.0.0.1:9/sign in here");
     dialog->GetGameObject()->SetActive(true);
-    ASSERT_TRUE(RunUntil([&] { return log.find("EmbeddedWebview:CallOnStarted[") != std::string::npos; }, 30)) << log;
-    EXPECT_NE(log.find("EmbeddedWebview:CallOnStarted[http://127.0.0.1:9/sign%20in%20here]"), std::string::npos) << log;
+    ASSERT_TRUE(RunUntil([&] { return log.find("EmbeddedWebview:CallOnStarted[") != std::string::npos; }, 30))
+        << log;
+    EXPECT_NE(log.find("EmbeddedWebview:CallOnStarted[http://127.0.0.1:9/sign%20in%20here]"),
+              std::string::npos)
+        << log;
     dialog->HandleClose();
     Engine::Application::RunFrames(2);
 }

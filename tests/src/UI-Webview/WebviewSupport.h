@@ -31,8 +31,9 @@ protected:
         Engine::Platform::SetDisplayInfoBackend(std::make_shared<TestSupport::FixedDisplay>(1920, 1080));
         Engine::Resources::SetRoot(std::string(ORVANE_TEST_SOURCE_DIR) + "/fixtures/webview");
         UI::DeepLinkIntake::SetTrigger([this](const std::string& link) { links.push_back(link); });
-        logId_ = Engine::Log::MessageReceived().Subscribe(
-            [this](const std::string& message, const std::string&, Engine::LogType) { log += message + "\n"; });
+        logId_ =
+            Engine::Log::MessageReceived().Subscribe([this](const std::string& message, const std::string&,
+                                                            Engine::LogType) { log += message + "\n"; });
     }
     void TearDown() override {
         Engine::Log::MessageReceived().Unsubscribe(logId_);

@@ -43,7 +43,8 @@ TEST_F(Webview, ThePastedLinkGoesToTheDeepLinkIntakeAndTheDialogClosesOnce) {
         std::string pasted;
         std::vector<std::string> links;
     };
-    const std::string link = "orvane://settings/login/callback?type=OIDCPKCEAuthorizationCallback&code=c&state=s";
+    const std::string link =
+        "orvane://settings/login/callback?type=OIDCPKCEAuthorizationCallback&code=c&state=s";
     for (const auto& [pasted, expected] : {Case{"", {}}, Case{link, {link}}}) {
         links.clear();
         auto* dialog = Dialog("about:blank");
@@ -71,12 +72,12 @@ TEST_F(Webview, OnlyLinksOfTheGameAreActedOnAndEveryMessageIsLoggedRedacted) {
         std::string message;
         bool link;
     };
-    for (const auto& [message, link] : {Case{"orvane://settings/login/callback?code=abc&state=xyz", true},
-                                       Case{"ORVANE:settings/login/callback?code=abc", true},
-                                       Case{"https://play.orvane.test/garden", true},
-                                       Case{"https://play.orvane.test.evil.example/garden?code=abc", false},
-                                       Case{"http://play.orvane.test/garden", false},
-                                       Case{"{\"access_token\": \"abc\"}", false}}) {
+    for (const auto& [message, link] :
+         {Case{"orvane://settings/login/callback?code=abc&state=xyz", true},
+          Case{"ORVANE:settings/login/callback?code=abc", true},
+          Case{"https://play.orvane.test/garden", true},
+          Case{"https://play.orvane.test.evil.example/garden?code=abc", false},
+          Case{"http://play.orvane.test/garden", false}, Case{"{\"access_token\": \"abc\"}", false}}) {
         links.clear();
         log.clear();
         EmbeddedWebview::CallFromJS(message);
@@ -94,8 +95,9 @@ TEST_F(Webview, PackagedPagesAreCopiedToTheCacheAndPathsOutsideThemAreRefused) {
     const auto cache = home_.Path() / "cache" / "orvane" / "Pages";
     EXPECT_EQ(url, "file://" + (cache / "SignIn.html").string());
     for (const char* file : {"SignIn.html", "SignIn.js", "SignIn.jpg"})
-        EXPECT_EQ(TestSupport::ReadFile(cache / file),
-                  TestSupport::ReadFile(std::string(ORVANE_TEST_SOURCE_DIR) + "/fixtures/webview/Pages/" + file))
+        EXPECT_EQ(
+            TestSupport::ReadFile(cache / file),
+            TestSupport::ReadFile(std::string(ORVANE_TEST_SOURCE_DIR) + "/fixtures/webview/Pages/" + file))
             << file;
     for (const char* bad : {"../outside.html", "/etc/passwd.html", "Pages/SignIn.txt"})
         EXPECT_EQ(EmbeddedWebview::PreparePackagedPage(bad), "about:blank") << bad;
