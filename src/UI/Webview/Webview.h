@@ -60,6 +60,9 @@ private:
 
 class UniversalWebviewUI : public Engine::Behaviour {
 public:
+    // The dialog's template (Engine::Templates; "resources:///UniversalWebviewUI" through the
+    // resource manager), registered by RegisterWebviewTemplate.
+    static constexpr const char* TemplatePath = "UniversalWebviewUI";
     static UniversalWebviewUI* Instance();
     // Whether the embedded web view is used: the online configuration's login callback mode says
     // so; it installs its answer here (the system browser until then, and always where no
@@ -90,5 +93,8 @@ protected:
 private:
     bool _isClosed = false;
 };
+
+// Registers the dialog's template (again after Templates::Clear).
+void RegisterWebviewTemplate();
 
 } // namespace UI

@@ -3,6 +3,9 @@
 // is logged with its credentials redacted, and the packaged pages copied to the cache.
 #include "WebviewSupport.h"
 
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -59,6 +62,29 @@ TEST_F(Webview, ThePastedLinkGoesToTheDeepLinkIntakeAndTheDialogClosesOnce) {
         Engine::Application::RunFrames(1);
         EXPECT_EQ(Engine::GameObject::Find("UniversalWebviewUI"), nullptr);
     }
+}
+
+TEST_F(Webview, TheTemplatesButtonsConfirmAndClose) {
+    UI::RegisterWebviewTemplate();
+    UniversalWebviewUI::SetWebviewEnabledSource([] { return false; });
+    auto* root = Engine::Templates::Instantiate(UniversalWebviewUI::TemplatePath);
+    auto* dialog = root->GetComponent<UniversalWebviewUI>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->PasteField, nullptr);
+    ASSERT_NE(dialog->WebViewScreen, nullptr);
+    int closes = 0;
+    dialog->OnClose.Subscribe([&] { ++closes; });
+    dialog->PasteField->SetText("orvane://garden");
+    Engine::Button* confirm = nullptr;
+    for (auto* button : root->GetComponentsInChildren<Engine::Button>(true))
+        if (button->GetGameObject()->Name() == "Confirm")
+            confirm = button;
+    ASSERT_NE(confirm, nullptr);
+    confirm->Click();
+    EXPECT_EQ(links, (std::vector<std::string>{"orvane://garden"}));
+    EXPECT_EQ(closes, 1);
+    Engine::Application::RunFrames(1);
+    Engine::Templates::Clear();
 }
 
 TEST_F(Webview, TheEmbeddedViewLeavesATopMarginOfAboutASixthOfTheScreen) {
