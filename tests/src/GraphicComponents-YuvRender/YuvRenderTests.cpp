@@ -97,6 +97,33 @@ TEST_F(YuvRender, TheShaderFollowsTheColourRangeAndTheTarget) {
     sprite->veximg->Dispose();
 }
 
+TEST_F(YuvRender, TwoComponentsOfOneAssetShareTheDecodedImage) {
+    const auto bytes = YuvTesting::Pack(YuvTesting::Blocks(16, 12));
+    auto asset = std::make_shared<Corvik::Images::VexImg>();
+    asset->Import(bytes);
+    std::vector<YuvRender_Image*> views;
+    for (int i = 0; i < 2; ++i) {
+        auto* go = Engine::GameObject::CreateUI("view");
+        go->SetActive(false);
+        go->AddComponent<Engine::Image>();
+        auto* yuv = go->AddComponent<YuvRender_Image>();
+        yuv->Img = std::shared_ptr<const Corvik::Images::VexImg>(asset);
+        go->SetActive(true);
+        views.push_back(yuv);
+    }
+    ASSERT_NE(views[0]->veximg, nullptr);
+    EXPECT_EQ(views[0]->veximg, views[1]->veximg);
+    const std::string name = views[0]->veximg->Name();
+    EXPECT_EQ(Uses(name), 2);
+    views[0]->GetGameObject()->SetActive(false);
+    EXPECT_EQ(Uses(name), 1);
+    EXPECT_NE(views[1]->texY, nullptr);
+    EXPECT_EQ(views[1]->veximg->Native().RgbDecoder().YPlanar().size(), 16u * 12u)
+        << "the other's picture is intact";
+    views[1]->GetGameObject()->SetActive(false);
+    EXPECT_EQ(Uses(name), 0);
+}
+
 TEST_F(YuvRender, PlaneTexturesAreOneChannelAndUpright) {
     const std::vector<std::uint8_t> plane = {1, 2, 3, 4, 5, 6}; // two rows of three, top row first
     const auto texture = GraphicComponents::YuvRenderBase::TextureFromBytes(3, 2, plane);
