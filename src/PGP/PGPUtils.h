@@ -1,5 +1,6 @@
 // PGP::PGPUtils: the game's built-in public keys and the checks made against them: verification
-// of detached signatures and the expiry check of the start-up chain.
+// of detached signatures and the expiry check of the start-up chain; and signing, encrypting and
+// decrypting with secret keys the caller supplies.
 //
 // The keys are the project's own: content "PGP/OstruneKey.asc" (the main key: an Ed25519
 // certification and signing key with a Curve25519 encryption subkey) and "PGP/OstruneAudioKey.asc"
@@ -7,11 +8,14 @@
 #pragma once
 
 #include "src/PGP/PgpKey.h"
+#include "src/PGP/PgpSecretKeyRingBundle.h"
 
 #include <cstdint>
 #include <istream>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 namespace PGP {
 
@@ -41,6 +45,24 @@ struct PGPUtils {
     static bool VerifySignatureWithCertifiedPublicKey(std::span<const std::uint8_t> data,
                                                       std::span<const std::uint8_t> signature,
                                                       std::istream& signingKey);
+
+    // PgpSigning::Sign.
+    static std::vector<std::uint8_t> Sign(std::span<const std::uint8_t> data,
+                                          const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
+                                          std::string_view passphrase = {});
+    // PgpEncrypt::EncryptAndSign with the sender's own public keys added to the recipients (those
+    // whose key ID no recipient ring holds yet), so that the sender can decrypt the message too.
+    static std::vector<std::uint8_t>
+    EncryptWithMyselfRecipientAndSign(std::string_view fileName, std::span<const std::uint8_t> data,
+                                      const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
+                                      const PgpPublicKeyRingBundle& recipientKeys,
+                                      std::string_view passphrase = {});
+    // PgpEncrypt::DecryptAndVerify.
+    static std::vector<std::uint8_t> DecryptAndVerify(std::span<const std::uint8_t> message,
+                                                      const PgpSecretKeyRingBundle& receiverKeys,
+                                                      const PgpPublicKeyRingBundle& senderKeys,
+                                                      const PgpPublicKeyRingBundle* parentKeys,
+                                                      std::string_view passphrase = {});
 };
 
 } // namespace PGP

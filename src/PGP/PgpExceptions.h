@@ -28,4 +28,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A caller's argument that names nothing usable: a key ID that is no number or finds no key, a
+// collection without the kind of key an operation needs.
+class ArgumentException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 } // namespace PGP

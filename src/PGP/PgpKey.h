@@ -2,6 +2,7 @@
 #pragma once
 
 #include "src/PGP/PgpPublicKeyRingBundle.h"
+#include "src/PGP/PgpSecretKeyRingBundle.h"
 
 #include <chrono>
 #include <cstdint>
@@ -36,6 +37,17 @@ struct PgpKey {
     // public key expired" or "parent key expired", and InvalidDataException for a signer key
     // without exactly one user ID. A subkey is judged by its primary key's user ID and
     // certifications (its own expiry counts).
+    // Secret key collections, armour detected; throw PgpException when the input holds none.
+    static SecretKeyRing GetPrivateKeyFromString(std::string_view text);
+    static SecretKeyRing GetPrivateKeyFromString(std::istream& stream);
+    static SecretKeyRing GetPrivateKeyFromBytes(std::span<const std::uint8_t> bytes);
+    // With a blank key ID: the first signing key in ring and key order. Otherwise the ID read as
+    // hexadecimal (else decimal): the key with that ID, else the first whose 16-digit upper-case ID
+    // ends with the trimmed, upper-cased text (so short IDs work). Throws ArgumentException "no
+    // signing secret key found in key ring bundle", "invalid keyId '<text>'" or "secret key with
+    // id '<text>' not found".
+    static const PgpSecretKey& FindSecretKey(const PgpSecretKeyRingBundle& keys, std::string_view keyId);
+
     static bool VerifyPublicKeyTrustStatue(const PgpPublicKey& key, const PgpPublicKeyRingBundle& parentKeys);
 };
 

@@ -118,6 +118,38 @@ std::vector<std::pair<std::string, rnp_result_t>> CheckList(std::span<const std:
 
 } // namespace
 
+namespace Rnp {
+
+bool JudgeSignatures(const std::vector<std::pair<std::string, rnp_result_t>>& results,
+                     const PgpPublicKeyRingBundle& signingKeys, const PgpPublicKeyRingBundle* parentKeys) {
+    for (const auto& [keyId, status] : results) {
+        try {
+            const PgpPublicKey* key = keyId.empty() ? nullptr : signingKeys.FindKey(keyId);
+            if (key == nullptr)
+                throw InvalidDataException("no public key matched");
+            if (parentKeys != nullptr && !PgpKey::VerifyPublicKeyTrustStatue(*key, *parentKeys))
+                throw PgpCredentialException("signature not trusted");
+            if (PgpKey::IsPublicKeyExpired(*key))
+                throw PgpCredentialException("signing public key expired");
+            if (status == RNP_SUCCESS)
+                return true;
+        } catch (const std::exception& e) {
+            PrintFailure(e);
+        }
+    }
+    return false;
+}
+
+void PrintVerificationFailure(const std::exception& e) {
+    PrintFailure(e);
+}
+
+std::string DescribeFailure(const std::exception& e) {
+    return Description(e);
+}
+
+} // namespace Rnp
+
 std::vector<PgpSignatureList> PgpSigning::GetSignatureFromStream(std::span<const std::uint8_t> signature) {
     const std::string binary = Dearmor(AsText(signature));
     if (binary.empty())
@@ -160,22 +192,7 @@ bool PgpSigning::VerifySignature(std::span<const std::uint8_t> data, const PgpSi
         PrintFailure(e);
         return false;
     }
-    for (const auto& [keyId, status] : results) {
-        try {
-            const PgpPublicKey* key = keyId.empty() ? nullptr : signingKeys.FindKey(keyId);
-            if (key == nullptr)
-                throw InvalidDataException("no public key matched");
-            if (parentKeys != nullptr && !PgpKey::VerifyPublicKeyTrustStatue(*key, *parentKeys))
-                throw PgpCredentialException("signature not trusted");
-            if (PgpKey::IsPublicKeyExpired(*key))
-                throw PgpCredentialException("signing public key expired");
-            if (status == RNP_SUCCESS)
-                return true;
-        } catch (const std::exception& e) {
-            PrintFailure(e);
-        }
-    }
-    return false;
+    return Rnp::JudgeSignatures(results, signingKeys, parentKeys);
 }
 
 bool PgpSigning::VerifySignature(std::span<const std::uint8_t> data, std::span<const std::uint8_t> signature,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace PGP {
@@ -19,6 +20,14 @@ struct PgpSignatureList {
 };
 
 struct PgpSigning {
+    // An ASCII-armoured detached SHA-512 signature (binary document) of data by the key chosen
+    // with PgpKey::FindSecretKey; passphrase unlocks a protected key (an unprotected one needs
+    // none). Throws InvalidOperationException "selected secret key is not a signing key", the
+    // key choice's ArgumentException or the OpenPGP implementation's error, each also printed as
+    // "sign failed: <message>" and its description on the standard output.
+    static std::vector<std::uint8_t> Sign(std::span<const std::uint8_t> data,
+                                          const PgpSecretKeyRingBundle& secretKeys, std::string_view keyId,
+                                          std::string_view passphrase = {});
     // True when a signature of the (armoured or binary) signature input verifies over data by
     // the rules below; never throws. Each problem is printed on the standard output as
     // "verification failed: <message>" followed by the error's description.

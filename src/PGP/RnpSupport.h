@@ -2,6 +2,7 @@
 #pragma once
 
 #include "src/PGP/PgpExceptions.h"
+#include "src/PGP/PgpPublicKeyRingBundle.h"
 
 #include <rnp/rnp.h>
 #include <rnp/rnp_err.h>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace PGP::Rnp {
 
@@ -64,6 +67,16 @@ inline Input MemoryInput(std::string_view bytes) {
           "cannot read OpenPGP data");
     return Input(input);
 }
+
+// The signature checks of one list as librnp reported them (issuer key ID, result), judged by the
+// rules of PgpSigning::VerifySignature: true at the first signature that passes; each failure is
+// printed as "verification failed: ...".
+bool JudgeSignatures(const std::vector<std::pair<std::string, rnp_result_t>>& results,
+                     const PgpPublicKeyRingBundle& signingKeys, const PgpPublicKeyRingBundle* parentKeys);
+// Prints "verification failed: <message>" and the error's description on the standard output.
+void PrintVerificationFailure(const std::exception& e);
+// "credential error: ...", "invalid data: ...", "OpenPGP error: ..." or "error: ...".
+std::string DescribeFailure(const std::exception& e);
 
 // Imports the public keys of bytes into ffi; throws PgpException when nothing could be imported.
 void ImportPublicKeys(rnp_ffi_t ffi, std::string_view bytes);

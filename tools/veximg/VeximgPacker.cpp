@@ -38,7 +38,7 @@ Engine::Color32 TopDown(const Engine::PixelImage& image, int x, int row) {
     return image.At(x, image.height - 1 - row);
 }
 
-Planes ColourPlanes(const Engine::PixelImage& image, bool lossless, bool yuv444) {
+Planes ColourPlanes(const Engine::PixelImage& image, bool lossless, bool yuv444, bool bt709, bool limited) {
     Planes p;
     p.width = image.width;
     p.height = image.height;
@@ -49,8 +49,10 @@ Planes ColourPlanes(const Engine::PixelImage& image, bool lossless, bool yuv444)
     p.y.resize(static_cast<std::size_t>(p.width) * p.height);
     p.u.resize(static_cast<std::size_t>(p.chromaWidth) * p.chromaHeight);
     p.v.resize(p.u.size());
-    // BT.601 in full range.
-    constexpr double kr = 0.299, kb = 0.114, kg = 1.0 - kr - kb;
+    // BT.601 (or BT.709) in full (or limited) range.
+    const double kr = bt709 ? 0.2126 : 0.299, kb = bt709 ? 0.0722 : 0.114, kg = 1.0 - kr - kb;
+    const double lumaScale = limited ? 219.0 / 255.0 : 1.0, lumaOffset = limited ? 16.0 : 0.0;
+    const double chromaScale = limited ? 224.0 / 255.0 : 1.0;
     std::vector<double> cb(p.y.size()), cr(p.y.size());
     for (int row = 0; row < p.height; ++row) {
         for (int x = 0; x < p.width; ++x) {
@@ -64,9 +66,9 @@ Planes ColourPlanes(const Engine::PixelImage& image, bool lossless, bool yuv444)
                 continue;
             }
             const double luma = kr * c.r + kg * c.g + kb * c.b;
-            p.y[i] = ToByte(luma);
-            cb[i] = 128.0 + (c.b - luma) * 0.5 / (1.0 - kb);
-            cr[i] = 128.0 + (c.r - luma) * 0.5 / (1.0 - kr);
+            p.y[i] = ToByte(lumaOffset + luma * lumaScale);
+            cb[i] = 128.0 + chromaScale * (c.b - luma) * 0.5 / (1.0 - kb);
+            cr[i] = 128.0 + chromaScale * (c.r - luma) * 0.5 / (1.0 - kr);
         }
     }
     const int step = full ? 1 : 2;
@@ -140,7 +142,7 @@ int TileLog2(int side) {
 }
 
 std::vector<std::uint8_t> Encode(const Planes& planes, bool monochrome, bool lossless, int quality, int speed,
-                                 bool identity) {
+                                 bool identity, bool bt709 = false, bool limited = false) {
     aom_codec_iface_t* iface = aom_codec_av1_cx();
     aom_codec_enc_cfg_t cfg;
     if (aom_codec_enc_config_default(iface, &cfg, AOM_USAGE_ALL_INTRA) != AOM_CODEC_OK) {
@@ -171,8 +173,10 @@ std::vector<std::uint8_t> Encode(const Planes& planes, bool monochrome, bool los
     }
     encoder.Control(AV1E_SET_COLOR_PRIMARIES, AOM_CICP_CP_BT_709);
     encoder.Control(AV1E_SET_TRANSFER_CHARACTERISTICS, AOM_CICP_TC_SRGB);
-    encoder.Control(AV1E_SET_MATRIX_COEFFICIENTS, identity ? AOM_CICP_MC_IDENTITY : AOM_CICP_MC_BT_601);
-    encoder.Control(AV1E_SET_COLOR_RANGE, AOM_CR_FULL_RANGE);
+    encoder.Control(AV1E_SET_MATRIX_COEFFICIENTS, identity ? AOM_CICP_MC_IDENTITY
+                                                  : bt709  ? AOM_CICP_MC_BT_709
+                                                           : AOM_CICP_MC_BT_601);
+    encoder.Control(AV1E_SET_COLOR_RANGE, limited ? AOM_CR_STUDIO_RANGE : AOM_CR_FULL_RANGE);
     encoder.Control(AV1E_SET_CHROMA_SAMPLE_POSITION, AOM_CSP_UNKNOWN);
     encoder.Control(AV1E_SET_ROW_MT, 1);
     encoder.Control(AV1E_SET_TILE_COLUMNS, TileLog2(planes.width));
@@ -283,12 +287,15 @@ std::vector<std::uint8_t> Pack(const Engine::PixelImage& image, const PackOption
                                          [](const Engine::Color32& c) { return c.a != 255; });
     const bool withAlpha = options.withAlpha.value_or(translucent);
 
-    const auto colour = Encode(ColourPlanes(image, options.lossless, options.yuv444), false, options.lossless,
-                               options.quality, options.speed, options.lossless);
+    const bool bt709 = options.bt709 && !options.lossless,
+               limited = options.limitedRange && !options.lossless;
+    const auto colour =
+        Encode(ColourPlanes(image, options.lossless, options.yuv444, bt709, limited), false, options.lossless,
+               options.quality, options.speed, options.lossless, bt709, limited);
     std::vector<std::uint8_t> alpha;
     if (withAlpha) {
         alpha = Encode(AlphaPlanes(image), true, !options.alphaQuality, options.alphaQuality.value_or(100),
-                       options.speed, false);
+                       options.speed, false, bt709);
     }
 
     const std::string_view magic = CORVIK_VEXIMG_MAGIC;

@@ -30,14 +30,18 @@ struct PackOptions {
     std::optional<int> alphaQuality;
     // Whether to store transparency: none means only when some pixel is not opaque.
     std::optional<bool> withAlpha;
+    // BT.709 YCbCr instead of BT.601 (colour and transparency payloads); ignored when lossless.
+    bool bt709 = false;
+    // Limited (studio) range instead of full range; ignored when lossless.
+    bool limitedRange = false;
     // libaom speed preset 0 (slowest, smallest) to 9.
     int speed = 6;
 };
 
 // The container of an RGBA picture (rows bottom-up, as PixelImage keeps them). Colour is BT.601
-// YCbCr in full range with sRGB primaries and transfer, chroma box-filtered (centred), or RGB
-// when lossless. Throws VeximgToolException for an empty picture, one above the container's
-// limits, options out of range, or an encoder failure.
+// YCbCr in full range (unless options say BT.709 or limited range) with sRGB primaries and transfer, chroma
+// box-filtered (centred), or RGB when lossless. Throws VeximgToolException for an empty picture, one above
+// the container's limits, options out of range, or an encoder failure.
 std::vector<std::uint8_t> Pack(const Engine::PixelImage& image, const PackOptions& options = {});
 
 // The picture in a container, decoded by libCorvik. Throws VeximgToolException with libCorvik's

@@ -22,7 +22,8 @@ public:
     void Gpg(const std::string& args, const std::string& faked = "",
              const std::string& output = "/dev/null") const {
         std::string command = std::string(ORVANE_GPG_PROGRAM) + " --homedir '" + Home() +
-                              "' --batch --yes --quiet --pinentry-mode loopback --passphrase ''";
+                              "' --batch --yes --quiet --pinentry-mode loopback --passphrase '" +
+                              passphrase_ + "'";
         if (!faked.empty())
             command += " --faked-system-time '" + faked + "!' --ignore-time-conflict";
         ASSERT_EQ(Run(command + " " + args + " >'" + output + "' 2>/dev/null"), 0) << args;
@@ -69,7 +70,11 @@ public:
         return TestSupport::ReadFile(out);
     }
 
+    // The pass phrase of the gpg calls that follow (fixed test texts only; empty at first).
+    void SetPassphrase(const std::string& passphrase) { passphrase_ = passphrase; }
+
 private:
+    std::string passphrase_;
     static int Run(const std::string& command) { return std::system(command.c_str()); }
     TestSupport::TempFolder folder_;
 };
