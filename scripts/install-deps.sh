@@ -33,6 +33,8 @@ packages=(
   libcairo2-dev
   # desktop notifications
   libnotify-dev
+  # embedded web view (sign-in and web pages in a window of their own)
+  libwebkit2gtk-4.1-dev
   # headless rendering for tests
   xvfb xauth libgl1-mesa-dri mesa-utils
 )
