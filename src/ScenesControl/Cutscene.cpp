@@ -172,7 +172,6 @@ Engine::Task<> Cutscene::FadeOut() {
 }
 
 Engine::Task<> Cutscene::FadeIn() {
-    auto alive = alive_;
     Sonvare::Service::PlayerManager* manager = players_ ? players_ : DefaultPlayers();
     const std::vector<Faded> now = Snapshot();
     std::vector<Faded> players;
@@ -183,15 +182,19 @@ Engine::Task<> Cutscene::FadeIn() {
             players.push_back(*it); // the volume it has now
     }
     audios_ = players;
+    co_await RampUp(std::move(players), manager);
+}
+
+Engine::Task<> Cutscene::RampUp(std::vector<Faded> players, Sonvare::Service::PlayerManager* manager) {
+    // Outlives the loading object, which its template may dispose of before the ramp ends: a player
+    // left half-way would stay too quiet.
     for (int i = 0; i < FadeSteps; ++i) {
         const float factor = static_cast<float>(i) / static_cast<float>(FadeSteps - 1);
-        for (const Faded& faded : audios_) {
+        for (const Faded& faded : players) {
             if (manager && manager->RegistrationOf(faded.Player) == faded.Registration)
                 faded.Player->SetVolume(faded.Volume * factor);
         }
         co_await Engine::Delay(10);
-        if (!*alive)
-            co_return;
     }
 }
 
@@ -220,7 +223,7 @@ Engine::Task<> Cutscene::Exit() {
     SetSpeed(Args.AniOutSpeed);
     operation = nullptr;
     finished = true;
-    co_await FadeIn();
+    FadeIn().Forget();
 }
 
 void Cutscene::SetSpeed(float speed) {

@@ -89,6 +89,7 @@ private:
     std::vector<Faded> Snapshot() const;
     Engine::Task<> FadeOut();
     Engine::Task<> FadeIn();
+    static Engine::Task<> RampUp(std::vector<Faded> players, Sonvare::Service::PlayerManager* manager);
     Engine::Task<> Exit();
     void SetSpeed(float speed);
 
