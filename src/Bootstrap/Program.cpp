@@ -16,6 +16,7 @@
 #include "src/Bootstrap/GameBootstrapper.h"
 #include "src/Bootstrap/StartupScene.h"
 #include "src/ScenesControl/Cutscene.h"
+#include "src/Storage/VexStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,6 +162,9 @@ int RunGame(const CommandLine& cl, const std::function<void(StartupHooks&)>& adj
         }
     }
     const int code = Engine::Application::Run();
+    // The stores close here whatever way the run ended (the quit handler may never have been
+    // registered): left to the static destructors they would close after the native library.
+    Storage::VexStore::Dispose();
     if (!cl.Screenshot.empty() && !screenshot->saved)
         return code == 0 ? 1 : code;
     return code;
