@@ -55,9 +55,11 @@ BootLoadingScreen* BuildLoadingScreen() {
     rt->SetOffsetMax({0, 0});
     Engine::Label* name = Engine::UIFactory::CreateLabel(root->GetTransform(), "Orvane", 120);
     name->SetFontStyle(Engine::FontStyle::Bold);
+    name->SetAlignment(Engine::TextAnchor::MiddleCenter);
     Place(name->GetRectTransform(), {1200, 180}, {0, 120});
     screen->LoadingTitle = Engine::UIFactory::CreateLabel(root->GetTransform(), "", 36);
     screen->LoadingTitle->SetColor({0.80f, 0.84f, 0.92f, 1});
+    screen->LoadingTitle->SetAlignment(Engine::TextAnchor::MiddleCenter);
     Place(screen->LoadingTitle->GetRectTransform(), {1200, 60}, {0, -120});
     Engine::Image* track = Engine::UIFactory::CreatePanel(root->GetTransform(), {0.16f, 0.18f, 0.26f, 1});
     track->GetGameObject()->SetName("ProgressTrack");
@@ -69,6 +71,8 @@ BootLoadingScreen* BuildLoadingScreen() {
     fillRt->SetAnchorMax({1, 1});
     fillRt->SetOffsetMin({0, 0});
     fillRt->SetOffsetMax({0, 0});
+    // A plain quad: the panel's rounded sprite would be squeezed by the fill.
+    fill->SetSprite(nullptr);
     fill->SetType(Engine::ImageType::Filled);
     fill->SetFillMethod(Engine::FillMethod::Horizontal);
     fill->SetFillOrigin(0);
@@ -77,6 +81,7 @@ BootLoadingScreen* BuildLoadingScreen() {
     // Shown when the queue is done, in place of the progress bar, until the title screen takes over.
     Engine::Label* ready = Engine::UIFactory::CreateLabel(root->GetTransform(), "", 36);
     ready->GetGameObject()->SetName("PreCanvas");
+    ready->SetAlignment(Engine::TextAnchor::MiddleCenter);
     Place(ready->GetRectTransform(), {1200, 60}, {0, -190});
     ready->GetGameObject()->SetActive(false);
     screen->PreCanvas = ready->GetGameObject();

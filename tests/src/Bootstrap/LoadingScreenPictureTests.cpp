@@ -22,11 +22,12 @@ TEST(LoadingScreenPicture, ShowsTheTitleTheTaskAndAPartlyFilledProgressBar) {
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const Engine::PixelImage image = Engine::PixelImage::ReadPng(png);
     ASSERT_GT(image.width, 0);
-    // The bar: 900 × 18 reference pixels centred 190 below the middle of a 1920 × 1080 layout.
+    // The bar: 900 × 18 reference pixels centred 190 below the middle of a 1920 × 1080 layout (rows
+    // count from the bottom).
     const float scale = static_cast<float>(image.height) / 1080.0f;
-    const int y = static_cast<int>(image.height / 2 + 190 * scale);
-    const int left = static_cast<int>(image.width / 2 - 440 * scale);
-    const int right = static_cast<int>(image.width / 2 + 440 * scale);
+    const int y = static_cast<int>(image.height / 2 - 190 * scale);
+    const int left = static_cast<int>(image.width / 2 - 420 * scale);
+    const int right = static_cast<int>(image.width / 2 + 420 * scale);
     const Engine::Color32 filled = image.At(left, y);
     const Engine::Color32 empty = image.At(right, y);
     EXPECT_GT(filled.b, 200) << "the filled part is light blue";
