@@ -1,8 +1,6 @@
 // Lang as the formatting helpers' localisation.
 #include "src/Translation/LocalizerBackend.h"
 
-#include "engine/core/Log.h"
-#include "src/Format/CultureInfo.h"
 #include "src/Format/Localizer.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Translation/StringTemplate.h"
@@ -31,25 +29,14 @@ public:
     }
 };
 
-void SyncCulture() {
-    const std::string name = CultureInfo::CurrentCulture().Name();
-    try {
-        Format::CultureInfo::SetCurrent(Format::CultureInfo(name.empty() ? "en" : name));
-    } catch (const std::exception& e) {
-        Engine::Log::Warning("Culture {} not used for formatting: {}", name, e.what());
-    }
-}
-
 } // namespace
 
 void InstallLocalizer() {
     static bool installed = false;
-    SyncCulture();
     if (installed)
         return;
     installed = true;
     Format::Localizer::Install(std::make_shared<LangBackend>());
-    LanguageManager::Instance().OnLanguageChangedEvent().Subscribe([] { SyncCulture(); });
 }
 
 } // namespace Translation

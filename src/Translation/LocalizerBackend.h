@@ -1,5 +1,5 @@
-// Translation::InstallLocalizer: makes Lang the renderer behind Format::Localizer and keeps
-// Format::CultureInfo's current culture on the current language's culture.
+// Translation::InstallLocalizer: makes Lang the renderer behind Format::Localizer (the current
+// culture follows the language through LanguageManager::SetLanguage).
 #pragma once
 
 namespace Translation {
