@@ -28,6 +28,8 @@
 #include "src/UI/DescriptionBox.h"
 #include "src/UI/ErrorPopup.h"
 #include "src/UI/MessageBox.h"
+#include "src/UI/TextHooks.h"
+#include "src/Translation/LanguageManager.h"
 #include "src/UI/Templates/UITemplates.h"
 #include "src/Util/ApplicationUtil.h"
 #include "src/Util/ApplicationVersion.h"
@@ -179,12 +181,16 @@ void GameBootstrapper::PrepareServices() {
 
 StartupOutcome GameBootstrapper::Initialize(const StartupHooks& hooks) {
     StartupChain chain = StartupChain::Default(hooks);
-    // The translation stage also makes Lang the formatting helpers' localisation.
+    // The translation stage also makes Lang the localisation of the formatting helpers and of the
+    // shared UI.
     for (StartupStage& stage : const_cast<std::vector<StartupStage>&>(chain.Stages())) {
         if (stage.Name == "InitTranslation") {
             stage.Run = [run = stage.Run] {
                 run();
                 Translation::InstallLocalizer();
+                UI::TextHooks::SetTextProvider([](std::string_view key) { return Translation::Lang::Get(key); });
+                UI::TextHooks::SetLanguageProvider(
+                    [] { return static_cast<std::int32_t>(Translation::Lang::Language()); });
             };
         }
     }

@@ -154,7 +154,7 @@ int RunGame(const CommandLine& cl, const std::function<void(StartupHooks&)>& adj
         adjustHooks(hooks);
     const StartupOutcome outcome = GameBootstrapper::Initialize(hooks);
     if (outcome.Completed) {
-        Engine::SceneManager::LoadScene(StartupController::SceneName);
+        Engine::SceneManager::LoadScene(StartupLoadingUILauncher::SceneName);
         try {
             GameBootstrapper::SetupDialogs();
         } catch (const std::exception& e) {

@@ -17,6 +17,9 @@
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Integration/Cirrova.h"
 #include "src/UI/MessageBox.h"
+#include "src/Rpc/Region/RegionLocale.h"
+#include "src/Util/ApplicationVersion.h"
+#include "engine/render/Screen.h"
 
 namespace Bootstrap {
 
@@ -138,9 +141,26 @@ Engine::Task<> StartupController::RunTasks() {
         AfterLoading();
 }
 
+void StartupLoadingUILauncher::Awake() { Engine::Screen::SetVSync(true); }
+
+void StartupLoadingUILauncher::Start() {
+    (void)Util::ApplicationVersion::VersionInfo();
+    Region::LocaleManager::Initialize().Forget();
+}
+
+void StartupLoadingUILauncher::Update() {
+    if (started_ || !Region::LocaleManager::Initialized())
+        return;
+    started_ = true;
+    Engine::SceneManager::LoadSceneAsync(StartupScene, Engine::LoadSceneMode::Single);
+}
+
 void RegisterStartupScene() {
     if (Engine::SceneManager::IsRegistered(StartupController::SceneName))
         return;
+    Engine::SceneManager::RegisterScene(StartupLoadingUILauncher::SceneName, [](Engine::Scene) {
+        Engine::GameObject::Create("[Launcher]")->AddComponent<StartupLoadingUILauncher>();
+    });
     Engine::SceneManager::RegisterScene(StartupController::SceneName, [](Engine::Scene) {
         auto* cameraObject = Engine::GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");

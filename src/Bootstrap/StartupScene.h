@@ -7,6 +7,7 @@
 #include "src/Bootstrap/Startup/BootstrapTask.h"
 
 #include <functional>
+#include <string>
 #include <memory>
 
 namespace Engine {
@@ -58,7 +59,23 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// Registers "Startup" (again after SceneManager::Reset).
+// The first scene's component: once the region is decided (Region::LocaleManager), loads "Startup"
+// once, replacing the first scene.
+class StartupLoadingUILauncher final : public Engine::Behaviour {
+public:
+    static constexpr const char* SceneName = "Launcher";
+    std::string StartupScene = StartupController::SceneName;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    bool started_ = false;
+};
+
+// Registers "Launcher" and "Startup" (again after SceneManager::Reset).
 void RegisterStartupScene();
 
 } // namespace Bootstrap
