@@ -58,6 +58,38 @@ TEST(GameStart, HeadlessRunPassesEveryStageInOrderAndReachesStartup) {
     EXPECT_TRUE(daily);
 }
 
+// The audio stage follows the configured device: "auto" in any letter case leaves the choice to the
+// audio engine; a per-device buffer size of at least 1 is set, 0 is not.
+TEST(GameStart, AudioStageAppliesTheConfiguredDeviceAndItsBufferSize) {
+    const struct {
+        const char* type;
+        const char* name;
+        int bufferSize;
+        bool typeSet;
+        bool bufferSet;
+    } cases[] = {
+        {"Null", "Null Output", 256, true, true},
+        {"Null", "Null Output", 0, true, false},
+        {"AUTO", "Auto", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.bufferSize));
+        const auto home = TestSupport::FreshTestFolder() / (std::string(c.type) + std::to_string(c.bufferSize));
+        TestSupport::WriteFile(home / "config/orvane/config.toml",
+                               std::string("[AudioSetting.ActivatedDevice]\nDeviceType = \"") + c.type +
+                                   "\"\nDeviceName = \"" + c.name +
+                                   "\"\n\n[[AudioSetting.DeviceSettings]]\nDeviceType = \"Null\"\n"
+                                   "DeviceName = \"Null Output\"\nBufferSize = " +
+                                   std::to_string(c.bufferSize) + "\nOffset = 0.0\n");
+        const BootstrapTest::RunResult run = BootstrapTest::RunOrvane(home, "--headless --frames 1");
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_EQ(run.Output.find("set audio device type to: Null") != std::string::npos, c.typeSet) << run.Output;
+        EXPECT_EQ(run.Output.find("set audio device type to: AUTO"), std::string::npos);
+        EXPECT_EQ(run.Output.find("set audio buffer size: 256") != std::string::npos, c.bufferSet) << run.Output;
+        EXPECT_EQ(run.Output.find("set audio buffer size: 0"), std::string::npos);
+    }
+}
+
 // Presses the button of every message box it finds, writing "BOX[title|content]" to stderr first.
 class BoxPresser final : public Engine::Behaviour {
 protected:
