@@ -183,7 +183,7 @@ StartupOutcome GameBootstrapper::Initialize(const StartupHooks& hooks) {
     StartupChain chain = StartupChain::Default(hooks);
     // The translation stage also makes Lang the localisation of the formatting helpers and of the
     // shared UI.
-    for (StartupStage& stage : const_cast<std::vector<StartupStage>&>(chain.Stages())) {
+    for (StartupStage& stage : chain.Stages()) {
         if (stage.Name == "InitTranslation") {
             stage.Run = [run = stage.Run] {
                 run();
