@@ -174,9 +174,14 @@ StartupHooks GameBootstrapper::Hooks() {
 void GameBootstrapper::PrepareServices() {
     Quenta::QuentaVariableGuard::EnsureInitialized();
     Format::NumberFormatBufferUtils::Initialize();
-    const std::filesystem::path logs = PlatformControl::PlatformPathUtil::LogsPath();
-    Util::LogUtils::SetLogsFolder(logs);
-    DailyLogRecorder::Start(logs);
+    try {
+        const std::filesystem::path logs = PlatformControl::PlatformPathUtil::LogsPath();
+        Util::LogUtils::SetLogsFolder(logs);
+        DailyLogRecorder::Start(logs);
+    } catch (const std::exception& e) {
+        // The storage stage meets the same failure and takes the fatal path with it.
+        Engine::Log::Error("No logs folder: {}", e.what());
+    }
 }
 
 StartupOutcome GameBootstrapper::Initialize(const StartupHooks& hooks) {
@@ -224,11 +229,17 @@ void GameBootstrapper::FatalPath(const StartupOutcome& outcome) {
         Engine::Log::Error("No log record of the failure: {}", e.what());
     }
     const std::string content = FatalContent(logPath, message);
-    ScenesControl::TransferSceneAction::DoTransfer(
-        [content] {
-            UI::MessageBox::Show("Fatal Error", content, [] { Util::ApplicationUtil::Halt(FatalExitCode); });
-        },
-        false);
+    try {
+        ScenesControl::TransferSceneAction::DoTransfer(
+            [content] {
+                UI::MessageBox::Show("Fatal Error", content, [] { Util::ApplicationUtil::Halt(FatalExitCode); });
+            },
+            false);
+    } catch (const std::exception& e) {
+        // Without the transfer scene nothing can be shown: the message goes to the terminal.
+        Engine::Log::Error("Fatal Error: {} ({})", content, e.what());
+        Util::ApplicationUtil::Halt(FatalExitCode);
+    }
 }
 
 void GameBootstrapper::SetupDialogs() {

@@ -164,6 +164,16 @@ TEST(GameStartDeathTest, StageFailureTakesTheFatalPathWithALogRecord) {
     EXPECT_TRUE(recorded);
 }
 
+TEST(GameStartDeathTest, UnusableStorageFolderTakesTheFatalPathWithoutACrash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto home = TestSupport::FreshTestFolder();
+    TestSupport::WriteFile(home / "data", "a file where the data folder should be");
+    EXPECT_EXIT(RunChild(home, [](StartupHooks& hooks) { hooks.RegisterQuitHandler = [] { AddPresser(); }; }),
+                testing::ExitedWithCode(GameBootstrapper::FatalExitCode),
+                "Startup stage: InitStorage.*BOX\\[Fatal Error\\|Fail to initialize the game.\nLog path: "
+                "[^\n]*\n\n[^\n]*is not a folder\\]");
+}
+
 TEST(GameStart, FatalBoxTextAndDailyFileName) {
     EXPECT_EQ(GameBootstrapper::FatalContent("/x/logs/a.log", "boom"),
               "Fail to initialize the game.\nLog path: /x/logs/a.log\n\nboom");
