@@ -13,6 +13,10 @@
 #include "engine/render/text/TextRenderer.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "src/Bootstrap/CommandLine.h"
+#include "src/Bootstrap/GameBootstrapper.h"
+#include "src/Bootstrap/StartupScene.h"
+#include "src/ScenesControl/Cutscene.h"
+#include "src/Storage/VexStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,49 +100,6 @@ std::unique_ptr<Engine::Driver> MakeDriver(const CommandLine& cl) {
     }
 }
 
-// Reports once a second how long the placeholder has run.
-class Heartbeat final : public Engine::Behaviour {
-protected:
-    void Start() override { Engine::Log::Info("Starting the game……"); }
-    void Update() override {
-        elapsed_ += Engine::Time::UnscaledDeltaTime();
-        if (elapsed_ >= 1.0f) {
-            elapsed_ -= 1.0f;
-            Engine::Log::Info("frame {}, {:.1f} s", Engine::Time::FrameCount(),
-                              Engine::Time::UnscaledTimeAsDouble());
-        }
-    }
-
-private:
-    float elapsed_ = 0;
-};
-
-void RegisterScenes() {
-    // The start-up chain replaces this placeholder with its own scenes.
-    Engine::SceneManager::RegisterScene("Placeholder", [](Engine::Scene) {
-        auto* root = Engine::GameObject::Create("[Placeholder]");
-        root->AddComponent<Heartbeat>();
-        auto* cameraObject = Engine::GameObject::Create("Main Camera");
-        cameraObject->SetTag("MainCamera");
-        cameraObject->GetTransform()->SetPosition({0, 0, -10});
-        auto* camera = cameraObject->AddComponent<Engine::Camera>();
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(5.4f);
-        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
-        camera->SetBackgroundColor({0.05f, 0.06f, 0.10f, 1});
-        try {
-            auto* title = Engine::GameObject::Create("Title");
-            auto* label = title->AddComponent<Engine::TextRenderer>();
-            label->SetAnchor(Engine::TextAnchor::MiddleCenter);
-            label->SetAlignment(Engine::TextAlignment::Center);
-            label->SetFontSize(96);
-            label->SetText("Orvane");
-        } catch (const std::exception& e) {
-            Engine::Log::Warning("Title not shown: {}", e.what());
-        }
-    });
-}
-
 } // namespace
 
 int RunProgram(int argc, const char* const* argv) {
@@ -153,7 +114,14 @@ int RunProgram(int argc, const char* const* argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    return RunGame(cl);
+}
 
+int RunGame(const CommandLine& cl, const std::function<void(StartupHooks&)>& adjustHooks) {
+    if (cl.Headless && cl.Screenshot.empty() && !std::getenv("SDL_AUDIODRIVER")) {
+        // Nobody listens to a headless run: its sound goes nowhere.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
     Engine::ApplicationOptions options;
     options.VirtualClock = false;
     options.TargetFrameRate = 60;
@@ -162,12 +130,11 @@ int RunProgram(int argc, const char* const* argv) {
         std::fprintf(stderr, "orvane: --screenshot needs a GL context, and none could be made\n");
         return 1;
     }
+    const bool window = driver != nullptr;
     Engine::Application::Initialize(options, std::move(driver));
     Engine::TaskScheduler::Install();
     Engine::Application::Quitting().Subscribe([] { Engine::PlayerPrefs::Flush(); });
 
-    RegisterScenes();
-    Engine::SceneManager::LoadScene("Placeholder");
     const long frames = cl.Frames >= 0 ? cl.Frames : (cl.Screenshot.empty() ? -1 : 1);
     auto screenshot = std::make_shared<ScreenshotResult>();
     if (frames >= 0) {
@@ -177,7 +144,27 @@ int RunProgram(int argc, const char* const* argv) {
         if (frames == 0)
             Engine::Application::Quit(0);
     }
+
+    RegisterStartupScene();
+    ScenesControl::RegisterTransferScene();
+    GameBootstrapper::ApplyResolution = window && cl.Screenshot.empty();
+    GameBootstrapper::PrepareServices();
+    StartupHooks hooks = GameBootstrapper::Hooks();
+    if (adjustHooks)
+        adjustHooks(hooks);
+    const StartupOutcome outcome = GameBootstrapper::Initialize(hooks);
+    if (outcome.Completed) {
+        Engine::SceneManager::LoadScene(StartupLoadingUILauncher::SceneName);
+        try {
+            GameBootstrapper::SetupDialogs();
+        } catch (const std::exception& e) {
+            Engine::Log::Error("Dialogs not registered: {}", e.what());
+        }
+    }
     const int code = Engine::Application::Run();
+    // The stores close here whatever way the run ended (the quit handler may never have been
+    // registered): left to the static destructors they would close after the native library.
+    Storage::VexStore::Dispose();
     if (!cl.Screenshot.empty() && !screenshot->saved)
         return code == 0 ? 1 : code;
     return code;

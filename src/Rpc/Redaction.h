@@ -1,4 +1,5 @@
-// Rpc::Redaction: secrets (tokens, cookies, sign-in codes) removed from text before it is logged.
+// Rpc::Redaction: what the HTTP client logs of URLs, headers and messages, with the secrets removed
+// by the game's one redaction (Util::LogRedaction).
 #pragma once
 
 #include <string>
@@ -7,17 +8,13 @@
 namespace Rpc {
 
 struct Redaction {
-    // The URL with the values of secret query parameters (token, code, password, secret,
-    // verifier, session, key, signature and their compounds such as access_token or
-    // device_code) replaced by "[redacted]", and any user:password part removed.
+    // The URL with secret query values and any user:password part replaced by the marker.
     static std::string Url(std::string_view url);
-    // A header value as it may be logged: "[redacted]" for Authorization, Proxy-Authorization,
-    // Cookie, Set-Cookie and headers whose name holds "token", "secret", "key" or "signature".
+    // A header value as it may be logged: the marker for Authorization, Proxy-Authorization, Cookie,
+    // Set-Cookie, a sensitive name, and names holding "token", "secret", "key" or "signature".
     static std::string Header(std::string_view name, std::string_view value);
-    // Free text (an error message) with URLs in it redacted and bearer tokens hidden.
+    // Free text (an error message) with URLs, bearer tokens and secret pairs redacted.
     static std::string Text(std::string_view text);
-    // True for the name of a parameter whose value is a secret.
-    static bool IsSecretName(std::string_view name);
 };
 
 } // namespace Rpc

@@ -3,7 +3,7 @@
 
 #include "src/Common/Util/WhiteSpace.h"
 #include "src/Corvik/Locale/Corvang.h"
-#include "src/Translation/CultureInfo.h"
+#include "src/Format/CultureInfo.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -131,7 +131,7 @@ std::vector<std::string> LocaleManager::BuildSystemLocaleList(std::string_view n
 
 const std::vector<std::string>& LocaleManager::CachedSystemLocaleList() {
     static const std::vector<std::string> list = BuildSystemLocaleList(
-        Corvik::Locale::Corvang::GetLocale(), Env("LANGUAGE"), Env("LANG"), CultureInfo::CurrentCulture().Name());
+        Corvik::Locale::Corvang::GetLocale(), Env("LANGUAGE"), Env("LANG"), Format::CultureInfo::Current().Name());
     return list;
 }
 

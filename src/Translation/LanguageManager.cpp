@@ -63,7 +63,7 @@ void LanguageManager::SetLanguage(LanguageType language) {
     }
     const LanguageTextProvider& provider = GetTextProvider(language);
     textProvider_.store(&provider);
-    CultureInfo::SetCurrentCulture(TextProvider::UnwrapCultureInfo(provider));
+    CultureInfo::SetCurrent(TextProvider::UnwrapCultureInfo(provider));
     onLanguageChanged_.Invoke();
     language_.store(language);
 }
@@ -134,7 +134,7 @@ std::string Lang::GetPairs(std::string_view key, const std::vector<LangValue>& p
         throw std::invalid_argument("args length must be a multiple of 2");
     }
     LangArgs args;
-    const CultureInfo culture = CultureInfo::CurrentCulture();
+    const CultureInfo culture = CultureInfo::Current();
     for (std::size_t i = 0; i < pairs.size(); i += 2) {
         if (pairs[i].IsNull()) {
             throw std::invalid_argument("Value cannot be null. (Parameter 'key')");

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "src/Corvik/Unicode/TextServices.h"
-#include "src/Translation/CultureInfo.h"
+#include "src/Format/CultureInfo.h"
 #include "src/Translation/LanguageType.h"
 
 #include <map>
@@ -13,6 +13,11 @@
 #include <vector>
 
 namespace Translation {
+
+// Cultures are the formatting library's.
+using Format::CultureInfo;
+using Format::CultureNotFoundException;
+using Format::LocaleUtil;
 
 // Answers localisation keys in one language.
 class TextProvider {

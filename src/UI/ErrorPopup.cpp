@@ -9,13 +9,13 @@
 #include "src/Quenta/ResourceManager/ObjectTemplate.h"
 #include "src/Quenta/ResourceManager/ResManager.h"
 #include "src/UI/Templates/UITemplates.h"
+#include "src/Util/LogRedaction.h"
 
 #include <fmt/format.h>
 
 #include <ctime>
 #include <fstream>
 #include <random>
-#include <regex>
 
 namespace UI {
 
@@ -53,19 +53,6 @@ std::string Sortable(std::chrono::system_clock::time_point time) {
 }
 
 } // namespace
-
-std::string ErrorPopup::RedactSecrets(const std::string& text) {
-    static const std::regex query(
-        "\\b(code|state|token|access_token|refresh_token|id_token|client_secret|password)=([^&\\s\"']+)",
-        std::regex::icase);
-    static const std::regex header("\\b(authorization|cookie|set-cookie)\\s*:\\s*[^\\r\\n]+",
-                                   std::regex::icase);
-    static const std::regex json(
-        "\"(access_token|refresh_token|id_token|token|code|state)\"\\s*:\\s*\"[^\"]*\"", std::regex::icase);
-    std::string out = std::regex_replace(text, query, "$1=[REDACTED]");
-    out = std::regex_replace(out, header, "$1: [REDACTED]");
-    return std::regex_replace(out, json, "\"$1\":\"[REDACTED]\"");
-}
 
 void ErrorPopup::SetDataFolder(std::filesystem::path folder) {
     DataFolder() = std::move(folder);
@@ -115,7 +102,7 @@ void ErrorPopup::OnDestroy() {
 void ErrorPopup::OnMessage(const std::string& rawMessage, const std::string& stackTrace,
                            Engine::LogType type) {
     // What the popup shows, copies and dumps never carries sign-in codes, tokens or cookies.
-    const std::string message = RedactSecrets(rawMessage);
+    const std::string message = Util::LogRedaction::Redact(rawMessage);
     if ((type == Engine::LogType::Error || type == Engine::LogType::Exception) &&
         !suppressed_.contains(HashText(stackTrace))) {
         if (errStack_.size() > MaxErrors - 1)

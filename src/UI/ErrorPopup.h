@@ -60,9 +60,6 @@ public:
     // The dump text of the kept messages.
     std::string DumpText() const;
     static std::uint32_t HashText(const std::string& text);
-    // The text with the values of sign-in codes, states, tokens, passwords, cookies and
-    // authorisation headers replaced by "[REDACTED]".
-    static std::string RedactSecrets(const std::string& text);
 
 protected:
     void Awake() override;

@@ -172,10 +172,10 @@ std::string RedactHeadersAndSchemes(std::string_view text) {
 } // namespace
 
 bool LogRedaction::IsSensitiveName(std::string_view name) {
-    static constexpr std::array<std::string_view, 20> Exact = {
-        "code",       "state",     "token", "ticket",    "password", "passwd",       "secret",
-        "cookie",     "session",   "sid",   "signature", "sig",      "auth",         "authorization",
-        "credential", "assertion", "otp",   "apikey",    "api_key",  "code_verifier"};
+    static constexpr std::array<std::string_view, 21> Exact = {
+        "code",       "state",     "token", "ticket",    "password", "passwd",        "secret",
+        "cookie",     "session",   "sid",   "signature", "sig",      "auth",          "authorization",
+        "credential", "assertion", "otp",   "apikey",    "api_key",  "code_verifier", "device_code"};
     static constexpr std::array<std::string_view, 8> Contained = {
         "token", "secret", "password", "cookie", "session", "credential", "signature", "sessid"};
     const std::string lower = Lower(name);

@@ -14,7 +14,7 @@
 // passwd, secret, cookie, session, sid, signature, sig, auth, authorization, credential,
 // assertion, otp, apikey, api_key, and every name that contains "token", "secret", "password",
 // "cookie", "session", "sessid", "credential" or "signature" (id_token, refresh_token, client_secret,
-// x-session-id...); also code_verifier. Everything else is kept as it is, so the redacted text
+// x-session-id...); also code_verifier and device_code. Everything else is kept as it is, so the redacted text
 // still tells what happened. Any thread; no shared state.
 #pragma once
 

@@ -68,6 +68,8 @@ public:
     static void OnGameQuit(const StartupHooks& hooks);
 
     const std::vector<StartupStage>& Stages() const { return stages_; }
+    // For the program: to extend a stage's work before the run.
+    std::vector<StartupStage>& Stages() { return stages_; }
     // Logs "Starting the game……", then runs the stages in order, each logged by name; the first
     // exception ends the chain (later stages do not run) and is logged and returned.
     StartupOutcome Run() const;

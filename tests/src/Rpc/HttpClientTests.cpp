@@ -208,7 +208,7 @@ TEST_P(HttpClient, NoResponseAtAllIsAFailedSend) {
     ASSERT_TRUE(pump.RunUntil([&] { return task.IsCompleted(); }));
     EXPECT_TRUE(task.IsFaulted());
     EXPECT_THROW(task.GetResult(), HttpRequestException);
-    EXPECT_NE(log.Messages().find("access_token=[redacted]"), std::string::npos) << log.Messages();
+    EXPECT_NE(log.Messages().find("access_token=[REDACTED]"), std::string::npos) << log.Messages();
     EXPECT_EQ(log.Messages().find("SECRET123"), std::string::npos) << "a secret reached the log";
 }
 

@@ -98,20 +98,20 @@ TEST_P(RedactUrl, HidesSecretParameters) { EXPECT_EQ(Redaction::Url(GetParam().i
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RedactUrl,
-    testing::Values(RedactCase{"https://h/p?a=1&access_token=xyz&b=2", "https://h/p?a=1&access_token=[redacted]&b=2"},
-                    RedactCase{"https://h/cb?code=abc&state=def#frag", "https://h/cb?code=[redacted]&state=[redacted]#frag"},
-                    RedactCase{"https://user:pw@h/p", "https://[redacted]@h/p"},
+    testing::Values(RedactCase{"https://h/p?a=1&access_token=xyz&b=2", "https://h/p?a=1&access_token=[REDACTED]&b=2"},
+                    RedactCase{"https://h/cb?code=abc&state=def#frag", "https://h/cb?code=[REDACTED]&state=[REDACTED]#frag"},
+                    RedactCase{"https://user:pw@h/p", "https://[REDACTED]@h/p"},
                     RedactCase{"https://h/p", "https://h/p"},
                     RedactCase{"https://h/p?device_code=1&refresh_token=2",
-                               "https://h/p?device_code=[redacted]&refresh_token=[redacted]"}));
+                               "https://h/p?device_code=[REDACTED]&refresh_token=[REDACTED]"}));
 
 TEST(Redaction, HeadersAndMessages) {
-    EXPECT_EQ(Redaction::Header("authorization", "Bearer abc"), "[redacted]");
-    EXPECT_EQ(Redaction::Header("Set-Cookie", "sid=1"), "[redacted]");
-    EXPECT_EQ(Redaction::Header("X-Api-Key", "k"), "[redacted]");
+    EXPECT_EQ(Redaction::Header("authorization", "Bearer abc"), "[REDACTED]");
+    EXPECT_EQ(Redaction::Header("Set-Cookie", "sid=1"), "[REDACTED]");
+    EXPECT_EQ(Redaction::Header("X-Api-Key", "k"), "[REDACTED]");
     EXPECT_EQ(Redaction::Header("Accept-Language", "en"), "en");
     EXPECT_EQ(Redaction::Text("failed: Bearer eyJhbGci.x.y at https://h/t?token=q"),
-              "failed: Bearer [redacted] at https://h/t?token=[redacted]");
+              "failed: Bearer [REDACTED] at https://h/t?token=[REDACTED]");
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST(LanguageManager, SetLanguageChangesCultureAndRaisesTheEvent) {
     manager.OnLanguageChangedEvent().Unsubscribe(id);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(manager.Language(), LanguageType::Japanese);
-    EXPECT_EQ(Translation::CultureInfo::CurrentCulture().Name(), "ja");
+    EXPECT_EQ(Format::CultureInfo::Current().Name(), "ja");
 }
 
 TEST(LanguageManager, BeforeInitialiseKeysRenderAsThemselves) {

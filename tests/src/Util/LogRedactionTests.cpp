@@ -20,6 +20,8 @@ TEST(LogRedaction, RemovesCredentialsFromUrlsBodiesHeadersAndJson) {
          "orvane://callback#access_token=[REDACTED]&token_type=[REDACTED]&expires_in=3600"},
         {"grant_type=authorization_code&code_verifier=v3r&client_id=game",
          "grant_type=authorization_code&code_verifier=[REDACTED]&client_id=game"},
+        {"grant_type=device_code&device_code=Gmr4&client_id=game",
+         "grant_type=device_code&device_code=[REDACTED]&client_id=game"},
         {"Cookie: sid=1; theme=dark\nAccept: */*", "Cookie: [REDACTED]\nAccept: */*"},
         {"set-cookie: session=abc; Path=/", "set-cookie: [REDACTED]"},
         {"Authorization: Bearer eyJhbGciOi.x.y", "Authorization: [REDACTED]"},

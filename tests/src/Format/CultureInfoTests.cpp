@@ -1,11 +1,11 @@
 // Cultures over ICU: names, number formats and date formats.
-#include "src/Translation/CultureInfo.h"
+#include "src/Format/CultureInfo.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Translation::CultureInfo;
+using Format::CultureInfo;
 
 struct NumberCase {
     const char* culture;
@@ -56,10 +56,10 @@ TEST(CultureInfo, DateFormats) {
 }
 
 TEST(CultureInfo, UnknownNamesAreRefusedAndGetCultureInfoAnyFallsBack) {
-    EXPECT_THROW(CultureInfo("xx-notalanguage"), Translation::CultureNotFoundException);
-    EXPECT_THROW(CultureInfo("zz"), Translation::CultureNotFoundException);
-    EXPECT_EQ(Translation::LocaleUtil::GetCultureInfoAny({"zz", "zh-MO", "zh"}).Name(), "zh-MO");
-    EXPECT_EQ(Translation::LocaleUtil::GetCultureInfoAny({"zz"}).Name(), "en");
+    EXPECT_THROW(CultureInfo("xx-notalanguage"), Format::CultureNotFoundException);
+    EXPECT_THROW(CultureInfo("zz"), Format::CultureNotFoundException);
+    EXPECT_EQ(Format::LocaleUtil::GetCultureInfoAny({"zz", "zh-MO", "zh"}).Name(), "zh-MO");
+    EXPECT_EQ(Format::LocaleUtil::GetCultureInfoAny({"zz"}).Name(), "en");
     EXPECT_EQ(CultureInfo("zh-CN").IcuLocale(), "zh_CN");
 }
 

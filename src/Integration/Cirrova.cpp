@@ -1,0 +1,85 @@
+// The offline cloud client and the process-wide service state.
+#include "src/Integration/Cirrova.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace Integration {
+
+namespace {
+
+struct ServiceState {
+    std::unique_ptr<CirrovaClient> client = std::make_unique<OfflineCirrovaClient>();
+    bool available = false;
+    bool initialized = false;
+    std::vector<GardenItem> items;
+    std::vector<GardenItem> plants;
+    std::vector<std::uint32_t> userItems;
+};
+
+ServiceState& State() {
+    static ServiceState state;
+    return state;
+}
+
+} // namespace
+
+bool CirrovaException::IsSessionInvalid() const {
+    return code_ == CirrovaErrors::TokenExpireError || code_ == CirrovaErrors::TokenRevokedError ||
+           code_ == CirrovaErrors::InvalidSessionError;
+}
+
+Engine::Task<> OfflineCirrovaClient::RefreshSession(Engine::CancellationToken) { co_return; }
+
+Engine::Task<GardenItemList> OfflineCirrovaClient::GetGardenItemList() { co_return GardenItemList{}; }
+
+Engine::Task<GardenItemList> OfflineCirrovaClient::GetGardenPlantList() { co_return GardenItemList{}; }
+
+Engine::Task<std::vector<std::uint32_t>> OfflineCirrovaClient::FetchUserItems(Engine::CancellationToken) {
+    co_return std::vector<std::uint32_t>{};
+}
+
+CirrovaClient& Cirrova::Client() { return *State().client; }
+
+void Cirrova::SetClient(std::unique_ptr<CirrovaClient> client, bool available) {
+    State().client = std::move(client);
+    State().available = available;
+}
+
+Engine::Task<> Cirrova::Init() {
+    if (!State().available)
+        Engine::Log::Info("Cloud service: none in this build, playing offline");
+    State().initialized = true;
+    co_return;
+}
+
+bool Cirrova::Enabled() {
+    return State().initialized && State().available && !ErrorOnInit && !OnlineStatus::IsCurrentVersionOutDated;
+}
+
+void Cirrova::ResetForTesting() {
+    State() = ServiceState{};
+    ErrorOnInit = false;
+    OnlineStatus::IsCurrentVersionOutDated = false;
+}
+
+void Inventory::Initialize(std::vector<GardenItem> items, std::vector<GardenItem> plants) {
+    auto byId = [](const GardenItem& a, const GardenItem& b) { return a.Id < b.Id; };
+    std::sort(items.begin(), items.end(), byId);
+    std::sort(plants.begin(), plants.end(), byId);
+    State().items = std::move(items);
+    State().plants = std::move(plants);
+}
+
+void Inventory::SetUserItems(std::vector<std::uint32_t> items) { State().userItems = std::move(items); }
+const std::vector<GardenItem>& Inventory::Items() { return State().items; }
+const std::vector<GardenItem>& Inventory::Plants() { return State().plants; }
+const std::vector<std::uint32_t>& Inventory::UserItems() { return State().userItems; }
+
+Engine::Task<> OnlineStatus::InitializeFromServer() {
+    // Without a service the defaults are the configuration: nothing is out of date.
+    co_return;
+}
+
+} // namespace Integration

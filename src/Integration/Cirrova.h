@@ -1,0 +1,109 @@
+// Integration::Cirrova: the cloud account service as the game sees it — the client interface, its
+// errors, the garden catalogues, the online game configuration — with the offline client installed
+// by default (this build talks to no cloud service, so Enabled() is false).
+#pragma once
+
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Integration {
+
+// The error codes of the service that the game reacts to.
+struct CirrovaErrors {
+    static constexpr const char* TokenExpireError = "TokenExpireError";
+    static constexpr const char* TokenRevokedError = "TokenRevokedError";
+    static constexpr const char* InvalidSessionError = "InvalidSessionError";
+};
+
+// An error answered by the service, with its code text.
+class CirrovaException : public std::runtime_error {
+public:
+    CirrovaException(std::string code, const std::string& message)
+        : std::runtime_error(message), code_(std::move(code)) {}
+    const std::string& Code() const { return code_; }
+    // The service says the session can never be used again (expired, revoked or unknown), as opposed
+    // to a failure of the transfer or of the service itself.
+    bool IsSessionInvalid() const;
+
+private:
+    std::string code_;
+};
+
+// One garden item or plant of the catalogues.
+struct GardenItem {
+    std::uint32_t Id = 0;
+    std::string Name;
+};
+struct GardenItemList {
+    std::map<std::uint32_t, GardenItem> List;
+};
+
+class CirrovaClient {
+public:
+    virtual ~CirrovaClient() = default;
+    // True while a sign-in token is held.
+    virtual bool IsLogin() const = 0;
+    // Refreshes the session when it is near its expiry; errors propagate.
+    virtual Engine::Task<> RefreshSession(Engine::CancellationToken token) = 0;
+    // Drops the token and removes the stored credential.
+    virtual void Logout() = 0;
+    // Starts, without awaiting, the loop that keeps the session refreshed.
+    virtual void StartSessionDaemon() = 0;
+    virtual Engine::Task<GardenItemList> GetGardenItemList() = 0;
+    virtual Engine::Task<GardenItemList> GetGardenPlantList() = 0;
+    // The player's own items (signed in only).
+    virtual Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken token) = 0;
+};
+
+// The client of a build without a cloud service: never signed in, empty catalogues.
+class OfflineCirrovaClient final : public CirrovaClient {
+public:
+    bool IsLogin() const override { return false; }
+    Engine::Task<> RefreshSession(Engine::CancellationToken token) override;
+    void Logout() override {}
+    void StartSessionDaemon() override {}
+    Engine::Task<GardenItemList> GetGardenItemList() override;
+    Engine::Task<GardenItemList> GetGardenPlantList() override;
+    Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken token) override;
+};
+
+struct Cirrova {
+    // The client in use (the offline one unless SetClient replaced it). Main thread.
+    static CirrovaClient& Client();
+    // Installs a client; available says whether it reaches a service (false for the offline one).
+    static void SetClient(std::unique_ptr<CirrovaClient> client, bool available);
+    // Starts the service; a failure propagates. Marks the client initialised.
+    static Engine::Task<> Init();
+    // Initialised, reaching a service, not ErrorOnInit and the version not out of date.
+    static bool Enabled();
+    static bool IsEnableAndLogin() { return Enabled() && Client().IsLogin(); }
+    // Set once the player chose to go on offline: Enabled is false for the rest of the run.
+    static inline bool ErrorOnInit = false;
+    // Back to the offline client, not initialised, ErrorOnInit clear.
+    static void ResetForTesting();
+};
+
+// The garden catalogues the start-up installs: items, plants, the player's items; sorted by Id.
+struct Inventory {
+    static void Initialize(std::vector<GardenItem> items, std::vector<GardenItem> plants);
+    static void SetUserItems(std::vector<std::uint32_t> items);
+    static const std::vector<GardenItem>& Items();
+    static const std::vector<GardenItem>& Plants();
+    static const std::vector<std::uint32_t>& UserItems();
+};
+
+// The online game configuration.
+struct OnlineStatus {
+    // Loads the configuration from the service; without one the defaults stay. Failures propagate.
+    static Engine::Task<> InitializeFromServer();
+    static inline bool IsCurrentVersionOutDated = false;
+};
+
+} // namespace Integration

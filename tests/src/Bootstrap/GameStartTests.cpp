@@ -1,0 +1,202 @@
+// The game's start through its real chain: the executable headless into "Startup" with the stages in
+// order, the database notice and the fatal path ending the process with a non-zero code, the daily
+// log file.
+#include "src/Bootstrap/DailyLogRecorder.h"
+#include "src/Bootstrap/GameBootstrapper.h"
+#include "src/Bootstrap/Program.h"
+#include "src/UI/MessageBox.h"
+#include "tests/src/Bootstrap/StartupRunSupport.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Label.h"
+#include "src/GraphicComponents/MsgBoxButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using namespace Bootstrap;
+
+const std::vector<std::string> Stages{
+    "RegisterQuitHandler", "MainThreadDispatcher", "DeepLinkHandlers",          "InitStorage",
+    "InitICU",             "InitConfig",           "InitTranslation",           "InitDatabase",
+    "InitAudio",           "InitGameSettings",     "InitCharacters",            "InitSearching",
+    "InitSignature",       "InitializeDebugErrorPopup", "SaveConfiguration",    "InitDeeplink",
+    "TryRecordStoreRegion", "CheckNotificationPermissions"};
+
+TEST(GameStart, HeadlessRunPassesEveryStageInOrderAndReachesStartup) {
+    const auto home = TestSupport::FreshTestFolder();
+    const BootstrapTest::RunResult run = BootstrapTest::RunOrvane(home, "--headless --frames 60");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    std::size_t at = run.Output.find("Starting the game……");
+    ASSERT_NE(at, std::string::npos) << run.Output;
+    for (const std::string& stage : Stages) {
+        const std::size_t next = run.Output.find("Startup stage: " + stage + "\n", at);
+        ASSERT_NE(next, std::string::npos) << stage << " missing or out of order:\n" << run.Output;
+        at = next;
+    }
+    for (const char* later : {"Scene Startup entered", "Boot tasks finished"}) {
+        const std::size_t next = run.Output.find(later, at);
+        ASSERT_NE(next, std::string::npos) << later << ":\n" << run.Output;
+        at = next;
+    }
+    EXPECT_EQ(run.Output.find("[Error]"), std::string::npos) << run.Output;
+    // The first run leaves its files: config.toml, the stores, and the day's log in the one logs folder.
+    EXPECT_TRUE(std::filesystem::exists(home / "config/orvane/config.toml"));
+    EXPECT_TRUE(std::filesystem::exists(home / "data/orvane/private/secrets.db"));
+    bool daily = false;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "data/orvane/logs")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == 12 && name.substr(8) == ".txt" &&
+            TestSupport::ReadFile(entry.path()).find("Startup stage: InitAudio") != std::string::npos)
+            daily = true;
+    }
+    EXPECT_TRUE(daily);
+}
+
+// The audio stage follows the configured device: "auto" in any letter case leaves the choice to the
+// audio engine; a per-device buffer size of at least 1 is set, 0 is not.
+TEST(GameStart, AudioStageAppliesTheConfiguredDeviceAndItsBufferSize) {
+    const struct {
+        const char* type;
+        const char* name;
+        int bufferSize;
+        bool typeSet;
+        bool bufferSet;
+    } cases[] = {
+        {"Null", "Null Output", 256, true, true},
+        {"Null", "Null Output", 0, true, false},
+        {"AUTO", "Auto", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.bufferSize));
+        const auto home = TestSupport::FreshTestFolder() / (std::string(c.type) + std::to_string(c.bufferSize));
+        TestSupport::WriteFile(home / "config/orvane/config.toml",
+                               std::string("[AudioSetting.ActivatedDevice]\nDeviceType = \"") + c.type +
+                                   "\"\nDeviceName = \"" + c.name +
+                                   "\"\n\n[[AudioSetting.DeviceSettings]]\nDeviceType = \"Null\"\n"
+                                   "DeviceName = \"Null Output\"\nBufferSize = " +
+                                   std::to_string(c.bufferSize) + "\nOffset = 0.0\n");
+        const BootstrapTest::RunResult run = BootstrapTest::RunOrvane(home, "--headless --frames 1");
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_EQ(run.Output.find("set audio device type to: Null") != std::string::npos, c.typeSet) << run.Output;
+        EXPECT_EQ(run.Output.find("set audio device type to: AUTO"), std::string::npos);
+        EXPECT_EQ(run.Output.find("set audio buffer size: 256") != std::string::npos, c.bufferSet) << run.Output;
+        EXPECT_EQ(run.Output.find("set audio buffer size: 0"), std::string::npos);
+    }
+}
+
+// Presses the button of every message box it finds, writing "BOX[title|content]" to stderr first.
+class BoxPresser final : public Engine::Behaviour {
+protected:
+    void Update() override {
+        for (UI::MessageBox* box : Engine::FindObjectsOfType<UI::MessageBox>()) {
+            if (box->Closed() || !box->FirstButton)
+                continue;
+            std::fprintf(stderr, "BOX[%s|%s]\n", box->Title->Text().c_str(), box->Content->Text().c_str());
+            std::fflush(stderr);
+            box->Close(box->FirstButton);
+        }
+    }
+};
+
+void AddPresser() {
+    auto* presser = Engine::GameObject::Create("[BoxPresser]");
+    Engine::GameObject::DontDestroyOnLoad(presser);
+    presser->AddComponent<BoxPresser>();
+}
+
+// The child's game, with private folders and hooks changed by adjust; exits with the game's code.
+[[noreturn]] void RunChild(const std::filesystem::path& home, const std::function<void(StartupHooks&)>& adjust) {
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("ORVANE_CONTENT_DIR", ORVANE_TEST_CONTENT_DIR, 1);
+    CommandLine cl;
+    cl.Headless = true;
+    cl.Frames = 600;
+    std::exit(RunGame(cl, adjust));
+}
+
+TEST(GameStartDeathTest, DatabaseFailureShowsItsNoticeAndHaltsWithAFailureCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto home = TestSupport::FreshTestFolder();
+    EXPECT_EXIT(RunChild(home,
+                         [](StartupHooks& hooks) {
+                             hooks.InitializePlayerFile = [] { throw std::runtime_error("saves.db is locked"); };
+                             auto permissions = hooks.CheckNotificationPermissions;
+                             hooks.CheckNotificationPermissions = [permissions] {
+                                 if (permissions)
+                                     permissions();
+                                 AddPresser();
+                             };
+                         }),
+                testing::ExitedWithCode(GameBootstrapper::FatalExitCode),
+                "Startup stage: InitAudio.*Scene Startup entered.*"
+                "BOX\\[Database Error\\|Fail to initialize database, terminating. \n"
+                "saves.db is locked\\]");
+}
+
+TEST(GameStartDeathTest, StageFailureTakesTheFatalPathWithALogRecord) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto home = TestSupport::FreshTestFolder();
+    EXPECT_EXIT(RunChild(home,
+                         [home](StartupHooks& hooks) {
+                             hooks.RegisterQuitHandler = [] { AddPresser(); };
+                             hooks.InitSearching = [] { throw std::runtime_error("search index unreadable"); };
+                             hooks.InitDeeplink = [home] { TestSupport::WriteFile(home / "late-stage-ran", "yes"); };
+                         }),
+                testing::ExitedWithCode(GameBootstrapper::FatalExitCode),
+                "Startup stage: InitSearching.*"
+                "BOX\\[Fatal Error\\|Fail to initialize the game.\nLog path: [^\n]*/logs/[^\n]*\\.log\n\n"
+                "search index unreadable\\]");
+    // The record named in the box holds the error, and no stage after the failed one ran.
+    EXPECT_FALSE(std::filesystem::exists(home / "late-stage-ran"));
+    bool recorded = false;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "data/orvane/logs"))
+        if (entry.path().extension() == ".log" &&
+            TestSupport::ReadFile(entry.path()).find("search index unreadable") != std::string::npos)
+            recorded = true;
+    EXPECT_TRUE(recorded);
+}
+
+TEST(GameStartDeathTest, UnusableStorageFolderTakesTheFatalPathWithoutACrash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto home = TestSupport::FreshTestFolder();
+    TestSupport::WriteFile(home / "data", "a file where the data folder should be");
+    EXPECT_EXIT(RunChild(home, [](StartupHooks& hooks) { hooks.RegisterQuitHandler = [] { AddPresser(); }; }),
+                testing::ExitedWithCode(GameBootstrapper::FatalExitCode),
+                "Startup stage: InitStorage.*BOX\\[Fatal Error\\|Fail to initialize the game.\nLog path: "
+                "[^\n]*\n\n[^\n]*is not a folder\\]");
+}
+
+TEST(GameStart, FatalBoxTextAndDailyFileName) {
+    EXPECT_EQ(GameBootstrapper::FatalContent("/x/logs/a.log", "boom"),
+              "Fail to initialize the game.\nLog path: /x/logs/a.log\n\nboom");
+    const struct {
+        int year, month, day;
+        const char* name;
+    } names[] = {{2026, 12, 28, "26-12-28.txt"}, {2007, 1, 5, "07-01-05.txt"}, {2100, 10, 31, "00-10-31.txt"}};
+    for (const auto& n : names)
+        EXPECT_EQ(DailyLogRecorder::FileName(n.year, n.month, n.day), n.name);
+}
+
+TEST(GameStart, DailyLogRedactsSecrets) {
+    const auto folder = TestSupport::FreshTestFolder();
+    DailyLogRecorder::Start(folder);
+    Engine::Log::Info("callback ?code=SECRET123&state=abc");
+    DailyLogRecorder::Stop();
+    Engine::Log::Info("after the stop");
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        all += TestSupport::ReadFile(entry.path());
+    EXPECT_NE(all.find("callback"), std::string::npos);
+    EXPECT_EQ(all.find("SECRET123"), std::string::npos) << all;
+    EXPECT_EQ(all.find("after the stop"), std::string::npos);
+}
+
+} // namespace

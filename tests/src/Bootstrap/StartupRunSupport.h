@@ -1,0 +1,38 @@
+// Runs the orvane executable with private XDG folders and the build's content; answers its exit code
+// and its output.
+#pragma once
+
+#include "tests/support/TestSupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace BootstrapTest {
+
+struct RunResult {
+    int ExitCode = -1;
+    std::string Output;
+};
+
+inline std::string EnvFor(const std::filesystem::path& home) {
+    return "XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() +
+           "' XDG_CACHE_HOME='" + (home / "cache").string() + "' ORVANE_CONTENT_DIR='" ORVANE_TEST_CONTENT_DIR "' ";
+}
+
+inline RunResult RunOrvane(const std::filesystem::path& home, const std::string& arguments) {
+    const std::string command = EnvFor(home) + "'" ORVANE_EXECUTABLE "' " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        result.Output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace BootstrapTest
