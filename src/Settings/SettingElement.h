@@ -1,7 +1,6 @@
 // Settings::SettingElement<T>: the controller of one element of a settings page, and the view interface.
 #pragma once
 
-#include "src/Translation/LanguageManager.h"
 
 #include <any>
 #include <functional>
@@ -14,6 +13,12 @@
 namespace Settings {
 
 struct SettingElementConfig;
+
+// A text with every localisation reference in braces replaced by its localised text.
+std::string LocalizeOption(const std::string& text);
+inline std::string RenderTemplate(const std::string& text) {
+    return LocalizeOption(text);
+}
 
 // What every element view offers its controller. Values travel boxed (std::any holding the
 // element's value type).
@@ -89,7 +94,7 @@ public:
         SetValue = std::move(setValue);
         Bindings = std::move(bindings);
         if (content) {
-            Content = Translation::Lang::Get("TempEntry", "TempEntry", *content);
+            Content = RenderTemplate(*content);
         }
         DefaultValue = std::move(defaultValue);
         ViewArgs = std::move(viewArgs);

@@ -98,7 +98,7 @@ SettingElementConfigs SettingsBoostrapper::FlatSettingElements(const SettingElem
 
 void SettingsBoostrapper::StartScreen() {
     Instance = this;
-    const PageConditions conditions = ConditionsOverride.value_or(PageConditions::Current());
+    const PageConditions conditions = ConditionsOverride ? *ConditionsOverride : PageConditions::Current();
     for (auto& controller : CreatePages(conditions)) {
         SettingPage page;
         page.ID = controller->ID;
@@ -213,7 +213,7 @@ void SettingsBoostrapper::PostRenderPage(SettingPage& page) {
         config.ElementController->WakeUpCallback();
     }
     if (TitleText != nullptr) {
-        TitleText->SetText(Translation::Lang::Get("ENTRYPOINT", "ENTRYPOINT", "{mainmenu.setting}  >  " + page.Controller->Title));
+        TitleText->SetText(LocalizeOption("{mainmenu.setting}  >  " + page.Controller->Title));
     }
     if (Container != nullptr) {
         if (auto* rect = Container->GetGameObject()->GetRectTransform()) {

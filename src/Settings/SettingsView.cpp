@@ -144,7 +144,7 @@ void SettingsView::RebuildTabs() {
         Engine::Button* button = TabButtons[i];
         if (auto* label = button->GetGameObject()->GetTransform()->Find("Label")) {
             label->GetGameObject()->GetComponent<Engine::Label>()->SetText(
-                Translation::Lang::Get("ENTRYPOINT", "ENTRYPOINT", page->Controller->Title));
+                LocalizeOption(page->Controller->Title));
         }
         const bool selected = static_cast<int>(i) == Bootstrapper->SelectedTab;
         if (auto* image = button->GetGameObject()->GetComponent<Engine::Image>()) {

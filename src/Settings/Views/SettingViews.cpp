@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "src/Translation/StringTemplate.h"
 #include "src/UI/MessageBox.h"
 
 #include <fmt/format.h>
@@ -25,7 +26,13 @@
 namespace Settings {
 
 std::string LocalizeOption(const std::string& text) {
-    return Translation::Lang::Get("ENTRYPOINT", "ENTRYPOINT", text);
+    Translation::StringTemplateLexer lexer(text);
+    Translation::StringTemplateParser parser(lexer);
+    std::string out;
+    for (const auto& node : parser.ParseST()) {
+        out += node.Type == Translation::StringTemplateASTNodeType::PARAMETER ? Translation::Lang::Get(node.Data) : node.Data;
+    }
+    return out;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "src/Settings/SettingElement.h"
+#include "src/Translation/LanguageManager.h"
 
 #include <any>
 #include <cstdint>
@@ -29,7 +30,8 @@ class Transform;
 
 namespace Settings {
 
-// The localised rendering of an option text with references in braces ("{PS.SIB.Default}").
+// A text with every localisation reference in braces replaced by its localised text
+// ("{mainmenu.setting}  >  {Tab.Play}"); plain text passes unchanged.
 std::string LocalizeOption(const std::string& text);
 
 // Base of the views: a scene component whose object is one row of the page.
