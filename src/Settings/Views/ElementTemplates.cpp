@@ -95,21 +95,24 @@ SettingElementView* BuildSlider(Transform* parent) {
     view->SliderRect = slider->GetGameObject()->GetRectTransform();
     Transform* sliderT = slider->GetGameObject()->GetTransform();
     if (Transform* bg = sliderT->Find("Background")) {
-        auto* bgImage = bg->GetGameObject()->GetComponent<Engine::Image>();
-        // A full-width overflow track behind the base one.
-        GameObject* over = GameObject::CreateUI("OverflowTrack", sliderT);
-        auto* overRect = over->GetRectTransform();
-        overRect->SetAnchorMin({0, 0.25f});
-        overRect->SetAnchorMax({1, 0.75f});
-        overRect->SetSizeDelta({0, 0});
-        over->AddComponent<Engine::Image>()->SetColor({0.45f, 0.2f, 0.22f, 1});
-        over->GetTransform()->SetSiblingIndex(0);
+        // The base track covers 0..1 from the left; the overflow zone beyond it is a reddish
+        // track that the view sizes and shows only when the slider has one.
         auto* bgRect = bg->GetGameObject()->GetRectTransform();
-        bgRect->SetAnchorMin({0, 0.25f});
-        bgRect->SetAnchorMax({0, 0.75f});
+        bgRect->SetAnchorMin({0, 0.5f});
+        bgRect->SetAnchorMax({0, 0.5f});
         bgRect->SetPivot({0, 0.5f});
         bgRect->SetAnchoredPosition({0, 0});
-        view->Background = bgImage;
+        bgRect->SetSizeDelta({SliderSettingView::DEFAULT_WIDTH * SliderSettingView::TrackScale, 14});
+        view->Background = bg->GetGameObject()->GetComponent<Engine::Image>();
+        GameObject* over = GameObject::CreateUI("OverflowTrack", sliderT);
+        auto* overRect = over->GetRectTransform();
+        overRect->SetAnchorMin({0, 0.5f});
+        overRect->SetAnchorMax({0, 0.5f});
+        overRect->SetPivot({0, 0.5f});
+        overRect->SetSizeDelta({0, 14});
+        over->AddComponent<Engine::Image>()->SetColor({0.45f, 0.2f, 0.22f, 1});
+        over->GetTransform()->SetSiblingIndex(1);
+        view->OverflowTrack = overRect;
     }
     if (Transform* fill = sliderT->Find("Fill Area/Fill")) {
         view->Fill = fill->GetGameObject()->GetComponent<Engine::Image>();

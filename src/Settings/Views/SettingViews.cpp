@@ -106,6 +106,11 @@ void SliderSettingView::Initialize(const std::any& data, const std::string& titl
         auto* rect = Background->GetGameObject()->GetRectTransform();
         rect->SetSizeDelta({unit, rect->SizeDelta().y});
     }
+    if (OverflowTrack != nullptr) {
+        OverflowTrack->SetAnchoredPosition({unit, 0});
+        OverflowTrack->SetSizeDelta({MaxOverflow * unit, OverflowTrack->SizeDelta().y});
+        OverflowTrack->GetGameObject()->SetActive(MaxOverflow > 0);
+    }
     Title->SetText(title);
     SetUIValue(data);
     UpdateUI(data);

@@ -58,7 +58,7 @@ class SliderSettingView : public SettingElementView {
 public:
     // Layout units per unit of value of the design; the row draws it at TrackScale.
     static constexpr float DEFAULT_WIDTH = 1408.5f;
-    static constexpr float TrackScale = 0.5f;
+    static constexpr float TrackScale = 0.4f;
     using SliderValueDescribe = std::function<std::string(float)>;
 
     Engine::Label* Description = nullptr;
@@ -66,6 +66,8 @@ public:
     Engine::Image* Background = nullptr;
     Engine::Image* Fill = nullptr;
     Engine::RectTransform* SliderRect = nullptr;
+    // The overflow zone's track, right of Background (may be null).
+    Engine::RectTransform* OverflowTrack = nullptr;
     Engine::Slider* Slider = nullptr;
     float MaxOverflow = 0;
     SliderValueDescribe describer;
