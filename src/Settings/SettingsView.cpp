@@ -33,6 +33,8 @@ void PlaceTopLeft(Engine::RectTransform* rect, float x, float y, float w, float 
 
 const Engine::Color TabIdle{0.16f, 0.18f, 0.23f, 1};
 const Engine::Color TabSelected{0.26f, 0.45f, 0.75f, 1};
+const Engine::Color TabFocused{0.3f, 0.36f, 0.48f, 1};
+const Engine::Color RowFocused{0.2f, 0.3f, 0.46f, 0.45f};
 
 } // namespace
 
@@ -147,8 +149,10 @@ void SettingsView::RebuildTabs() {
                 LocalizeOption(page->Controller->Title));
         }
         const bool selected = static_cast<int>(i) == Bootstrapper->SelectedTab;
+        auto* events = Engine::EventSystem::Current();
+        const bool focused = events != nullptr && events->CurrentSelectedGameObject() == button->GetGameObject();
         if (auto* image = button->GetGameObject()->GetComponent<Engine::Image>()) {
-            image->SetColor(selected ? TabSelected : TabIdle);
+            image->SetColor(selected ? TabSelected : focused ? TabFocused : TabIdle);
         }
     }
 }
@@ -184,6 +188,21 @@ void SettingsView::KeepSelectionVisible() {
     Engine::Transform* row = selected->GetTransform();
     while (row != nullptr && row->Parent() != Bootstrapper->Container) {
         row = row->Parent();
+    }
+    // The focused row is lit, the one before goes clear.
+    Engine::GameObject* rowObject = row != nullptr ? row->GetGameObject() : nullptr;
+    if (rowObject != focusedRow_.Get()) {
+        if (auto* old = focusedRow_.Get()) {
+            if (auto* image = old->GetComponent<Engine::Image>()) {
+                image->SetColor({0, 0, 0, 0});
+            }
+        }
+        focusedRow_ = rowObject;
+        if (rowObject != nullptr) {
+            if (auto* image = rowObject->GetComponent<Engine::Image>()) {
+                image->SetColor(RowFocused);
+            }
+        }
     }
     if (row == nullptr) {
         return;
@@ -225,6 +244,12 @@ void SettingsView::Update() {
             fadeTime_ = -1;
             Bootstrapper->TabsInteractable = true;
         }
+    }
+    auto* events = Engine::EventSystem::Current();
+    Engine::GameObject* focus = events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
+    if (focus != lastFocus_.Get()) {
+        lastFocus_ = focus;
+        RebuildTabs();
     }
     KeepSelectionVisible();
 }

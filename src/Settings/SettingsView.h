@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 #include <functional>
 #include <string>
@@ -59,6 +60,8 @@ private:
     float fadeTime_ = -1;
     std::function<void()> fadeMiddle_;
     bool fadeMiddleDone_ = false;
+    Engine::Ref<Engine::GameObject> focusedRow_;
+    Engine::Ref<Engine::GameObject> lastFocus_;
 };
 
 } // namespace Settings

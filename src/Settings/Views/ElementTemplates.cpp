@@ -41,6 +41,8 @@ GameObject* Row(Transform* parent, const std::string& name, float height) {
     auto* layout = row->AddComponent<Engine::LayoutElement>();
     layout->SetPreferredHeight(height);
     layout->SetMinHeight(height);
+    // The row's backdrop: clear, lit while the keyboard focus is in the row.
+    row->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0});
     return row;
 }
 

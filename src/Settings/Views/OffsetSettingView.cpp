@@ -339,6 +339,7 @@ SettingElementView* BuildOffsetAdjuster(Engine::Transform* parent) {
     auto* layout = row->AddComponent<Engine::LayoutElement>();
     layout->SetPreferredHeight(height);
     layout->SetMinHeight(height);
+    row->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0});
     auto* view = row->AddComponent<OffsetSettingView>();
     Engine::Transform* t = row->GetTransform();
 
