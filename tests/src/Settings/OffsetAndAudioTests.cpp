@@ -3,6 +3,7 @@
 // in the next mixed block and survives a restart through config.toml.
 #include "SettingsTestSupport.h"
 
+#include "engine/core/Scene.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -224,6 +225,35 @@ TEST_F(OffsetTest, HitSoundPreviewFollowsTheSetAndTheMute) {
     EXPECT_FLOAT_EQ(audio.BGMVolume, 0.75f);
     EXPECT_FLOAT_EQ(audio.HitVolume, 0.5f);
     EXPECT_FLOAT_EQ(audio.UIVolume, 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+using namespace Settings;
+using SettingsScene = SettingsTest::SettingsFixture;
+
+TEST_F(SettingsScene, OpensOnTheOffsetPageAndItsButtonStartsTheTutorial) {
+    int tutorials = 0, leaves = 0;
+    SettingsServices::Instance().IsTutorialPending = [] { return true; };
+    SettingsServices::Instance().StartTutorial = [&] { ++tutorials; };
+    SettingsServices::Instance().LeaveScene = [&] { ++leaves; };
+    SettingsView::RegisterScene();
+    SettingsBoostrapper::PreSelectPage = "Offset";
+    Engine::SceneManager::LoadScene("Settings");
+    auto* b = SettingsBoostrapper::Instance;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->lastPage->ID, "Offset");
+    EXPECT_TRUE(SettingsBoostrapper::PreSelectPage.empty());
+    ASSERT_EQ(b->Views().size(), 4u);
+    dynamic_cast<ButtonSettingView*>(b->Views()[3])->Click();
+    EXPECT_EQ(tutorials, 1);
+    // Closing twice closes once; the stand-alone scene is left, not animated away.
+    SettingsView::Instance->Quit();
+    SettingsView::Instance->Quit();
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(b->lastPage, nullptr);
 }
 
 } // namespace
