@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
+#include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Configurations/ConfigurationModelExtension.h"
@@ -314,6 +315,12 @@ void GraphicsPage::OnLoad() {
 }
 
 void RegisterBuiltInPages() {
+    // A device change refreshes an open calibration element (on the main thread).
+    Audio::DeviceSettings::AudioDeviceChange::GetHooks().RefreshOffsetElement = [] {
+        if (OffsetSettingView::Instance != nullptr) {
+            OffsetSettingView::Instance->RefreshAppearance();
+        }
+    };
     B::RegisterPage("Play", [] { return std::make_shared<PlayPage>(); });
     B::RegisterPage("Offset", [] { return std::make_shared<OffsetPage>(); });
     B::RegisterPage("Audio", [] { return std::make_shared<AudioPage>(); });

@@ -77,7 +77,8 @@ public:
     static std::vector<std::string> ResolutionChoices();
 };
 
-// Registers the page makers of this library (Play, Offset, Audio, Graphics).
+// Registers the page makers of this library (Play, Offset, Audio, Graphics) and the refresh of
+// the calibration element on a device change.
 void RegisterBuiltInPages();
 
 } // namespace Settings

@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "src/Charts/GameSettings.h"
 #include "engine/ui/Slider.h"
+#include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Audio/DeviceSettings/AudioIODeviceInfoExtension.h"
 #include "src/Configurations/ConfigurationModelExtension.h"
 #include "src/Settings/Pages/SettingsPages.h"
@@ -120,6 +121,25 @@ TEST_F(OffsetTest, TapsAtAConstantLagGiveThatLagStoredForTheDevice) {
     // With the stored offset a tap at the lag now lands on the click.
     RenderUntil(*view->OffsetAudio, 0.5f + lag);
     EXPECT_NEAR(OffsetCalibration::Locate(view->OffsetAudio->Time(), view->offset, 2.0f).e, 0.0f, 0.0015f);
+}
+
+TEST_F(OffsetTest, ADeviceChangeReachesTheOpenPageThroughTheChangeListener) {
+    OffsetSettingView* view = OpenOffsetPage();
+    std::vector<std::function<void()>> mainThread;
+    auto& hooks = Audio::DeviceSettings::AudioDeviceChange::GetHooks();
+    hooks.Dispatch = [&](std::function<void()> work) { mainThread.push_back(std::move(work)); };
+    hooks.ShowUnknownDeviceBox = [] {};
+    const auto subscription = Audio::DeviceSettings::AudioDeviceChange::Register(NullAudio());
+    // The stored offset changes behind the page's back; the change listener fires (as libSonvare does).
+    AudioConfigurationExtension::SetCurrentDeviceOffset(VexCfg::Config().AudioSetting, 35);
+    NullAudio().FireOnChangeListenerCallback();
+    ASSERT_EQ(mainThread.size(), 1u);
+    EXPECT_FLOAT_EQ(view->offset, 0);
+    mainThread[0]();
+    EXPECT_FLOAT_EQ(view->offset, 35);
+    EXPECT_EQ(view->OffsetInput->Text(), "35");
+    EXPECT_EQ(view->DeviceName->Text(), "Null Output (Manual Clock)");
+    NullAudio().RemoveOnChangeListenerCallback(subscription);
 }
 
 TEST_F(OffsetTest, TypedAndSteppedOffsets) {
