@@ -1,7 +1,6 @@
 // Settings::SettingElement<T>: the controller of one element of a settings page, and the view interface.
 #pragma once
 
-
 #include <any>
 #include <functional>
 #include <memory>
@@ -31,7 +30,8 @@ public:
     virtual void UpdateUI(const std::any& data) = 0;
     // Puts a value into the control (its change event fires as for the player's input).
     virtual void SetUIValue(const std::any& data) = 0;
-    virtual void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) = 0;
+    virtual void Initialize(const std::any& data, const std::string& title,
+                            const std::vector<std::any>& args) = 0;
     // Puts DefaultValue into the control.
     virtual void Reset() = 0;
     virtual void SetEnable(bool enable) = 0;
@@ -88,8 +88,9 @@ public:
     std::vector<std::any> ViewArgs;
 
     // content is rendered once through the localisation ("{Tab.Play}" becomes its text).
-    void Initialize(std::optional<std::string> content, std::function<T()> getValue, std::function<void(const T&)> setValue,
-                    T defaultValue, std::vector<std::any> bindings, std::vector<std::any> viewArgs, Callback callback) {
+    void Initialize(std::optional<std::string> content, std::function<T()> getValue,
+                    std::function<void(const T&)> setValue, T defaultValue, std::vector<std::any> bindings,
+                    std::vector<std::any> viewArgs, Callback callback) {
         GetValue = std::move(getValue);
         SetValue = std::move(setValue);
         Bindings = std::move(bindings);

@@ -62,7 +62,8 @@ void SettingsBoostrapper::RegisterPage(const std::string& id, PageMaker maker) {
     Makers()[id] = std::move(maker);
 }
 
-std::vector<std::shared_ptr<ISettingsPage>> SettingsBoostrapper::CreatePages(const PageConditions& conditions) {
+std::vector<std::shared_ptr<ISettingsPage>>
+SettingsBoostrapper::CreatePages(const PageConditions& conditions) {
     std::vector<std::shared_ptr<ISettingsPage>> pages;
     for (const auto& id : PageIDs(conditions)) {
         const auto it = Makers().find(id);
@@ -140,7 +141,9 @@ SettingPage* SettingsBoostrapper::FindPage(const std::string& id) {
 }
 
 void SettingsBoostrapper::UpdatePageListView() {
-    SettingPage* selected = SelectedTab >= 0 && SelectedTab < static_cast<int>(Tabs.size()) ? Tabs[static_cast<std::size_t>(SelectedTab)] : nullptr;
+    SettingPage* selected = SelectedTab >= 0 && SelectedTab < static_cast<int>(Tabs.size())
+                                ? Tabs[static_cast<std::size_t>(SelectedTab)]
+                                : nullptr;
     Tabs.clear();
     SelectedTab = -1;
     for (auto& page : Pages) {
@@ -173,9 +176,7 @@ void SettingsBoostrapper::RenderPage(SettingPage& page) {
         return;
     }
     TabsInteractable = false;
-    PageFade([this, &page] {
-        PostRenderPage(page);
-    });
+    PageFade([this, &page] { PostRenderPage(page); });
 }
 
 void SettingsBoostrapper::PostRenderPage(SettingPage& page) {
@@ -249,7 +250,8 @@ SettingElementConfig SettingsBoostrapper::Button(const std::string& text, std::f
 
 SettingElementConfig SettingsBoostrapper::ThirdPartyItem(const std::string& icon, const std::string& title,
                                                          const std::string& content) {
-    return Make<std::string>(title, {}, {}, std::string(), {}, {std::any(icon), std::any(content)}, {}, "ThirdPartyItem");
+    return Make<std::string>(title, {}, {}, std::string(), {}, {std::any(icon), std::any(content)}, {},
+                             "ThirdPartyItem");
 }
 
 SettingElementConfig SettingsBoostrapper::Other(const std::string& name) {
@@ -259,20 +261,23 @@ SettingElementConfig SettingsBoostrapper::Other(const std::string& name) {
 SettingElementConfig SettingsBoostrapper::Toggle(const std::string& title, Getter<bool> get, Setter<bool> set,
                                                  bool defaultValue, Callback<bool> callback,
                                                  std::vector<std::any> bindings) {
-    return Make<bool>(title, std::move(get), std::move(set), defaultValue, std::move(bindings), {}, std::move(callback),
-                      "Toggle");
+    return Make<bool>(title, std::move(get), std::move(set), defaultValue, std::move(bindings), {},
+                      std::move(callback), "Toggle");
 }
 
-SettingElementConfig SettingsBoostrapper::Slider(const std::string& title, Getter<float> get, Setter<float> set,
-                                                 float defaultValue, SliderSettingView::SliderValueDescribe describer,
+SettingElementConfig SettingsBoostrapper::Slider(const std::string& title, Getter<float> get,
+                                                 Setter<float> set, float defaultValue,
+                                                 SliderSettingView::SliderValueDescribe describer,
                                                  Callback<float> callback, float maxOverflow,
                                                  std::vector<std::any> bindings) {
     return Make<float>(title, std::move(get), std::move(set), defaultValue, std::move(bindings),
-                       {std::any(std::move(describer)), std::any(maxOverflow)}, std::move(callback), "Slider");
+                       {std::any(std::move(describer)), std::any(maxOverflow)}, std::move(callback),
+                       "Slider");
 }
 
-SettingElementConfig SettingsBoostrapper::EnumSlider(const std::string& title, Getter<int> get, Setter<int> set,
-                                                     int defaultValue, std::map<int, std::string> valueNames,
+SettingElementConfig SettingsBoostrapper::EnumSlider(const std::string& title, Getter<int> get,
+                                                     Setter<int> set, int defaultValue,
+                                                     std::map<int, std::string> valueNames,
                                                      Callback<int> callback, std::vector<std::any> bindings) {
     return Make<int>(title, std::move(get), std::move(set), defaultValue, std::move(bindings),
                      {std::any(std::move(valueNames))}, std::move(callback), "EnumSlider");
@@ -285,12 +290,13 @@ SettingElementConfig SettingsBoostrapper::Dropdown(const std::string& title, Get
     for (auto& option : options) {
         args.emplace_back(std::move(option));
     }
-    return Make<int>(title, std::move(get), std::move(set), defaultValue, std::move(bindings), std::move(args),
-                     std::move(callback), "Dropdown");
+    return Make<int>(title, std::move(get), std::move(set), defaultValue, std::move(bindings),
+                     std::move(args), std::move(callback), "Dropdown");
 }
 
 SettingElementConfig TipRebootOnChange(SettingElementConfig config) {
-    auto tip = std::make_shared<SettingElementConfig>(SettingsBoostrapper::Description("{settings.reboot.tip}", false));
+    auto tip = std::make_shared<SettingElementConfig>(
+        SettingsBoostrapper::Description("{settings.reboot.tip}", false));
     tip->ElementController->DefaultVisibility = false;
     config.ElementController->TipRebootOnChange = tip;
     return config;

@@ -112,19 +112,22 @@ public:
     static SettingElementConfig Title(const std::string& text);
     static SettingElementConfig Description(const std::string& text, bool monospaced);
     static SettingElementConfig Button(const std::string& text, std::function<void()> onClick);
-    static SettingElementConfig ThirdPartyItem(const std::string& icon, const std::string& title, const std::string& content);
+    static SettingElementConfig ThirdPartyItem(const std::string& icon, const std::string& title,
+                                               const std::string& content);
     static SettingElementConfig Other(const std::string& name);
-    static SettingElementConfig Toggle(const std::string& title, Getter<bool> get, Setter<bool> set, bool defaultValue,
-                                       Callback<bool> callback = {}, std::vector<std::any> bindings = {});
-    static SettingElementConfig Slider(const std::string& title, Getter<float> get, Setter<float> set, float defaultValue,
-                                       SliderSettingView::SliderValueDescribe describer, Callback<float> callback = {},
-                                       float maxOverflow = 0, std::vector<std::any> bindings = {});
-    static SettingElementConfig EnumSlider(const std::string& title, Getter<int> get, Setter<int> set, int defaultValue,
-                                           std::map<int, std::string> valueNames, Callback<int> callback = {},
-                                           std::vector<std::any> bindings = {});
+    static SettingElementConfig Toggle(const std::string& title, Getter<bool> get, Setter<bool> set,
+                                       bool defaultValue, Callback<bool> callback = {},
+                                       std::vector<std::any> bindings = {});
+    static SettingElementConfig Slider(const std::string& title, Getter<float> get, Setter<float> set,
+                                       float defaultValue, SliderSettingView::SliderValueDescribe describer,
+                                       Callback<float> callback = {}, float maxOverflow = 0,
+                                       std::vector<std::any> bindings = {});
+    static SettingElementConfig EnumSlider(const std::string& title, Getter<int> get, Setter<int> set,
+                                           int defaultValue, std::map<int, std::string> valueNames,
+                                           Callback<int> callback = {}, std::vector<std::any> bindings = {});
     template <typename E>
-    static SettingElementConfig EnumSliderOf(const std::string& title, Getter<E> get, Setter<E> set, E defaultValue,
-                                             std::map<int, std::string> valueNames) {
+    static SettingElementConfig EnumSliderOf(const std::string& title, Getter<E> get, Setter<E> set,
+                                             E defaultValue, std::map<int, std::string> valueNames) {
         return EnumSlider(
             title, [get] { return get ? static_cast<int>(get()) : 0; },
             [set](const int& v) {
@@ -134,31 +137,34 @@ public:
             },
             static_cast<int>(defaultValue), std::move(valueNames));
     }
-    static SettingElementConfig Dropdown(const std::string& title, Getter<int> get, Setter<int> set, int defaultValue,
-                                         std::vector<std::string> options, Callback<int> callback = {},
-                                         std::vector<std::any> bindings = {});
+    static SettingElementConfig Dropdown(const std::string& title, Getter<int> get, Setter<int> set,
+                                         int defaultValue, std::vector<std::string> options,
+                                         Callback<int> callback = {}, std::vector<std::any> bindings = {});
     template <typename E, typename Names>
-    static SettingElementConfig DropdownOf(const std::string& title, Getter<E> get, Setter<E> set, E defaultValue,
-                                           std::map<E, std::string> optionDescription, Callback<E> callback = {},
-                                           std::vector<std::any> bindings = {}) {
-        std::shared_ptr<EnumOptionWrapper> wrapper = std::make_shared<EnumOptionWrapperOf<E, Names>>(std::move(optionDescription));
-        return Make<E>(title, std::move(get), std::move(set), defaultValue, std::move(bindings), {std::any(wrapper)},
-                       std::move(callback), "Dropdown");
+    static SettingElementConfig DropdownOf(const std::string& title, Getter<E> get, Setter<E> set,
+                                           E defaultValue, std::map<E, std::string> optionDescription,
+                                           Callback<E> callback = {}, std::vector<std::any> bindings = {}) {
+        std::shared_ptr<EnumOptionWrapper> wrapper =
+            std::make_shared<EnumOptionWrapperOf<E, Names>>(std::move(optionDescription));
+        return Make<E>(title, std::move(get), std::move(set), defaultValue, std::move(bindings),
+                       {std::any(wrapper)}, std::move(callback), "Dropdown");
     }
     template <typename T>
-    static SettingElementConfig InputField(const std::string& title, Getter<T> get, Setter<T> set, T defaultValue,
-                                           Callback<T> callback = {}, std::vector<std::any> bindings = {}) {
-        return Make<T>(title, std::move(get), std::move(set), defaultValue, std::move(bindings), {}, std::move(callback),
-                       "InputField");
+    static SettingElementConfig InputField(const std::string& title, Getter<T> get, Setter<T> set,
+                                           T defaultValue, Callback<T> callback = {},
+                                           std::vector<std::any> bindings = {}) {
+        return Make<T>(title, std::move(get), std::move(set), defaultValue, std::move(bindings), {},
+                       std::move(callback), "InputField");
     }
 
     template <typename T>
-    static SettingElementConfig Make(std::optional<std::string> content, Getter<T> get, Setter<T> set, T defaultValue,
-                                     std::vector<std::any> bindings, std::vector<std::any> viewArgs, Callback<T> callback,
+    static SettingElementConfig Make(std::optional<std::string> content, Getter<T> get, Setter<T> set,
+                                     T defaultValue, std::vector<std::any> bindings,
+                                     std::vector<std::any> viewArgs, Callback<T> callback,
                                      const std::string& templateName) {
         auto element = std::make_shared<SettingElement<T>>();
-        element->Initialize(std::move(content), std::move(get), std::move(set), std::move(defaultValue), std::move(bindings),
-                            std::move(viewArgs), std::move(callback));
+        element->Initialize(std::move(content), std::move(get), std::move(set), std::move(defaultValue),
+                            std::move(bindings), std::move(viewArgs), std::move(callback));
         return SettingElementConfig{element, TemplateName(templateName)};
     }
 

@@ -132,7 +132,8 @@ void SettingsView::RebuildTabs() {
         TabButtons.clear();
         for (std::size_t i = 0; i < Bootstrapper->Tabs.size(); ++i) {
             Engine::Button* button = Engine::UIFactory::CreateButton(TabColumn->GetTransform(), "");
-            PlaceTopLeft(button->GetGameObject()->GetRectTransform(), 0, static_cast<float>(i) * 84.0f, 300, 72);
+            PlaceTopLeft(button->GetGameObject()->GetRectTransform(), 0, static_cast<float>(i) * 84.0f, 300,
+                         72);
             button->OnClick().Subscribe([this, i] {
                 if (Bootstrapper != nullptr && i < Bootstrapper->Tabs.size()) {
                     Bootstrapper->RenderPage(*Bootstrapper->Tabs[i]);
@@ -150,7 +151,8 @@ void SettingsView::RebuildTabs() {
         }
         const bool selected = static_cast<int>(i) == Bootstrapper->SelectedTab;
         auto* events = Engine::EventSystem::Current();
-        const bool focused = events != nullptr && events->CurrentSelectedGameObject() == button->GetGameObject();
+        const bool focused =
+            events != nullptr && events->CurrentSelectedGameObject() == button->GetGameObject();
         if (auto* image = button->GetGameObject()->GetComponent<Engine::Image>()) {
             image->SetColor(selected ? TabSelected : focused ? TabFocused : TabIdle);
         }

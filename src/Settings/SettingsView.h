@@ -1,4 +1,5 @@
-// Settings::SettingsView: the settings screen (tabs, header, scrolled page, close button), as a popup or the "Settings" scene.
+// Settings::SettingsView: the settings screen (tabs, header, scrolled page, close button), as a popup or the
+// "Settings" scene.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -14,7 +14,8 @@ namespace {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -45,9 +46,10 @@ AudioConfigurationExtension::GetDeviceConfiguration(AudioSettingModel& audio, st
 
 bool AudioConfigurationExtension::IsUnknownDevice(const AudioSettingModel& audio, const DeviceInfo& info) {
     const std::string name = AudioIODeviceInfoExtension::GetDisplayName(info);
-    return std::none_of(audio.DeviceSettings.begin(), audio.DeviceSettings.end(), [&](const DeviceEntry& entry) {
-        return entry.DeviceType == info.TypeName && entry.DeviceName == name;
-    });
+    return std::none_of(audio.DeviceSettings.begin(), audio.DeviceSettings.end(),
+                        [&](const DeviceEntry& entry) {
+                            return entry.DeviceType == info.TypeName && entry.DeviceName == name;
+                        });
 }
 
 double AudioConfigurationExtension::GetDeviceOffset(AudioSettingModel& audio, std::string_view deviceType,
@@ -92,7 +94,8 @@ void AudioConfigurationExtension::SetDeviceOffset(AudioSettingModel& audio, std:
     Configurations::VexCfg::ScheduleSave();
 }
 
-void AudioConfigurationExtension::SetDeviceOffset(AudioSettingModel& audio, const DeviceInfo& info, double value) {
+void AudioConfigurationExtension::SetDeviceOffset(AudioSettingModel& audio, const DeviceInfo& info,
+                                                  double value) {
     SetDeviceOffset(audio, info.TypeName, AudioIODeviceInfoExtension::GetDisplayName(info), value);
 }
 
@@ -119,8 +122,9 @@ float PlayDelay(double deviceOffsetMilliseconds, double chartSongOffsetSeconds) 
 }
 
 float CurrentPlayDelay(double chartSongOffsetSeconds) {
-    return PlayDelay(AudioConfigurationExtension::GetCurrentDeviceOffset(Configurations::VexCfg::Config().AudioSetting),
-                     chartSongOffsetSeconds);
+    return PlayDelay(
+        AudioConfigurationExtension::GetCurrentDeviceOffset(Configurations::VexCfg::Config().AudioSetting),
+        chartSongOffsetSeconds);
 }
 
 } // namespace Audio::DeviceSettings

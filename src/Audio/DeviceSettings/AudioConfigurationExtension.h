@@ -33,16 +33,18 @@ struct AudioConfigurationExtension {
 
     // The entry's offset in milliseconds clamped to -800..800 (the stored value stays as it is);
     // a missing entry is appended with offset 0 and a save is scheduled.
-    static double GetDeviceOffset(AudioSettingModel& audio, std::string_view deviceType, std::string_view deviceName);
+    static double GetDeviceOffset(AudioSettingModel& audio, std::string_view deviceType,
+                                  std::string_view deviceName);
     static double GetDeviceOffset(AudioSettingModel& audio, const DeviceInfo& info);
     static double GetCurrentDeviceOffset(AudioSettingModel& audio);
-    static double GetDeviceOffsetByDeviceTypeAndDisplayName(AudioSettingModel& audio, std::string_view deviceType,
+    static double GetDeviceOffsetByDeviceTypeAndDisplayName(AudioSettingModel& audio,
+                                                            std::string_view deviceType,
                                                             std::string_view displayName) {
         return GetDeviceOffset(audio, deviceType, displayName);
     }
     // Stores value unclamped (creating the entry) and schedules a save.
-    static void SetDeviceOffset(AudioSettingModel& audio, std::string_view deviceType, std::string_view deviceName,
-                                double value);
+    static void SetDeviceOffset(AudioSettingModel& audio, std::string_view deviceType,
+                                std::string_view deviceName, double value);
     static void SetDeviceOffset(AudioSettingModel& audio, const DeviceInfo& info, double value);
     static void SetCurrentDeviceOffset(AudioSettingModel& audio, double value);
 

@@ -4,14 +4,13 @@
 #include "engine/core/Log.h"
 #include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/DeviceSettings/AudioIODeviceInfoExtension.h"
+#include "src/Audio/DeviceSettings/AudioIODeviceInfoJsonConverter.h"
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/General/MainThreadDispatcher.h"
 #include "src/Sonvare/Audio/JuceDeviceManager.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/UI/MessageBox.h"
-
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <stdexcept>
@@ -23,27 +22,6 @@ namespace {
 
 using Configurations::VexCfg;
 using Info = Sonvare::Model::AudioIODeviceInfo;
-
-nlohmann::json ToJson(const Info& info) {
-    return nlohmann::json{{"active_input_channels", info.ActiveInputChannels},
-                          {"active_output_channels", info.ActiveOutputChannels},
-                          {"available_buffer_sizes", info.AvailableBufferSizes},
-                          {"available_sample_rates", info.AvailableSampleRates},
-                          {"current_bit_depth", info.CurrentBitDepth},
-                          {"current_buffer_size_samples", info.CurrentBufferSizeSamples},
-                          {"current_sample_rate", info.CurrentSampleRate},
-                          {"default_buffer_size", info.DefaultBufferSize},
-                          {"default_input_channels", info.DefaultInputChannels},
-                          {"default_output_channels", info.DefaultOutputChannels},
-                          {"input_channel_names", info.InputChannelNames},
-                          {"input_latency_in_samples", info.InputLatencyInSamples},
-                          {"is_open", info.IsOpen},
-                          {"is_playing", info.IsPlaying},
-                          {"name", info.Name},
-                          {"output_channel_names", info.OutputChannelNames},
-                          {"output_latency_in_samples", info.OutputLatencyInSamples},
-                          {"type_name", info.TypeName}};
-}
 
 } // namespace
 
@@ -64,8 +42,9 @@ void AudioDeviceChange::OnAudioDeviceChanged() {
     try {
         std::optional<Info> info;
         for (int attempt = 0; attempt < 5; ++attempt) {
-            info = hooks.CurrentDevice ? hooks.CurrentDevice()
-                                       : Sonvare::Service::PlayerManager::Instance().DeviceMgr().GetCurrentAudioDeviceInfo();
+            info = hooks.CurrentDevice
+                       ? hooks.CurrentDevice()
+                       : Sonvare::Service::PlayerManager::Instance().DeviceMgr().GetCurrentAudioDeviceInfo();
             if (!info) {
                 throw std::runtime_error("Failed to get current audio device info");
             }
@@ -75,7 +54,7 @@ void AudioDeviceChange::OnAudioDeviceChanged() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(8));
             }
         }
-        Engine::Log::Info("OnSuccessfullyChanged: " + ToJson(*info).dump());
+        Engine::Log::Info("OnSuccessfullyChanged: " + AudioIODeviceInfoJsonConverter::Write(*info, false));
         auto work = [device = *info] { OnChangedOnMainThread(device); };
         if (hooks.Dispatch) {
             hooks.Dispatch(work);
@@ -100,7 +79,7 @@ void AudioDeviceChange::OnChangedOnMainThread(const Info& info) {
                 hooks.ShowUnknownDeviceBox();
             } else {
                 UI::MessageBox::Show(Translation::Lang::Get("audio.device.changed.title"),
-                                 Translation::Lang::Get("audio.device.changed.content"));
+                                     Translation::Lang::Get("audio.device.changed.content"));
             }
         } else if (hooks.FlagChangedDuringPlay) {
             hooks.FlagChangedDuringPlay();

@@ -23,7 +23,8 @@ AudioIODeviceInfoExtension::DeviceTypeLister lister;
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -139,7 +140,8 @@ std::string AndroidName(const Info& info) {
     if (channels.size() == 1) {
         return SingleChannelOrDefault(channels[0]);
     }
-    if (channels.size() == 2 && EqualsIgnoreCase(channels[0], "Left") && EqualsIgnoreCase(channels[1], "Right")) {
+    if (channels.size() == 2 && EqualsIgnoreCase(channels[0], "Left") &&
+        EqualsIgnoreCase(channels[1], "Right")) {
         return AudioIODeviceInfoExtension::DefaultName;
     }
     const auto first = SplitSpaces3(channels[0]);

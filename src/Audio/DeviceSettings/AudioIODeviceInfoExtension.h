@@ -1,4 +1,5 @@
-// Audio::DeviceSettings::AudioIODeviceInfoExtension: the name under which an output device is shown and stored.
+// Audio::DeviceSettings::AudioIODeviceInfoExtension: the name under which an output device is shown and
+// stored.
 #pragma once
 
 #include "src/Sonvare/Model/AudioIODeviceInfo.h"

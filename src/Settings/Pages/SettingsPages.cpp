@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Label.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Configurations/ConfigurationDaemon.h"
@@ -13,7 +14,6 @@
 #include "src/Settings/Views/OffsetSettingView.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Sonvare/Service/PlayerManager.h"
-#include "engine/ui/Label.h"
 
 #include <fmt/format.h>
 
@@ -39,7 +39,8 @@ Configurations::VideoSettingModel& Video() {
 }
 
 // A setter of one field followed by the delayed save.
-template <typename T, typename Section> std::function<void(const T&)> Store(Section& (*section)(), T Section::*field) {
+template <typename T, typename Section>
+std::function<void(const T&)> Store(Section& (*section)(), T Section::*field) {
     return [section, field](const T& value) {
         section().*field = value;
         VexCfg::ScheduleSave();
@@ -65,14 +66,18 @@ SettingElementConfigs PlayPage::GetConfigs() {
     return {
         B::Title("{PlaySettings.Title}"),
         preview,
-        B::Slider("{PS.FS}", [] { return ConfigurationModelExtension::GetNoteFlowSpeed(Gameplay()); },
-                  Store(Gameplay, &Configurations::GameplaySettingModel::NoteFlowSpeed), 0.25f,
-                  [](float v) { return fmt::format("{:.1f}", v * 9 + 1); }, {}, 0.25f),
+        B::Slider(
+            "{PS.FS}", [] { return ConfigurationModelExtension::GetNoteFlowSpeed(Gameplay()); },
+            Store(Gameplay, &Configurations::GameplaySettingModel::NoteFlowSpeed), 0.25f,
+            [](float v) { return fmt::format("{:.1f}", v * 9 + 1); }, {}, 0.25f),
         B::Slider(
             "{PS.NS}", [] { return ConfigurationModelExtension::GetNoteSize(Gameplay()); },
-            Store(Gameplay, &Configurations::GameplaySettingModel::NoteSize), Configurations::Util::GetDefaultNoteSize(), {},
+            Store(Gameplay, &Configurations::GameplaySettingModel::NoteSize),
+            Configurations::Util::GetDefaultNoteSize(), {},
             [previewController](SettingElement<float>&, const float& size) {
-                auto* view = previewController->View != nullptr ? dynamic_cast<SettingElementView*>(previewController->View) : nullptr;
+                auto* view = previewController->View != nullptr
+                                 ? dynamic_cast<SettingElementView*>(previewController->View)
+                                 : nullptr;
                 if (view == nullptr || !view->IsSceneObjectAlive()) {
                     return;
                 }
@@ -83,44 +88,56 @@ SettingElementConfigs PlayPage::GetConfigs() {
                     t->GetChild(i)->SetLocalScale({scale, scale, scale});
                 }
             }),
-        B::Slider("{Bg.Dark}", [] { return ConfigurationModelExtension::GetBackgroundDim(Gameplay()) / 0.7f; },
-                  [](const float& v) {
-                      Gameplay().BackgroundDim = v * 0.7f;
-                      VexCfg::ScheduleSave();
-                  },
-                  0.0f, {}),
-        B::Toggle("{PlaySettings.DisplayEarlyLate}", Read(Gameplay, &Configurations::GameplaySettingModel::EnableHitBiasIndicator),
+        B::Slider(
+            "{Bg.Dark}", [] { return ConfigurationModelExtension::GetBackgroundDim(Gameplay()) / 0.7f; },
+            [](const float& v) {
+                Gameplay().BackgroundDim = v * 0.7f;
+                VexCfg::ScheduleSave();
+            },
+            0.0f, {}),
+        B::Toggle("{PlaySettings.DisplayEarlyLate}",
+                  Read(Gameplay, &Configurations::GameplaySettingModel::EnableHitBiasIndicator),
                   Store(Gameplay, &Configurations::GameplaySettingModel::EnableHitBiasIndicator), false),
-        B::Toggle("{PlaySettings.HighLight}", Read(Gameplay, &Configurations::GameplaySettingModel::HighlightChord),
+        B::Toggle("{PlaySettings.HighLight}",
+                  Read(Gameplay, &Configurations::GameplaySettingModel::HighlightChord),
                   Store(Gameplay, &Configurations::GameplaySettingModel::HighlightChord), true),
-        B::Dropdown("{PS.SIB}", [] { return ConfigurationModelExtension::TimeSavingRetryPolicyDoubleClick(Gameplay()) ? 1 : 0; },
-                    [](const int& v) {
-                        Gameplay().TimeSavingRetryPolicy = v == 1 ? "DoubleClick" : "SingleClick";
-                        VexCfg::ScheduleSave();
-                    },
-                    0, {"{PS.SIB.Default}", "{PS.SIB.Reverse}"}),
-        B::Toggle("{settings.play.enable_ad_lib_effect}", Read(Gameplay, &Configurations::GameplaySettingModel::EnableAdLibEffect),
+        B::Dropdown(
+            "{PS.SIB}",
+            [] { return ConfigurationModelExtension::TimeSavingRetryPolicyDoubleClick(Gameplay()) ? 1 : 0; },
+            [](const int& v) {
+                Gameplay().TimeSavingRetryPolicy = v == 1 ? "DoubleClick" : "SingleClick";
+                VexCfg::ScheduleSave();
+            },
+            0, {"{PS.SIB.Default}", "{PS.SIB.Reverse}"}),
+        B::Toggle("{settings.play.enable_ad_lib_effect}",
+                  Read(Gameplay, &Configurations::GameplaySettingModel::EnableAdLibEffect),
                   Store(Gameplay, &Configurations::GameplaySettingModel::EnableAdLibEffect), true),
         B::DropdownOf<Priority, Configurations::EnumNames<Priority>>(
             "{PlaySettings.NonexistentDifficultyEntryPriority.Title}",
             Read(Gameplay, &Configurations::GameplaySettingModel::NonexistentDifficultyEntryPriority),
-            Store(Gameplay, &Configurations::GameplaySettingModel::NonexistentDifficultyEntryPriority), Priority::GreaterThanAllValid,
-            {{Priority::GreaterThanAllValid, "{PlaySettings.NonexistentDifficultyEntryPriority.Options.GreaterThanAllValid}"},
-             {Priority::LessThanAllValid, "{PlaySettings.NonexistentDifficultyEntryPriority.Options.LessThanAllValid}"},
-             {Priority::AlwaysBottom, "{PlaySettings.NonexistentDifficultyEntryPriority.Options.AlwaysBottom}"},
+            Store(Gameplay, &Configurations::GameplaySettingModel::NonexistentDifficultyEntryPriority),
+            Priority::GreaterThanAllValid,
+            {{Priority::GreaterThanAllValid,
+              "{PlaySettings.NonexistentDifficultyEntryPriority.Options.GreaterThanAllValid}"},
+             {Priority::LessThanAllValid,
+              "{PlaySettings.NonexistentDifficultyEntryPriority.Options.LessThanAllValid}"},
+             {Priority::AlwaysBottom,
+              "{PlaySettings.NonexistentDifficultyEntryPriority.Options.AlwaysBottom}"},
              {Priority::AlwaysTop, "{PlaySettings.NonexistentDifficultyEntryPriority.Options.AlwaysTop}"}}),
         B::Description("{PlaySettings.NonexistentDifficultyEntryPriority.Description}", false),
         B::Title("{PlaySettings.Notification.Title}"),
         B::Description("{PlaySettings.Notification.Description}", false),
-        B::Toggle("{PlaySettings.EnableNotifications}", Read(Gameplay, &Configurations::GameplaySettingModel::EnableNotifications),
-                  [](const bool& on) {
-                      Gameplay().EnableNotifications = on;
-                      if (SettingsServices::Instance().SetNotificationEnabled) {
-                          SettingsServices::Instance().SetNotificationEnabled(on);
-                      }
-                      VexCfg::ScheduleSave();
-                  },
-                  false),
+        B::Toggle(
+            "{PlaySettings.EnableNotifications}",
+            Read(Gameplay, &Configurations::GameplaySettingModel::EnableNotifications),
+            [](const bool& on) {
+                Gameplay().EnableNotifications = on;
+                if (SettingsServices::Instance().SetNotificationEnabled) {
+                    SettingsServices::Instance().SetNotificationEnabled(on);
+                }
+                VexCfg::ScheduleSave();
+            },
+            false),
     };
 }
 
@@ -128,7 +145,8 @@ SettingElementConfigs PlayPage::GetConfigs() {
 
 SettingElementConfigs OffsetPage::GetConfigs() {
     Adjuster = B::Other("OffsetAdjuster");
-    SettingElementConfigs configs{B::Title("{DelaySettings.Title}"), B::Description("{DelaySettings.Description}", false), Adjuster};
+    SettingElementConfigs configs{B::Title("{DelaySettings.Title}"),
+                                  B::Description("{DelaySettings.Description}", false), Adjuster};
     // The quit button that starts the tutorial while it has not been completed.
     if (SettingsServices::Instance().IsTutorialPending && SettingsServices::Instance().IsTutorialPending()) {
         configs.push_back(B::Button("{settings.offset.start_tutorial}", [] {
@@ -166,18 +184,27 @@ SettingElementConfigs AudioPage::GetConfigs() {
         };
     };
     return {
-        B::Slider("{AS.BGM}", [] { return ConfigurationModelExtension::GetBGMVolume(AudioSetting()); },
-                  Store(AudioSetting, &Configurations::AudioSettingModel::BGMVolume), 0.75f, {}, apply(VolumePreset::BGMVolume), 0.5f),
-        B::Slider("{AS.BGS}", [] { return ConfigurationModelExtension::GetHitVolume(AudioSetting()); },
-                  Store(AudioSetting, &Configurations::AudioSettingModel::HitVolume), 0.5f, {}, apply(VolumePreset::SndVolume), 0.5f),
-        B::Slider("{settings.audio.ui_sound_volume}", [] { return ConfigurationModelExtension::GetUIVolume(AudioSetting()); },
-                  Store(AudioSetting, &Configurations::AudioSettingModel::UIVolume), 0.5f, {}, apply(VolumePreset::UIVolume), 0.5f),
-        B::Dropdown("{AudioSettings.HitSndPreset}", Read(Gameplay, &Configurations::GameplaySettingModel::HitSoundSetID),
+        B::Slider(
+            "{AS.BGM}", [] { return ConfigurationModelExtension::GetBGMVolume(AudioSetting()); },
+            Store(AudioSetting, &Configurations::AudioSettingModel::BGMVolume), 0.75f, {},
+            apply(VolumePreset::BGMVolume), 0.5f),
+        B::Slider(
+            "{AS.BGS}", [] { return ConfigurationModelExtension::GetHitVolume(AudioSetting()); },
+            Store(AudioSetting, &Configurations::AudioSettingModel::HitVolume), 0.5f, {},
+            apply(VolumePreset::SndVolume), 0.5f),
+        B::Slider(
+            "{settings.audio.ui_sound_volume}",
+            [] { return ConfigurationModelExtension::GetUIVolume(AudioSetting()); },
+            Store(AudioSetting, &Configurations::AudioSettingModel::UIVolume), 0.5f, {},
+            apply(VolumePreset::UIVolume), 0.5f),
+        B::Dropdown("{AudioSettings.HitSndPreset}",
+                    Read(Gameplay, &Configurations::GameplaySettingModel::HitSoundSetID),
                     Store(Gameplay, &Configurations::GameplaySettingModel::HitSoundSetID), 0,
-                    {"{HitSndPreset.Item1}", "{HitSndPreset.Item2}", "{HitSndPreset.Item3}", "{HitSndPreset.Item4}",
-                     "{HitSndPreset.Item5}"}),
+                    {"{HitSndPreset.Item1}", "{HitSndPreset.Item2}", "{HitSndPreset.Item3}",
+                     "{HitSndPreset.Item4}", "{HitSndPreset.Item5}"}),
         B::Button("\u25B6", [] { PreviewHitSound(); }),
-        B::Toggle("{AudioSettings.DisableSE}", Read(Gameplay, &Configurations::GameplaySettingModel::DisableHitSound),
+        B::Toggle("{AudioSettings.DisableSE}",
+                  Read(Gameplay, &Configurations::GameplaySettingModel::DisableHitSound),
                   Store(Gameplay, &Configurations::GameplaySettingModel::DisableHitSound), false,
                   [](SettingElement<bool>&, const bool& on) { Charts::GameSettings::DisableHitSnd = on; }),
     };
@@ -214,7 +241,9 @@ GraphicsPage::FrameRateStops GraphicsPage::MakeFrameRateStops(int configuredFram
     video.FrameRate = configuredFrameRate;
     const int current = ConfigurationModelExtension::GetFPS(video, 60);
     FrameRateStops stops;
-    stops.Rates = GraphicSettingUtil::GetSettingsPageFrameRateList(Configurations::Util::GetAcceptableFrameRate(), current).first;
+    stops.Rates = GraphicSettingUtil::GetSettingsPageFrameRateList(
+                      Configurations::Util::GetAcceptableFrameRate(), current)
+                      .first;
     const int n = static_cast<int>(stops.Rates.size());
     for (int i = 0; i < n; ++i) {
         stops.Texts[i] = std::to_string(stops.Rates[static_cast<std::size_t>(i)]);
@@ -242,7 +271,8 @@ void GraphicsPage::RefreshFpsWarning() {
         return;
     }
     const int r = Setting::DisplayRefreshRate();
-    view->Text->SetText(Translation::Lang::Get("GraphicsSettings.UnmatchedFPSTip", "0", static_cast<std::int64_t>(r)));
+    view->Text->SetText(
+        Translation::Lang::Get("GraphicsSettings.UnmatchedFPSTip", "0", static_cast<std::int64_t>(r)));
     view->SetActive(r != Engine::Application::TargetFrameRate());
 }
 
@@ -250,9 +280,10 @@ SettingElementConfigs GraphicsPage::GetConfigs() {
     auto stops = std::make_shared<FrameRateStops>(MakeFrameRateStops(Video().FrameRate));
     const auto choices = std::make_shared<std::vector<std::string>>(ResolutionChoices());
     fpsWarning = B::Description("", false);
-    fitScreenOption = B::Toggle("{GraphicsSettings.FitGamePlayScreenRatio}",
-                                Read(Video, &Configurations::VideoSettingModel::FitGamePlayScreenRatio),
-                                Store(Video, &Configurations::VideoSettingModel::FitGamePlayScreenRatio), false);
+    fitScreenOption =
+        B::Toggle("{GraphicsSettings.FitGamePlayScreenRatio}",
+                  Read(Video, &Configurations::VideoSettingModel::FitGamePlayScreenRatio),
+                  Store(Video, &Configurations::VideoSettingModel::FitGamePlayScreenRatio), false);
     std::vector<std::string> choiceTexts;
     for (const auto& choice : *choices) {
         choiceTexts.push_back(choice == "fullscreen" ? "{GraphicsSettings.Fullscreen}" : choice);
@@ -279,7 +310,8 @@ SettingElementConfigs GraphicsPage::GetConfigs() {
                 return it != choices->end() ? static_cast<int>(it - choices->begin()) : 0;
             },
             [choices](const int& index) {
-                Video().Resolution = choices->at(static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(choices->size()) - 1)));
+                Video().Resolution = choices->at(
+                    static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(choices->size()) - 1)));
                 VexCfg::ScheduleSave();
                 GraphicSettingUtil::ApplyResolution();
             },
@@ -292,12 +324,13 @@ SettingElementConfigs GraphicsPage::GetConfigs() {
         B::Toggle("{LowResolution.On}", Read(Video, &Configurations::VideoSettingModel::EnableLowResolution),
                   Store(Video, &Configurations::VideoSettingModel::EnableLowResolution), false,
                   [](SettingElement<bool>&, const bool&) { GraphicSettingUtil::ApplyLowResolution(); }),
-        B::Toggle("{GraphicsSettings.RenderOutsideSafeArea}", [] { return !Video().RenderWithinSafeArea; },
-                  [](const bool& on) {
-                      Video().RenderWithinSafeArea = !on;
-                      VexCfg::ScheduleSave();
-                  },
-                  true),
+        B::Toggle(
+            "{GraphicsSettings.RenderOutsideSafeArea}", [] { return !Video().RenderWithinSafeArea; },
+            [](const bool& on) {
+                Video().RenderWithinSafeArea = !on;
+                VexCfg::ScheduleSave();
+            },
+            true),
         fitScreenOption,
     };
 }
@@ -310,7 +343,8 @@ void GraphicsPage::OnLoad() {
     }
     if (auto* view = fitScreenOption.TryGetView<ToggleSettingView>()) {
         // Shown only for a screen wider than 2:1.
-        view->SetActive(static_cast<float>(Engine::Screen::Width()) > 2.0f * static_cast<float>(Engine::Screen::Height()));
+        view->SetActive(static_cast<float>(Engine::Screen::Width()) >
+                        2.0f * static_cast<float>(Engine::Screen::Height()));
     }
 }
 

@@ -16,8 +16,8 @@ namespace Settings {
 using Configurations::ConfigurationModelExtension;
 using Configurations::VexCfg;
 
-std::pair<std::vector<int>, std::size_t> GraphicSettingUtil::GetSettingsPageFrameRateList(const std::vector<int>& allRate,
-                                                                                         int currentRate) {
+std::pair<std::vector<int>, std::size_t>
+GraphicSettingUtil::GetSettingsPageFrameRateList(const std::vector<int>& allRate, int currentRate) {
     if (currentRate < 0) {
         return {allRate, allRate.size()};
     }
@@ -43,7 +43,8 @@ void GraphicSettingUtil::ApplyLowResolution() {
     const int h = Charts::GameSettings::OriginScreenHeight;
     if (video.EnableLowResolution) {
         const float s = ConfigurationModelExtension::GetLowResolutionScale(video);
-        Engine::Screen::SetResolution(static_cast<int>(s * static_cast<float>(w)), static_cast<int>(s * static_cast<float>(h)),
+        Engine::Screen::SetResolution(static_cast<int>(s * static_cast<float>(w)),
+                                      static_cast<int>(s * static_cast<float>(h)),
                                       Engine::FullScreenMode::FullScreenWindow);
     } else {
         Engine::Screen::SetResolution(w, h, Engine::FullScreenMode::FullScreenWindow);
@@ -57,7 +58,8 @@ void GraphicSettingUtil::ApplyResolution() {
     const auto& video = VexCfg::Config().VideoSetting;
     if (video.Resolution == "fullscreen") {
         const auto display = Engine::Screen::CurrentResolution();
-        Engine::Screen::SetResolution(display.width, display.height, Engine::FullScreenMode::FullScreenWindow);
+        Engine::Screen::SetResolution(display.width, display.height,
+                                      Engine::FullScreenMode::FullScreenWindow);
         return;
     }
     const auto size = ConfigurationModelExtension::GetResolution(video);
@@ -81,7 +83,8 @@ int Setting::DisplayRefreshRate() {
 }
 
 void Setting::ApplyFPSSettings() {
-    Engine::Application::SetTargetFrameRate(ConfigurationModelExtension::GetFPS(VexCfg::Config().VideoSetting, DisplayRefreshRate()));
+    Engine::Application::SetTargetFrameRate(
+        ConfigurationModelExtension::GetFPS(VexCfg::Config().VideoSetting, DisplayRefreshRate()));
 }
 
 void Setting::CheckSettingsDataUpdate() {

@@ -1,4 +1,5 @@
-// Settings::GraphicSettingUtil and Setting: frame rate, resolution, vertical sync and the old-preference upgrade.
+// Settings::GraphicSettingUtil and Setting: frame rate, resolution, vertical sync and the old-preference
+// upgrade.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,8 @@ namespace Settings {
 struct GraphicSettingUtil {
     // (list, index of current): negative current → (all, n); above 1000 → (all, n + 1); a listed
     // rate → its position; otherwise a sorted copy with current added and its position.
-    static std::pair<std::vector<int>, std::size_t> GetSettingsPageFrameRateList(const std::vector<int>& allRate, int currentRate);
+    static std::pair<std::vector<int>, std::size_t>
+    GetSettingsPageFrameRateList(const std::vector<int>& allRate, int currentRate);
     // Mobile only: the origin size scaled by the low-resolution scale (or the origin size), full screen.
     static void ApplyLowResolution();
     // Desktop only: "fullscreen" gives a full-screen window at the display's size; anything else

@@ -46,7 +46,8 @@ GameObject* Row(Transform* parent, const std::string& name, float height) {
     return row;
 }
 
-Label* RowLabel(Transform* parent, float x, float y, float w, float h, float size, Engine::TextAnchor anchor) {
+Label* RowLabel(Transform* parent, float x, float y, float w, float h, float size,
+                Engine::TextAnchor anchor) {
     Label* label = UIFactory::CreateLabel(parent, "", size);
     Place(label->GetGameObject()->GetRectTransform(), x, y, w, h);
     label->SetAlignment(anchor);
@@ -73,7 +74,8 @@ template <typename V> V* AddView(GameObject* row) {
     return row->AddComponent<V>();
 }
 
-SettingElementView* BuildText(Transform* parent, const std::string& name, float size, float height, bool mono) {
+SettingElementView* BuildText(Transform* parent, const std::string& name, float size, float height,
+                              bool mono) {
     GameObject* row = Row(parent, name, height);
     auto* view = AddView<TextSettingView>(row);
     view->Text = RowLabel(row->GetTransform(), 24, 0, L::RowWidth - 48, height, size,
@@ -92,7 +94,8 @@ SettingElementView* BuildSlider(Transform* parent) {
     view->Title = TitleLabel(row->GetTransform(), 110);
     // The overflow zone shows as a reddish track behind the base track.
     Engine::Slider* slider = UIFactory::CreateSlider(row->GetTransform());
-    Place(slider->GetGameObject()->GetRectTransform(), L::ControlX, 56, SliderSettingView::DEFAULT_WIDTH * SliderSettingView::TrackScale, 36);
+    Place(slider->GetGameObject()->GetRectTransform(), L::ControlX, 56,
+          SliderSettingView::DEFAULT_WIDTH * SliderSettingView::TrackScale, 36);
     view->Slider = slider;
     view->SliderRect = slider->GetGameObject()->GetRectTransform();
     Transform* sliderT = slider->GetGameObject()->GetTransform();
@@ -119,8 +122,10 @@ SettingElementView* BuildSlider(Transform* parent) {
     if (Transform* fill = sliderT->Find("Fill Area/Fill")) {
         view->Fill = fill->GetGameObject()->GetComponent<Engine::Image>();
     }
-    view->Description = RowLabel(row->GetTransform(), L::ControlX, 4, 600, 44, 26, Engine::TextAnchor::MiddleLeft);
-    view->OverflowDescription = RowLabel(row->GetTransform(), L::ControlX, 4, 600, 44, 26, Engine::TextAnchor::MiddleLeft);
+    view->Description =
+        RowLabel(row->GetTransform(), L::ControlX, 4, 600, 44, 26, Engine::TextAnchor::MiddleLeft);
+    view->OverflowDescription =
+        RowLabel(row->GetTransform(), L::ControlX, 4, 600, 44, 26, Engine::TextAnchor::MiddleLeft);
     view->OverflowDescription->SetColor({1, 0.45f, 0.45f, 1});
     view->ResetBtn = ResetButton(row->GetTransform(), 4, [view] { view->Reset(); });
     slider->OnValueChanged().Subscribe([view](float) { view->OnChange(); });
@@ -134,7 +139,8 @@ SettingElementView* BuildEnumSlider(Transform* parent) {
     Engine::Slider* slider = UIFactory::CreateSlider(row->GetTransform());
     Place(slider->GetGameObject()->GetRectTransform(), L::ControlX, 56, 800, 36);
     view->Slider = slider;
-    view->Description = RowLabel(row->GetTransform(), L::ControlX, 4, 600, 44, 26, Engine::TextAnchor::MiddleLeft);
+    view->Description =
+        RowLabel(row->GetTransform(), L::ControlX, 4, 600, 44, 26, Engine::TextAnchor::MiddleLeft);
     view->ResetBtn = ResetButton(row->GetTransform(), 4, [view] { view->Reset(); });
     slider->OnValueChanged().Subscribe([view](float) { view->OnChange(); });
     return view;
@@ -181,7 +187,8 @@ SettingElementView* BuildButton(Transform* parent) {
     Engine::Button* button = UIFactory::CreateButton(row->GetTransform(), "");
     Place(button->GetGameObject()->GetRectTransform(), L::ControlX, 10, 360, 64);
     view->Button = button;
-    view->Text = button->GetGameObject()->GetTransform()->Find("Label")->GetGameObject()->GetComponent<Label>();
+    view->Text =
+        button->GetGameObject()->GetTransform()->Find("Label")->GetGameObject()->GetComponent<Label>();
     button->OnClick().Subscribe([view] { view->Click(); });
     return view;
 }
@@ -192,7 +199,8 @@ SettingElementView* BuildThirdPartyItem(Transform* parent) {
     Engine::Button* button = UIFactory::CreateButton(row->GetTransform(), "");
     Place(button->GetGameObject()->GetRectTransform(), 24, 10, L::RowWidth - 48, 64);
     view->Button = button;
-    view->Title = button->GetGameObject()->GetTransform()->Find("Label")->GetGameObject()->GetComponent<Label>();
+    view->Title =
+        button->GetGameObject()->GetTransform()->Find("Label")->GetGameObject()->GetComponent<Label>();
     button->OnClick().Subscribe([view] { view->OnClick(); });
     return view;
 }
@@ -201,7 +209,8 @@ SettingElementView* BuildThirdPartyItem(Transform* parent) {
 SettingElementView* BuildLineScalePreview(Transform* parent) {
     GameObject* row = Row(parent, "LineScalePreview", 150);
     auto* view = AddView<EmptySettingView>(row);
-    const Engine::Color colours[] = {{0.35f, 0.75f, 1.0f, 1}, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.65f, 1}};
+    const Engine::Color colours[] = {
+        {0.35f, 0.75f, 1.0f, 1}, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.65f, 1}};
     for (int i = 0; i < 3; ++i) {
         GameObject* note = GameObject::CreateUI("Note" + std::to_string(i), row->GetTransform());
         auto* rect = note->GetRectTransform();
@@ -227,7 +236,8 @@ std::vector<SettingElementTemplate> DefaultElementTemplates() {
     return {
         {"Title", [](Transform* p) { return BuildText(p, "Title", 40, 80, false); }},
         {"Description", [](Transform* p) { return BuildText(p, "Description", 24, 70, false); }},
-        {"MonospacedDescription", [](Transform* p) { return BuildText(p, "MonospacedDescription", 22, 120, true); }},
+        {"MonospacedDescription",
+         [](Transform* p) { return BuildText(p, "MonospacedDescription", 22, 120, true); }},
         {"Toggle", BuildToggle},
         {"Slider", BuildSlider},
         {"EnumSlider", BuildEnumSlider},

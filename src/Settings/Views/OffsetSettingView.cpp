@@ -101,7 +101,8 @@ std::vector<std::uint8_t> OffsetSettingView::ClickTrack() {
         for (std::uint32_t i = 0; i < rate / 40; ++i) {
             const double t = static_cast<double>(i) / rate;
             const double envelope = std::exp(-t * 160.0);
-            samples[start + i] = static_cast<std::int16_t>(26000.0 * envelope * std::sin(2 * 3.14159265358979 * pitch * t));
+            samples[start + i] =
+                static_cast<std::int16_t>(26000.0 * envelope * std::sin(2 * 3.14159265358979 * pitch * t));
         }
     }
     std::vector<std::uint8_t> out;
@@ -135,7 +136,8 @@ void OffsetSettingView::Awake() {
 }
 
 void OffsetSettingView::Initialize(const std::any&, const std::string&, const std::vector<std::any>&) {
-    offset = static_cast<float>(AudioConfigurationExtension::GetCurrentDeviceOffset(VexCfg::Config().AudioSetting));
+    offset = static_cast<float>(
+        AudioConfigurationExtension::GetCurrentDeviceOffset(VexCfg::Config().AudioSetting));
     OffsetInput->SetTextWithoutNotify(FormatOffset(offset));
     OffsetAudio = PlayerManager::Instance().CreateJuceAudioSourcePlayer(0);
     const auto clip = ClickTrack();
@@ -143,7 +145,8 @@ void OffsetSettingView::Initialize(const std::any&, const std::string&, const st
     OffsetAudio->SetLoop(true);
     OffsetAudio->Play(true);
     initialized = true;
-    const auto stats = SettingsServices::Instance().LastPlay ? SettingsServices::Instance().LastPlay() : std::nullopt;
+    const auto stats =
+        SettingsServices::Instance().LastPlay ? SettingsServices::Instance().LastPlay() : std::nullopt;
     NoneText->SetText(Translation::Lang::Get("general.not_available"));
     NoneText->GetGameObject()->SetActive(!stats.has_value());
     if (!stats) {
@@ -240,8 +243,8 @@ void OffsetSettingView::ShowMeasurement() {
     }
     MeasuredText->SetText(Translation::Lang::Get("settings.offset.measured", "mean",
                                                  fmt::format("{:.1f}", measured.MeanMilliseconds()), "spread",
-                                                 fmt::format("{:.1f}", measured.SpreadMilliseconds()), "count",
-                                                 static_cast<std::int64_t>(measured.Count())));
+                                                 fmt::format("{:.1f}", measured.SpreadMilliseconds()),
+                                                 "count", static_cast<std::int64_t>(measured.Count())));
 }
 
 void OffsetSettingView::UpdateOffsetValue() {
@@ -294,7 +297,8 @@ void OffsetSettingView::RefreshAppearance() {
     DeviceType->SetText(info->TypeName);
     DeviceName->SetText(Audio::DeviceSettings::AudioIODeviceInfoExtension::GetDisplayName(*info));
     initialized = false;
-    offset = static_cast<float>(AudioConfigurationExtension::GetCurrentDeviceOffset(VexCfg::Config().AudioSetting));
+    offset = static_cast<float>(
+        AudioConfigurationExtension::GetCurrentDeviceOffset(VexCfg::Config().AudioSetting));
     OffsetInput->SetTextWithoutNotify(FormatOffset(offset));
     initialized = true;
 }

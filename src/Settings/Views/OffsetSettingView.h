@@ -55,13 +55,15 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    void Initialize(const std::any& data, const std::string& title,
+                    const std::vector<std::any>& args) override;
     Engine::GameObject* NavigationTarget() const override;
 
     void Minus();
     void Plus();
     void UpdateOffsetValue();
-    // The working offset becomes the measured mean lag (stored through UpdateOffsetValue); the taps are forgotten.
+    // The working offset becomes the measured mean lag (stored through UpdateOffsetValue); the taps are
+    // forgotten.
     void ApplyMeasured();
     // A tap now: the hit sound, the measurement and a marker.
     void OnTap();

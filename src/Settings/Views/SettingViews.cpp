@@ -30,7 +30,9 @@ std::string LocalizeOption(const std::string& text) {
     Translation::StringTemplateParser parser(lexer);
     std::string out;
     for (const auto& node : parser.ParseST()) {
-        out += node.Type == Translation::StringTemplateASTNodeType::PARAMETER ? Translation::Lang::Get(node.Data) : node.Data;
+        out += node.Type == Translation::StringTemplateASTNodeType::PARAMETER
+                   ? Translation::Lang::Get(node.Data)
+                   : node.Data;
     }
     return out;
 }
@@ -89,12 +91,14 @@ Engine::Color SliderSettingView::FillColor(float value, float maxOverflow) {
 }
 
 bool SliderSettingView::Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-06f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.0f);
+    return std::fabs(b - a) < std::max(1e-06f * std::max(std::fabs(a), std::fabs(b)),
+                                       std::numeric_limits<float>::denorm_min() * 8.0f);
 }
 
-void SliderSettingView::Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) {
-    describer = args.size() > 0 && args[0].has_value() ? std::any_cast<SliderValueDescribe>(args[0]) : SliderValueDescribe{};
+void SliderSettingView::Initialize(const std::any& data, const std::string& title,
+                                   const std::vector<std::any>& args) {
+    describer = args.size() > 0 && args[0].has_value() ? std::any_cast<SliderValueDescribe>(args[0])
+                                                       : SliderValueDescribe{};
     MaxOverflow = args.size() > 1 ? std::any_cast<float>(args[1]) : 0.0f;
     Slider->SetMinValue(0);
     Slider->SetMaxValue(1 + MaxOverflow);
@@ -158,7 +162,8 @@ int EnumSliderSettingView::PositionOf(float sliderValue, int count) {
     return static_cast<int>(std::nearbyint(raw));
 }
 
-void EnumSliderSettingView::Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) {
+void EnumSliderSettingView::Initialize(const std::any& data, const std::string& title,
+                                       const std::vector<std::any>& args) {
     const auto* dict = args.empty() ? nullptr : std::any_cast<std::map<int, std::string>>(&args[0]);
     if (dict == nullptr) {
         throw std::invalid_argument("arguments invalid");
@@ -206,11 +211,13 @@ Engine::GameObject* EnumSliderSettingView::NavigationTarget() const {
 
 // ---- drop-down ----
 
-void DropdownSettingView::Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) {
+void DropdownSettingView::Initialize(const std::any& data, const std::string& title,
+                                     const std::vector<std::any>& args) {
     Title->SetText(title);
     Dropdown->ClearOptions();
     std::vector<std::string> texts;
-    const auto* wrapper = args.empty() ? nullptr : std::any_cast<std::shared_ptr<EnumOptionWrapper>>(&args[0]);
+    const auto* wrapper =
+        args.empty() ? nullptr : std::any_cast<std::shared_ptr<EnumOptionWrapper>>(&args[0]);
     if (wrapper != nullptr && *wrapper) {
         _enumOptionWrapper = *wrapper;
         _enumOptionWrapper->Initialize();
@@ -268,7 +275,8 @@ Engine::GameObject* DropdownSettingView::NavigationTarget() const {
 
 // ---- toggle ----
 
-void ToggleSettingView::Initialize(const std::any& data, const std::string& title, const std::vector<std::any>&) {
+void ToggleSettingView::Initialize(const std::any& data, const std::string& title,
+                                   const std::vector<std::any>&) {
     Title->SetText(title);
     SetUIValue(data);
     UpdateUI(data);
@@ -350,7 +358,8 @@ std::any TextFieldSettingView::Parse(const std::string& kind, const std::string&
     throw std::runtime_error("unknown type of the text field");
 }
 
-void TextFieldSettingView::Initialize(const std::any& data, const std::string& title, const std::vector<std::any>&) {
+void TextFieldSettingView::Initialize(const std::any& data, const std::string& title,
+                                      const std::vector<std::any>&) {
     Title->SetText(title);
     type = TypeOf(data);
     InputField->SetContentType(type == "float" ? Engine::InputContentType::DecimalNumber
@@ -389,7 +398,8 @@ void TextSettingView::Initialize(const std::any&, const std::string& title, cons
     Text->SetText(title);
 }
 
-void ButtonSettingView::Initialize(const std::any&, const std::string& title, const std::vector<std::any>& args) {
+void ButtonSettingView::Initialize(const std::any&, const std::string& title,
+                                   const std::vector<std::any>& args) {
     Text->SetText(title);
     if (args.empty()) {
         onClick = {};
@@ -416,9 +426,11 @@ Engine::GameObject* ButtonSettingView::NavigationTarget() const {
     return Button->GetGameObject();
 }
 
-void ThirdPartyItemView::Initialize(const std::any&, const std::string& title, const std::vector<std::any>& args) {
+void ThirdPartyItemView::Initialize(const std::any&, const std::string& title,
+                                    const std::vector<std::any>& args) {
     Title->SetText(title);
-    contentText = args.size() > 1 && args[1].type() == typeid(std::string) ? std::any_cast<std::string>(args[1]) : "";
+    contentText =
+        args.size() > 1 && args[1].type() == typeid(std::string) ? std::any_cast<std::string>(args[1]) : "";
     if (Content != nullptr) {
         Content->SetText(contentText);
     }

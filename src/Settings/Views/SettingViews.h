@@ -72,7 +72,8 @@ public:
     float MaxOverflow = 0;
     SliderValueDescribe describer;
 
-    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    void Initialize(const std::any& data, const std::string& title,
+                    const std::vector<std::any>& args) override;
     void SetUIValue(const std::any& data) override;
     // Throws std::invalid_argument "data" for an empty value.
     void UpdateUI(const std::any& data) override;
@@ -96,7 +97,8 @@ public:
     bool disableChangeEvent = false;
 
     // args[0] must be a std::map<int, std::string>; otherwise std::invalid_argument "arguments invalid".
-    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    void Initialize(const std::any& data, const std::string& title,
+                    const std::vector<std::any>& args) override;
     void SetUIValue(const std::any& data) override;
     void UpdateUI(const std::any& data) override;
     void OnChange();
@@ -134,7 +136,9 @@ public:
         }
     }
     std::vector<std::string> GetDescriptions() const override { return _options; }
-    std::any GetValue(int optionIdx) const override { return std::any(_values.at(static_cast<std::size_t>(optionIdx))); }
+    std::any GetValue(int optionIdx) const override {
+        return std::any(_values.at(static_cast<std::size_t>(optionIdx)));
+    }
     int IntegerOf(const std::any& value) const override { return static_cast<int>(std::any_cast<T>(value)); }
 
 private:
@@ -149,7 +153,8 @@ public:
     std::shared_ptr<EnumOptionWrapper> _enumOptionWrapper;
 
     // args: [wrapper] or one option text (std::string) each.
-    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    void Initialize(const std::any& data, const std::string& title,
+                    const std::vector<std::any>& args) override;
     void SetUIValue(const std::any& data) override;
     void UpdateUI(const std::any& data) override;
     void OnChange();
@@ -162,7 +167,8 @@ class ToggleSettingView : public SettingElementView {
 public:
     Engine::Toggle* Toggle = nullptr;
 
-    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    void Initialize(const std::any& data, const std::string& title,
+                    const std::vector<std::any>& args) override;
     void SetUIValue(const std::any& data) override;
     void UpdateUI(const std::any& data) override;
     void OnChange();
@@ -177,7 +183,8 @@ public:
     Engine::InputField* InputField = nullptr;
     std::string type = "unknown";
 
-    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    void Initialize(const std::any& data, const std::string& title,
+                    const std::vector<std::any>& args) override;
     void SetUIValue(const std::any& data) override;
     // Throws std::runtime_error for an unknown type and std::invalid_argument for text that does not parse.
     void OnChange();
@@ -195,7 +202,8 @@ public:
 class TextSettingView : public SettingElementView {
 public:
     Engine::Label* Text = nullptr;
-    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    void Initialize(const std::any& data, const std::string& title,
+                    const std::vector<std::any>& args) override;
 };
 
 class EmptySettingView : public SettingElementView {
@@ -210,7 +218,8 @@ public:
     std::function<void()> onClick;
 
     // args[0]: a std::function<void()>; anything else logs "argument invalid" and keeps onClick.
-    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    void Initialize(const std::any& data, const std::string& title,
+                    const std::vector<std::any>& args) override;
     void Click();
     void SetEnable(bool enable) override;
     Engine::GameObject* NavigationTarget() const override;
@@ -225,7 +234,8 @@ public:
     std::string contentText;
 
     // args: [icon name, content text].
-    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    void Initialize(const std::any& data, const std::string& title,
+                    const std::vector<std::any>& args) override;
     void OnClick();
     Engine::GameObject* NavigationTarget() const override;
 };

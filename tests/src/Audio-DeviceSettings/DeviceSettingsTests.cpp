@@ -2,6 +2,7 @@
 #include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Audio/DeviceSettings/AudioIODeviceInfoExtension.h"
+#include "src/Audio/DeviceSettings/AudioIODeviceInfoJsonConverter.h"
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Configurations/ConfigurationToml.h"
 #include "tests/support/TestSupport.h"
@@ -74,7 +75,8 @@ TEST_F(DeviceSettingsTest, ReadsClampAndStoresKeepTheValue) {
 
 TEST_F(DeviceSettingsTest, BlankOrAutoDevicesHaveNoOffset) {
     auto& audio = VexCfg::Config().AudioSetting;
-    const std::pair<std::string, std::string> devices[] = {{"", "x"}, {"  ", "x"}, {"auto", "x"}, {"ALSA", "auto"}, {"ALSA", ""}};
+    const std::pair<std::string, std::string> devices[] = {
+        {"", "x"}, {"  ", "x"}, {"auto", "x"}, {"ALSA", "auto"}, {"ALSA", ""}};
     for (const auto& [type, name] : devices) {
         Ext::SetDeviceOffset(audio, type, name, 40);
         EXPECT_EQ(Ext::GetDeviceOffset(audio, type, name), 0) << type << "/" << name;
@@ -117,7 +119,8 @@ TEST_F(DeviceSettingsTest, DisplayNames) {
         {Device("Null", " "), "Default Device"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AudioIODeviceInfoExtension::GetDisplayName(c.info), c.name) << c.info.TypeName << " " << c.info.Name;
+        EXPECT_EQ(AudioIODeviceInfoExtension::GetDisplayName(c.info), c.name)
+            << c.info.TypeName << " " << c.info.Name;
     }
     EXPECT_EQ(AudioIODeviceInfoExtension::GetDisplayName(std::nullopt), "Default Device");
 }
@@ -218,6 +221,25 @@ TEST_F(DeviceSettingsTest, PlayDelayFollowsTheCurrentDeviceOffset) {
     Ext::SetCurrentDeviceOffset(audio, 5000);
     EXPECT_FLOAT_EQ(CurrentPlayDelay(0.0), 0.8f);
     EXPECT_FLOAT_EQ(PlayDelay(-40, 0.25), -0.04f - 0.25f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeviceInfoJson, IndentedWithArraysOnOneLine) {
+    Sonvare::Model::AudioIODeviceInfo info;
+    info.Name = "USB Headset";
+    info.TypeName = "ALSA";
+    info.AvailableBufferSizes = {256, 512};
+    info.OutputChannelNames = {"Left", "Right"};
+    const std::string text = Audio::DeviceSettings::AudioIODeviceInfoJsonConverter::Write(info);
+    EXPECT_EQ(text.rfind("{\n  \"active_input_channels\": \"\",\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\n  \"available_buffer_sizes\": [256,512],\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  \"output_channel_names\": [\"Left\",\"Right\"],\n"), std::string::npos);
+    EXPECT_NE(text.find("\n  \"type_name\": \"ALSA\"\n}"), std::string::npos);
+    EXPECT_LT(text.find("\"is_open\""), text.find("\"name\""));
+    EXPECT_EQ(Audio::DeviceSettings::AudioIODeviceInfoJsonConverter::Write(std::nullopt), "null");
 }
 
 } // namespace

@@ -7,11 +7,11 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Toggle.h"
-#include "src/Charts/GameSettings.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Audio/DeviceSettings/AudioIODeviceInfoExtension.h"
+#include "src/Charts/GameSettings.h"
 #include "src/Configurations/ConfigurationModelExtension.h"
 #include "src/Settings/Pages/SettingsPages.h"
 #include "src/Settings/Views/OffsetSettingView.h"
@@ -84,7 +84,9 @@ TEST_F(OffsetTest, TapsAtAConstantLagGiveThatLagStoredForTheDevice) {
     EXPECT_TRUE(view->OffsetAudio->IsPlaying());
     // The click track is heard: its first click is in the first mixed block.
     const auto first = NullAudio().DeviceMgr().RenderNullOutput(480);
-    EXPECT_GT(std::abs(*std::max_element(first.begin(), first.end(), [](float a, float b) { return std::abs(a) < std::abs(b); })), 0.1f);
+    EXPECT_GT(std::abs(*std::max_element(first.begin(), first.end(),
+                                         [](float a, float b) { return std::abs(a) < std::abs(b); })),
+              0.1f);
 
     constexpr float lag = 0.042f;
     int taps = 0;
@@ -150,7 +152,8 @@ TEST_F(OffsetTest, TypedAndSteppedOffsets) {
         const char* shown;
         double stored; // NaN: unchanged from the previous row
     } cases[] = {
-        {"12.5", 12.5f, "12.5", 12.5}, {"1000", 800, "800", 12.5}, {"", 800, "0", 12.5}, {"-", 800, "0", 12.5}, {"-800", -800, "-800", -800},
+        {"12.5", 12.5f, "12.5", 12.5}, {"1000", 800, "800", 12.5},   {"", 800, "0", 12.5},
+        {"-", 800, "0", 12.5},         {"-800", -800, "-800", -800},
     };
     for (const auto& c : cases) {
         view->OffsetInput->SetTextWithoutNotify(c.typed);
@@ -179,7 +182,8 @@ std::vector<std::uint8_t> ConstantWav() {
 }
 
 float Level(const std::vector<float>& out) {
-    return std::accumulate(out.begin(), out.end(), 0.0f, [](float m, float v) { return std::max(m, std::abs(v)); });
+    return std::accumulate(out.begin(), out.end(), 0.0f,
+                           [](float m, float v) { return std::max(m, std::abs(v)); });
 }
 
 TEST_F(OffsetTest, AVolumeChangeIsHeardAtOnceAndSurvivesARestart) {

@@ -31,7 +31,8 @@ TEST(SettingsPageList, FollowsTheConditions) {
         {{.EnableDev = true}, {"Play", "Offset", "Audio", "Graphics", "User", "Info", "Experiment", "Debug"}},
         {{.EnableLog = true}, {"Play", "Offset", "Audio", "Graphics", "User", "Info", "Experiment", "Log"}},
         {{.ConfigurationSucceeded = false, .EnableDev = true, .EnableLog = true},
-         {"ConfigurationError", "Play", "Offset", "Audio", "Graphics", "User", "Info", "Experiment", "Debug", "Log"}},
+         {"ConfigurationError", "Play", "Offset", "Audio", "Graphics", "User", "Info", "Experiment", "Debug",
+          "Log"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(B::PageIDs(c.conditions), c.ids);
@@ -62,8 +63,10 @@ class ScreenTest : public SettingsFixture {
 protected:
     void SetUp() override {
         SettingsFixture::SetUp();
-        for (const char* id : {"Play", "Offset", "Audio", "Graphics", "User", "Info", "Experiment", "ConfigurationError"}) {
-            pages_[id] = std::make_shared<FlagPage>(id, std::string(id) == "Experiment" ? &experiments_ : nullptr);
+        for (const char* id :
+             {"Play", "Offset", "Audio", "Graphics", "User", "Info", "Experiment", "ConfigurationError"}) {
+            pages_[id] =
+                std::make_shared<FlagPage>(id, std::string(id) == "Experiment" ? &experiments_ : nullptr);
             auto page = pages_[id];
             B::RegisterPage(id, [page] { return page; });
         }
@@ -150,7 +153,8 @@ TEST_F(ScreenTest, ChangeOrderWakeUpAndRebootTip) {
             order.push_back(v ? "set on" : "set off");
             stored = v;
         },
-        false, [&](SettingElement<bool>&, const bool& v) { order.push_back(v ? "callback on" : "callback off"); }));
+        false,
+        [&](SettingElement<bool>&, const bool& v) { order.push_back(v ? "callback on" : "callback off"); }));
     EXPECT_EQ(std::static_pointer_cast<SettingElement<bool>>(config.ElementController)->Content, "Play")
         << "the title is localised when the element is made";
     SettingPage page{"T", "", pages_["Play"], B::FlatSettingElements({config})};
@@ -187,25 +191,23 @@ TEST_F(ScreenTest, SliderOverflowFillAndResetButton) {
         Engine::Color fill;
         bool overflowText;
     } cases[] = {
-        {0.5f, 0.3f, 0.3f, {1, 1, 1, 1}, false},
-        {0.5f, 1.0f, 1.0f, {1, 1, 1, 1}, false},
-        {0.5f, 1.25f, 1.25f, {1, 0.5f, 0.5f, 1}, true},
-        {0.5f, 1.5f, 1.5f, {1, 0, 0, 1}, true},
-        {0.5f, 2.0f, 1.5f, {1, 0, 0, 1}, true},
-        {0.0f, 2.0f, 1.0f, {1, 1, 1, 1}, false},
+        {0.5f, 0.3f, 0.3f, {1, 1, 1, 1}, false},        {0.5f, 1.0f, 1.0f, {1, 1, 1, 1}, false},
+        {0.5f, 1.25f, 1.25f, {1, 0.5f, 0.5f, 1}, true}, {0.5f, 1.5f, 1.5f, {1, 0, 0, 1}, true},
+        {0.5f, 2.0f, 1.5f, {1, 0, 0, 1}, true},         {0.0f, 2.0f, 1.0f, {1, 1, 1, 1}, false},
     };
     for (const auto& c : cases) {
         float value = c.stored;
-        auto config = B::Slider("Volume", [&] { return std::min(value, 1 + c.maxOverflow); },
-                                [&](const float& v) { value = v; }, 0.75f,
-                                [](float v) { return std::to_string(static_cast<int>(std::lround(v * 100))); }, {},
-                                c.maxOverflow);
+        auto config = B::Slider(
+            "Volume", [&] { return std::min(value, 1 + c.maxOverflow); }, [&](const float& v) { value = v; },
+            0.75f, [](float v) { return std::to_string(static_cast<int>(std::lround(v * 100))); }, {},
+            c.maxOverflow);
         SettingPage page{"S", "", pages_["Play"], {config}};
         b->PostRenderPage(page);
         auto* view = dynamic_cast<SliderSettingView*>(b->Views()[0]);
         EXPECT_FLOAT_EQ(view->Slider->MaxValue(), 1 + c.maxOverflow);
         EXPECT_FLOAT_EQ(view->SliderRect->SizeDelta().x,
-                        (1 + c.maxOverflow) * view->Background->GetGameObject()->GetRectTransform()->SizeDelta().x);
+                        (1 + c.maxOverflow) *
+                            view->Background->GetGameObject()->GetRectTransform()->SizeDelta().x);
         EXPECT_FLOAT_EQ(view->Slider->Value(), c.shown);
         const auto fill = view->Fill->Color();
         EXPECT_NEAR(fill.g, c.fill.g, 1e-5) << c.stored;
@@ -235,7 +237,8 @@ TEST_F(ScreenTest, EnumSliderRoundsHalfToEvenAndCallsEveryTime) {
     for (int i = 0; i < 9; ++i) {
         names[i] = i == 8 ? "{FPS.Infinity}" : std::to_string(i);
     }
-    auto config = B::EnumSlider("Steps", [] { return 3; }, [&](const int& v) { stored.push_back(v); }, 8, names);
+    auto config = B::EnumSlider(
+        "Steps", [] { return 3; }, [&](const int& v) { stored.push_back(v); }, 8, names);
     SettingPage page{"E", "", pages_["Play"], {config}};
     b->PostRenderPage(page);
     auto* view = dynamic_cast<EnumSliderSettingView*>(b->Views()[0]);
@@ -262,11 +265,14 @@ TEST_F(ScreenTest, DropdownTextsIndexesAndEnumerations) {
     int stored = 0;
     using Priority = Configurations::NonexistentDifficultyEntryPriorityEnum;
     Priority priority = Priority::AlwaysBottom;
-    auto positions = B::Dropdown("Retry", [&] { return stored; }, [&](const int& v) { stored = v; }, 0,
-                                 {"{PS.SIB.Default}", "{PS.SIB.Reverse}"});
+    auto positions = B::Dropdown(
+        "Retry", [&] { return stored; }, [&](const int& v) { stored = v; }, 0,
+        {"{PS.SIB.Default}", "{PS.SIB.Reverse}"});
     auto enumeration = B::DropdownOf<Priority, Configurations::EnumNames<Priority>>(
-        "Priority", [&] { return priority; }, [&](const Priority& v) { priority = v; }, Priority::GreaterThanAllValid,
-        {{Priority::GreaterThanAllValid, "{PlaySettings.NonexistentDifficultyEntryPriority.Options.GreaterThanAllValid}"}});
+        "Priority", [&] { return priority; }, [&](const Priority& v) { priority = v; },
+        Priority::GreaterThanAllValid,
+        {{Priority::GreaterThanAllValid,
+          "{PlaySettings.NonexistentDifficultyEntryPriority.Options.GreaterThanAllValid}"}});
     SettingPage page{"D", "", pages_["Play"], {positions, enumeration}};
     b->PostRenderPage(page);
     auto* first = dynamic_cast<DropdownSettingView*>(b->Views()[0]);
@@ -295,21 +301,30 @@ TEST_F(ScreenTest, TextFieldPerType) {
     std::string s = "abc";
     std::vector<std::any> changes;
     auto record = [&](auto&, const auto& v) { changes.emplace_back(v); };
-    SettingPage page{"F", "", pages_["Play"],
-                     {B::InputField<float>("f", [&] { return f; }, [&](const float& v) { f = v; }, 0.25f, record),
-                      B::InputField<int>("i", [&] { return i; }, [&](const int& v) { i = v; }, 3, record),
-                      B::InputField<std::string>("s", [&] { return s; }, [&](const std::string& v) { s = v; }, "def", record)}};
+    SettingPage page{"F",
+                     "",
+                     pages_["Play"],
+                     {B::InputField<float>(
+                          "f", [&] { return f; }, [&](const float& v) { f = v; }, 0.25f, record),
+                      B::InputField<int>(
+                          "i", [&] { return i; }, [&](const int& v) { i = v; }, 3, record),
+                      B::InputField<std::string>(
+                          "s", [&] { return s; }, [&](const std::string& v) { s = v; }, "def", record)}};
     b->PostRenderPage(page);
     EXPECT_EQ(changes.size(), 3u) << "each callback once after the render";
     changes.clear();
-    auto field = [&](int n) { return dynamic_cast<TextFieldSettingView*>(b->Views()[static_cast<std::size_t>(n)]); };
+    auto field = [&](int n) {
+        return dynamic_cast<TextFieldSettingView*>(b->Views()[static_cast<std::size_t>(n)]);
+    };
     const struct {
         int view;
         const char* type;
         const char* shown;
         const char* typed;
         const char* emptied;
-    } cases[] = {{0, "float", "1.5", "-2.25", "0.25"}, {1, "int", "7", "-12", "3"}, {2, "string", "abc", "x y", "def"}};
+    } cases[] = {{0, "float", "1.5", "-2.25", "0.25"},
+                 {1, "int", "7", "-12", "3"},
+                 {2, "string", "abc", "x y", "def"}};
     for (const auto& c : cases) {
         auto* view = field(c.view);
         EXPECT_EQ(view->type, c.type);
@@ -340,8 +355,11 @@ TEST_F(ScreenTest, ButtonsTextsAndOtherElements) {
     EXPECT_FALSE(controller->Content.has_value());
     EXPECT_TRUE(controller->ViewArgs.empty());
     EXPECT_EQ(B::Other("NoSuchTemplate").Template, "");
-    SettingPage page{"B", "", pages_["Play"],
-                     {B::Title("{Tab.Audio}"), B::Description("plain text", true), B::Button("Go", [&] { ++clicks; })}};
+    SettingPage page{
+        "B",
+        "",
+        pages_["Play"],
+        {B::Title("{Tab.Audio}"), B::Description("plain text", true), B::Button("Go", [&] { ++clicks; })}};
     b->PostRenderPage(page);
     EXPECT_EQ(dynamic_cast<TextSettingView*>(b->Views()[0])->Text->Text(), "Audio");
     EXPECT_EQ(dynamic_cast<TextSettingView*>(b->Views()[1])->Text->Text(), "plain text");

@@ -46,7 +46,8 @@ TEST(GraphicsFrameRate, PageListAndStops) {
         const char* text;
         int stops;
     } stops[] = {
-        {0, 7, "{FPS.Auto}", 9}, {-1, 8, "{FPS.Infinity}", 9}, {120, 2, "120", 9}, {75, 1, "75", 10}, {5000, 8, "{FPS.Infinity}", 9},
+        {0, 7, "{FPS.Auto}", 9}, {-1, 8, "{FPS.Infinity}", 9},   {120, 2, "120", 9},
+        {75, 1, "75", 10},       {5000, 8, "{FPS.Infinity}", 9},
     };
     for (const auto& c : stops) {
         const auto s = GraphicsPage::MakeFrameRateStops(c.frameRate);
@@ -75,7 +76,9 @@ class FakeWindow : public Engine::WindowBackend {
 public:
     explicit FakeWindow(double hz) : hz_(hz) {}
     Engine::Resolution CurrentResolution() const override { return {2560, 1440, hz_}; }
-    std::vector<Engine::Resolution> Resolutions() const override { return {{2560, 1440, hz_}, {1920, 1080, hz_}}; }
+    std::vector<Engine::Resolution> Resolutions() const override {
+        return {{2560, 1440, hz_}, {1920, 1080, hz_}};
+    }
     void SetResolution(int width, int height, Engine::FullScreenMode mode, double) override {
         size = {width, height, 0};
         this->mode = mode;
@@ -112,12 +115,14 @@ TEST_F(GraphicsTest, TargetFrameRatePerDisplayRate) {
         double hz;
         int frameRate;
         int target;
-    } cases[] = {{120, 0, 120}, {59.94, 0, 60}, {143.5, 0, 144}, {120, 60, 60}, {120, -1, 10000}, {75, 90, 90}};
+    } cases[] = {{120, 0, 120}, {59.94, 0, 60},   {143.5, 0, 144},
+                 {120, 60, 60}, {120, -1, 10000}, {75, 90, 90}};
     for (const auto& c : cases) {
         Display(c.hz);
         VexCfg::Config().VideoSetting.FrameRate = c.frameRate;
         Setting::ApplyFPSSettings();
-        EXPECT_EQ(Engine::Application::TargetFrameRate(), c.target) << c.hz << " Hz, FrameRate " << c.frameRate;
+        EXPECT_EQ(Engine::Application::TargetFrameRate(), c.target)
+            << c.hz << " Hz, FrameRate " << c.frameRate;
     }
 }
 
@@ -169,7 +174,8 @@ TEST_F(GraphicsTest, OlderStoredPreferencesAreUpgradedOnce) {
         int fps;     // -1: absent
         int fpsAfter;
         bool volumesKept;
-    } cases[] = {{-1, 4, 5, false}, {-1, 3, 3, false}, {0, 7, 8, false}, {1, 4, 4, false}, {2, 4, 4, true}, {5, 4, 4, true}};
+    } cases[] = {{-1, 4, 5, false}, {-1, 3, 3, false}, {0, 7, 8, false},
+                 {1, 4, 4, false},  {2, 4, 4, true},   {5, 4, 4, true}};
     for (const auto& c : cases) {
         P::DeleteAll();
         if (c.version >= 0) {

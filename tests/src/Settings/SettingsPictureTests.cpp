@@ -20,8 +20,8 @@
 namespace {
 
 using namespace Settings;
-using Engine::PixelImage;
 using Configurations::VexCfg;
+using Engine::PixelImage;
 
 constexpr int Width = 1280, Height = 720;
 
@@ -81,7 +81,9 @@ protected:
             Render(3);
         }
     }
-    static Engine::GameObject* Selected() { return Engine::EventSystem::Current()->CurrentSelectedGameObject(); }
+    static Engine::GameObject* Selected() {
+        return Engine::EventSystem::Current()->CurrentSelectedGameObject();
+    }
     // Counts pixels brighter than a threshold (text) in a rectangle given from the picture's top-left.
     static int Bright(const PixelImage& image, int x0, int y0, int x1, int y1) {
         int n = 0;
@@ -102,15 +104,20 @@ protected:
 TEST_F(SettingsPicture, ThePagesAsAPlayerSeesThem) {
     VexCfg::Config().AudioSetting.BGMVolume = 1.25f;
     SettingsServices::Instance().LastPlay = [] {
-        return std::optional<LastPlayStatistics>(LastPlayStatistics{
-            0.012f, "Dawn", "HD 7", {{-0.03f, 0.1f}, {-0.015f, 0.3f}, {0, 0.8f}, {0.015f, 0.4f}, {0.03f, 0.1f}}});
+        return std::optional<LastPlayStatistics>(
+            LastPlayStatistics{0.012f,
+                               "Dawn",
+                               "HD 7",
+                               {{-0.03f, 0.1f}, {-0.015f, 0.3f}, {0, 0.8f}, {0.015f, 0.4f}, {0.03f, 0.1f}}});
     };
     SettingsView::Build(true);
     auto* b = SettingsBoostrapper::Instance;
     const struct {
         const char* id;
         const char* file;
-    } pages[] = {{"Play", "settings-play.png"}, {"Offset", "settings-offset.png"}, {"Audio", "settings-audio.png"},
+    } pages[] = {{"Play", "settings-play.png"},
+                 {"Offset", "settings-offset.png"},
+                 {"Audio", "settings-audio.png"},
                  {"Graphics", "settings-graphics.png"}};
     for (const auto& page : pages) {
         b->RenderPage(*b->FindPage(page.id));
@@ -146,7 +153,8 @@ TEST_F(SettingsPicture, AKeyboardWalkTurnsVerticalSyncOffInTheFile) {
         EXPECT_EQ(Selected(), view->TabButtons[static_cast<std::size_t>(tab)]->GetGameObject());
         Keys({Engine::KeyCode::Return});
         Render(40);
-        EXPECT_EQ(SettingsBoostrapper::Instance->lastPage->ID, SettingsBoostrapper::Instance->Tabs[static_cast<std::size_t>(tab)]->ID);
+        EXPECT_EQ(SettingsBoostrapper::Instance->lastPage->ID,
+                  SettingsBoostrapper::Instance->Tabs[static_cast<std::size_t>(tab)]->ID);
     }
     ASSERT_EQ(SettingsBoostrapper::Instance->lastPage->ID, "Graphics");
     // Into the page, then down to the vertical-sync toggle.

@@ -41,7 +41,8 @@ protected:
 
     void SetUp() override {
         Engine::Log::SetStderrEnabled(false);
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
+        Engine::Application::Initialize(
+            Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
         Engine::TaskScheduler::Install();
         Configurations::VexCfg::ResetForTesting(path_);
         if (!Translation::LanguageManager::Instance().Initialized()) {
