@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -144,7 +145,10 @@ TEST_F(CorvikIpc, EmptyMessagesClosedPeersAndCutFrames) {
     ASSERT_EQ(::send(fd, header, sizeof header, MSG_NOSIGNAL), 6);
     ::close(fd);
     ASSERT_TRUE(inbox_.WaitFor(3));
-    EXPECT_EQ(inbox_.statuses[2], CORVIK_E_IO);
+    // Connections are served side by side, so the reconnected client and the cut frame may be
+    // reported in either order: the cut frame is the read error among them.
+    std::lock_guard lock(inbox_.mutex);
+    EXPECT_NE(std::find(inbox_.statuses.begin() + 1, inbox_.statuses.end(), CORVIK_E_IO), inbox_.statuses.end());
 }
 
 // An idle peer and one that trickles its frame a byte a second hold up no other connection, and

@@ -50,7 +50,13 @@ TEST(SonvareClockTest, SongTimeAtAnInstantFollowsTheSpeakerClockAndTheRate) {
         const double earlier = TimeAt(player, now - 50'000'000);
         EXPECT_GT(atNow, 0.1);
         EXPECT_NEAR(atNow - earlier, 0.05 * rate, 0.002);
-        EXPECT_NEAR(TimeAt(player, SteadyNow()), PlaybackTime(player), 0.005) << "now is the song time now";
+        // The running song time lies between the song times of the instants just before and after
+        // it is read (so a busy machine that pauses this thread between the reads cannot fail it).
+        const double before = TimeAt(player, SteadyNow());
+        const double running = PlaybackTime(player);
+        const double after = TimeAt(player, SteadyNow());
+        EXPECT_GE(running, before - 0.005) << "now is the song time now";
+        EXPECT_LE(running, after + 0.005) << "now is the song time now";
     }
     ASSERT_EQ(SonvareAudioJuceAudioSourcePlayerPause(player), SONVARE_OK);
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the audio thread takes the pause
