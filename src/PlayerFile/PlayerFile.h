@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
