@@ -16,6 +16,7 @@
 #include "src/Storage/VexStore.h"
 
 #include "tests/src/Ranking/TestCatalogue.h"
+#include "tools/replay/ReplayTool.h"
 #include "tests/support/TestSupport.h"
 
 #include "engine/platform/PlayerPrefs.h"
@@ -24,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -159,6 +161,26 @@ TEST_F(Records, HeadlessPlayLeavesScoreRecordSaveAndReplayFile) {
     EXPECT_EQ(best->BestLevel, report.GradeInfo.second);
     EXPECT_EQ(best->AchievedStatus.back(), St::FirstTry);
     EXPECT_NE(Storage::VexStore::SaveStore().GetString("PlayerFileV2", "").find(kChart), std::string::npos);
+
+    // The replay tool reads the file and re-judges it exactly as stored.
+    std::ostringstream out, err;
+    EXPECT_EQ(ReplayTool::Main({"info", file.string()}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("chart: " + std::string(kChart)), std::string::npos) << out.str();
+    out.str("");
+    const std::string chartFile = std::string(ORVANE_TEST_CONTENT_DIR) + "/Songs/first_light/Drizzle.bytes";
+    EXPECT_EQ(ReplayTool::Main({"verify", file.string(), "--chart", chartFile}, out, err), 0) << out.str() << err.str();
+    // A replay whose stored outcome was changed no longer verifies.
+    auto tampered = replay;
+    auto meta = tampered.ParseMeta();
+    meta.ScoreExactCount += 1;
+    tampered.SetMeta(meta);
+    const fs::path tamperedFile = folder.Path() / "tampered.asar";
+    std::ofstream(tamperedFile, std::ios::binary).write(reinterpret_cast<const char*>(Replay::ReplayFiles::Pack(tampered).data()),
+                                                        static_cast<std::streamsize>(Replay::ReplayFiles::Pack(tampered).size()));
+    out.str("");
+    EXPECT_EQ(ReplayTool::Main({"verify", tamperedFile.string(), "--chart", chartFile}, out, err), 1);
+    EXPECT_NE(out.str().find("exact: stored"), std::string::npos) << out.str();
+    EXPECT_EQ(ReplayTool::Main({"info"}, out, err), 2);
 
     // A second play is no first try.
     const auto again = PlayAndRecord();
