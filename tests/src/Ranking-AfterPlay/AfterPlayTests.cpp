@@ -2,6 +2,7 @@
 // replay file; the best-record merge and the after-play task's failure paths.
 #include "src/Ranking/AfterPlay/CollectReplay.h"
 #include "src/Ranking/AfterPlay/ResultReport.h"
+#include "src/Ranking/AfterPlay/ResultSummary.h"
 
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -242,6 +244,50 @@ TEST_F(Records, BestRecordMerge) {
         EXPECT_NEAR(report.BoostedAccuracy, s.boostedAccuracy, 1e-12) << s.name;
         EXPECT_EQ(report.GradeInfo.first.back() == St::FirstTry, s.firstTry) << s.name;
     }
+}
+
+TEST_F(Records, SummaryRecordsOnlyRecordablePlays) {
+    auto chart = LoadContentChart();
+    Charts::BeatmapLoader::Playing = &chart;
+    PlayFacts facts;
+    facts.ChartID = kChart;
+    {
+        // AutoPlay: graded R, not recorded, shown score 0, the screen released at once.
+        Modifiers::ModifierManager::ClearModifiers();
+        Modifiers::ModifierManager::Set(Modifiers::Modifier::AutoPlay, true);
+        Modifiers::ModifierManager::SetCache();
+        Judgements::HeadlessPlay play(chart, {});
+        play.RunToEnd({});
+        play.Result().Status = Judgements::ResultStatus::Clear;
+        const auto report = ResultSummary::Summary(facts, {});
+        EXPECT_EQ(report->GradeInfo.second, L::R);
+        EXPECT_EQ(report->GradeInfo.first, std::vector<St>{St::AutoplayAwesome});
+        EXPECT_EQ(report->Score, 0);
+        EXPECT_EQ(report->ScoreModel, nullptr);
+        EXPECT_TRUE(ResultSummary::ScreenFlags()->IsServerReady.load());
+        EXPECT_TRUE(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).empty());
+    }
+    {
+        // A recordable play: stored, rated, and the after-play task releases the screen.
+        Modifiers::ModifierManager::ClearModifiers();
+        Modifiers::ModifierManager::SetCache();
+        Judgements::HeadlessPlay play(chart, {});
+        play.RunToEnd(KeysFor(play.Field()));
+        play.Result().Status = Judgements::ResultStatus::Clear;
+        AfterPlayHooks hooks;
+        auto replay = CollectReplayFromGamePlay(play.Inputs(), {});
+        hooks.CollectReplay = [replay](const Corvik::Storage::Model::ScoreModel&) { return replay; };
+        const auto report = ResultSummary::Summary(facts, hooks);
+        ASSERT_NE(report->ScoreModel, nullptr);
+        EXPECT_GT(report->DeltaReality, 0.0);
+        const auto flags = ResultSummary::ScreenFlags();
+        for (int i = 0; i < 500 && !flags->IsServerReady.load(std::memory_order_acquire); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(flags->IsServerReady.load(std::memory_order_acquire));
+        EXPECT_EQ(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).size(), 1u);
+    }
+    Modifiers::ModifierManager::ClearModifiers();
+    Charts::BeatmapLoader::Playing = nullptr;
 }
 
 TEST(AfterPlayValues, ImmersionStepIsConstantAndChartLengthGuarded) {
