@@ -121,7 +121,9 @@ std::vector<std::uint8_t> ReplayRecords::WriteInputTrace(std::vector<TraceEntry>
     };
     g = 0;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        w.Put<std::int64_t>(isStart(i) ? entries[i].Watch : entries[i].Watch - entries[i - 1].Watch);
+        w.Put<std::int64_t>(isStart(i) ? entries[i].Watch
+                                       : static_cast<std::int64_t>(static_cast<std::uint64_t>(entries[i].Watch) -
+                                                                   static_cast<std::uint64_t>(entries[i - 1].Watch)));
     g = 0;
     for (std::size_t i = 0; i < entries.size(); ++i)
         w.Put<float>(isStart(i) ? entries[i].RawTime : entries[i].RawTime - entries[i - 1].RawTime);
@@ -187,7 +189,10 @@ TraceInputDocument ReplayRecords::DecodeInputTrace(std::span<const std::uint8_t>
         std::int64_t watch = 0;
         column([&](TraceInputRecord& rec, bool reset) {
             if (reset) watch = 0;
-            watch += r.Get<std::int64_t>("Unexpected end of input trace while reading watch diffs.");
+            // Sums wrap like the writer's differences (no overflow on hostile input).
+            watch = static_cast<std::int64_t>(static_cast<std::uint64_t>(watch) +
+                                              static_cast<std::uint64_t>(r.Get<std::int64_t>(
+                                                  "Unexpected end of input trace while reading watch diffs.")));
             rec.Watch = watch;
         });
         double time = 0;

@@ -176,7 +176,10 @@ TEST(ReplayFilesOnDisk, PackWritesAGuidArchiveInTheCache) {
     const auto path = ReplayFiles::PackReplay(Sample(), guid);
     EXPECT_EQ(fs::path(path).filename(), guid + ".asar");
     EXPECT_EQ(fs::path(path).parent_path().filename(), "scores-pack");
-    EXPECT_EQ(TestSupport::ReadFile(path).size(), ReplayFiles::Pack(Sample()).size());
+    const std::string written = TestSupport::ReadFile(path);
+    const auto back = ReplayFiles::UnpackReplay(Bytes(written.begin(), written.end()));
+    EXPECT_EQ(back.InputTraceData, Sample().InputTraceData);
+    EXPECT_EQ(back.ParseMeta().ChartID, "chart");
     EXPECT_THROW(ReplayFiles::PackReplay(Sample(), "../escape"), std::invalid_argument);
 
     // A stored replay read back through its local link.
