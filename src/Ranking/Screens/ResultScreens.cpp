@@ -1,6 +1,7 @@
 // Ranking screens: layout of the result and ranking screens.
 #include "src/Ranking/Screens/ResultScreens.h"
 
+#include "src/Translation/LanguageManager.h"
 #include "src/Util/GameRules/GradeIconUtils.h"
 
 #include "engine/core/GameObject.h"
@@ -79,7 +80,7 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     if (report.BoostedAccuracy > 0) accuracy += fmt::format("  +{:.2f}%", report.BoostedAccuracy * 100.0);
     Text(root, accuracy, 44, {-300, 60}, {460, 60}, kDim);
     if (report.BoostedScore > 0) Text(root, fmt::format("+{}", report.BoostedScore), 40, {-300, -10}, {460, 60}, kDim);
-    Text(root, fmt::format("Max combo {}", data.MaxCombo), 40, {-480, -140}, {760, 60}, kDim, Engine::TextAnchor::MiddleCenter);
+    Text(root, fmt::format("{} {}", Translation::Lang::Get("result.max_combo"), data.MaxCombo), 40, {-480, -140}, {760, 60}, kDim, Engine::TextAnchor::MiddleCenter);
 
     // Counts.
     Box(root, "CountPanel", {480, 200}, {820, 380}, kPanel);
@@ -91,7 +92,7 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
         Text(root, counts[i].first, 40, {300, y}, {360, 52}, kDim);
         Text(root, std::to_string(counts[i].second), 40, {660, y}, {300, 52}, kText, Engine::TextAnchor::MiddleRight);
     }
-    Text(root, fmt::format("Early {}   Late {}", data.Early, data.Late), 36, {480, 10}, {760, 50}, kDim,
+    Text(root, fmt::format("{} {}   {} {}", Translation::Lang::Get("result.early"), data.Early, Translation::Lang::Get("result.late"), data.Late), 36, {480, 10}, {760, 50}, kDim,
          Engine::TextAnchor::MiddleCenter);
 
     // Bias histogram: late to the right.
@@ -104,8 +105,8 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
             {0.55f, 0.75f, 1.0f, 1});
     }
     Box(root, "Centre", {480, -290}, {3, 320}, {1, 0.85f, 0.3f, 1});
-    Text(root, "early", 30, {220, -110}, {200, 40}, kDim);
-    Text(root, "late", 30, {740, -110}, {200, 40}, kDim, Engine::TextAnchor::MiddleRight);
+    Text(root, Translation::Lang::Get("result.early"), 30, {220, -110}, {200, 40}, kDim);
+    Text(root, Translation::Lang::Get("result.late"), 30, {740, -110}, {200, 40}, kDim, Engine::TextAnchor::MiddleRight);
 }
 
 void RankingScreenView::Build(Engine::Canvas& canvas, const std::string& title, const RankRows& rows) {
@@ -122,7 +123,7 @@ void RankingScreenView::Build(Engine::Canvas& canvas, const std::string& title, 
         Text(root, fmt::format("{:07d}", row.Score), 40, {300, y}, {400, 70}, kText, Engine::TextAnchor::MiddleRight);
         Text(root, row.ScoreModel.Grade, 40, {620, y}, {120, 70}, kDim, Engine::TextAnchor::MiddleCenter);
     }
-    if (rows.empty()) Text(root, "No plays yet", 44, {0, 0}, {800, 70}, kDim, Engine::TextAnchor::MiddleCenter);
+    if (rows.empty()) Text(root, Translation::Lang::Get("ranking.no_other_record"), 44, {0, 0}, {800, 70}, kDim, Engine::TextAnchor::MiddleCenter);
 }
 
 } // namespace Ranking

@@ -7,6 +7,7 @@
 #include "src/Corvik/Compressing/CorvikCompressing.h"
 #include "src/Judgements/HeadlessPlay.h"
 #include "src/Modifiers/ModifierManager.h"
+#include "src/Translation/LanguageManager.h"
 
 #include "tests/support/GlSupport.h"
 
@@ -53,9 +54,12 @@ protected:
         Engine::Clock::SetVirtual(0);
         Engine::TaskScheduler::Install();
         Engine::Resources::SetRoot(ORVANE_TEST_CONTENT_DIR);
+        Translation::LanguageManager::Instance().ResetForTesting();
+        Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
     }
     void TearDown() override {
         if (!started_) return;
+        Translation::LanguageManager::Instance().ResetForTesting();
         Engine::Application::Shutdown();
         Engine::Templates::Clear();
     }
