@@ -45,3 +45,21 @@ TEST(RealityCard, ValueBarAndStar) {
 }
 
 } // namespace
+
+#include "src/Ranking/Screens/ShareLink.h"
+
+namespace {
+
+TEST(ShareLink, OnlyPlaysWithAnOnlineIdAndEncodedIds) {
+    Ranking::ResultReport report;
+    EXPECT_FALSE(Ranking::ShareLink::IsShareAvailable(nullptr));
+    EXPECT_FALSE(Ranking::ShareLink::IsShareAvailable(&report));
+    report.ScoreModel = std::make_shared<Corvik::Storage::Model::ScoreModel>();
+    EXPECT_FALSE(Ranking::ShareLink::IsShareAvailable(&report));
+    report.ScoreModel->OnlineID = "s-42";
+    EXPECT_TRUE(Ranking::ShareLink::IsShareAvailable(&report));
+    EXPECT_EQ(Ranking::ShareLink::ScoreLink("s-42"), "https://orvane.game/scores/s-42");
+    EXPECT_EQ(Ranking::ShareLink::ScoreLink("../a b?x", "scores.example"), "https://scores.example/scores/..%2Fa%20b%3Fx");
+}
+
+} // namespace
