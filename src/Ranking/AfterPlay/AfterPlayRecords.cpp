@@ -1,0 +1,222 @@
+// Ranking::AfterPlayRecords: storing a recordable play and the after-play task.
+#include "src/Ranking/AfterPlay/ResultReport.h"
+
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/PlatformControl/PlatformPathUtil.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/Storage/VexStore.h"
+#include "src/Util/ApplicationVersion.h"
+#include "src/Util/Guid.h"
+#include "src/Util/Hashing.h"
+
+#include "engine/core/Log.h"
+#include "engine/tasks/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace Ranking {
+
+namespace fs = std::filesystem;
+using Corvik::Storage::Model::ScoreModel;
+using Engine::Log;
+
+namespace {
+
+bool Holds(const std::vector<SummaryStatus>& list, SummaryStatus s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// Sets IsServerReady when the task ends, by any path.
+struct ServerReadyRelease {
+    ResultScreenFlags& flags;
+    ~ServerReadyRelease() { flags.IsServerReady.store(true, std::memory_order_release); }
+};
+
+} // namespace
+
+ScoreModel AfterPlayRecords::GenerateScoreModel(const ResultReport& report, const PlayFacts& facts) {
+    ScoreModel s;
+    s.PlayedAt = Common::Util::DateTimeOffset::Now();
+    s.ChartID = facts.ChartID;
+    s.ChartHash = Util::Sha1Utils::ComputeSHA1(std::span<const std::uint8_t>(facts.ChartData));
+    s.ChartEnv = facts.ChartEnvJson;
+    s.GameVersion = Util::ApplicationVersion::Version();
+    if (const auto save = PlayerFile::PlayerFile::Instance()) {
+        s.Username = save->Nickname;
+        s.UserID = save->UserID;
+    }
+    s.Modifiers = facts.ModifiersCsv;
+    s.Grade = facts.SongUnfinished ? std::string(Util::GameRules::ToString(SummaryLevel::TerminatedFailure))
+                                   : std::string(Util::GameRules::ToString(report.GradeInfo.second));
+    if (report.Score < std::numeric_limits<std::int32_t>::min() || report.Score > std::numeric_limits<std::int32_t>::max())
+        throw std::overflow_error("score out of the 32-bit range");
+    s.Score = static_cast<std::int32_t>(report.Score);
+    s.ScoreAccuracy = report.Accuracy;
+    s.ScoreExactCount = facts.Exact;
+    s.ScorePerfectCount = facts.Perfect;
+    s.ScoreGreatCount = facts.Great;
+    s.ScoreGoodCount = facts.Good;
+    s.ScoreBadCount = facts.Bad;
+    s.ScoreMissCount = facts.Miss;
+    s.ScoreFractureExactCount = facts.FractureExact;
+    s.ScoreFractureMissCount = facts.FractureMiss;
+    s.ExtraInfo = facts.ExtraInfoJson;
+    return s;
+}
+
+void AfterPlayRecords::UpdatePlayRecord(ResultReport& report, const PlayFacts& facts, std::int64_t score,
+                                        double accuracy) {
+    if (report.ScoreModel) Storage::VexStore::DataStore().AddScore(*report.ScoreModel);
+    UpdateSaveDateAndSave(report, facts.ChartID, score, accuracy, facts.SongUnfinished);
+}
+
+void AfterPlayRecords::UpdateSaveDateAndSave(ResultReport& report, const std::string& chartID, std::int64_t score,
+                                             double accuracy, bool songUnfinished) {
+    const auto manager = PlayerFile::PlayerFileScoreManager::Instance();
+    if (!manager) throw std::logic_error("the save file is not loaded");
+    auto record = manager->GetV3RecordRaw(chartID);
+    std::int64_t rememberedScore = 0;
+    double rememberedAccuracy = 0;
+    if (record) {
+        rememberedScore = record->BestScore;
+        rememberedAccuracy = record->BestAccuracy;
+    } else {
+        record = std::make_shared<Model::SongRecord>();
+        record->BeatmapID = chartID;
+    }
+    const auto merged = manager->GetRecord(chartID);
+    const auto& seen = merged ? merged->AchievedStatus : record->AchievedStatus;
+    auto& statuses = report.GradeInfo.first;
+    if (!Holds(seen, SummaryStatus::FirstTry)) statuses.push_back(SummaryStatus::FirstTry);
+
+    if (static_cast<std::int32_t>(report.GradeInfo.second) < static_cast<std::int32_t>(record->BestLevel))
+        record->BestLevel = report.GradeInfo.second;
+    if (score > rememberedScore) record->BestScore = score;
+    if (accuracy > rememberedAccuracy && !songUnfinished) record->BestAccuracy = accuracy;
+
+    const std::int64_t previousScore = merged ? merged->BestScore : rememberedScore;
+    const double previousAccuracy = merged ? merged->BestAccuracy : rememberedAccuracy;
+    if (score > previousScore) report.BoostedScore = score - previousScore;
+    if (accuracy > previousAccuracy) report.BoostedAccuracy = accuracy - previousAccuracy;
+
+    for (auto s : statuses)
+        if (!Holds(record->AchievedStatus, s)) record->AchievedStatus.push_back(s);
+    manager->TryAddV3Record(record);
+    PlayerFile::PlayerFile::Save();
+}
+
+double AfterPlayRecords::ImmersionStep(double a) {
+    const double inner = 1.0 - std::max(a - 0.7, 0.3);
+    return (1.0 - inner * inner * inner * inner) * 0.3;
+}
+
+std::optional<double> AfterPlayRecords::IncreaseImmersion(const std::string& chartID, double accuracy) {
+    const std::string tag = General::Catalogue::BeatmapUtils::GetStoryProgressTag(chartID);
+    if (tag.empty()) return std::nullopt;
+    return PlayerFile::PlayerFile::PushImmerseProgress(tag, ImmersionStep(accuracy));
+}
+
+double AfterPlayRecords::ChartLength(const std::vector<NoteSpan>& realNotes) {
+    if (realNotes.empty()) return 0;
+    float from = realNotes.front().From, to = realNotes.front().To;
+    for (const auto& n : realNotes) {
+        from = std::min(from, n.From);
+        to = std::max(to, n.To);
+    }
+    return static_cast<double>(to) - static_cast<double>(from);
+}
+
+void AfterPlayRecords::SaveReplay(ResultReport& report) {
+    if (report.RawInputError || !report.RawInput) {
+        Log::Warning("Failed to create raw input data, skip saving.");
+        return;
+    }
+    const std::string packed = Replay::ReplayFiles::PackReplay(*report.RawInput, Util::Guid::NewGuid());
+    if (packed.empty()) {
+        Log::Warning("raw input pack path is empty, skip saving raw input data.");
+        return;
+    }
+    const std::string name = Util::Guid::NewGuid();
+    const fs::path records = PlatformControl::PlatformPathUtil::DataRecordsPath();
+    fs::create_directories(records);
+    fs::rename(packed, records / name);
+    if (!report.ScoreModel) {
+        // The summary sets the record before the task starts; nothing to link otherwise.
+        Log::Error("invalid state. Score model is null after {} attempts to wait for it! skip update.", 0);
+        return;
+    }
+    report.ScoreModel->InputData = std::string(Replay::ReplayFiles::LocalPrefix) + name;
+    Storage::VexStore::DataStore().UpdateScoreById(*report.ScoreModel);
+}
+
+void AfterPlayRecords::UpdateLocalReplayFile(ResultReport& report, const std::string& onlineID) {
+    if (!report.ScoreModel) {
+        Log::Warning("Score model is null, skip saving");
+        return;
+    }
+    const std::string path = Replay::ReplayFiles::GetReplayFilePath(*report.ScoreModel);
+    auto replay = Replay::ReplayFiles::LoadReplayFile(*report.ScoreModel, false);
+    auto meta = replay.ParseMeta();
+    meta.OnlineID = onlineID;
+    replay.SetMeta(meta);
+    const std::string packed = Replay::ReplayFiles::PackReplay(replay, Util::Guid::NewGuid());
+    if (packed.empty()) {
+        Log::Warning("new packed path is empty, skip saving.");
+        return;
+    }
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    fs::rename(packed, path);
+}
+
+void AfterPlayRecords::RunAfterPlayTask(std::shared_ptr<ResultReport> report, ResultScreenFlags& flags,
+                                        AfterPlayHooks hooks) {
+    ServerReadyRelease release{flags};
+    auto fail = [&](const std::string& titleKey) {
+        if (hooks.ShowFailure) hooks.ShowFailure(titleKey, "web.upload.result.failed");
+    };
+    try {
+        if (hooks.WaitCanCollectResultInfo && !hooks.WaitCanCollectResultInfo(hooks.WaitBound))
+            Log::Warning("the play did not let results be collected in time; collecting anyway.");
+        // Replay: collect and store.
+        try {
+            if (!report->ScoreModel) throw std::runtime_error("Score model is null");
+            if (!hooks.CollectReplay) throw std::runtime_error("no replay source");
+            try {
+                report->RawInput = hooks.CollectReplay(*report->ScoreModel);
+            } catch (...) {
+                report->RawInputError = true;
+                throw;
+            }
+            SaveReplay(*report);
+        } catch (const std::exception& e) {
+            Log::Error("saving the replay failed: {}", e.what());
+            fail("nouns.general.info");
+            return;
+        }
+        // Upload: the online service is not wired in; the play stays local.
+        if (!hooks.IsOnline || !hooks.IsOnline()) {
+            Log::Info("Not logged in or offline mode, skip upload.");
+            Log::Warning("Upload response is null, skip saving.");
+            return;
+        }
+        Log::Warning("Upload response is null, skip saving.");
+    } catch (const std::exception& e) {
+        // Whatever else fails still ends with the screen's buttons released.
+        Log::Error("the after-play task failed: {}", e.what());
+        fail("nouns.general.info");
+    }
+}
+
+void AfterPlayRecords::StartAfterPlayTask(std::shared_ptr<ResultReport> report, std::shared_ptr<ResultScreenFlags> flags,
+                                          AfterPlayHooks hooks) {
+    Engine::ThreadPool::Instance().Post([report = std::move(report), flags = std::move(flags), hooks = std::move(hooks)] {
+        RunAfterPlayTask(report, *flags, hooks);
+    });
+}
+
+} // namespace Ranking

@@ -1,0 +1,100 @@
+// Ranking::ResultReport and AfterPlayRecords: the outcome of one finished play, and the records it
+// leaves (score record in the score database, best record in the save, immersion, replay file).
+#pragma once
+
+#include "src/Corvik/Storage/Model/ScoreModel.h"
+#include "src/Ranking/Replay/ReplayFiles.h"
+#include "src/Ranking/ResultReporter.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Ranking {
+
+// One finished play, shared by the summary, the after-play task and the result screen.
+struct ResultReport {
+    Ranking::GradeInfo GradeInfo{{}, SummaryLevel::F};
+    std::int64_t BoostedScore = 0;
+    double BoostedAccuracy = 0;
+    double DeltaReality = 0;
+    bool RealityOverflow = false;
+    bool ShowResultUI = true;
+    std::int64_t Score = 0;
+    double Accuracy = 0;
+    std::optional<Replay::ReplayModel> RawInput;
+    std::shared_ptr<Corvik::Storage::Model::ScoreModel> ScoreModel;
+    bool RawInputError = false;
+};
+
+// What the score record takes from the play (gathered by the play scene when the play ends).
+struct PlayFacts {
+    std::string ChartID;
+    std::vector<std::uint8_t> ChartData; // the chart bytes as launched
+    std::string ChartEnvJson;
+    std::string ModifiersCsv;
+    bool SongUnfinished = false;
+    std::int32_t Exact = 0, Perfect = 0, Great = 0, Good = 0, Bad = 0, Miss = 0;
+    std::int32_t FractureExact = 0, FractureMiss = 0;
+    std::string ExtraInfoJson = R"({"CharacterID":null,"CharacterStateID":null,"CharacterBoost":0,"CharacterExtraInfo":null})";
+};
+
+// The result screen's flags written by the after-play task. IsServerReady is the publication
+// point: set with release order after everything else, read with acquire order.
+struct ResultScreenFlags {
+    std::atomic<bool> IsServerReady{false};
+    std::atomic<bool> IsResultUIReady{false};
+};
+
+// What the after-play task asks of the game. Every wait is bounded; an empty member is skipped.
+struct AfterPlayHooks {
+    // Waits until the play lets results be collected; false when it did not within the bound.
+    std::function<bool(std::chrono::milliseconds)> WaitCanCollectResultInfo;
+    // Builds the replay of the play (on the main thread in the game).
+    std::function<Replay::ReplayModel(const Corvik::Storage::Model::ScoreModel&)> CollectReplay;
+    // Shows a one-button box with localisation keys and returns once it is closed or the bound passed.
+    std::function<void(const std::string& titleKey, const std::string& contentKey)> ShowFailure;
+    // Whether the player is signed in with the online service on (no cloud client yet: false).
+    std::function<bool()> IsOnline;
+    std::chrono::milliseconds WaitBound{30000};
+};
+
+struct AfterPlayRecords {
+    // The score record of the play (ID left for the database).
+    static Corvik::Storage::Model::ScoreModel GenerateScoreModel(const ResultReport& report, const PlayFacts& facts);
+    // Adds the score record to the score database (when the report has one), then updates the
+    // chart's best record and saves.
+    static void UpdatePlayRecord(ResultReport& report, const PlayFacts& facts, std::int64_t score, double accuracy);
+    static void UpdateSaveDateAndSave(ResultReport& report, const std::string& chartID, std::int64_t score,
+                                      double accuracy, bool songUnfinished);
+    // The immersion step, kept exactly as the stored progress was always advanced:
+    // (1 − (1 − max(a − 0.7, 0.3))⁴) × 0.3, which is ≈ 0.22797 for every accuracy in 0..1.
+    static double ImmersionStep(double accuracy);
+    // Advances the story progress of the chart's song; returns the new progress (or none without a tag).
+    static std::optional<double> IncreaseImmersion(const std::string& chartID, double accuracy);
+    // Latest end minus earliest start of the real notes; 0 for a chart without real notes.
+    struct NoteSpan {
+        float From = 0, To = 0;
+    };
+    static double ChartLength(const std::vector<NoteSpan>& realNotes);
+
+    // Packs the report's replay, moves it to the records folder under a new GUID and links it from
+    // the score record (written over its database row). The warnings of skipped steps are logged.
+    static void SaveReplay(ResultReport& report);
+    // Writes the online id into the stored replay's metadata; a failure propagates.
+    static void UpdateLocalReplayFile(ResultReport& report, const std::string& onlineID);
+    // The after-play task body (thread pool): replay, upload (skipped offline), local records.
+    // IsServerReady is set at the end whatever happens.
+    static void RunAfterPlayTask(std::shared_ptr<ResultReport> report, ResultScreenFlags& flags, AfterPlayHooks hooks);
+    // Starts RunAfterPlayTask on the engine's thread pool without waiting.
+    static void StartAfterPlayTask(std::shared_ptr<ResultReport> report, std::shared_ptr<ResultScreenFlags> flags,
+                                   AfterPlayHooks hooks);
+};
+
+} // namespace Ranking

@@ -1,0 +1,61 @@
+// Ranking::ResultSummary: grading, recording and the start of the after-play task.
+#include "src/Ranking/AfterPlay/ResultSummary.h"
+
+#include "src/Judgements/JudgeResult.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/Ranking/Reality.h"
+
+#include "engine/core/Log.h"
+
+#include <atomic>
+
+namespace Ranking {
+
+namespace {
+std::shared_ptr<ResultScreenFlags>& Flags() {
+    static std::shared_ptr<ResultScreenFlags> flags = std::make_shared<ResultScreenFlags>();
+    return flags;
+}
+
+double RoundedReality() {
+    const auto save = PlayerFile::PlayerFile::Instance();
+    return save ? RealityCalculator::Round2(RealityCalculator::Reality(*save)) : 0.0;
+}
+} // namespace
+
+std::shared_ptr<ResultScreenFlags> ResultSummary::ScreenFlags() { return std::atomic_load(&Flags()); }
+
+std::shared_ptr<ResultReport> ResultSummary::Summary(const PlayFacts& facts, AfterPlayHooks hooks) {
+    auto& result = Judgements::JudgeResult::Instance();
+    auto report = std::make_shared<ResultReport>();
+    result.CountEarlyLate();
+    report->GradeInfo = ResultReporter::Judge();
+    report->Score = result.Score();
+    report->Accuracy = static_cast<double>(result.Accuracy());
+    const bool recordable = Modifiers::ModifierManager::CanRecord(Judgements::JudgeResult::ReplayPlaying);
+    if (recordable)
+        report->ScoreModel =
+            std::make_shared<Corvik::Storage::Model::ScoreModel>(AfterPlayRecords::GenerateScoreModel(*report, facts));
+
+    const double before = RoundedReality();
+    auto flags = std::make_shared<ResultScreenFlags>();
+    std::atomic_store(&Flags(), flags);
+    if (recordable) {
+        AfterPlayRecords::UpdatePlayRecord(*report, facts, report->Score, report->Accuracy);
+        AfterPlayRecords::IncreaseImmersion(facts.ChartID, report->Accuracy);
+        AfterPlayRecords::StartAfterPlayTask(report, flags, std::move(hooks));
+    } else {
+        if (!Modifiers::ModifierManager::CanDisplayResult()) report->Score = 0;
+        Engine::Log::Warning("NotRecorded: the modifiers keep this play from being recorded.");
+        flags->IsResultUIReady.store(true);
+        flags->IsServerReady.store(true, std::memory_order_release);
+    }
+    const double after = RoundedReality();
+    report->RealityOverflow = false;
+    if (after > before) report->DeltaReality = after - before;
+    report->ShowResultUI = true; // no anomaly provider takes the flow over here
+    return report;
+}
+
+} // namespace Ranking

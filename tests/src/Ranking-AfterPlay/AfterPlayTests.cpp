@@ -1,0 +1,300 @@
+// A headless play of a built-in chart ends with its score record, best record, immersion and
+// replay file; the best-record merge and the after-play task's failure paths.
+#include "src/Ranking/AfterPlay/CollectReplay.h"
+#include "src/Ranking/AfterPlay/ResultReport.h"
+#include "src/Ranking/AfterPlay/ResultSummary.h"
+
+#include "src/Charts/BeatmapLoader.h"
+#include "src/Corvik/Beatmaps/CorvikBeatmap.h"
+#include "src/Corvik/Compressing/CorvikCompressing.h"
+#include "src/Judgements/HeadlessPlay.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/PlatformControl/PlatformPathUtil.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/Ranking/Replay/Asar.h"
+#include "src/Ranking/Replay/ReplayUtil.h"
+#include "src/Storage/VexStore.h"
+
+#include "tests/src/Ranking/TestCatalogue.h"
+#include "tools/replay/ReplayTool.h"
+#include "tests/support/TestSupport.h"
+
+#include "engine/platform/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Ranking;
+using PlayerFile::PlayerFile;
+using St = Util::GameRules::SummaryStatus;
+using L = Util::GameRules::SummaryLevel;
+
+constexpr const char* kChart = "364be32e-f685-4efb-80b5-64281c93939d"; // First Light, Drizzle
+
+class Records : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* d : {"data", "cache", "config", "private", "stores"}) fs::create_directories(folder.Path() / d);
+        Engine::PlayerPrefs::SetPathForTesting(folder.Path() / "prefs.json");
+        PlatformControl::PlatformPathUtil::ResetForTesting();
+        Storage::VexStore::SetFoldersForTesting({folder / "private", folder / "stores"});
+        PlayerFile::ResetForTesting();
+        PlayerFile::Initialize();
+        RankingTests::InstallCatalogue({{kChart, "1"}, {"other", "5"}});
+    }
+    void TearDown() override {
+        PlayerFile::ResetForTesting();
+        Storage::VexStore::Dispose();
+        PlatformControl::PlatformPathUtil::ResetForTesting();
+        Engine::PlayerPrefs::SetPathForTesting({});
+    }
+    TestSupport::TempFolder folder{"afterplay"};
+    TestSupport::ScopedEnv dataHome{"XDG_DATA_HOME", folder / "data"};
+    TestSupport::ScopedEnv cacheHome{"XDG_CACHE_HOME", folder / "cache"};
+    TestSupport::ScopedEnv configHome{"XDG_CONFIG_HOME", folder / "config"};
+};
+
+Corvik::Beatmaps::BeatmapModel LoadContentChart() {
+    std::ifstream in(std::string(ORVANE_TEST_CONTENT_DIR) + "/Songs/first_light/Drizzle.bytes", std::ios::binary);
+    const std::vector<std::uint8_t> packed((std::istreambuf_iterator<char>(in)), {});
+    const auto bytes = Corvik::Compressing::CorvikCompressing::Decompress(packed);
+    auto context = Corvik::Beatmaps::CorvikBeatmap::LoadBeatmap(bytes, {}, nullptr);
+    auto chart = context->TakeMap();
+    context->Dispose();
+    return chart;
+}
+
+// Keys pressed at every note (held through holds), rotating over four keys.
+std::vector<Judgements::ScriptedKey> KeysFor(const Judgements::PlayField& field) {
+    const Engine::KeyCode keys[] = {Engine::KeyCode::D, Engine::KeyCode::F, Engine::KeyCode::J, Engine::KeyCode::K};
+    std::vector<Judgements::ScriptedKey> out;
+    int i = 0;
+    for (const auto& note : field.Notes) {
+        if (note->IsFake) continue;
+        const auto key = keys[i++ % 4];
+        const double from = note->From + 0.004;
+        out.push_back({from, key, true});
+        out.push_back({std::max<double>(note->To, from + 0.03), key, false});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.SongTime < b.SongTime; });
+    return out;
+}
+
+struct PlayOutcome {
+    std::shared_ptr<ResultReport> report;
+    std::size_t traces = 0;
+    std::int32_t notes = 0;
+};
+
+PlayOutcome PlayAndRecord(AfterPlayHooks hooks = {}) {
+    auto chart = LoadContentChart();
+    Modifiers::ModifierManager::ClearModifiers();
+    Modifiers::ModifierManager::SetCache();
+    Charts::BeatmapLoader::Playing = &chart;
+    Judgements::HeadlessPlay play(chart, {});
+    play.RunToEnd(KeysFor(play.Field()));
+    auto& result = play.Result();
+    result.Status = Judgements::ResultStatus::Clear;
+
+    PlayOutcome out;
+    out.report = std::make_shared<ResultReport>();
+    auto& report = *out.report;
+    report.GradeInfo = ResultReporter::Judge();
+    report.Score = result.Score();
+    report.Accuracy = result.Accuracy();
+    PlayFacts facts;
+    facts.ChartID = kChart;
+    facts.ChartData = {1, 2, 3};
+    facts.ModifiersCsv = "KeyboardMode";
+    facts.Exact = result.Statistic.Exact;
+    facts.Perfect = result.Statistic.Perfect;
+    report.ScoreModel = std::make_shared<Corvik::Storage::Model::ScoreModel>(AfterPlayRecords::GenerateScoreModel(report, facts));
+    AfterPlayRecords::UpdatePlayRecord(report, facts, report.Score, report.Accuracy);
+
+    if (!hooks.CollectReplay)
+        hooks.CollectReplay = [&](const Corvik::Storage::Model::ScoreModel& s) { return CollectReplayFromGamePlay(play.Inputs(), s); };
+    ResultScreenFlags flags;
+    AfterPlayRecords::RunAfterPlayTask(out.report, flags, hooks);
+    EXPECT_TRUE(flags.IsServerReady.load());
+    out.traces = play.Inputs().Traces().size();
+    out.notes = static_cast<std::int32_t>(chart.NoteList.size());
+    Charts::BeatmapLoader::Playing = nullptr;
+    return out;
+}
+
+TEST_F(Records, HeadlessPlayLeavesScoreRecordSaveAndReplayFile) {
+    const auto played = PlayAndRecord();
+    const auto& report = *played.report;
+    ASSERT_GT(report.Score, 0);
+    EXPECT_EQ(report.GradeInfo.first.back(), St::FirstTry);
+
+    // The score record in data.db, linked to its replay.
+    auto rows = Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Score, report.Score);
+    EXPECT_EQ(rows[0].ChartHash, "7037807198c22a7d2b0807371d763779a84fdfcf"); // SHA-1 of 01 02 03
+    ASSERT_TRUE(rows[0].InputData.starts_with("orvanedocument://data/records/"));
+    const std::string name = rows[0].InputData.substr(std::string("orvanedocument://data/records/").size());
+    const fs::path file = fs::path(PlatformControl::PlatformPathUtil::StoragePath()) / "data" / "records" / name;
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_TRUE(Replay::ReplayFiles::IsGuid(name));
+
+    // The replay file reads back: both records and the metadata.
+    const auto replay = Replay::ReplayFiles::LoadReplayFile(rows[0], false);
+    const auto trace = Replay::ReplayUtil::ParseInputTraceRecord(replay.InputTraceData);
+    EXPECT_EQ(static_cast<std::size_t>(trace.RecordsCount), played.traces);
+    EXPECT_GT(trace.RecordsCount, 0);
+    const auto hits = Replay::ReplayUtil::ParseHitObjectsRecord(replay.HitObjectsRecords);
+    EXPECT_EQ(hits.NoteCount, played.notes);
+    EXPECT_EQ(replay.ParseMeta().Score, report.Score);
+
+    // The best record in the save, stored.
+    const auto best = ::PlayerFile::PlayerFileScoreManager::Instance()->GetV3RecordRaw(kChart);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->BestScore, report.Score);
+    EXPECT_EQ(best->BestLevel, report.GradeInfo.second);
+    EXPECT_EQ(best->AchievedStatus.back(), St::FirstTry);
+    EXPECT_NE(Storage::VexStore::SaveStore().GetString("PlayerFileV2", "").find(kChart), std::string::npos);
+
+    // The replay tool reads the file and re-judges it exactly as stored.
+    std::ostringstream out, err;
+    EXPECT_EQ(ReplayTool::Main({"info", file.string()}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("chart: " + std::string(kChart)), std::string::npos) << out.str();
+    out.str("");
+    const std::string chartFile = std::string(ORVANE_TEST_CONTENT_DIR) + "/Songs/first_light/Drizzle.bytes";
+    EXPECT_EQ(ReplayTool::Main({"verify", file.string(), "--chart", chartFile}, out, err), 0) << out.str() << err.str();
+    // A replay whose stored outcome was changed no longer verifies.
+    auto tampered = replay;
+    auto meta = tampered.ParseMeta();
+    meta.ScoreExactCount += 1;
+    tampered.SetMeta(meta);
+    const fs::path tamperedFile = folder.Path() / "tampered.asar";
+    std::ofstream(tamperedFile, std::ios::binary).write(reinterpret_cast<const char*>(Replay::ReplayFiles::Pack(tampered).data()),
+                                                        static_cast<std::streamsize>(Replay::ReplayFiles::Pack(tampered).size()));
+    out.str("");
+    EXPECT_EQ(ReplayTool::Main({"verify", tamperedFile.string(), "--chart", chartFile}, out, err), 1);
+    EXPECT_NE(out.str().find("exact: stored"), std::string::npos) << out.str();
+    EXPECT_EQ(ReplayTool::Main({"info"}, out, err), 2);
+
+    // A second play is no first try.
+    const auto again = PlayAndRecord();
+    EXPECT_NE(again.report->GradeInfo.first.back(), St::FirstTry);
+    EXPECT_EQ(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).size(), 2u);
+}
+
+TEST_F(Records, FailingReplayIsShownAndReleasesTheScreen) {
+    std::vector<std::string> shown;
+    AfterPlayHooks hooks;
+    hooks.CollectReplay = [](const Corvik::Storage::Model::ScoreModel&) -> Replay::ReplayModel {
+        throw std::runtime_error("export failed");
+    };
+    hooks.ShowFailure = [&](const std::string& title, const std::string& content) { shown.push_back(title + "/" + content); };
+    const auto played = PlayAndRecord(hooks);
+    EXPECT_TRUE(played.report->RawInputError);
+    EXPECT_EQ(shown, std::vector<std::string>{"nouns.general.info/web.upload.result.failed"});
+    EXPECT_TRUE(played.report->ScoreModel->InputData.empty());
+}
+
+TEST_F(Records, FailedReplayRewriteIsReported) {
+    ResultReport report;
+    report.ScoreModel = std::make_shared<Corvik::Storage::Model::ScoreModel>();
+    report.ScoreModel->InputData = "orvanedocument://data/records/0b5c2a3e-6f4d-4c1a-9e8b-7d6f5a4b3c2d";
+    EXPECT_ANY_THROW(AfterPlayRecords::UpdateLocalReplayFile(report, "online-1")); // no such file
+}
+
+TEST_F(Records, BestRecordMerge) {
+    auto save = PlayerFile::Instance();
+    // A second-version record only: boosts compare with it, the new record starts from 0.
+    save->SongRecordsV2->push_back(RankingTests::Record("other", 900000, L::S, {St::Complete}, 0.95));
+    PlayerFile::SetInstance(*save);
+    const struct {
+        const char* name;
+        L grade;
+        std::int64_t score;
+        double accuracy;
+        bool unfinished;
+        std::int64_t bestScore;
+        double bestAccuracy;
+        L bestLevel;
+        std::int64_t boostedScore;
+        double boostedAccuracy;
+        bool firstTry;
+    } steps[] = {
+        {"first play below the old best", L::A, 800000, 0.97, false, 800000, 0.97, L::A, 0, 0.97 - 0.95, true},
+        {"beats both", L::SS, 960000, 0.98, false, 960000, 0.98, L::SS, 960000 - 900000, 0.98 - 0.97, false},
+        {"unfinished: score yes, accuracy never", L::F, 970000, 0.99, true, 970000, 0.98, L::SS, 10000, 0.99 - 0.98, false},
+    };
+    for (const auto& s : steps) {
+        ResultReport report;
+        report.GradeInfo = {{St::Complete}, s.grade};
+        AfterPlayRecords::UpdateSaveDateAndSave(report, "other", s.score, s.accuracy, s.unfinished);
+        const auto r = ::PlayerFile::PlayerFileScoreManager::Instance()->GetV3RecordRaw("other");
+        EXPECT_EQ(r->BestScore, s.bestScore) << s.name;
+        EXPECT_DOUBLE_EQ(r->BestAccuracy, s.bestAccuracy) << s.name;
+        EXPECT_EQ(r->BestLevel, s.bestLevel) << s.name;
+        EXPECT_EQ(report.BoostedScore, s.boostedScore) << s.name;
+        EXPECT_NEAR(report.BoostedAccuracy, s.boostedAccuracy, 1e-12) << s.name;
+        EXPECT_EQ(report.GradeInfo.first.back() == St::FirstTry, s.firstTry) << s.name;
+    }
+}
+
+TEST_F(Records, SummaryRecordsOnlyRecordablePlays) {
+    auto chart = LoadContentChart();
+    Charts::BeatmapLoader::Playing = &chart;
+    PlayFacts facts;
+    facts.ChartID = kChart;
+    {
+        // AutoPlay: graded R, not recorded, shown score 0, the screen released at once.
+        Modifiers::ModifierManager::ClearModifiers();
+        Modifiers::ModifierManager::Set(Modifiers::Modifier::AutoPlay, true);
+        Modifiers::ModifierManager::SetCache();
+        Judgements::HeadlessPlay play(chart, {});
+        play.RunToEnd({});
+        play.Result().Status = Judgements::ResultStatus::Clear;
+        const auto report = ResultSummary::Summary(facts, {});
+        EXPECT_EQ(report->GradeInfo.second, L::R);
+        EXPECT_EQ(report->GradeInfo.first, std::vector<St>{St::AutoplayAwesome});
+        EXPECT_EQ(report->Score, 0);
+        EXPECT_EQ(report->ScoreModel, nullptr);
+        EXPECT_TRUE(ResultSummary::ScreenFlags()->IsServerReady.load());
+        EXPECT_TRUE(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).empty());
+    }
+    {
+        // A recordable play: stored, rated, and the after-play task releases the screen.
+        Modifiers::ModifierManager::ClearModifiers();
+        Modifiers::ModifierManager::SetCache();
+        Judgements::HeadlessPlay play(chart, {});
+        play.RunToEnd(KeysFor(play.Field()));
+        play.Result().Status = Judgements::ResultStatus::Clear;
+        AfterPlayHooks hooks;
+        auto replay = CollectReplayFromGamePlay(play.Inputs(), {});
+        hooks.CollectReplay = [replay](const Corvik::Storage::Model::ScoreModel&) { return replay; };
+        const auto report = ResultSummary::Summary(facts, hooks);
+        ASSERT_NE(report->ScoreModel, nullptr);
+        EXPECT_GT(report->DeltaReality, 0.0);
+        const auto flags = ResultSummary::ScreenFlags();
+        for (int i = 0; i < 500 && !flags->IsServerReady.load(std::memory_order_acquire); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(flags->IsServerReady.load(std::memory_order_acquire));
+        EXPECT_EQ(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).size(), 1u);
+    }
+    Modifiers::ModifierManager::ClearModifiers();
+    Charts::BeatmapLoader::Playing = nullptr;
+}
+
+TEST(AfterPlayValues, ImmersionStepIsConstantAndChartLengthGuarded) {
+    // Kept as stored progress always advanced: the same step for every accuracy.
+    for (double a : {0.0, 0.5, 0.7, 0.95, 1.0}) EXPECT_NEAR(AfterPlayRecords::ImmersionStep(a), 0.3 * (1 - 0.7 * 0.7 * 0.7 * 0.7), 1e-12) << a;
+    EXPECT_EQ(AfterPlayRecords::ChartLength({}), 0.0);
+    EXPECT_DOUBLE_EQ(AfterPlayRecords::ChartLength({{1.0f, 1.0f}, {0.5f, 3.0f}, {2.0f, 2.5f}}), 2.5);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// Draws the result screen after a headless play of a built-in chart and the ranking screen of a
+// small board at 960 × 540, checks known pixels and saves PNGs; the histogram bins without a window.
+#include "src/Ranking/Screens/ResultScreens.h"
+
+#include "src/Charts/BeatmapLoader.h"
+#include "src/Corvik/Beatmaps/CorvikBeatmap.h"
+#include "src/Corvik/Compressing/CorvikCompressing.h"
+#include "src/Judgements/HeadlessPlay.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/Translation/LanguageManager.h"
+
+#include "tests/support/GlSupport.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Templates.h"
+#include "engine/render/Screenshot.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace Ranking;
+using Engine::PixelImage;
+
+TEST(BiasHistogramBins, CountsAndEmptyPlays) {
+    const auto empty = BiasHistogram::Build({}, 8, 0.16f);
+    EXPECT_EQ(empty.Heights, std::vector<float>(8, 0.0f)); // no 0/0
+    const auto h = BiasHistogram::Build({-0.2f, -0.01f, 0.001f, 0.002f, 0.5f}, 4, 0.16f);
+    EXPECT_EQ(h.Counts, (std::vector<std::int32_t>{1, 1, 2, 1}));
+    EXPECT_EQ(h.Heights[2], 1.0f);
+    EXPECT_EQ(h.Heights[0], 0.5f);
+}
+
+class ScreenPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::SdlDriverOptions options;
+        options.Width = 960;
+        options.Height = 540;
+        options.Resizable = false;
+        std::string reason;
+        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
+        if (!driver) GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
+        started_ = true;
+        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
+        Engine::Clock::SetVirtual(0);
+        Engine::TaskScheduler::Install();
+        Engine::Resources::SetRoot(ORVANE_TEST_CONTENT_DIR);
+        Translation::LanguageManager::Instance().ResetForTesting();
+        Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
+    }
+    void TearDown() override {
+        if (!started_) return;
+        Translation::LanguageManager::Instance().ResetForTesting();
+        Engine::Application::Shutdown();
+        Engine::Templates::Clear();
+    }
+    static PixelImage Render(int frames) {
+        PixelImage captured;
+        for (int i = 0; i < frames; ++i) {
+            if (i == frames - 1) Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
+            Engine::Application::Step();
+        }
+        return captured;
+    }
+    // Pixels that differ clearly from the background in a region (from the top-left corner).
+    static int Drawn(const PixelImage& image, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto c = image.At(x, image.height - 1 - y);
+                n += (c.r > 60 || c.g > 60 || c.b > 80) ? 1 : 0;
+            }
+        return n;
+    }
+    bool started_ = false;
+};
+
+TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
+    std::ifstream in(std::string(ORVANE_TEST_CONTENT_DIR) + "/Songs/first_light/Sprinkle.bytes", std::ios::binary);
+    const std::vector<std::uint8_t> packed((std::istreambuf_iterator<char>(in)), {});
+    auto context = Corvik::Beatmaps::CorvikBeatmap::LoadBeatmap(Corvik::Compressing::CorvikCompressing::Decompress(packed), {}, nullptr);
+    auto chart = context->TakeMap();
+    context->Dispose();
+    Modifiers::ModifierManager::ClearModifiers();
+    Modifiers::ModifierManager::SetCache();
+    Charts::BeatmapLoader::Playing = &chart;
+
+    ResultReport report;
+    ResultScreenData data;
+    {
+        Judgements::HeadlessPlay play(chart, {});
+        std::vector<Judgements::ScriptedKey> keys;
+        const Engine::KeyCode codes[] = {Engine::KeyCode::D, Engine::KeyCode::F, Engine::KeyCode::J, Engine::KeyCode::K};
+        int i = 0;
+        for (const auto& note : play.Field().Notes) {
+            if (note->IsFake) continue;
+            const auto key = codes[i % 4];
+            const double offset = ((i * 37) % 11 - 5) * 0.012; // a spread of early and late hits
+            ++i;
+            keys.push_back({note->From + offset, key, true});
+            keys.push_back({std::max<double>(note->To, note->From + offset + 0.03), key, false});
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.SongTime < b.SongTime; });
+        play.RunToEnd(keys);
+        auto& result = play.Result();
+        result.Status = Judgements::ResultStatus::Clear;
+        result.CountEarlyLate();
+        report.GradeInfo = ResultReporter::Judge();
+        report.Score = result.Score();
+        report.Accuracy = result.Accuracy();
+        data = {"First Light", "Sprinkle 3.2", result.Statistic.Exact, result.Statistic.Perfect, result.Statistic.Great,
+                result.Statistic.Good, result.Statistic.Bad, result.Statistic.Miss, result.Early, result.Late,
+                result.MaxCombo, {}};
+        for (const auto& note : play.Field().Notes)
+            if (!note->IsFake && note->JudgeLevel != GamePlay::JudgeLevel::Miss) data.Biases.push_back(note->JudgeBias);
+    }
+    Charts::BeatmapLoader::Playing = nullptr;
+    ASSERT_GT(report.Score, 0);
+
+    Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Result");
+    ResultScreenView::Build(*canvas, report, data);
+    const PixelImage image = Render(3);
+    ASSERT_EQ(image.width, 960);
+    image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "result-screen.png");
+    EXPECT_GT(Drawn(image, 60, 170, 240, 340), 2000) << "grade icon";
+    EXPECT_GT(Drawn(image, 420, 400, 820, 520), 500) << "histogram bars";
+    EXPECT_GT(Drawn(image, 500, 90, 820, 280), 300) << "counts";
+}
+
+TEST_F(ScreenPicture, RankingScreenOfABoard) {
+    RankRows rows;
+    const char* names[] = {"Aster", "Birch", "Cedar", "Guest"};
+    const char* grades[] = {"SS", "S", "A", "B"};
+    for (int i = 0; i < 4; ++i) {
+        Corvik::Storage::Model::ScoreModel s;
+        s.Username = names[i];
+        s.Score = 990000 - i * 70000;
+        s.Grade = grades[i];
+        rows.push_back(RankListItemData::Create(i + 1, s));
+    }
+    Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Ranking");
+    RankingScreenView::Build(*canvas, "First Light — Sprinkle", rows);
+    const PixelImage image = Render(3);
+    image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "ranking-screen.png");
+    EXPECT_GT(Drawn(image, 140, 90, 820, 122), 300) << "first row";
+    EXPECT_LT(Drawn(image, 140, 420, 820, 450), 50) << "no fifth row";
+}
+
+} // namespace
