@@ -146,10 +146,13 @@ void JudgePlayBack::UpdateJudgePlayBack(float frameTime) {
             }
             hold->ReleaseHitAni();
             const JudgeLevel startLevel = note.StartPlayBack ? note.StartPlayBack->Level : JudgeLevel::Miss;
-            note.JudgeLevel = note.EndPlayBack->Level;
-            note.Status = note.JudgeLevel == JudgeLevel::Miss ? HitStatus::Missed : HitStatus::Completed;
+            const JudgeLevel endLevel = note.EndPlayBack->Level;
+            note.JudgeLevel = endLevel;
+            note.Status = endLevel == JudgeLevel::Miss ? HitStatus::Missed : HitStatus::Completed;
             PlayJudgements::AddJudgeStatus(GamePlay::JudgeStatus::Next(note.Status), note, ctx, nullptr);
-            if (startLevel != JudgeLevel::Miss && note.JudgeLevel == JudgeLevel::Miss) {
+            // The hold keeps the level of its head, as in the live play.
+            note.JudgeLevel = startLevel;
+            if (startLevel != JudgeLevel::Miss && endLevel == JudgeLevel::Miss) {
                 feedback.UpdateEarlyLateIndicator(JudgeLevel::Miss, -0.155f, 0.155f);
             }
         }
@@ -247,6 +250,14 @@ bool PlayBackJID::ConvertInputRecords(std::span<const InputTraceData> trace, std
     return true;
 }
 
+void PlayBackJID::Report(const PlayBackError& error) {
+    // The judgements are applied at initialisation and again by the reset of the same load.
+    if (ReportError && error.Code != lastReported_) {
+        ReportError(error);
+    }
+    lastReported_ = error.Code;
+}
+
 bool PlayBackJID::ApplyJudgePlayBackInfo() {
     std::unordered_map<std::int32_t, HitObject*> byIndex;
     for (HitObject* note : HitObject::All()) {
@@ -257,9 +268,7 @@ bool PlayBackJID::ApplyJudgePlayBackInfo() {
     for (const NoteJudgeRecord& r : notes_) {
         const auto found = byIndex.find(r.Index);
         if (found == byIndex.end()) {
-            if (ReportError) {
-                ReportError({fmt::format("ERR_INVALID_NOTE_INDEX({})", r.Index), true});
-            }
+            Report({fmt::format("ERR_INVALID_NOTE_INDEX({})", r.Index), true});
             return false;
         }
         HitObject& note = *found->second;
@@ -287,9 +296,7 @@ bool PlayBackJID::ApplyJudgePlayBackInfo() {
     }
     Engine::Log::Info(fmt::format("{} notes have no playback judge info", lost));
     if (lost > 0) {
-        if (ReportError) {
-            ReportError({fmt::format("ERR_JUDGE_INFO_LOST({})", lost), true});
-        }
+        Report({fmt::format("ERR_JUDGE_INFO_LOST({})", lost), true});
         return false;
     }
     return true;

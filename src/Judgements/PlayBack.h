@@ -118,12 +118,14 @@ public:
 
 private:
     void SendInputUpdates(float t, InputReplayData& record);
+    void Report(const PlayBackError& error);
 
     std::vector<InputReplayData> inputs_;
     std::vector<NoteJudgeRecord> notes_;
     bool keyboard_;
     std::size_t inputTick_ = 0;
     JudgePlayBack judges_;
+    std::string lastReported_;
 };
 
 } // namespace Judgements
