@@ -191,7 +191,8 @@ bool PlayBackJID::ConvertInputRecords(std::span<const InputTraceData> trace, std
         InputReplayData current;
         current.Signature = signature;
         float last = -114514.0f;
-        std::optional<std::size_t> heldRelease;
+        constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::size_t heldRelease = kNone;
         std::int32_t depth = 1;
         const auto close = [&] {
             current.Signature = signature;
@@ -199,7 +200,7 @@ bool PlayBackJID::ConvertInputRecords(std::span<const InputTraceData> trace, std
             records.push_back(std::move(current));
             current = {};
             depth = 1;
-            heldRelease.reset();
+            heldRelease = kNone;
         };
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const InputTraceData& e = trace[entries[k]];
@@ -209,15 +210,15 @@ bool PlayBackJID::ConvertInputRecords(std::span<const InputTraceData> trace, std
             }
             const auto status = static_cast<InputStatus>(st);
             if (status == InputStatus::FirstFrame) {
-                if (heldRelease) {
-                    if (*heldRelease + 1 != k) {
+                if (heldRelease != kNone) {
+                    if (heldRelease + 1 != k) {
                         // Entries of this finger or key after its release and before its next
                         // press: stepping back to the release would land on them forever.
                         return fail(fmt::format("ERR_WRONG_INPUT_STATE({})", st));
                     }
                     depth = 0;
-                    k = *heldRelease - 1; // the release again, now let through
-                    heldRelease.reset();
+                    k = heldRelease - 1; // the release again, now let through
+                    heldRelease = kNone;
                     continue;
                 }
                 depth = 1;
@@ -225,7 +226,7 @@ bool PlayBackJID::ConvertInputRecords(std::span<const InputTraceData> trace, std
                 heldRelease = k;
                 --depth;
                 continue;
-            } else if (heldRelease && status == InputStatus::Lasting) {
+            } else if (heldRelease != kNone && status == InputStatus::Lasting) {
                 return fail(fmt::format("ERR_WRONG_INPUT_STATE({})", st));
             }
             current.Frames.push_back({e.PositionX / 4.0f, e.PositionY / 4.0f});
