@@ -158,12 +158,21 @@ HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr
     for (const auto& note : chart.NoteList) {
         lastEnd = std::max(lastEnd, Ext::EndTime(note, chart));
     }
-    player_ = std::make_unique<ScriptedSongPlayer>(time_, lastEnd + Charts::BeatmapLoader::Delay + 5.0f);
-    Audio::AudioTimeUpdater::SetAudio(player_.get());
-    clock_ = std::make_unique<Audio::AudioTimeUpdater>(time_);
+    live_ = options.LiveTime != nullptr && options.LiveSong != nullptr;
+    if (live_) {
+        song_ = options.LiveSong;
+        clock_ = std::make_unique<Audio::AudioTimeUpdater>(*options.LiveTime);
+    } else {
+        player_ = std::make_unique<ScriptedSongPlayer>(time_, lastEnd + Charts::BeatmapLoader::Delay + 5.0f);
+        song_ = player_.get();
+        clock_ = std::make_unique<Audio::AudioTimeUpdater>(time_);
+    }
+    Audio::AudioTimeUpdater::SetAudio(song_);
     prepare_ = Charts::BeatmapModelExtension::PrepareDuration(chart);
     clock_->ResetForChart(prepare_);
-    player_->SetOrigin(static_cast<std::int64_t>(std::llround(static_cast<double>(prepare_) * 1e9)));
+    if (player_) {
+        player_->SetOrigin(static_cast<std::int64_t>(std::llround(static_cast<double>(prepare_) * 1e9)));
+    }
     if (!device) {
         auto keyboard = std::make_unique<KeyboardJID>(*clock_);
         keyboard_ = keyboard.get();
@@ -187,7 +196,8 @@ HeadlessPlay::~HeadlessPlay() {
 }
 
 std::int64_t HeadlessPlay::InstantOf(double songTime) const {
-    return player_->Origin() + static_cast<std::int64_t>(std::llround(songTime * 1e9));
+    const std::int64_t origin = player_ ? player_->Origin() : 0;
+    return origin + static_cast<std::int64_t>(std::llround(songTime * 1e9));
 }
 
 void HeadlessPlay::Rebuild() {
@@ -197,18 +207,27 @@ void HeadlessPlay::Rebuild() {
     JudgeResult::Instance().Reset(chart_);
     PlayJudgements::Initialize();
     inputs_->Reset();
-    player_->Pause();
-    player_->SetTime(0.0f);
-    const std::int64_t now = time_.RealTimeNanoseconds();
+    song_->Pause();
+    song_->SetTime(0.0f);
+    const std::int64_t now = clock_->TimeSource().RealTimeNanoseconds();
     clock_->ResetForChart(prepare_);
-    player_->SetOrigin(now + static_cast<std::int64_t>(std::llround(static_cast<double>(prepare_) * 1e9)));
+    if (player_) {
+        player_->SetOrigin(now + static_cast<std::int64_t>(std::llround(static_cast<double>(prepare_) * 1e9)));
+    }
     nextKey_ = 0;
 }
 
 void HeadlessPlay::Frame(std::span<const ScriptedKey> keys) {
+    escapeReleased_ = false;
+    if (live_) {
+        if (OrdinaryUpdate) {
+            OrdinaryUpdate(FrameSeconds());
+        }
+        step_->Run(FrameSeconds(), true, Paused);
+        return;
+    }
     time_.Advance(frameNs_);
     const std::int64_t now = time_.RealTimeNanoseconds();
-    escapeReleased_ = false;
     while (keyboard_ != nullptr && nextKey_ < keys.size() && InstantOf(keys[nextKey_].SongTime) <= now) {
         const ScriptedKey& key = keys[nextKey_++];
         const std::int64_t stamp = InstantOf(key.SongTime);
@@ -232,7 +251,7 @@ void HeadlessPlay::Run(std::span<const ScriptedKey> keys, double endSongTime) {
 }
 
 void HeadlessPlay::RunToEnd(std::span<const ScriptedKey> keys) {
-    const double end = static_cast<double>(player_->Length());
+    const double end = static_cast<double>(song_->Length());
     const auto done = [] {
         return static_cast<std::size_t>(PlayJudgements::ActiveStart()) == PlayJudgements::Objects().size();
     };

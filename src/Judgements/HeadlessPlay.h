@@ -96,6 +96,11 @@ public:
         // Nanoseconds the first frame lies after the lead-in starts (frames need not line up with
         // the music).
         std::int64_t FramePhase = 0;
+        // A live play: the song clock reads these (the engine's clocks and a real song player,
+        // both outliving the play) and frames do not move any clock; scripted keys are then not
+        // delivered (the keyboard device takes the engine's key events itself).
+        const Audio::ITimeSource* LiveTime = nullptr;
+        Audio::ISongPlayer* LiveSong = nullptr;
     };
 
     HeadlessPlay(Corvik::Beatmaps::BeatmapModel& chart, Options options);
@@ -126,13 +131,23 @@ public:
     bool Paused = false;
     // A scripted Escape release arrived in the current frame.
     bool EscapeReleased() const { return escapeReleased_; }
-    float FrameSeconds() const { return static_cast<float>(static_cast<double>(frameNs_) * 1e-9); }
+    // The frame step: fixed, or the engine's frame time set by the live driver.
+    float FrameSeconds() const {
+        return live_ ? LiveDeltaTime : static_cast<float>(static_cast<double>(frameNs_) * 1e-9);
+    }
+    float LiveDeltaTime = 1.0f / 60.0f;
 
     JudgeResult& Result() { return JudgeResult::Instance(); }
+    // The song player the clock follows (the scripted one unless the play is live).
+    Audio::ISongPlayer& Song() { return *song_; }
+    // The scripted player, or null in a live play.
+    ScriptedSongPlayer* Scripted() { return player_.get(); }
+    bool Live() const { return live_; }
     PlayField& Field() { return *field_; }
     Audio::AudioTimeUpdater& Clock() { return *clock_; }
     JudgeInputManager& Inputs() { return *inputs_; }
     ManualTimeSource& Time() { return time_; }
+    // The scripted player (not for a live play).
     ScriptedSongPlayer& Player() { return *player_; }
     // Song time of the latest frame.
     float SongTime() const { return Audio::AudioTimeUpdater::Time(); }
@@ -142,6 +157,8 @@ public:
 private:
     ManualTimeSource time_;
     std::unique_ptr<ScriptedSongPlayer> player_;
+    Audio::ISongPlayer* song_ = nullptr;
+    bool live_ = false;
     std::unique_ptr<Audio::AudioTimeUpdater> clock_;
     std::unique_ptr<PlayField> field_;
     std::unique_ptr<JudgeInputManager> inputs_;

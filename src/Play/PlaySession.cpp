@@ -41,8 +41,10 @@ std::string Lower(std::string text) {
 PlaySession::PlaySession(Corvik::Beatmaps::BeatmapModel& chart, Options options,
                          std::unique_ptr<Judgements::IJudgeInputDevice> device)
     : chart_(chart), options_(std::move(options)) {
-    play_ = std::make_unique<Judgements::HeadlessPlay>(chart, Judgements::HeadlessPlay::Options{options_.FrameRate},
-                                                       std::move(device));
+    Judgements::HeadlessPlay::Options playOptions{.FrameRate = options_.FrameRate};
+    playOptions.LiveTime = options_.LiveTime;
+    playOptions.LiveSong = options_.LiveSong;
+    play_ = std::make_unique<Judgements::HeadlessPlay>(chart, playOptions, std::move(device));
     play_->OrdinaryUpdate = [this](float deltaTime) { Update(deltaTime); };
     PlayJudgements::SoftRetry = [this] { SoftRetry(); };
     comboTip_ = ModifierManager::Cache(Modifier::AutoPlay) ? kAutoPlay : kPlayStatusName[2];
@@ -64,6 +66,13 @@ void PlaySession::Frame(std::span<const Judgements::ScriptedKey> keys) {
     play_->Paused = pauseShown_ || CountdownActive();
     play_->Frame(keys);
     AdapterUpdate(play_->FrameSeconds());
+}
+
+void PlaySession::LiveFrame(float deltaTime, bool escape) {
+    play_->LiveDeltaTime = deltaTime;
+    liveEscape_ = escape;
+    Frame({});
+    liveEscape_ = false;
 }
 
 bool PlaySession::RunUntil(const std::function<bool()>& done, std::span<const Judgements::ScriptedKey> keys,
@@ -109,7 +118,7 @@ void PlaySession::Update(float deltaTime) {
         progress_ = t / Charts::BeatmapModelExtension::PrepareDuration(chart_) + 1.0f;
     } else {
         canAutoPause_ = true;
-        const float length = play_->Player().Length();
+        const float length = play_->Song().Length();
         progress_ = length > 0.0f ? t / length : 1.0f;
     }
     // 5. Failure.
@@ -147,7 +156,7 @@ void PlaySession::Update(float deltaTime) {
         }
     }
     // 8. Escape.
-    if (play_->EscapeReleased()) {
+    if (play_->EscapeReleased() || liveEscape_) {
         Pause();
     }
 }
@@ -201,7 +210,7 @@ void PlaySession::Pause() {
     if (IsFailed() || pauseShown_ || options_.ForbiddenPause) {
         return;
     }
-    auto& player = play_->Player();
+    auto& player = play_->Song();
     const JudgeResult& result = Result();
     if (!player.IsPlaying() && result.Status == ResultStatus::None && !Audio::AudioTimeUpdater::Started) {
         terminated_ = true;
@@ -258,7 +267,7 @@ void PlaySession::SoftRetry() {
 }
 
 void PlaySession::Retry() {
-    play_->Player().Pause();
+    play_->Song().Pause();
     if (options_.ResultMusic != nullptr) {
         options_.ResultMusic->Pause();
     }
@@ -300,16 +309,18 @@ void PlaySession::TimeSavingStart() {
     const float beat = 60.0f / chart_.BPMList[0].BPM;
     const float k = std::floor(3.0f / beat);
     const float start = first - beat * k;
-    auto& player = play_->Player();
+    auto& player = play_->Song();
     auto& clock = play_->Clock();
     player.SetTime(std::max(start, 0.0f));
-    const auto now = play_->Time().RealTimeNanoseconds();
+    const auto now = clock.TimeSource().RealTimeNanoseconds();
     if (start < 0.0f) {
         Audio::AudioTimeUpdater::Started = false;
         Audio::AudioTimeUpdater::PrepareDuration = -start;
         Audio::AudioTimeUpdater::StartTime = clock.TimeSource().EngineTime();
         Audio::AudioTimeUpdater::SetTime(start);
-        player.SetOrigin(now + static_cast<std::int64_t>(std::llround(static_cast<double>(-start) * 1e9)));
+        if (auto* scripted = play_->Scripted()) {
+            scripted->SetOrigin(now + static_cast<std::int64_t>(std::llround(static_cast<double>(-start) * 1e9)));
+        }
     } else {
         Audio::AudioTimeUpdater::Started = true;
         player.Play(true);
@@ -338,7 +349,7 @@ void PlaySession::AdapterUpdate(float deltaTime) {
         countdown_ += deltaTime;
         if (countdown_ >= options_.CountdownSeconds) {
             // The countdown's end: the song plays on, the play UI comes back when it was shown.
-            play_->Player().Play(true);
+            play_->Song().Play(true);
             countdown_ = -1;
             PlayUIVisibility = lstPlayUIVisibility_;
         }
@@ -356,9 +367,9 @@ void PlaySession::AdapterUpdate(float deltaTime) {
             options_.ResultMusic->SetTime(ResultMusicStart);
             options_.ResultMusic->Play(true);
         }
-        play_->Player().Pause();
+        play_->Song().Pause();
     }
-    if (waitForBGM_ && !play_->Player().IsPlaying()) {
+    if (waitForBGM_ && !play_->Song().IsPlaying()) {
         waitForBGM_ = false;
     }
     if (stage_ == SummaryStage::Summary && !waitForBGM_) {

@@ -42,6 +42,9 @@ public:
         Audio::ISongPlayer* ResultMusic = nullptr;
         // The pack of the launch handed to the results (may be null).
         std::shared_ptr<const Charts::BeatmapResPack> Pack;
+        // A live play on the engine's clocks and a real song (see HeadlessPlay::Options).
+        const Audio::ITimeSource* LiveTime = nullptr;
+        Audio::ISongPlayer* LiveSong = nullptr;
     };
 
     static constexpr float ResultMusicStart = 23.0f;
@@ -55,6 +58,8 @@ public:
 
     // One frame with the scripted keys (each delivered at its song time; Escape releases pause).
     void Frame(std::span<const Judgements::ScriptedKey> keys = {});
+    // One live frame of deltaTime seconds; escape: Escape was released this frame.
+    void LiveFrame(float deltaTime, bool escape);
     // Frames until done() or the frame limit; returns whether done() became true.
     bool RunUntil(const std::function<bool()>& done, std::span<const Judgements::ScriptedKey> keys = {},
                   std::int32_t frameLimit = 60 * 600);
@@ -145,6 +150,7 @@ private:
     float chartFinishedTime_ = 0;
     bool canCollectResultInfo_ = false;
     float fireworkLeft_ = 0;
+    bool liveEscape_ = false;
     bool hpShown_ = false;
     float lastHP_ = -1;
     float hpFill_ = 1;
