@@ -89,8 +89,12 @@ void PlayFeedback::ShowJudgeAnimation(GamePlay::HitObject& note, JudgeLevel leve
     e.Key = *key;
     e.Age = 0;
     e.BoundNote = kind == Kind::Hold ? &note : nullptr;
+    e.Note = &note;
     if (const GamePlay::LineController* line = note.Line()) {
         e.Position = {line->x, line->y};
+    }
+    if (EffectShown) {
+        EffectShown(e);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "src/GamePlay/HitObject.h"
 
 #include <array>
+#include <functional>
+#include <span>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -54,6 +56,8 @@ struct ShownEffect {
     Engine::Vector2 Position{};
     float Age = 0;
     const GamePlay::HitObject* BoundNote = nullptr;
+    // The judged note.
+    const GamePlay::HitObject* Note = nullptr;
 };
 
 // One early/late ball: its x (negative: early), its colour.
@@ -91,6 +95,8 @@ public:
     void RecycleAllAnimations();
 
     std::span<const ShownEffect> Effects() const { return {effects_.data(), effectCount_}; }
+    // Called for each effect as it is shown (the view draws it).
+    std::function<void(const ShownEffect&)> EffectShown;
     std::span<const EarlyLateBall> Balls() const { return {balls_.data(), ballCount_}; }
     bool HasCustomSkin = false;
 

@@ -102,6 +102,7 @@ void PlayDirector::Awake() {
     };
     session_ = std::make_unique<PlaySession>(*chart_, std::move(options));
     view_ = std::make_unique<PlayView>(session_->Core().Field());
+    feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
     hud_ = std::make_unique<HudView>(*session_, chart_->Title + "  " + chart_->Difficulty, kWorldHeight * Aspect(),
                                      kWorldHeight);
 }
@@ -117,6 +118,9 @@ void PlayDirector::Update() {
 }
 
 void PlayDirector::OnDestroy() {
+    if (feedback_) {
+        feedback_->EffectShown = nullptr;
+    }
     hud_.reset();
     view_.reset();
     session_.reset();

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/text/TextRenderer.h"
 #include "src/Charts/GameSettings.h"
@@ -79,7 +80,71 @@ PlayView::PlayView(Judgements::PlayField& field) : field_(field) {
     }
 }
 
-PlayView::~PlayView() { Engine::Object::Destroy(root_); }
+PlayView::~PlayView() {
+    Engine::Object::Destroy(root_);
+    for (auto* spark : sparks_) {
+        Engine::Object::Destroy(spark->GetGameObject());
+    }
+}
+
+void PlayView::ShowEffect(const Judgements::ShownEffect& effect) {
+    using Judgements::HitEffects;
+    if (sparks_.empty()) {
+        for (int i = 0; i < 24; ++i) {
+            auto* object = Engine::GameObject::Create("Spark");
+            auto* p = object->AddComponent<Engine::ParticleSystem>();
+            p->Main().looping = false;
+            p->Main().playOnAwake = false;
+            p->Main().startLifetime = Engine::MinMaxFloat{0.35f};
+            p->Main().startSpeed = Engine::MinMaxFloat{3.0f};
+            p->Main().startSize = Engine::MinMaxFloat{0.18f};
+            p->Main().simulationSpace = Engine::ParticleSimulationSpace::World;
+            p->Emission().rateOverTime = 0;
+            p->Shape().shapeType = Engine::ParticleShapeType::Circle;
+            p->Shape().radius = 0.1f;
+            p->OverLifetime().enabled = true;
+            p->OverLifetime().endColor = {1, 1, 1, 0};
+            p->OverLifetime().endSize = 0.4f;
+            sparks_.push_back(p);
+        }
+    }
+    Engine::Color colour{1.0f, 0.93f, 0.55f, 1};
+    switch (effect.Key) {
+    case HitEffects::PerfectSparkle:
+    case HitEffects::PerfectHold: colour = {0.56f, 0.77f, 0.99f, 1}; break;
+    case HitEffects::GreatSparkle:
+    case HitEffects::GreatHold: colour = {0.52f, 1.0f, 0.74f, 1}; break;
+    case HitEffects::GoodSparkle:
+    case HitEffects::GoodHold: colour = {1.0f, 0.8f, 0.26f, 1}; break;
+    case HitEffects::FractureExplode: colour = {1.0f, 0.33f, 0.22f, 1}; break;
+    case HitEffects::FracturePass: colour = {0.8f, 0.8f, 0.9f, 1}; break;
+    default: break;
+    }
+    Engine::Vector3 at{};
+    for (std::size_t i = 0; i < notes_.size(); ++i) {
+        if (field_.Notes[i].get() == effect.Note) {
+            // Where the note meets its line: the line's head at the note's offset across it.
+            const auto* line = effect.Note->Line();
+            for (std::size_t l = 0; l < lines_.size() && line != nullptr; ++l) {
+                if (field_.Lines[l].get() == line) {
+                    at = lines_[l].Object->GetTransform()->TransformPoint({0, effect.Note->y, 0});
+                }
+            }
+        }
+    }
+    auto* spark = sparks_[nextSpark_++ % sparks_.size()];
+    spark->GetGameObject()->GetTransform()->SetPosition({at.x, at.y, -0.5f});
+    spark->Main().startColor = Engine::MinMaxColor{colour};
+    spark->Emit(effect.BoundNote != nullptr ? 18 : 12);
+}
+
+int PlayView::SparkCount() const {
+    int n = 0;
+    for (const auto* spark : sparks_) {
+        n += spark->ParticleCount();
+    }
+    return n;
+}
 
 void PlayView::Sync() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {

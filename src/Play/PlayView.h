@@ -2,6 +2,7 @@
 #pragma once
 
 #include "src/Judgements/HeadlessPlay.h"
+#include "src/Judgements/PlayFeedback.h"
 #include "src/Play/PlaySession.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ class GameObject;
 class Sprite;
 class SpriteRenderer;
 class TextRenderer;
+class ParticleSystem;
 enum class TextAnchor : std::uint8_t;
 }
 
@@ -39,6 +41,12 @@ public:
 
     // Copies the field's positions, turns, opacity and visibility into the objects (after a frame).
     void Sync();
+    // Shows a hit effect: a burst of sparks where the judged note meets its line, in the colour of
+    // the judgement (sparkles of taps and drags, a longer glow of holds, fractures' pass or
+    // explosion).
+    void ShowEffect(const Judgements::ShownEffect& effect);
+    // Live sparks (tests).
+    int SparkCount() const;
     // The world position of a note's object and of a line's object.
     Engine::Vector3 NoteWorldPosition(std::size_t note) const;
     Engine::Vector3 LineWorldPosition(std::size_t line) const;
@@ -52,6 +60,8 @@ private:
     Engine::GameObject* root_ = nullptr;
     std::vector<Part> lines_;
     std::vector<Part> notes_;
+    std::vector<Engine::ParticleSystem*> sparks_;
+    std::size_t nextSpark_ = 0;
 };
 
 // The HUD of a play: score and accuracy at the top right, the combo and its title at the top

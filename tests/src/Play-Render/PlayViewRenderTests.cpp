@@ -1,6 +1,7 @@
 // A content-pack chart played and drawn: frames of the lead-in and of mid-chart saved as PNGs, and
 // note and line pixels where the field puts them.
 #include "src/Play/PlayView.h"
+#include "src/Judgements/PlayFeedback.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -76,8 +77,10 @@ protected:
 TEST_F(PlayViewRender, AContentChartDrawsNotesFallingOntoMovingLines) {
     PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
     auto chart = PlayTest::ContentChart();
+    Judgements::PlayFeedback feedback;
     Play::PlaySession session(chart, {});
     Play::PlayView view(session.Core().Field());
+    feedback.EffectShown = [&](const Judgements::ShownEffect& e) { view.ShowEffect(e); };
     Play::HudView hud(session, "First Light  Drizzle 1", WorldWidth, WorldHeight);
 
     session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= -1.5f; });
@@ -88,7 +91,17 @@ TEST_F(PlayViewRender, AContentChartDrawsNotesFallingOntoMovingLines) {
     leadIn.WritePng(Output("play-lead-in.png"));
 
     const float length = session.Core().Player().Length();
-    session.RunUntil([&] { return Audio::AudioTimeUpdater::Time() >= length * 0.4f; });
+    // Stop in the frame of a hit, so that its sparks show.
+    std::int32_t serial = session.Result().JudgeSerial();
+    session.RunUntil([&] {
+        const bool hit = session.Result().JudgeSerial() != serial;
+        serial = session.Result().JudgeSerial();
+        feedback.Update(1.0f / 60.0f);
+        return Audio::AudioTimeUpdater::Time() >= length * 0.4f && hit;
+    });
+    for (int i = 0; i < 3; ++i) {
+        Engine::Application::Step(); // the sparks fly out
+    }
     view.Sync();
     hud.Sync();
     const auto mid = Capture();
@@ -121,6 +134,7 @@ TEST_F(PlayViewRender, AContentChartDrawsNotesFallingOntoMovingLines) {
         EXPECT_TRUE(Lit(mid.At(px.x, px.y))) << "note " << i << " at " << px.x << "," << px.y;
     }
     EXPECT_GT(notes, 0);
+    EXPECT_GT(view.SparkCount(), 0);
     // A corner far from the field stays the background.
     EXPECT_FALSE(Lit(mid.At(3, 3)));
 }
