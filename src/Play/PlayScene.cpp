@@ -1,6 +1,8 @@
 // The play scene: loading the launched chart and song, then the play on the engine's frames.
 #include "src/Play/PlayScene.h"
 
+#include "engine/content/Assets.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -87,8 +89,29 @@ void PlayDirector::Awake() {
     kso->Dispose();
     song_ = std::make_unique<Audio::JuceSongPlayer>(*songPlayer_);
 
-    if (auto* snd = Audio::SndPlayer::Instance()) {
-        Judgements::PrepareSoundEffects(*snd);
+    if (Audio::SndPlayer::Instance() == nullptr) {
+        // The built-in sounds ("resources:///Snd/<name>") from the content folder.
+        ownSnd_ = std::make_unique<Audio::SndPlayer>(
+            Sonvare::Service::PlayerManager::Instance(),
+            [](const std::string& uri) -> std::optional<std::vector<std::uint8_t>> {
+                const std::string scheme = "resources:///";
+                if (uri.rfind(scheme, 0) != 0) {
+                    return std::nullopt;
+                }
+                const auto asset = Engine::Resources::Load<Engine::TextAsset>(uri.substr(scheme.size()));
+                if (!asset) {
+                    return std::nullopt;
+                }
+                const auto bytes = asset->Bytes();
+                return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+            });
+        Audio::SndPlayer::SetInstance(ownSnd_.get());
+    }
+    try {
+        Judgements::PrepareSoundEffects(*Audio::SndPlayer::Instance());
+    } catch (const std::exception& e) {
+        // Hits then try again when played (and log when they cannot).
+        Engine::Log::Error(std::string("hit sounds not prepared: ") + e.what());
     }
     feedback_ = std::make_unique<Judgements::PlayFeedback>();
     PlaySession::Options options;
@@ -125,6 +148,10 @@ void PlayDirector::OnDestroy() {
     view_.reset();
     session_.reset();
     feedback_.reset();
+    if (ownSnd_) {
+        Audio::SndPlayer::SetInstance(nullptr);
+        ownSnd_.reset();
+    }
     song_.reset();
     songPlayer_.reset();
     songBuffer_.reset();

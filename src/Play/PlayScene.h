@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "src/Audio/AudioTimeUpdater.h"
+#include "src/Audio/SndPlayer.h"
 #include "src/Play/PlaySession.h"
 
 #include <functional>
@@ -20,6 +21,7 @@ class JuceAudioBuffer;
 namespace Judgements {
 class PlayFeedback;
 }
+
 
 namespace Play {
 
@@ -64,6 +66,8 @@ private:
     std::unique_ptr<Audio::ISongPlayer> song_;
     Audio::EngineTimeSource time_;
     std::unique_ptr<Judgements::PlayFeedback> feedback_;
+    // The sound service of this play when the application has none.
+    std::unique_ptr<Audio::SndPlayer> ownSnd_;
     std::unique_ptr<PlaySession> session_;
     std::unique_ptr<PlayView> view_;
     std::unique_ptr<HudView> hud_;
