@@ -27,6 +27,8 @@ bool JuceSongPlayer::IsPlaying() const { return player_.IsPlaying(); }
 float JuceSongPlayer::Time() const { return player_.Time(); }
 float JuceSongPlayer::Length() const { return player_.Length(); }
 void JuceSongPlayer::Play(bool sync) { player_.Play(sync); }
+void JuceSongPlayer::Pause() { player_.Pause(); }
+void JuceSongPlayer::SetTime(float seconds) { player_.SetTime(seconds); }
 
 float EngineTimeSource::EngineTime() const { return Engine::Time::TimeSinceStartup(); }
 std::int64_t EngineTimeSource::RealTimeNanoseconds() const { return Engine::Clock::NowNanoseconds(); }

@@ -22,6 +22,10 @@ public:
     // Seconds of the loaded source.
     virtual float Length() const = 0;
     virtual void Play(bool sync) = 0;
+    // Holds the position (pause screen, retry).
+    virtual void Pause() = 0;
+    // Moves the position (retry's time-saving start).
+    virtual void SetTime(float seconds) = 0;
 };
 
 // ISongPlayer over a Sonvare song player (each call takes the player's read lock).
@@ -32,6 +36,8 @@ public:
     float Time() const override;
     float Length() const override;
     void Play(bool sync) override;
+    void Pause() override;
+    void SetTime(float seconds) override;
 
 private:
     Sonvare::Audio::JuceAudioSourcePlayer& player_;

@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "src/Audio/AudioTimeUpdater.h"
-#include "src/ChartAnimation/ChartEase.h"
+#include "src/Util/EaseUtils.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Common/Colors/Oklch.h"
@@ -234,7 +234,8 @@ float ChartAnimationCalculator::Calculate(AnimationData& event, float playTime) 
     const float factor = Factor(event.Key);
     const float e = event.Press == AnimationEasePress::Custom
                         ? ExpressionCache::At(event.ExpressionCache, p)
-                        : ChartEase::GetEasedProgress(p, event.Ease, event.Press);
+                        : Util::EaseUtils::GetEasedProgress(p, static_cast<Util::EaseUtils::EaseType>(event.Ease),
+                                                            static_cast<Util::EaseUtils::EasePress>(event.Press));
     if (event.Key == AnimationKey::Color) {
         const auto from = Common::Colors::Oklch::FromColor(event.FromColor.r, event.FromColor.g,
                                                            event.FromColor.b, event.FromColor.a);

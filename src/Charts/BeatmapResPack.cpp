@@ -1,8 +1,11 @@
 // The chart launch and the loading of its pack.
 #include "src/Charts/BeatmapResPack.h"
 
+#include "engine/core/Log.h"
 #include "src/Charts/BeatmapModelExtension.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace Charts {
@@ -64,6 +67,64 @@ void BeatmapResPack::Load() {
     model->BeatmapUID = BindingLevel.BeatmapID;
     ChartModel = std::move(model);
     UITheme = BindingLevel.UITheme;
+    if (!services.LoadStoryboardPicture) {
+        return;
+    }
+    for (const auto& object : ChartModel->StoryBoardObjects) {
+        if (object.Type != Corvik::Beatmaps::StoryBoardType::Picture) {
+            continue;
+        }
+        const auto path = StoryBoardPicturePath(BindingLevel.BeatmapID, object.Data);
+        if (!path) {
+            Engine::Log::Warning("storyboard picture outside the chart's folder ignored: " + object.Data);
+            continue;
+        }
+        std::string key = object.Data;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        services.LoadStoryboardPicture(key, *path);
+    }
+}
+
+std::optional<std::string> StoryBoardPicturePath(std::string_view chartId, std::string_view data) {
+    const auto confined = [](std::string_view text, bool allowFolders) -> std::optional<std::string> {
+        if (text.empty() || text.front() == '/' || text.front() == '\\') {
+            return std::nullopt;
+        }
+        std::string out;
+        std::string component;
+        const auto close = [&]() {
+            if (component.empty() || component == "." || component == "..") {
+                return false;
+            }
+            out += component;
+            component.clear();
+            return true;
+        };
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == ':' || c == '%' || c == 0x7f) {
+                return std::nullopt;
+            }
+            if (c == '/' || c == '\\') {
+                if (!allowFolders || !close()) {
+                    return std::nullopt;
+                }
+                out += '/';
+            } else {
+                component += c;
+            }
+        }
+        if (!close()) {
+            return std::nullopt;
+        }
+        return out;
+    };
+    const auto id = confined(chartId, false);
+    const auto name = confined(data, true);
+    if (!id || !name) {
+        return std::nullopt;
+    }
+    return "StoryBoards/" + *id + "/" + *name;
 }
 
 void BeatmapLauncher::LaunchGameplay(const LaunchChart& level, const std::optional<std::string>& previousScene,

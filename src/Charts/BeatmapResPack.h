@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Sonvare::Audio {
@@ -55,11 +56,20 @@ struct LaunchServices {
     std::function<std::string(const LaunchChart::Meta&)> SongTitle;
     // The screen, settings, save and language values of the parse environment.
     std::function<ParseEnvironmentSource()> EnvironmentSource;
+    // Loads a storyboard picture of the chart under key (Data lower-cased) from a content path
+    // "StoryBoards/<chart id>/<Data>"; false when there is none.
+    std::function<bool(const std::string& key, const std::string& path)> LoadStoryboardPicture;
     // The scene switch: scene, previous scene, loading template.
     std::function<void(const std::string&, const std::optional<std::string>&, const std::string&)> RunScene;
 
     static LaunchServices& Current();
 };
+
+// The content path of a storyboard picture named by chart text: "StoryBoards/<chartId>/<data>",
+// or none when either part could leave that folder (empty, absolute, a drive or URI prefix, a
+// "." or ".." component, an empty component, a percent escape, a control character); a backslash separates folders
+// as a slash does.
+std::optional<std::string> StoryBoardPicturePath(std::string_view chartId, std::string_view data);
 
 // The running play's description: the chart bytes as launched, the audio asset, the parse
 // environment and the parsed chart, and a copy of the catalogue record. Kept in
@@ -83,7 +93,8 @@ public:
     // the asset's own choice.
     const Sonvare::Model::KsoAudioClip& GetAudioClip() const;
     // Loads the audio asset, builds the environment, parses the chart (always as compressed
-    // bytes) and lets the catalogue override the chart's own metadata. Missing audio raises
+    // bytes), lets the catalogue override the chart's own metadata and loads the pictures of the
+    // chart's Picture storyboard objects (a path that would leave the chart's folder loads nothing). Missing audio raises
     // "audio asset not found: <uri>"; a parse failure "Failed to load beatmap".
     void Load();
 };

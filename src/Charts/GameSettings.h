@@ -41,6 +41,19 @@ struct GameSettings {
     static inline bool EnableHitBiasIndicator = false;
     static inline bool EnableAdLibEffect = true;
     static inline bool DontSkipChart = false;
+
+    // The play area of the main camera: worldWidth x worldHeight world units on a
+    // pixelWidth x pixelHeight screen; sets the screen size, the factors of the 1920 x 1080 design
+    // space and the note scale (note size setting + 1).
+    static void SetPlayArea(float worldWidth, float worldHeight, int pixelWidth, int pixelHeight, float noteSize) {
+        ScreenWidth = worldWidth;
+        ScreenHeight = worldHeight;
+        HorizontalFactor = worldWidth / 1920.0f;
+        VerticalFactor = worldHeight / 1080.0f;
+        HorizontalUIFactor = static_cast<float>(pixelWidth) / 1920.0f;
+        VerticalUIFactor = static_cast<float>(pixelHeight) / 1080.0f;
+        NoteScale = noteSize + 1.0f;
+    }
 };
 
 } // namespace Charts

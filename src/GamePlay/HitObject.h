@@ -51,6 +51,8 @@ public:
 struct PlayBackData {
     JudgeLevel Level = JudgeLevel::Miss;
     float Bias = 0;
+    // The order in which the judgement was made.
+    std::int32_t JudgeSerialIndex = -1;
 };
 
 // The base of the four note kinds. A note knows its times (song seconds), its line, its state in

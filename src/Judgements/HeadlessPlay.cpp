@@ -113,28 +113,66 @@ bool ScriptedSongPlayer::IsPlaying() const { return playing_ && Time() < length_
 
 float ScriptedSongPlayer::Time() const {
     if (!playing_) {
-        return 0.0f;
+        return position_;
     }
     const double position = static_cast<double>(time_.RealTimeNanoseconds() - origin_) * 1e-9;
     return static_cast<float>(std::clamp(position, 0.0, static_cast<double>(length_))) + Drift;
 }
 
+void ScriptedSongPlayer::Play(bool) {
+    if (playing_) {
+        return;
+    }
+    if (!originFixed_) {
+        origin_ = time_.RealTimeNanoseconds() - static_cast<std::int64_t>(std::llround(position_ * 1e9));
+    }
+    originFixed_ = false;
+    playing_ = true;
+}
+
+void ScriptedSongPlayer::Pause() {
+    if (playing_) {
+        position_ = Time() - Drift;
+        playing_ = false;
+    }
+}
+
+void ScriptedSongPlayer::SetTime(float seconds) {
+    position_ = seconds;
+    originFixed_ = false;
+    origin_ = time_.RealTimeNanoseconds() - static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e9));
+}
+
+void ScriptedSongPlayer::SetOrigin(std::int64_t nanoseconds) {
+    origin_ = nanoseconds;
+    originFixed_ = true;
+}
+
 HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) : HeadlessPlay(chart, options, nullptr) {}
 
-HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr<IJudgeInputDevice> device) {
+HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr<IJudgeInputDevice> device)
+    : chart_(chart) {
     frameNs_ = static_cast<std::int64_t>(std::llround(1e9 / static_cast<double>(options.FrameRate)));
     Charts::BeatmapLoader::Playing = &chart;
     float lastEnd = 0;
     for (const auto& note : chart.NoteList) {
         lastEnd = std::max(lastEnd, Ext::EndTime(note, chart));
     }
-    player_ = std::make_unique<ScriptedSongPlayer>(time_, lastEnd + Charts::BeatmapLoader::Delay + 5.0f);
-    Audio::AudioTimeUpdater::SetAudio(player_.get());
-    clock_ = std::make_unique<Audio::AudioTimeUpdater>(time_);
-    const float prepare = Charts::BeatmapModelExtension::PrepareDuration(chart);
-    clock_->ResetForChart(prepare);
-    origin_ = static_cast<std::int64_t>(std::llround(static_cast<double>(prepare) * 1e9));
-    player_->SetOrigin(origin_);
+    live_ = options.LiveTime != nullptr && options.LiveSong != nullptr;
+    if (live_) {
+        song_ = options.LiveSong;
+        clock_ = std::make_unique<Audio::AudioTimeUpdater>(*options.LiveTime);
+    } else {
+        player_ = std::make_unique<ScriptedSongPlayer>(time_, lastEnd + Charts::BeatmapLoader::Delay + 5.0f);
+        song_ = player_.get();
+        clock_ = std::make_unique<Audio::AudioTimeUpdater>(time_);
+    }
+    Audio::AudioTimeUpdater::SetAudio(song_);
+    prepare_ = Charts::BeatmapModelExtension::PrepareDuration(chart);
+    clock_->ResetForChart(prepare_);
+    if (player_) {
+        player_->SetOrigin(static_cast<std::int64_t>(std::llround(static_cast<double>(prepare_) * 1e9)));
+    }
     if (!device) {
         auto keyboard = std::make_unique<KeyboardJID>(*clock_);
         keyboard_ = keyboard.get();
@@ -158,19 +196,51 @@ HeadlessPlay::~HeadlessPlay() {
 }
 
 std::int64_t HeadlessPlay::InstantOf(double songTime) const {
-    return origin_ + static_cast<std::int64_t>(std::llround(songTime * 1e9));
+    const std::int64_t origin = player_ ? player_->Origin() : 0;
+    return origin + static_cast<std::int64_t>(std::llround(songTime * 1e9));
+}
+
+void HeadlessPlay::Rebuild() {
+    const auto device = inputs_->Device().DeviceType();
+    field_.reset();
+    field_ = std::make_unique<PlayField>(chart_, device);
+    JudgeResult::Instance().Reset(chart_);
+    PlayJudgements::Initialize();
+    inputs_->Reset();
+    song_->Pause();
+    song_->SetTime(0.0f);
+    const std::int64_t now = clock_->TimeSource().RealTimeNanoseconds();
+    clock_->ResetForChart(prepare_);
+    if (player_) {
+        player_->SetOrigin(now + static_cast<std::int64_t>(std::llround(static_cast<double>(prepare_) * 1e9)));
+    }
+    nextKey_ = 0;
 }
 
 void HeadlessPlay::Frame(std::span<const ScriptedKey> keys) {
+    escapeReleased_ = false;
+    if (live_) {
+        if (OrdinaryUpdate) {
+            OrdinaryUpdate(FrameSeconds());
+        }
+        step_->Run(FrameSeconds(), true, Paused);
+        return;
+    }
     time_.Advance(frameNs_);
     const std::int64_t now = time_.RealTimeNanoseconds();
     while (keyboard_ != nullptr && nextKey_ < keys.size() && InstantOf(keys[nextKey_].SongTime) <= now) {
         const ScriptedKey& key = keys[nextKey_++];
         const std::int64_t stamp = InstantOf(key.SongTime);
+        if (key.Key == Engine::KeyCode::Escape && !key.Pressed) {
+            escapeReleased_ = true;
+        }
         keyboard_->OnInputEvent(key.Pressed ? Engine::InputEvent::KeyDown(key.Key, stamp)
                                             : Engine::InputEvent::KeyUp(key.Key, stamp));
     }
-    step_->Run(static_cast<float>(static_cast<double>(frameNs_) * 1e-9));
+    if (OrdinaryUpdate) {
+        OrdinaryUpdate(FrameSeconds());
+    }
+    step_->Run(FrameSeconds(), true, Paused);
 }
 
 void HeadlessPlay::Run(std::span<const ScriptedKey> keys, double endSongTime) {
@@ -181,7 +251,7 @@ void HeadlessPlay::Run(std::span<const ScriptedKey> keys, double endSongTime) {
 }
 
 void HeadlessPlay::RunToEnd(std::span<const ScriptedKey> keys) {
-    const double end = static_cast<double>(player_->Length());
+    const double end = static_cast<double>(song_->Length());
     const auto done = [] {
         return static_cast<std::size_t>(PlayJudgements::ActiveStart()) == PlayJudgements::Objects().size();
     };

@@ -8,6 +8,7 @@
 #include "src/Judgements/JudgeResult.h"
 #include "src/Judgements/PlayLateStep.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -50,16 +51,21 @@ private:
     std::int64_t now_ = 0;
 };
 
-// An ideal song player on a ManualTimeSource: not playing until Play, then its position is the
-// time since the instant the lead-in ends (origin), so song time s is the instant origin + s.
+// An ideal song player on a ManualTimeSource: while it plays its position is the time since its
+// origin, so song time s is the instant origin + s. SetOrigin fixes the origin the next Play keeps
+// (the instant the lead-in ends); otherwise Play resumes from the held position.
 class ScriptedSongPlayer final : public Audio::ISongPlayer {
 public:
     ScriptedSongPlayer(const ManualTimeSource& time, float length) : time_(time), length_(length) {}
     bool IsPlaying() const override;
     float Time() const override;
     float Length() const override { return length_; }
-    void Play(bool) override { playing_ = true; }
-    void SetOrigin(std::int64_t nanoseconds) { origin_ = nanoseconds; }
+    void Play(bool) override;
+    void Pause() override;
+    void SetTime(float seconds) override;
+    void SetOrigin(std::int64_t nanoseconds);
+    // The instant of song time 0 while playing (or as fixed for the next Play).
+    std::int64_t Origin() const { return origin_; }
     // Adds a constant offset to the reported position (drift tests).
     float Drift = 0;
 
@@ -67,6 +73,8 @@ private:
     const ManualTimeSource& time_;
     float length_;
     std::int64_t origin_ = 0;
+    float position_ = 0;
+    bool originFixed_ = false;
     bool playing_ = false;
 };
 
@@ -88,6 +96,11 @@ public:
         // Nanoseconds the first frame lies after the lead-in starts (frames need not line up with
         // the music).
         std::int64_t FramePhase = 0;
+        // A live play: the song clock reads these (the engine's clocks and a real song player,
+        // both outliving the play) and frames do not move any clock; scripted keys are then not
+        // delivered (the keyboard device takes the engine's key events itself).
+        const Audio::ITimeSource* LiveTime = nullptr;
+        Audio::ISongPlayer* LiveSong = nullptr;
     };
 
     HeadlessPlay(Corvik::Beatmaps::BeatmapModel& chart, Options options);
@@ -102,14 +115,39 @@ public:
     // Runs until every note is judged (or 5 s past the last note).
     void RunToEnd(std::span<const ScriptedKey> keys);
 
-    // The engine-clock instant of a song time.
+    // The engine-clock instant of a song time (on the player's current origin).
     std::int64_t InstantOf(double songTime) const;
 
+    // Builds the field again on the same chart (a retry): the old notes and lines go, the
+    // result, the judgement and the inputs are reset, the song is stopped at 0 and the clock runs
+    // the chart's lead-in again from now. Scripted keys start again from the first.
+    void Rebuild();
+    // The lead-in of the chart (seconds).
+    float PrepareDuration() const { return prepare_; }
+    // Runs in every frame after the scripted keys are delivered and before the late step (the
+    // play loop's ordinary update); deltaTime in seconds.
+    std::function<void(float deltaTime)> OrdinaryUpdate;
+    // The pause screen is shown: the late step judges nothing.
+    bool Paused = false;
+    // A scripted Escape release arrived in the current frame.
+    bool EscapeReleased() const { return escapeReleased_; }
+    // The frame step: fixed, or the engine's frame time set by the live driver.
+    float FrameSeconds() const {
+        return live_ ? LiveDeltaTime : static_cast<float>(static_cast<double>(frameNs_) * 1e-9);
+    }
+    float LiveDeltaTime = 1.0f / 60.0f;
+
     JudgeResult& Result() { return JudgeResult::Instance(); }
+    // The song player the clock follows (the scripted one unless the play is live).
+    Audio::ISongPlayer& Song() { return *song_; }
+    // The scripted player, or null in a live play.
+    ScriptedSongPlayer* Scripted() { return player_.get(); }
+    bool Live() const { return live_; }
     PlayField& Field() { return *field_; }
     Audio::AudioTimeUpdater& Clock() { return *clock_; }
     JudgeInputManager& Inputs() { return *inputs_; }
     ManualTimeSource& Time() { return time_; }
+    // The scripted player (not for a live play).
     ScriptedSongPlayer& Player() { return *player_; }
     // Song time of the latest frame.
     float SongTime() const { return Audio::AudioTimeUpdater::Time(); }
@@ -119,12 +157,16 @@ public:
 private:
     ManualTimeSource time_;
     std::unique_ptr<ScriptedSongPlayer> player_;
+    Audio::ISongPlayer* song_ = nullptr;
+    bool live_ = false;
     std::unique_ptr<Audio::AudioTimeUpdater> clock_;
     std::unique_ptr<PlayField> field_;
     std::unique_ptr<JudgeInputManager> inputs_;
     std::unique_ptr<PlayLateStep> step_;
+    Corvik::Beatmaps::BeatmapModel& chart_;
     KeyboardJID* keyboard_ = nullptr;
-    std::int64_t origin_ = 0;
+    float prepare_ = 0;
+    bool escapeReleased_ = false;
     std::int64_t frameNs_ = 0;
     std::size_t nextKey_ = 0;
 };

@@ -362,6 +362,12 @@ void PlayJudgements::ProcessJudgeStatus(const JudgeInputContext& ctx, JudgeStatu
     if (next == HitStatus::AutoHit && input != nullptr) {
         input->DueTime = ctx.HoldDueTime();
     }
+    // A note judged for good leaves judgement even when its answer did not disconnect it (a tap
+    // or a hold's end judged by an input): otherwise the active range would never pass it and
+    // the play would never end.
+    if ((note.Status == HitStatus::Completed || note.Status == HitStatus::Missed) && !inputPending) {
+        SetEndJudge(note);
+    }
 }
 
 void PlayJudgements::AddJudgeStatus(JudgeStatus status, HitObject& note, const JudgeInputContext&,

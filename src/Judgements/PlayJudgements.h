@@ -53,6 +53,8 @@ public:
 
     static const std::vector<GamePlay::HitObject*>& Objects() { return objects_; }
     static bool EndJudge(std::size_t index) { return endJudge_[index] != 0; }
+    // Marks a note of Objects() as finally judged (a replayed judgement).
+    static void MarkEndJudge(std::size_t index) { endJudge_[index] = 1; }
     static std::int32_t ActiveStart() { return activeStart_; }
     static std::int32_t ActiveEnd() { return activeEnd_; }
     static const std::array<float, 4>& JudgeAreas() { return judgeAreas_; }

@@ -1,6 +1,8 @@
 // Modifiers::ModifierManager: the sixteen play modifiers, their published copy and the score's modifier text.
 #pragma once
 
+#include "src/Util/GameRules/GameRuleTypes.h"
+
 #include <array>
 #include <cstdint>
 #include <set>
@@ -9,25 +11,8 @@
 
 namespace Modifiers {
 
-// One on/off play modifier; the values are stored with scores.
-enum class Modifier : std::int32_t {
-    AutoPlay = 0,
-    Nightmare = 1,
-    Placeholder2 = 2,
-    Mirror = 3,
-    PerfectionismI = 4,
-    PerfectionismII = 5,
-    PerfectionismIII = 6,
-    Invisible = 7,
-    Dance = 8,
-    Downpour = 9,
-    Placeholder3 = 10,
-    Placeholder4 = 11,
-    DiffExactPerfect = 12,
-    KeyboardMode = 13,
-    TouchMode = 14,
-    SweetDream = 15,
-};
+// One on/off play modifier (the shared rules' enumeration; the values are stored with scores).
+using Modifier = Util::GameRules::Modifier;
 
 constexpr std::int32_t ModifierCount = 16;
 

@@ -38,7 +38,7 @@ public:
         playing = true;
         since = time_.now;
     }
-    void Pause() {
+    void Pause() override {
         position = Time() - drift;
         playing = false;
     }
@@ -46,6 +46,7 @@ public:
         position = t;
         since = time_.now;
     }
+    void SetTime(float t) override { Seek(t); }
 
     bool playing = false;
     float position = 0;

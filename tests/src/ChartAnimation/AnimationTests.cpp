@@ -1,7 +1,7 @@
 // Chart animation values at a table of times (also after a rewind), easing, expressions, factors and colour.
 #include "src/ChartAnimation/ChartAnimatable.h"
 #include "src/ChartAnimation/ChartAnimationCalculator.h"
-#include "src/ChartAnimation/ChartEase.h"
+#include "src/Util/EaseUtils.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Common/Colors/Oklch.h"
 #include "engine/render/Mesh.h"
@@ -21,6 +21,12 @@ using Corvik::Beatmaps::BeatmapModel;
 using Event = BeatmapModel::AnimationData;
 
 namespace {
+
+// The chart curve of an event's ease and press.
+float ChartEased(float p, AnimationEaseType type, AnimationEasePress press) {
+    return Util::EaseUtils::GetEasedProgress(p, static_cast<Util::EaseUtils::EaseType>(type),
+                                             static_cast<Util::EaseUtils::EasePress>(press));
+}
 
 // Events in seconds, kept at stable addresses (the calculator points at them).
 class Events {
@@ -178,11 +184,11 @@ TEST(ChartAnimationEasing, ChartFamiliesIncludingSmoothstepSqrtAndQuartRoot) {
          static_cast<float>(std::pow(0.5, static_cast<double>(0.255f)))},
     };
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(ChartEase::GetEasedProgress(c.p, c.type, c.press), c.expected)
+        EXPECT_FLOAT_EQ(ChartEased(c.p, c.type, c.press), c.expected)
             << static_cast<int>(c.type) << "/" << static_cast<int>(c.press);
     }
-    EXPECT_NEAR(ChartEase::GetEasedProgress(0.5f, AnimationEaseType::In, AnimationEasePress::QuartRoot), 0.8380f, 1e-4);
-    EXPECT_THROW(ChartEase::GetEasedProgress(0.5f, AnimationEaseType::In, static_cast<AnimationEasePress>(16)),
+    EXPECT_NEAR(ChartEased(0.5f, AnimationEaseType::In, AnimationEasePress::QuartRoot), 0.8380f, 1e-4);
+    EXPECT_THROW(ChartEased(0.5f, AnimationEaseType::In, static_cast<AnimationEasePress>(16)),
                  std::out_of_range);
 }
 
@@ -233,9 +239,9 @@ TEST(ChartAnimationExpressions, CacheStaysInsideForOvershootingEasesShortAndLong
     for (Event* e : {&back, &elastic, &instant, &hour, &broken}) {
         calc.RegisterAnimation(*e);
     }
-    EXPECT_GT(ChartEase::GetEasedProgress(0.8f, AnimationEaseType::Out, AnimationEasePress::Back), 1.0f);
+    EXPECT_GT(ChartEased(0.8f, AnimationEaseType::Out, AnimationEasePress::Back), 1.0f);
     EXPECT_FLOAT_EQ(calc.Calculate(back, 0.8f), 10.0f);
-    EXPECT_LT(ChartEase::GetEasedProgress(0.9f, AnimationEaseType::In, AnimationEasePress::Elastic), 0.0f);
+    EXPECT_LT(ChartEased(0.9f, AnimationEaseType::In, AnimationEasePress::Elastic), 0.0f);
     EXPECT_FLOAT_EQ(calc.Calculate(elastic, 0.9f), 1.0f);
     ASSERT_EQ(instant.ExpressionCache.size(), 1u);
     EXPECT_FLOAT_EQ(calc.Calculate(instant, 0.001f), 5.0f);

@@ -1,0 +1,182 @@
+// The play scene: loading the launched chart and song, then the play on the engine's frames.
+#include "src/Play/PlayScene.h"
+
+#include "engine/content/Assets.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "src/Audio/FullSongDecode.h"
+#include "src/Audio/SndPlayer.h"
+#include "src/Charts/BeatmapLoader.h"
+#include "src/Charts/BeatmapResPack.h"
+#include "src/Charts/GameSettings.h"
+#include "src/Judgements/PlayFeedback.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/Play/PlayView.h"
+#include "src/Sonvare/Audio/JuceAudioBuffer.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
+#include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
+#include "src/Sonvare/Service/PlayerManager.h"
+
+namespace Play {
+
+namespace {
+
+constexpr float kWorldHeight = 10.0f;
+
+float Aspect() {
+    const int w = Engine::Platform::ScreenWidth();
+    const int h = Engine::Platform::ScreenHeight();
+    return w > 0 && h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 16.0f / 9.0f;
+}
+
+} // namespace
+
+PlaySceneServices& PlaySceneServices::Current() {
+    static PlaySceneServices services;
+    return services;
+}
+
+PlayDirector::PlayDirector() = default;
+PlayDirector::~PlayDirector() = default;
+
+void PlayDirector::Fail(const std::string& message) {
+    failure_ = message;
+    Engine::Log::Error("the play cannot start: " + message);
+    const auto& services = PlaySceneServices::Current();
+    if (services.ShowError) {
+        services.ShowError(message);
+    }
+    if (services.Leave) {
+        services.Leave();
+    }
+}
+
+void PlayDirector::Awake() {
+    const auto pack = Charts::BeatmapLauncher::CurrentResPack;
+    if (!pack) {
+        Fail("no chart was launched");
+        return;
+    }
+    std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> kso;
+    try {
+        pack->Load();
+        chart_ = pack->ChartModel;
+        // The whole song, decoded before the play starts.
+        kso = Sonvare::Audio::JuceKSOSourcePlayer::CreateFromBytes(Sonvare::Service::PlayerManager::Instance(),
+                                                                    pack->GetAudioClip().GetRawBytes(), 0.0f);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return;
+    }
+    Charts::BeatmapLoader::Playing = chart_.get();
+    Modifiers::ModifierManager::SetCache();
+    {
+        Audio::FullSongDecode decode(kso);
+        if (decode.Wait() == Audio::FullSongDecode::State::Failed) {
+            Fail(decode.Error());
+            return;
+        }
+    }
+    auto pair = kso->Detach();
+    songPlayer_ = pair.TakeSourcePlayer();
+    songBuffer_ = pair.TakeBuffer();
+    kso->Dispose();
+    song_ = std::make_unique<Audio::JuceSongPlayer>(*songPlayer_);
+
+    if (Audio::SndPlayer::Instance() == nullptr) {
+        // The built-in sounds ("resources:///Snd/<name>") from the content folder.
+        ownSnd_ = std::make_unique<Audio::SndPlayer>(
+            Sonvare::Service::PlayerManager::Instance(),
+            [](const std::string& uri) -> std::optional<std::vector<std::uint8_t>> {
+                const std::string scheme = "resources:///";
+                if (uri.rfind(scheme, 0) != 0) {
+                    return std::nullopt;
+                }
+                const auto asset = Engine::Resources::Load<Engine::TextAsset>(uri.substr(scheme.size()));
+                if (!asset) {
+                    return std::nullopt;
+                }
+                const auto bytes = asset->Bytes();
+                return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+            });
+        Audio::SndPlayer::SetInstance(ownSnd_.get());
+    }
+    try {
+        Judgements::PrepareSoundEffects(*Audio::SndPlayer::Instance());
+    } catch (const std::exception& e) {
+        // Hits then try again when played (and log when they cannot).
+        Engine::Log::Error(std::string("hit sounds not prepared: ") + e.what());
+    }
+    feedback_ = std::make_unique<Judgements::PlayFeedback>();
+    PlaySession::Options options;
+    options.LiveTime = &time_;
+    options.LiveSong = song_.get();
+    options.Pack = pack;
+    options.PlaySound = [](std::string_view name) {
+        if (auto* snd = Audio::SndPlayer::Instance()) {
+            snd->Play(name, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
+        }
+    };
+    session_ = std::make_unique<PlaySession>(*chart_, std::move(options));
+    view_ = std::make_unique<PlayView>(session_->Core().Field());
+    feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
+    hud_ = std::make_unique<HudView>(*session_, chart_->Title + "  " + chart_->Difficulty, kWorldHeight * Aspect(),
+                                     kWorldHeight);
+}
+
+void PlayDirector::Update() {
+    if (!session_) {
+        return;
+    }
+    session_->LiveFrame(Engine::Time::DeltaTime(), Engine::Input::GetKeyUp(Engine::KeyCode::Escape));
+    feedback_->Update(Engine::Time::DeltaTime());
+    view_->Sync();
+    hud_->Sync();
+}
+
+void PlayDirector::OnDestroy() {
+    if (feedback_) {
+        feedback_->EffectShown = nullptr;
+    }
+    hud_.reset();
+    view_.reset();
+    session_.reset();
+    feedback_.reset();
+    if (ownSnd_) {
+        Audio::SndPlayer::SetInstance(nullptr);
+        ownSnd_.reset();
+    }
+    song_.reset();
+    songPlayer_.reset();
+    songBuffer_.reset();
+    Charts::BeatmapLoader::Playing = nullptr;
+}
+
+void RegisterPlayScene() {
+    Engine::SceneManager::RegisterScene("PlayScene", [](Engine::Scene) {
+        auto* go = Engine::GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->GetTransform()->SetPosition({0, 0, -50});
+        auto* camera = go->AddComponent<Engine::Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(kWorldHeight / 2);
+        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor({0.02f, 0.03f, 0.06f, 1});
+        Charts::GameSettings::SetPlayArea(kWorldHeight * Aspect(), kWorldHeight, Engine::Platform::ScreenWidth(),
+                                          Engine::Platform::ScreenHeight(), 0.0f);
+        Engine::GameObject::Create("BeatmapLoader")->AddComponent<PlayDirector>();
+    });
+}
+
+void LaunchForTest(const std::string& chartId) {
+    Charts::BeatmapLauncher::LaunchGameplay(chartId, std::nullopt, std::nullopt);
+    Engine::SceneManager::LoadScene("PlayScene");
+}
+
+} // namespace Play

@@ -1,0 +1,83 @@
+// Play::PlayDirector and the scene "PlayScene": the launched chart parsed, its song decoded, and the play run, drawn and heard on the engine's frames.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "src/Audio/AudioTimeUpdater.h"
+#include "src/Audio/SndPlayer.h"
+#include "src/Play/PlaySession.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Corvik::Beatmaps {
+class BeatmapModel;
+}
+namespace Sonvare::Audio {
+class JuceAudioSourcePlayer;
+class JuceAudioBuffer;
+}
+namespace Judgements {
+class PlayFeedback;
+}
+
+
+namespace Play {
+
+class PlayView;
+class HudView;
+
+// What the play scene needs of the application around it; set once by its owner.
+struct PlaySceneServices {
+    // Shows a failure to the player (an error box); the scene is left afterwards.
+    std::function<void(const std::string& message)> ShowError;
+    // Leaves the play scene (back to the previous scene).
+    std::function<void()> Leave;
+
+    static PlaySceneServices& Current();
+};
+
+// The play scene's driver. Awake: the launched pack (BeatmapLauncher::CurrentResPack) is loaded
+// and its chart parsed, the song decoded whole on a worker (the wait ends with the error box and
+// leaves the scene when the decode failed), the hit sounds prepared, the session, the field view
+// and the HUD built. Each frame: the session's live frame (Escape pauses), the feedback, the view.
+class PlayDirector final : public Engine::Behaviour {
+public:
+    PlayDirector();
+    ~PlayDirector() override;
+
+    PlaySession* Session() { return session_.get(); }
+    // The failure that stopped the play's start, if any.
+    const std::optional<std::string>& Failure() const { return failure_; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Fail(const std::string& message);
+
+    std::optional<std::string> failure_;
+    std::shared_ptr<Corvik::Beatmaps::BeatmapModel> chart_;
+    std::unique_ptr<Sonvare::Audio::JuceAudioBuffer> songBuffer_;
+    std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> songPlayer_;
+    std::unique_ptr<Audio::ISongPlayer> song_;
+    Audio::EngineTimeSource time_;
+    std::unique_ptr<Judgements::PlayFeedback> feedback_;
+    // The sound service of this play when the application has none.
+    std::unique_ptr<Audio::SndPlayer> ownSnd_;
+    std::unique_ptr<PlaySession> session_;
+    std::unique_ptr<PlayView> view_;
+    std::unique_ptr<HudView> hud_;
+};
+
+// Registers the scene "PlayScene": a camera over the play area and the director.
+void RegisterPlayScene();
+
+// Launches a chart of the catalogue by id and loads "PlayScene" (the chart launch's services,
+// Charts::LaunchServices, must be set: catalogue, chart bytes, audio).
+void LaunchForTest(const std::string& chartId);
+
+} // namespace Play

@@ -1,0 +1,162 @@
+// Play::PlaySession: one play of a chart with its loop (pause, failure, end), session adapter (retries, summary, result music) and HUD.
+#pragma once
+
+#include "src/Judgements/HeadlessPlay.h"
+#include "src/Play/HudCounters.h"
+#include "src/Play/ResultHandOver.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Play {
+
+// The play of one chart, frame by frame on the headless play's clock (the window's scene runs
+// the same session on the engine's frames). Each frame: the scripted keys, the play loop's
+// update (combo title, fail progress, progress bar, failure, end of play, Escape), the late step
+// (clock, input, judgement, field), then the adapter (summary, result, field release) and the
+// HUD counters.
+//
+// The scene's animations are timed here: a retry's black screen lasts RetryAnimationSeconds
+// before the field is rebuilt, the countdown CountdownSeconds before the song resumes, the
+// summary SummaryAnimationSeconds (held while the song still plays) before the result screen.
+class PlaySession {
+public:
+    enum class SummaryStage { None, Summary, Finished };
+
+    struct Options {
+        float FrameRate = 60.0f;
+        // The gameplay setting TimeSavingRetryPolicy ("doubleclick" or another value).
+        std::string TimeSavingRetryPolicy = "none";
+        // The player tapped twice while the chart was launching.
+        bool DontSkipChart = false;
+        bool ForbiddenPause = false;
+        float RetryAnimationSeconds = 0.5f;
+        float CountdownSeconds = 3.0f;
+        float SummaryAnimationSeconds = 2.0f;
+        // Plays a sound by name with the UI preset ("Fail").
+        std::function<void(std::string_view)> PlaySound;
+        // The result music, loaded with the default summary clip; none: no result music.
+        Audio::ISongPlayer* ResultMusic = nullptr;
+        // The pack of the launch handed to the results (may be null).
+        std::shared_ptr<const Charts::BeatmapResPack> Pack;
+        // A live play on the engine's clocks and a real song (see HeadlessPlay::Options).
+        const Audio::ITimeSource* LiveTime = nullptr;
+        Audio::ISongPlayer* LiveSong = nullptr;
+    };
+
+    static constexpr float ResultMusicStart = 23.0f;
+    static constexpr float FireworkSeconds = 3.0f;
+
+    PlaySession(Corvik::Beatmaps::BeatmapModel& chart, Options options,
+                std::unique_ptr<Judgements::IJudgeInputDevice> device = nullptr);
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    // One frame with the scripted keys (each delivered at its song time; Escape releases pause).
+    void Frame(std::span<const Judgements::ScriptedKey> keys = {});
+    // One live frame of deltaTime seconds; escape: Escape was released this frame.
+    void LiveFrame(float deltaTime, bool escape);
+    // Frames until done() or the frame limit; returns whether done() became true.
+    bool RunUntil(const std::function<bool()>& done, std::span<const Judgements::ScriptedKey> keys = {},
+                  std::int32_t frameLimit = 60 * 600);
+
+    // The play loop.
+    void Pause();
+    bool IsFailed() const;
+    // The application lost focus / was paused: pauses once the music has reached 0.
+    void OnFocusLost();
+    bool PauseShown() const { return pauseShown_; }
+    bool Terminated() const { return terminated_; }
+    std::string_view ComboTip() const { return comboTip_; }
+    float Progress() const { return progress_; }
+    float DeadAniPro() const { return deadAniPro_; }
+    bool CanAutoPause() const { return canAutoPause_; }
+    std::int32_t Summaries() const { return summaries_; }
+    // The hit-point bar: shown while hit points drop, its filled part (0..1), its text (the hit
+    // points rounded up), red at 30 or below.
+    bool HPBarShown() const { return hpShown_; }
+    float HPFill() const { return hpFill_; }
+    std::string_view HPText() const { return {hpText_.data(), hpTextLength_}; }
+    bool HPRed() const { return hpRed_; }
+
+    // The session adapter.
+    void ContinuePlay();
+    bool CountdownActive() const { return countdown_ >= 0; }
+    void NormalRetry();
+    void SoftRetry();
+    // The rebuild the retry animations lead to.
+    void Retry();
+    bool Retrying() const { return retrying_; }
+    std::int32_t Retries() const { return retries_; }
+    bool ChartFinished() const { return chartFinished_; }
+    bool CanCollectResultInfo() const { return canCollectResultInfo_; }
+    bool ResultScreenShown() const { return resultScreenShown_; }
+    bool FireworkShown() const { return fireworkLeft_ > 0; }
+    bool PlayUIVisibility = true;
+    SummaryStage Stage() const { return stage_; }
+
+    // The HUD.
+    AccuracyCounter& Accuracy() { return accuracy_; }
+    ComboCounter& Combo() { return combo_; }
+    ScoreCounter& Score() { return score_; }
+    PauseButton& PauseBtn() { return pauseButton_; }
+    // The pause button's tap (pauses on the second tap).
+    void ClickPause();
+
+    Judgements::HeadlessPlay& Core() { return *play_; }
+    Judgements::JudgeResult& Result() { return Judgements::JudgeResult::Instance(); }
+
+private:
+    void Update(float deltaTime);
+    void AdapterUpdate(float deltaTime);
+    void ShowSummary(bool failed);
+    void EndWith(Judgements::ResultStatus status);
+    void PlaySummarySnd();
+    void StartResultUI();
+    void TimeSavingStart();
+    void StartHud();
+
+    Corvik::Beatmaps::BeatmapModel& chart_;
+    Options options_;
+    std::unique_ptr<Judgements::HeadlessPlay> play_;
+    AccuracyCounter accuracy_;
+    ComboCounter combo_;
+    ScoreCounter score_;
+    PauseButton pauseButton_;
+    std::string_view comboTip_;
+    std::int32_t playStatusCache_ = -1;
+    float progress_ = 0;
+    float deadAniPro_ = 0;
+    float deadClock_ = 0;
+    bool terminated_ = false;
+    bool canAutoPause_ = false;
+    bool pauseShown_ = false;
+    bool lstPlayUIVisibility_ = true;
+    float countdown_ = -1;
+    bool retrying_ = false;
+    float retryLeft_ = -1;
+    std::int32_t retries_ = 0;
+    std::int32_t summaries_ = 0;
+    SummaryStage stage_ = SummaryStage::None;
+    float summaryElapsed_ = 0;
+    bool waitForBGM_ = false;
+    bool resultPending_ = false;
+    bool resultScreenShown_ = false;
+    bool chartFinished_ = false;
+    float chartFinishedTime_ = 0;
+    bool canCollectResultInfo_ = false;
+    float fireworkLeft_ = 0;
+    bool liveEscape_ = false;
+    bool hpShown_ = false;
+    float lastHP_ = -1;
+    float hpFill_ = 1;
+    bool hpRed_ = false;
+    std::array<char, 4> hpText_{};
+    std::size_t hpTextLength_ = 0;
+};
+
+} // namespace Play

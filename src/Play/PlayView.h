@@ -1,0 +1,90 @@
+// Play::PlayView: the play field drawn with engine sprites: one object per line (its head bar) and per note, kept in step with the field.
+#pragma once
+
+#include "src/Judgements/HeadlessPlay.h"
+#include "src/Judgements/PlayFeedback.h"
+#include "src/Play/PlaySession.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Sprite;
+class SpriteRenderer;
+class TextRenderer;
+class ParticleSystem;
+enum class TextAnchor : std::uint8_t;
+}
+
+namespace Play {
+
+// Lines stand where the chart's animation puts them (design units scaled by the play area's
+// factors, GameSettings::SetPlayArea), under a field root turned to face the camera as the line
+// template's frame does (line x runs mirrored in the field's own frame), turned by their rotation; a note is a child of its line at its scroll distance along the line's flow axis,
+// so it falls onto the line's head bar as its time comes. Sprites: the content pack's
+// "Sprites/Line/Head" and "Sprites/Notes/<Kind>/{Default,Double,DefaultAP,DoubleAP}".
+class PlayView {
+public:
+    // Design size of a line's head bar and of a note (design units).
+    static constexpr float LineLength = 900.0f;
+    static constexpr float LineThickness = 8.0f;
+    static constexpr float NoteWidth = 120.0f;
+    static constexpr float NoteHeight = 24.0f;
+
+    explicit PlayView(Judgements::PlayField& field);
+    ~PlayView();
+    PlayView(const PlayView&) = delete;
+    PlayView& operator=(const PlayView&) = delete;
+
+    // Copies the field's positions, turns, opacity and visibility into the objects (after a frame).
+    void Sync();
+    // Shows a hit effect: a burst of sparks where the judged note meets its line, in the colour of
+    // the judgement (sparkles of taps and drags, a longer glow of holds, fractures' pass or
+    // explosion).
+    void ShowEffect(const Judgements::ShownEffect& effect);
+    // Live sparks (tests).
+    int SparkCount() const;
+    // The world position of a note's object and of a line's object.
+    Engine::Vector3 NoteWorldPosition(std::size_t note) const;
+    Engine::Vector3 LineWorldPosition(std::size_t line) const;
+
+private:
+    struct Part {
+        Engine::GameObject* Object = nullptr;
+        Engine::SpriteRenderer* Renderer = nullptr;
+    };
+    Judgements::PlayField& field_;
+    Engine::GameObject* root_ = nullptr;
+    std::vector<Part> lines_;
+    std::vector<Part> notes_;
+    std::vector<Engine::ParticleSystem*> sparks_;
+    std::size_t nextSpark_ = 0;
+};
+
+// The HUD of a play: score and accuracy at the top right, the combo and its title at the top
+// centre, the chart's title at the bottom left; texts taken from the session's counters.
+class HudView {
+public:
+    // worldWidth x worldHeight: the camera's view, centred on the origin.
+    HudView(PlaySession& session, std::string title, float worldWidth, float worldHeight);
+    ~HudView();
+    HudView(const HudView&) = delete;
+    HudView& operator=(const HudView&) = delete;
+    void Sync();
+
+private:
+    Engine::TextRenderer* Label(const char* name, float x, float y, float pixels, Engine::TextAnchor anchor);
+
+    PlaySession& session_;
+    Engine::GameObject* root_ = nullptr;
+    Engine::TextRenderer* score_ = nullptr;
+    Engine::TextRenderer* accuracy_ = nullptr;
+    Engine::TextRenderer* combo_ = nullptr;
+    Engine::TextRenderer* tip_ = nullptr;
+    float unitsPerPixel_ = 0.02f;
+};
+
+} // namespace Play

@@ -1,0 +1,151 @@
+// The scene "PlayScene" launched with a content-pack chart: its song decoded on a worker, the play
+// run on the engine's frames with the song on the Null device, to its end under AutoPlay.
+#include "src/Play/PlayScene.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/sdl/SdlDriver.h"
+#include "src/Charts/BeatmapResPack.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/Sonvare/Audio/JuceDeviceManager.h"
+#include "src/Sonvare/Service/PlayerManager.h"
+#include "tests/src/Judgements/ChartSupport.h"
+#include "tests/support/GlSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ContentBytes(const std::string& uri, const std::string& extension) {
+    const auto path = std::filesystem::path(ORVANE_BUILD_CONTENT_DIR) /
+                      (uri.substr(std::string("resources:///").size()) + extension);
+    if (!std::filesystem::exists(path)) {
+        return std::nullopt;
+    }
+    const std::string text = TestSupport::ReadFile(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+class PlaySceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::SdlDriverOptions options;
+        options.Width = 960;
+        options.Height = 540;
+        std::string reason;
+        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
+        if (!driver) {
+            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
+        }
+        started_ = true;
+        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
+        auto& device = Sonvare::Service::PlayerManager::Instance().DeviceMgr();
+        device.SetCurrentOutputDeviceType("Null");
+        device.SetCurrentOutputDeviceName("Null Output (Manual Clock)");
+        device.Initialize();
+        auto& s = Charts::LaunchServices::Current();
+        s = {};
+        s.GetChartInfo = [](const std::string& id) {
+            if (id != kChart) {
+                throw std::out_of_range(id);
+            }
+            Charts::LaunchChart level;
+            level.BeatmapID = id;
+            level.BeatmapUri = "resources:///Songs/first_light/Drizzle";
+            level.Difficulty = "Drizzle";
+            level.DifficultyValue = "1";
+            level.MetaData.Title = "First Light";
+            level.MetaData.AudioUri = "resources:///Songs/first_light/audio";
+            return level;
+        };
+        s.LoadChartBytes = [](const std::string& uri) { return ContentBytes(uri, ".bytes"); };
+        s.LoadAudio = [](const std::string& uri) -> std::shared_ptr<Sonvare::Model::KsoAudio> {
+            auto bytes = ContentBytes(uri, ".kso");
+            if (!bytes) {
+                return nullptr;
+            }
+            return std::make_shared<Sonvare::Model::KsoAudio>(Sonvare::Model::KsoAudioClip::FromRawBytes(
+                std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes))));
+        };
+        Play::RegisterPlayScene();
+    }
+    void TearDown() override {
+        Charts::LaunchServices::Current() = {};
+        Play::PlaySceneServices::Current() = {};
+        if (started_) {
+            Engine::Application::Shutdown();
+        }
+    }
+    // One engine frame with the audio device playing the frame's samples.
+    void Step() {
+        Sonvare::Service::PlayerManager::Instance().DeviceMgr().RenderNullOutput(800);
+        Engine::Application::Step();
+    }
+    static constexpr const char* kChart = "364be32e-f685-4efb-80b5-64281c93939d";
+    bool started_ = false;
+};
+
+Play::PlayDirector* Director() {
+    for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (auto* director = root->GetComponent<Play::PlayDirector>()) {
+            return director;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(PlaySceneTest, ALaunchedChartPlaysToItsEndInThePlayScene) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    Play::LaunchForTest(kChart);
+    Step();
+    auto* director = Director();
+    ASSERT_NE(director, nullptr);
+    ASSERT_FALSE(director->Failure()) << *director->Failure();
+    Play::PlaySession* session = director->Session();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->ComboTip(), "AUTOPLAY");
+    int frames = 0;
+    bool shot = false;
+    while (session->Result().Status == Judgements::ResultStatus::None && frames < 60 * 240) {
+        Step();
+        ++frames;
+        if (!shot && Audio::AudioTimeUpdater::Time() > 20.0f) {
+            shot = true;
+            Engine::Screenshot::RequestWindowCapture([](const Engine::PixelImage& image) {
+                std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
+                image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "play-scene.png");
+            });
+        }
+    }
+    EXPECT_EQ(session->Result().Status, Judgements::ResultStatus::Clear);
+    EXPECT_EQ(session->Result().Score(), 1'010'000);
+    // The song played on the device: the clock followed it past 20 s.
+    EXPECT_TRUE(shot);
+}
+
+// Bytes that are no song: the start ends with the error box and leaves the scene.
+TEST_F(PlaySceneTest, ASongThatCannotBeDecodedEndsTheStartWithTheErrorBox) {
+    std::vector<std::string> errors;
+    int leaves = 0;
+    Play::PlaySceneServices::Current().ShowError = [&](const std::string& m) { errors.push_back(m); };
+    Play::PlaySceneServices::Current().Leave = [&] { ++leaves; };
+    Charts::LaunchServices::Current().LoadAudio = [](const std::string&) {
+        return std::make_shared<Sonvare::Model::KsoAudio>(Sonvare::Model::KsoAudioClip::FromRawBytes(
+            std::make_shared<const std::vector<std::uint8_t>>(64, 0x55)));
+    };
+    Play::LaunchForTest(kChart);
+    Step();
+    auto* director = Director();
+    ASSERT_NE(director, nullptr);
+    ASSERT_TRUE(director->Failure());
+    EXPECT_EQ(director->Session(), nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{*director->Failure()});
+    EXPECT_EQ(leaves, 1);
+}

@@ -1,0 +1,142 @@
+// A content-pack chart played and drawn: frames of the lead-in and of mid-chart saved as PNGs, and
+// note and line pixels where the field puts them.
+#include "src/Play/PlayView.h"
+#include "src/Judgements/PlayFeedback.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/sdl/SdlDriver.h"
+#include "src/Charts/GameSettings.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/Play/PlaySession.h"
+#include "tests/src/Judgements/ChartSupport.h"
+#include "tests/src/Play/PlaySupport.h"
+#include "tests/support/GlSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// 960 x 540 pixels; the camera shows 10 world units of height (17.78 of width): world (0, 0) is
+// pixel (480, 270), 54 pixels a unit.
+constexpr int Width = 960, Height = 540;
+constexpr float WorldHeight = 10.0f;
+constexpr float WorldWidth = WorldHeight * Width / Height;
+constexpr float PixelsPerUnit = Height / WorldHeight;
+
+class PlayViewRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::SdlDriverOptions options;
+        options.Width = Width;
+        options.Height = Height;
+        std::string reason;
+        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
+        if (!driver) {
+            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
+        }
+        started_ = true;
+        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
+        auto* go = Engine::GameObject::Create("Camera");
+        go->SetTag("MainCamera");
+        go->GetTransform()->SetPosition({0, 0, -10});
+        auto* camera = go->AddComponent<Engine::Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(WorldHeight / 2);
+        Charts::GameSettings::SetPlayArea(WorldWidth, WorldHeight, Width, Height, 0.0f);
+        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor({0.02f, 0.03f, 0.06f, 1});
+    }
+    void TearDown() override {
+        Charts::GameSettings::SetPlayArea(1920, 1080, 1920, 1080, 0.0f);
+        if (started_) {
+            Engine::Application::Shutdown();
+        }
+    }
+    Engine::PixelImage Capture() {
+        Engine::PixelImage captured;
+        Engine::Screenshot::RequestWindowCapture([&](const Engine::PixelImage& image) { captured = image; });
+        Engine::Application::Step();
+        return captured;
+    }
+    static std::filesystem::path Output(const std::string& name) {
+        std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
+        return std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / name;
+    }
+    static Engine::Vector2Int Pixel(Engine::Vector3 world) {
+        return {Width / 2 + static_cast<int>(world.x * PixelsPerUnit), Height / 2 + static_cast<int>(world.y * PixelsPerUnit)};
+    }
+    static bool Lit(Engine::Color32 c) { return c.r + c.g + c.b > 120; }
+    bool started_ = false;
+};
+
+TEST_F(PlayViewRender, AContentChartDrawsNotesFallingOntoMovingLines) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    auto chart = PlayTest::ContentChart();
+    Judgements::PlayFeedback feedback;
+    Play::PlaySession session(chart, {});
+    Play::PlayView view(session.Core().Field());
+    feedback.EffectShown = [&](const Judgements::ShownEffect& e) { view.ShowEffect(e); };
+    Play::HudView hud(session, "First Light  Drizzle 1", WorldWidth, WorldHeight);
+
+    session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= -1.5f; });
+    view.Sync();
+    hud.Sync();
+    const auto leadIn = Capture();
+    ASSERT_EQ(leadIn.width, Width);
+    leadIn.WritePng(Output("play-lead-in.png"));
+
+    const float length = session.Core().Player().Length();
+    // Stop in the frame of a hit, so that its sparks show.
+    std::int32_t serial = session.Result().JudgeSerial();
+    session.RunUntil([&] {
+        const bool hit = session.Result().JudgeSerial() != serial;
+        serial = session.Result().JudgeSerial();
+        feedback.Update(1.0f / 60.0f);
+        return Audio::AudioTimeUpdater::Time() >= length * 0.4f && hit;
+    });
+    for (int i = 0; i < 3; ++i) {
+        Engine::Application::Step(); // the sparks fly out
+    }
+    view.Sync();
+    hud.Sync();
+    const auto mid = Capture();
+    mid.WritePng(Output("play-mid-chart.png"));
+
+    // Lines stand where the field puts them, notes on screen where their distance puts them.
+    int lines = 0;
+    for (std::size_t i = 0; i < session.Core().Field().Lines.size(); ++i) {
+        const auto px = Pixel(view.LineWorldPosition(i));
+        if (px.x < 2 || px.y < 2 || px.x >= Width - 2 || px.y >= Height - 2 ||
+            session.Core().Field().Lines[i]->alpha < 0.5f) {
+            continue;
+        }
+        ++lines;
+        EXPECT_TRUE(Lit(mid.At(px.x, px.y))) << "line " << i << " at " << px.x << "," << px.y;
+    }
+    EXPECT_GT(lines, 0);
+    int notes = 0;
+    for (std::size_t i = 0; i < session.Core().Field().Notes.size(); ++i) {
+        const auto& note = *session.Core().Field().Notes[i];
+        if (note.LayerCache != 0 || note.alpha < 0.9f || note.x < 0.4f ||
+            note.Status == GamePlay::HitStatus::Completed) {
+            continue;
+        }
+        const auto px = Pixel(view.NoteWorldPosition(i));
+        if (px.x < 2 || px.y < 2 || px.x >= Width - 2 || px.y >= Height - 2) {
+            continue;
+        }
+        ++notes;
+        EXPECT_TRUE(Lit(mid.At(px.x, px.y))) << "note " << i << " at " << px.x << "," << px.y;
+    }
+    EXPECT_GT(notes, 0);
+    EXPECT_GT(view.SparkCount(), 0);
+    // A corner far from the field stays the background.
+    EXPECT_FALSE(Lit(mid.At(3, 3)));
+}
+
+} // namespace
