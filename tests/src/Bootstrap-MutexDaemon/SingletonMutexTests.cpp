@@ -61,7 +61,8 @@ TEST(SingletonFileLock, AHolderThatEndsWithoutDisposingFreesTheLock) {
 TEST(SingletonFileLock, UnopenableFileAndTheFactoryRefuse) {
     OrvaneSingletonFileLock lock("/nonexistent-folder/.lock");
     EXPECT_FALSE(lock.TryAcquire());
-    EXPECT_THROW(Bootstrap::OrvaneSingletonMutexFactory::MakeSingletonMutex(), Bootstrap::NotSupportedException);
+    EXPECT_THROW(Bootstrap::OrvaneSingletonMutexFactory::MakeSingletonMutex(),
+                 Bootstrap::NotSupportedException);
 }
 
 } // namespace
