@@ -15,11 +15,12 @@ WindowTitleManager& WindowTitleManager::Instance() {
     return instance;
 }
 
+std::string WindowTitleManager::PrefixFor(const Common::Model::SemanticVersionModel& version) {
+    return Common::Model::SemanticVersionModelExtension::IsPrerelease(version) ? "Orvane Beta" : "Orvane";
+}
+
 const std::string& WindowTitleManager::TitlePrefix() {
-    static const std::string prefix = Common::Model::SemanticVersionModelExtension::IsPrerelease(
-                                          Util::ApplicationVersion::VersionInfo().StructuredVersion)
-                                          ? "Orvane Beta"
-                                          : "Orvane";
+    static const std::string prefix = PrefixFor(Util::ApplicationVersion::VersionInfo().StructuredVersion);
     return prefix;
 }
 

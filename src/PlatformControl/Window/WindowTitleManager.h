@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "src/Common/Model/VersionModel.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,8 @@ public:
 
     // "Orvane Beta" for a prerelease build, else "Orvane"; computed once.
     static const std::string& TitlePrefix();
+    // The prefix of a build version: "Orvane Beta" when it has a prerelease part, else "Orvane".
+    static std::string PrefixFor(const Common::Model::SemanticVersionModel& version);
     // The title shown for a state: the prefix, then " - " and the place (the prefix alone at start-up).
     static std::string TitleFor(WindowTitleState state);
     // Sets the window title through libCorvik (a failure is only logged).

@@ -51,6 +51,19 @@ TEST_F(WindowTitle, DaemonReportsItsSceneAndTheWindowShowsIt) {
     EXPECT_EQ(WindowTitleDaemon::GetSceneName("Garden"), WindowTitleState::Garden);
 }
 
+TEST(WindowTitlePrefix, PrereleaseBuildsAreBeta) {
+    struct Case {
+        std::string prerelease;
+        std::string prefix;
+    };
+    for (const Case& c : {Case{"", "Orvane"}, Case{"   ", "Orvane"}, Case{"beta.2", "Orvane Beta"}}) {
+        Common::Model::SemanticVersionModel version;
+        version.Major = 1;
+        version.Prerelease = c.prerelease;
+        EXPECT_EQ(WindowTitleManager::PrefixFor(version), c.prefix) << "'" << c.prerelease << "'";
+    }
+}
+
 TEST_F(WindowTitle, ScreensReportTheirOwnStates) {
     WindowTitleManager::Instance().SetTitleState(WindowTitleState::SongListLoaded);
     EXPECT_EQ(Engine::Screen::Title(), WindowTitleManager::TitlePrefix() + " - Song List");
