@@ -1,0 +1,179 @@
+// The title's layered background.
+#include "src/Bootstrap/Title/LaunchScreenBackground.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "src/Corvik/Images/Veximg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace Title {
+
+Engine::Vector2 Vector2Interpolator::UpdateAndGetVector2(Engine::Vector2 target, float deltaTime) {
+    tar_ = target;
+    if (time_ <= 0) {
+        begin_ = cur_;
+        time_ = Interval;
+        delta_ = {(target.x - begin_.x) / 10, (target.y - begin_.y) / 10};
+    }
+    // The frame's time counts before the value is taken, and a segment ends at its tenth: a step
+    // that opened a segment with the value unmoved would leave the layers still at 60 frames a
+    // second and below, where every frame opens a new segment.
+    time_ -= deltaTime;
+    const float share = std::min(1.0f, 1 - time_ / Interval);
+    cur_ = {begin_.x + delta_.x * share, begin_.y + delta_.y * share};
+    return cur_;
+}
+
+ParallaxDaemon& ParallaxDaemon::Instance() {
+    static ParallaxDaemon daemon;
+    return daemon;
+}
+
+int LaunchScreenBackground::PictureIndexOfHour(int hour) {
+    if (hour >= 5 && hour <= 8)
+        return 0;
+    if (hour >= 9 && hour <= 15)
+        return 1;
+    if (hour >= 16 && hour <= 18)
+        return 2;
+    return 3;
+}
+
+int LaunchScreenBackground::getPictureIdx() const {
+    if (TestHour != -1)
+        return PictureIndexOfHour(TestHour);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return PictureIndexOfHour(local.tm_hour);
+}
+
+void LaunchScreenBackground::SetRainIntensity() {
+    rain_ = RainIntensity[static_cast<std::size_t>(getPictureIdx())];
+}
+
+void LaunchScreenBackground::ShowLayer(Engine::Image* image, const std::string& path,
+                                       std::shared_ptr<Corvik::Images::Veximg>& slot) {
+    if (!image)
+        return;
+    const auto asset = Engine::Resources::Load<Engine::TextAsset>(path);
+    if (!asset) {
+        image->GetGameObject()->SetActive(false);
+        return;
+    }
+    slot = Corvik::Images::Veximg::FromTextAsset(*asset);
+    image->SetSprite(slot->ToSprite(true));
+}
+
+void LaunchScreenBackground::Awake() {
+    Instance = this;
+    const int index = getPictureIdx();
+    // Desktop systems have no base offset (phones and pads shift by their own positions).
+    const Engine::Vector2 base{0, 0};
+    Engine::Log::Info(std::string("Base position: {\"x\":0.0,\"y\":0.0}"));
+    const std::string folder = std::string("Title/") + Pictures[static_cast<std::size_t>(index)] + "/";
+    ShowLayer(Bg, folder + "Background", bgVeximg_);
+    ShowLayer(Fg, folder + "Foreground", fgVeximg_);
+    ShowLayer(Chara, folder + "Character", charaVeximg_);
+    ShowLayer(Ref, folder + "Reflection", refVeximg_);
+    if (!Blur)
+        throw std::runtime_error("the title background has no blur mask layer");
+    const auto mask = Engine::Resources::LoadOrThrow<Engine::TextAsset>(folder + "BlurMask");
+    blurVeximg_ = Corvik::Images::Veximg::FromTextAsset(*mask);
+    Blur->SetSprite(blurVeximg_->ToSprite(true));
+    for (Engine::Image* placed : {Bg, Fg, Chara})
+        if (placed)
+            placed->GetRectTransform()->SetAnchoredPosition(base);
+    Blur->GetRectTransform()->SetAnchoredPosition({base.x / 1.1f, base.y / 1.1f});
+    struct Range {
+        Engine::Image* image;
+        Engine::Vector2 position;
+        float scale;
+    };
+    moverCount_ = 0;
+    for (const Range& r :
+         {Range{Bg, {10, 5}, 0.01f}, Range{Fg, {40, 10}, 0.02f}, Range{Chara, {20, 5}, 0.015f}}) {
+        if (!r.image)
+            continue;
+        BackgroundMover& mover = movers_[static_cast<std::size_t>(moverCount_++)];
+        mover = BackgroundMover{};
+        mover.BindTransform = r.image->GetRectTransform();
+        mover.AutoMoveAnimator = r.image->GetGameObject()->GetComponent<Engine::Animator>();
+        mover.PositionRange = r.position;
+        mover.ScaleRange = {r.scale, r.scale};
+        mover.BasePosition = base;
+        mover.PositionInterpolator.SetCurrentVector2(base);
+        mover.ScaleInterpolator.SetCurrentVector2({1.05f, 1.05f});
+    }
+    SetRainIntensity();
+}
+
+void LaunchScreenBackground::BackgroundMover::Step(float x, float y, bool autoMove, float deltaTime) {
+    if (!BindTransform)
+        return;
+    if (!autoMove) {
+        const Engine::Vector2 target{x * PositionRange.x + BasePosition.x,
+                                     y * PositionRange.y + BasePosition.y};
+        BindTransform->SetAnchoredPosition(PositionInterpolator.UpdateAndGetVector2(target, deltaTime));
+        const float m = std::sqrt(x * x + y * y);
+        const Engine::Vector2 s = ScaleInterpolator.UpdateAndGetVector2(
+            {1.05f + ScaleRange.x * m, 1.05f + ScaleRange.y * m}, deltaTime);
+        BindTransform->SetLocalScale({s.x, s.y, 0});
+        return;
+    }
+    if (!AutoMoveAnimator || !AutoMoveAnimator->IsActiveAndEnabled())
+        return;
+    const Engine::Vector2 now = BindTransform->AnchoredPosition();
+    BindTransform->SetAnchoredPosition(PositionInterpolator.UpdateAndGetVector2(
+        {now.x + BasePosition.x, now.y + BasePosition.y}, deltaTime));
+    const Engine::Vector3 scale = BindTransform->LocalScale();
+    const Engine::Vector2 s = ScaleInterpolator.UpdateAndGetVector2({scale.x, scale.y}, deltaTime);
+    BindTransform->SetLocalScale({s.x, s.y, 0});
+}
+
+void LaunchScreenBackground::LateUpdate() {
+    const auto& parallax = ParallaxDaemon::Instance();
+    const float x = parallax.X, y = parallax.Y;
+    const float dt = Engine::Time::DeltaTime();
+    if (std::fabs(x - lstX_) <= 0.0001f && std::fabs(y - lstY_) <= 0.0001f) {
+        idleTime_ += dt;
+        if (idleTime_ > 1.5f)
+            autoMove_ = true;
+    } else {
+        idleTime_ = 0;
+        autoMove_ = false;
+    }
+    lstX_ = x;
+    lstY_ = y;
+    for (int i = 0; i < moverCount_; ++i)
+        movers_[static_cast<std::size_t>(i)].Step(x, y, autoMove_, dt);
+}
+
+void LaunchScreenBackground::DisposeImages() {
+    for (auto* slot : {&bgVeximg_, &fgVeximg_, &charaVeximg_, &refVeximg_, &blurVeximg_})
+        if (*slot) {
+            (*slot)->Dispose();
+            slot->reset();
+        }
+}
+
+void LaunchScreenBackground::OnDisable() {
+    DisposeImages();
+}
+
+void LaunchScreenBackground::OnDestroy() {
+    DisposeImages();
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+} // namespace Title

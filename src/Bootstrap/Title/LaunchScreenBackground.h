@@ -1,0 +1,96 @@
+// Title::LaunchScreenBackground: the title's layered picture chosen by the hour (background,
+// foreground, character, reflection, blur mask), whose three front layers drift with the
+// parallax values or, after 1.5 s without a change, follow their own animation.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace Engine {
+class Image;
+class RectTransform;
+class Animator;
+} // namespace Engine
+
+namespace Corvik::Images {
+class Veximg;
+}
+
+namespace Title {
+
+// Moves a value a tenth of the remaining way every 1/60 s, linearly within each step.
+class Vector2Interpolator {
+public:
+    static constexpr float Interval = 1.0f / 60.0f;
+    Engine::Vector2 UpdateAndGetVector2(Engine::Vector2 target, float deltaTime);
+    void SetCurrentVector2(Engine::Vector2 value) { cur_ = value; }
+    Engine::Vector2 Current() const { return cur_; }
+
+private:
+    Engine::Vector2 begin_{}, delta_{}, tar_{}, cur_{};
+    float time_ = 0;
+};
+
+// The process-wide tilt reading. Desktop systems have no attitude sensor, so it stays disabled
+// and X and Y stay 0.
+struct ParallaxDaemon {
+    static constexpr float Damping = 0.05f;
+    float X = 0, Y = 0;
+    bool disabled = true;
+    static ParallaxDaemon& Instance();
+    void SetX(float value) { X = Damp(X, value, Damping); }
+    void SetY(float value) { Y = Damp(Y, value, Damping); }
+    static float Damp(float current, float target, float damping) {
+        return current + (target - current) * damping;
+    }
+};
+
+class LaunchScreenBackground : public Engine::Behaviour {
+public:
+    static inline LaunchScreenBackground* Instance = nullptr;
+    // The folder of each picture index under "Title/".
+    static constexpr std::array<const char*, 4> Pictures = {"Morning", "Day", "Evening", "Night"};
+
+    // Picture index of an hour: 5–8 → 0, 9–15 → 1, 16–18 → 2, else 3.
+    static int PictureIndexOfHour(int hour);
+    // TestHour when it is not −1, else the local clock's hour.
+    int getPictureIdx() const;
+    void SetRainIntensity();
+    float RainIntensityNow() const { return rain_; }
+
+    int TestHour = -1;
+    std::array<float, 4> RainIntensity = {0.3f, 0.1f, 0.5f, 0.8f};
+    Engine::Image *Bg = nullptr, *Fg = nullptr, *Chara = nullptr, *Ref = nullptr, *Blur = nullptr;
+
+    bool AutoMove() const { return autoMove_; }
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    struct BackgroundMover {
+        Vector2Interpolator PositionInterpolator, ScaleInterpolator;
+        Engine::Vector2 PositionRange{}, ScaleRange{}, BasePosition{};
+        Engine::RectTransform* BindTransform = nullptr;
+        Engine::Animator* AutoMoveAnimator = nullptr;
+        void Step(float x, float y, bool autoMove, float deltaTime);
+    };
+    void ShowLayer(Engine::Image* image, const std::string& path,
+                   std::shared_ptr<Corvik::Images::Veximg>& slot);
+    void DisposeImages();
+
+    std::shared_ptr<Corvik::Images::Veximg> bgVeximg_, fgVeximg_, charaVeximg_, refVeximg_, blurVeximg_;
+    std::array<BackgroundMover, 3> movers_{};
+    int moverCount_ = 0;
+    float lstX_ = 0, lstY_ = 0, idleTime_ = 0, rain_ = 0;
+    bool autoMove_ = true;
+};
+
+} // namespace Title

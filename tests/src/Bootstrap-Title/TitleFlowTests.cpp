@@ -1,0 +1,263 @@
+// The splash and the title screen driven headless by scripted mouse taps: what the first and the
+// second tap do, where a new and a returning player go, the splash's skip rules, a second visit,
+// the launch override; the agreements' order; the background's picture index and movers.
+#include "src/Bootstrap/Title/LaunchScreenBackground.h"
+#include "src/Bootstrap/Title/StartupTitleScene.h"
+#include "src/Bootstrap/Title/TitleScreens.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Image.h"
+#include "src/Agreements/AgreementManager.h"
+#include "tests/src/Quenta/QuentaFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Title;
+
+// "Startup" with the splash and title, stand-ins of "MainScene" and "Settings", the services
+// replaced by recorders, and taps played in through the input system.
+class TitleFlow : public QuentaTest::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        LoginController::Login = false;
+        LoginController::IsSplashScreenDone = false;
+        auto& s = TitleServices::Current();
+        s = TitleServices::Defaults();
+        s.ReadWarnings = [this] { return readWarnings_; };
+        s.SetReadWarnings = [this] { readWarnings_ = true; };
+        s.IsCN = [this] { return cn_; };
+        s.CollectAndPopupNotifications = [this](std::function<void()> done) {
+            events_.push_back("notices");
+            done();
+        };
+        s.PlayInterfaceSound = [this](const std::string& sound) { events_.push_back("sound " + sound); };
+        s.HasAchievedComplete = [this](const std::string& chart) {
+            return chart == LaunchScreenController::TutorialChart && tutorialDone_;
+        };
+        s.SetSettingsPreSelectPage = [this](const std::string& page) { events_.push_back("page " + page); };
+        s.RunScene = [this](const std::string& scene, const std::string& previous,
+                            DeepLink::LinkLoading loading) {
+            events_.push_back("run " + scene + " from [" + previous + "]" +
+                              (loading == DeepLink::LinkLoading::BlackLoading ? " black" : ""));
+            Engine::SceneManager::LoadScene(scene);
+        };
+        s.WakeUpLink = [this] { events_.push_back("wake link"); };
+        Engine::SceneManager::RegisterScene(
+            "Startup", [this](Engine::Scene) { objects_ = BuildStartupTitle("MainScene", 10); });
+        for (const char* stand : {"MainScene", "Settings"})
+            Engine::SceneManager::RegisterScene(stand, [](Engine::Scene) {});
+        Agreements::AgreementManager::Agreements().clear();
+        Engine::InputSystem::Install();
+        input_.Attach();
+    }
+    void TearDown() override {
+        input_.Detach();
+        taps_.clear();
+        TitleServices::Current() = TitleServices::Defaults();
+        Agreements::AgreementManager::Agreements().clear();
+        Agreements::AgreementManager::Dialog() = nullptr;
+        EngineFixture::TearDown();
+    }
+    // A mouse tap in the next frame.
+    void Tap() {
+        auto tap = std::make_unique<Engine::ScriptedInputSource>();
+        tap->SetOrigin(Engine::Clock::NowNanoseconds());
+        tap->MouseButton(0, true, {960, 540}, 0.01).MouseButton(0, false, {960, 540}, 0.02);
+        tap->Attach();
+        Frames(1);
+        taps_.push_back(std::move(tap));
+    }
+    static std::string Active() { return Engine::SceneManager::GetActiveScene().Name(); }
+    // Runs frames until the title screen shows; false when it never does within seconds.
+    bool UntilTitle(float seconds = 12) {
+        return Engine::Application::RunUntil([&] { return objects_.TitleScreen->ActiveSelf(); },
+                                             static_cast<int>(seconds / Frame));
+    }
+
+    Engine::ScriptedInputSource input_;
+    std::vector<std::unique_ptr<Engine::ScriptedInputSource>> taps_;
+    StartupTitleObjects objects_;
+    std::vector<std::string> events_;
+    bool readWarnings_ = false, cn_ = false, tutorialDone_ = false;
+};
+
+TEST_F(TitleFlow, TwoTapsStartTheGameOnTheNewAndTheReturningPlayersRoute) {
+    struct Case {
+        bool tutorialDone;
+        std::vector<std::string> expected;
+        std::string scene;
+    };
+    const std::string sound = std::string("sound ") + LaunchScreenController::StartSound;
+    const std::vector<Case> cases = {
+        {false,
+         {"notices", sound, "page Offset", "run Settings from [PlayScene] black", "wake link"},
+         "Settings"},
+        {true, {"notices", sound, "run MainScene from []", "wake link"}, "MainScene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tutorialDone ? "returning player" : "new player");
+        LoginController::Login = false;
+        readWarnings_ = false;
+        tutorialDone_ = c.tutorialDone;
+        events_.clear();
+        Engine::SceneManager::LoadScene("Startup");
+        Frames(2);
+        Tap(); // a first-time player cannot skip the splash
+        EXPECT_FALSE(LoginController::IsSplashScreenDone);
+        ASSERT_TRUE(UntilTitle());
+        EXPECT_TRUE(readWarnings_) << "the warnings were read to the end";
+        Frames(4); // 0.5 s into the intro
+        EXPECT_FALSE(objects_.Launch->IsSkiped());
+        Tap();
+        EXPECT_TRUE(objects_.Launch->IsSkiped());
+        const auto intro = objects_.TitleAnimator->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(intro.IsName("StartupAnimation"));
+        // Seeked to 0.8484849, then advanced by this frame's time.
+        EXPECT_NEAR(intro.NormalizedTime, 0.8484849f + Frame / IntroLength, 1e-4f);
+        EXPECT_EQ(events_, std::vector<std::string>{"notices"}) << "the first tap only skips";
+        Tap();
+        EXPECT_TRUE(objects_.Launch->IsPlayed());
+        EXPECT_TRUE(objects_.TitleAnimator->IsInState("StartGame"));
+        Tap(); // later taps do nothing
+        ASSERT_TRUE(Engine::Application::RunUntil([&] { return Active() == c.scene; }, 20));
+        EXPECT_EQ(events_, c.expected);
+    }
+}
+
+TEST_F(TitleFlow, TheIntroEndsOnItsOwnAndTheNextTapStarts) {
+    tutorialDone_ = true;
+    Engine::SceneManager::LoadScene("Startup");
+    ASSERT_TRUE(UntilTitle());
+    Frames(static_cast<int>(IntroLength / Frame) + 2);
+    EXPECT_TRUE(objects_.Launch->IsSkiped());
+    Tap();
+    EXPECT_TRUE(objects_.Launch->IsPlayed());
+}
+
+TEST_F(TitleFlow, AReturningPlayerSkipsTheSplashOnceTheAudioLogoWasShown) {
+    struct Case {
+        bool cn;
+        float earliestSkip; // seconds into the splash
+    };
+    for (const Case c : {Case{false, 3.0f}, Case{true, 3.5f}}) {
+        SCOPED_TRACE(c.cn ? "China region" : "elsewhere");
+        LoginController::Login = false;
+        LoginController::IsSplashScreenDone = false;
+        readWarnings_ = true;
+        cn_ = c.cn;
+        Engine::SceneManager::LoadScene("Startup");
+        EXPECT_TRUE(objects_.Login->CanSkip());
+        Frames(static_cast<int>(c.earliestSkip / Frame) - 2);
+        Tap(); // too early
+        EXPECT_FALSE(LoginController::IsSplashScreenDone);
+        EXPECT_TRUE(objects_.Splash->ActiveSelf());
+        Frames(2);
+        EXPECT_TRUE(LoginController::IsSplashScreenDone);
+        Tap();
+        EXPECT_FALSE(objects_.Login->CanSkip());
+        Frames(2);
+        EXPECT_FALSE(objects_.Splash->ActiveSelf()) << "jumped to the end of the splash";
+        EXPECT_TRUE(objects_.TitleScreen->ActiveSelf());
+    }
+}
+
+TEST_F(TitleFlow, ASecondVisitShowsTheTitleAtOnceAndAnOverrideRunsOnce) {
+    Engine::SceneManager::LoadScene("Startup");
+    ASSERT_TRUE(UntilTitle());
+    events_.clear();
+    Engine::SceneManager::LoadScene("Startup"); // again in this process: no splash
+    EXPECT_FALSE(objects_.Splash->ActiveSelf());
+    EXPECT_TRUE(objects_.TitleScreen->ActiveSelf());
+    int overrides = 0;
+    LaunchScreenController::OverrideLaunchAction([&] { ++overrides; });
+    objects_.Launch->LoadFirstScene();
+    objects_.Launch->LoadFirstScene();
+    EXPECT_EQ(overrides, 1);
+    EXPECT_EQ(events_,
+              (std::vector<std::string>{"page Offset", "run Settings from [PlayScene] black", "wake link"}))
+        << "the override woke no link; the next start took the normal road";
+}
+
+TEST_F(TitleFlow, AgreementsOneAfterAnotherThenTheNotices) {
+    using Agreements::AgreementManager;
+    EXPECT_TRUE(AgreementManager::IsAllAgreementAccepted({})) << "desktop builds carry no agreement";
+    std::vector<Agreements::AgreementRecord> records = {{"privacy_policy-zh", "", "", 2025082304}};
+    AgreementManager::Agreements() = {{"privacy_policy-zh", 2026031701, "region is cn"},
+                                      {"privacy_policy-en", 2025082304, "region is not cn"},
+                                      {"eula", 2025082304, ""}};
+    AgreementManager::Records() = [&] { return records; };
+    AgreementManager::IsCN() = [&] { return cn_; };
+    std::vector<std::function<void()>> accept;
+    AgreementManager::Dialog() = [&](const Agreements::AgreementData& a, std::function<void()> callback) {
+        events_.push_back("show " + a.ID);
+        accept.push_back([&records, a, callback] {
+            auto found =
+                std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.ID == a.ID; });
+            if (found == records.end())
+                found = records.insert(records.end(), {a.ID, "", "", 0});
+            found->AgreementVersion = a.VersionCode; // an older record is updated, not duplicated
+            callback();
+        });
+    };
+    cn_ = true;
+    Engine::SceneManager::LoadScene("Startup");
+    Frames(static_cast<int>(SplashLength / Frame) + 2);
+    EXPECT_EQ(events_, std::vector<std::string>{"show privacy_policy-zh"})
+        << "an older version does not count";
+    accept.back()();
+    EXPECT_EQ(events_, (std::vector<std::string>{"show privacy_policy-zh", "show eula"}));
+    EXPECT_FALSE(objects_.TitleScreen->ActiveSelf());
+    accept.back()();
+    EXPECT_EQ(events_.back(), "notices");
+    EXPECT_TRUE(objects_.TitleScreen->ActiveSelf());
+    EXPECT_TRUE(AgreementManager::IsAgreementAgreed("eula"));
+    EXPECT_FALSE(AgreementManager::IsAgreementAgreed("privacy_policy-en")) << "not this region's";
+    AgreementManager::Records() = nullptr;
+    AgreementManager::IsCN() = nullptr;
+}
+
+TEST(TitleBackground, PictureOfTheHourAndTheInterpolatorsSteps) {
+    const std::vector<std::pair<int, int>> hours = {{7, 0}, {12, 1}, {17, 2}, {19, 3}, {3, 3},  {5, 0},
+                                                    {8, 0}, {9, 1},  {15, 1}, {16, 2}, {18, 2}, {4, 3}};
+    for (auto [hour, index] : hours)
+        EXPECT_EQ(LaunchScreenBackground::PictureIndexOfHour(hour), index) << hour;
+    Vector2Interpolator interpolator;
+    interpolator.SetCurrentVector2({0, 0});
+    // A segment covers a tenth of the remaining distance in 1/60 s, linearly within it; a longer
+    // frame ends the segment at its tenth.
+    EXPECT_FLOAT_EQ(interpolator.UpdateAndGetVector2({100, 10}, Vector2Interpolator::Interval / 2).x, 5);
+    EXPECT_FLOAT_EQ(interpolator.UpdateAndGetVector2({100, 10}, Vector2Interpolator::Interval / 2).x, 10);
+    const Engine::Vector2 next = interpolator.UpdateAndGetVector2({100, 10}, 0.125f);
+    EXPECT_NEAR(next.x, 19, 1e-4f);
+    EXPECT_NEAR(next.y, 1.9f, 1e-4f);
+}
+
+TEST_F(TitleFlow, TheBackgroundShowsTheHoursLayersAndMovesThemByTheirAnimationWhenStill) {
+    Engine::SceneManager::LoadScene("Startup");
+    ASSERT_TRUE(UntilTitle());
+    LaunchScreenBackground* background = objects_.Background;
+    EXPECT_EQ(background->getPictureIdx(), 1);
+    for (Engine::Image* layer :
+         {background->Bg, background->Fg, background->Chara, background->Ref, background->Blur})
+        EXPECT_NE(layer->GetSprite(), nullptr);
+    EXPECT_FLOAT_EQ(background->RainIntensityNow(), background->RainIntensity[1]);
+    Frames(20);
+    EXPECT_TRUE(background->AutoMove()) << "no tilt on a desktop: the layers follow their animations";
+    ParallaxDaemon::Instance().X = 0.5f;
+    Frames(1);
+    EXPECT_FALSE(background->AutoMove());
+    Frames(30);
+    EXPECT_GT(background->Fg->GetRectTransform()->AnchoredPosition().x, 0) << "the foreground drifts right";
+    ParallaxDaemon::Instance().X = 0;
+}
+
+} // namespace
