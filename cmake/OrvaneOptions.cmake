@@ -8,6 +8,8 @@ target_compile_options(orvane_options INTERFACE
   $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>
   # g++ 12 reports false -Wrestrict overlaps in inlined std::string code at -O2/-O3.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+  # g++ 12 reports false -Wstringop-overflow writes into inlined std::vector/std::string growth at -O3.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>
 )
 target_compile_features(orvane_options INTERFACE cxx_std_20)
 

@@ -1,4 +1,8 @@
 // The orvane executable.
 #include "src/Bootstrap/Program.h"
+#include "src/Composition.h"
 
-int main(int argc, char** argv) { return Bootstrap::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    Orvane::InstallGameServices();
+    return Bootstrap::RunProgram(argc, argv);
+}
