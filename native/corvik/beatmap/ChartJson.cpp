@@ -241,10 +241,8 @@ void RefuseObsolete(const Record& chart, const char* key, const char* advice) {
     }
 }
 
-} // namespace
-
-void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
-    CheckDepth(text);
+// The tree reader: slower, but it names every fault of the form the way charts have always been told.
+void ReadChartJsonTree(std::string_view text, ChartEmitter& emitter) {
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
@@ -340,6 +338,15 @@ void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
         animation.customEaseExpression = record.Text("CustomEaseExpression");
         emitter.Animation(animation);
     });
+}
+
+} // namespace
+
+void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
+    CheckDepth(text);
+    if (!ReadChartJsonQuick(text, emitter)) {
+        ReadChartJsonTree(text, emitter);
+    }
 }
 
 } // namespace Corvik::Native::Beatmap
