@@ -243,6 +243,7 @@ void RefuseObsolete(const Record& chart, const char* key, const char* advice) {
 
 // The tree reader: slower, but it names every fault of the form the way charts have always been told.
 void ReadChartJsonTree(std::string_view text, ChartEmitter& emitter) {
+    CheckDepth(text);
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
@@ -343,7 +344,6 @@ void ReadChartJsonTree(std::string_view text, ChartEmitter& emitter) {
 } // namespace
 
 void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
-    CheckDepth(text);
     if (!ReadChartJsonQuick(text, emitter)) {
         ReadChartJsonTree(text, emitter);
     }

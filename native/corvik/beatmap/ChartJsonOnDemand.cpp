@@ -4,9 +4,9 @@
 #include <simdjson.h>
 
 #include <cmath>
-#include <initializer_list>
-#include <iterator>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <vector>
 
 namespace Corvik::Native::Beatmap {
@@ -73,17 +73,55 @@ void See(uint32_t& seen, int bit) {
     seen |= 1u << bit;
 }
 
-// The field names of one kind of object, each standing for its bit in a seen mask.
-int FieldIndex(std::string_view key, std::initializer_list<std::string_view> known) {
-    int index = 0;
-    for (const std::string_view name : known) {
-        if (key == name) {
-            return index;
+// The field names of one kind of object, each standing for its bit in a seen mask. Charts
+// written by a program give the fields of every record in one order, so the name after the last
+// one found is tried first.
+class FieldNames {
+public:
+    explicit FieldNames(std::span<const std::string_view> names) : names_(names) {}
+
+    int IndexOf(std::string_view key) {
+        const size_t count = names_.size();
+        const std::string_view* names = names_.data();
+        if (next_ < count && names[next_] == key) {
+            return static_cast<int>(next_++);
         }
-        ++index;
+        for (size_t i = 0; i < count; ++i) {
+            if (names[i] == key) {
+                next_ = i + 1;
+                return static_cast<int>(i);
+            }
+        }
+        throw Decline{};
     }
-    throw Decline{};
-}
+
+private:
+    std::span<const std::string_view> names_;
+    size_t next_ = 0;
+};
+
+constexpr std::string_view kRootFields[] = {"Contributors",    "FormatVersionCode", "BPMList",
+                                            "NoteList",        "LineList",          "LineCount",
+                                            "PerformanceList", "AnimationList",     "StoryBoardObjects"};
+constexpr std::string_view kContributorFields[] = {"UserName", "UUID", "LastEditTime", "EditCount"};
+constexpr std::string_view kTempoFields[] = {"Start", "BPM", "BeatsPerBar"};
+constexpr std::string_view kStoryboardFields[] = {"Type", "Data", "ShowUponPlay", "Layer"};
+constexpr std::string_view kNoteFields[] = {"Line", "From", "To",   "FromTime", "ToTime",
+                                            "BPM",  "Type", "Fake", "AP"};
+constexpr std::string_view kAnimationFields[] = {"BPM",
+                                                 "FromBeat",
+                                                 "ToBeat",
+                                                 "FromTime",
+                                                 "ToTime",
+                                                 "FV",
+                                                 "TV",
+                                                 "I1",
+                                                 "Data",
+                                                 "Key",
+                                                 "Press",
+                                                 "Ease",
+                                                 "ValueExpression",
+                                                 "CustomEaseExpression"};
 
 // Numbers are read by their kind first; the value is parsed by the reader of that kind.
 int64_t Int(od::value value) {
@@ -119,7 +157,9 @@ double Number(od::value value) {
     }
 }
 
-bool Bool(od::value value) { return Take(value.get_bool()); }
+bool Bool(od::value value) {
+    return Take(value.get_bool());
+}
 
 bool IsNull(od::value& value) {
     if (Take(value.type()) != od::json_type::null) {
@@ -194,24 +234,42 @@ void BeatField(od::value value, TimeFields& fields, ChartTime& time) {
     Beat(value, time);
 }
 
-void ReadNote(od::value value, Gathered& chart) {
+void ReadNote(od::value value, Gathered& chart, FieldNames& names) {
     NoteRecord note;
     TimeFields from;
     TimeFields to;
     uint32_t seen = 0;
     Fields(value, [&](std::string_view key, od::value field) {
-        const int index = FieldIndex(key, {"Line", "From", "To", "FromTime", "ToTime", "BPM", "Type", "Fake", "AP"});
+        const int index = names.IndexOf(key);
         See(seen, index);
         switch (index) {
-        case 0: note.line = static_cast<int32_t>(Int(field)); break;
-        case 1: BeatField(field, from, note.start); break;
-        case 2: BeatField(field, to, note.end); break;
-        case 3: from.seconds = Number(field); break;
-        case 4: to.seconds = Number(field); break;
-        case 5: note.bpm = static_cast<int32_t>(Int(field)); break;
-        case 6: note.type = static_cast<int32_t>(Int(field)); break;
-        case 7: note.fake = Bool(field); break;
-        default: note.alwaysPerfect = Bool(field); break;
+        case 0:
+            note.line = static_cast<int32_t>(Int(field));
+            break;
+        case 1:
+            BeatField(field, from, note.start);
+            break;
+        case 2:
+            BeatField(field, to, note.end);
+            break;
+        case 3:
+            from.seconds = Number(field);
+            break;
+        case 4:
+            to.seconds = Number(field);
+            break;
+        case 5:
+            note.bpm = static_cast<int32_t>(Int(field));
+            break;
+        case 6:
+            note.type = static_cast<int32_t>(Int(field));
+            break;
+        case 7:
+            note.fake = Bool(field);
+            break;
+        default:
+            note.alwaysPerfect = Bool(field);
+            break;
         }
     });
     Finish(from, note.start);
@@ -226,7 +284,7 @@ size_t Store(std::string& texts, std::string_view text) {
     return at;
 }
 
-void ReadAnimation(od::value value, Gathered& chart) {
+void ReadAnimation(od::value value, Gathered& chart, FieldNames& names) {
     AnimationRecord animation;
     Gathered::AnimationTexts texts;
     TimeFields from;
@@ -238,25 +296,51 @@ void ReadAnimation(od::value value, Gathered& chart) {
         size = found.size();
     };
     Fields(value, [&](std::string_view key, od::value field) {
-        const int index = FieldIndex(key, {"BPM", "FromBeat", "ToBeat", "FromTime", "ToTime", "FV", "TV", "I1",
-                                           "Data", "Key", "Press", "Ease", "ValueExpression",
-                                           "CustomEaseExpression"});
+        const int index = names.IndexOf(key);
         See(seen, index);
         switch (index) {
-        case 0: animation.bpm = static_cast<int32_t>(Int(field)); break;
-        case 1: BeatField(field, from, animation.from); break;
-        case 2: BeatField(field, to, animation.to); break;
-        case 3: from.seconds = Number(field); break;
-        case 4: to.seconds = Number(field); break;
-        case 5: text(field, texts.fv, texts.fvSize); break;
-        case 6: text(field, texts.tv, texts.tvSize); break;
-        case 7: animation.i1 = static_cast<int32_t>(Int(field)); break;
-        case 8: animation.data = static_cast<int32_t>(Int(field)); break;
-        case 9: animation.key = static_cast<int32_t>(Int(field)); break;
-        case 10: animation.press = static_cast<int32_t>(Int(field)); break;
-        case 11: animation.ease = static_cast<int32_t>(Int(field)); break;
-        case 12: animation.valueExpression = Bool(field); break;
-        default: text(field, texts.ease, texts.easeSize); break;
+        case 0:
+            animation.bpm = static_cast<int32_t>(Int(field));
+            break;
+        case 1:
+            BeatField(field, from, animation.from);
+            break;
+        case 2:
+            BeatField(field, to, animation.to);
+            break;
+        case 3:
+            from.seconds = Number(field);
+            break;
+        case 4:
+            to.seconds = Number(field);
+            break;
+        case 5:
+            text(field, texts.fv, texts.fvSize);
+            break;
+        case 6:
+            text(field, texts.tv, texts.tvSize);
+            break;
+        case 7:
+            animation.i1 = static_cast<int32_t>(Int(field));
+            break;
+        case 8:
+            animation.data = static_cast<int32_t>(Int(field));
+            break;
+        case 9:
+            animation.key = static_cast<int32_t>(Int(field));
+            break;
+        case 10:
+            animation.press = static_cast<int32_t>(Int(field));
+            break;
+        case 11:
+            animation.ease = static_cast<int32_t>(Int(field));
+            break;
+        case 12:
+            animation.valueExpression = Bool(field);
+            break;
+        default:
+            text(field, texts.ease, texts.easeSize);
+            break;
         }
     });
     // An absent I1 reads as 0, as the tree reader has it.
@@ -291,61 +375,82 @@ void ReadRoot(od::document& document, Gathered& chart) {
             }
             continue;
         }
-        const int index = FieldIndex(key, {"Contributors", "FormatVersionCode", "BPMList", "NoteList", "LineList",
-                                           "LineCount", "PerformanceList", "AnimationList", "StoryBoardObjects"});
+        const int index = FieldNames(kRootFields).IndexOf(key);
         See(seen, 12 + index);
         switch (index) {
         case 0:
             Elements(field, [](od::value item) {
                 uint32_t fields = 0;
                 Fields(item, [&](std::string_view name, od::value value) {
-                    const int at = FieldIndex(name, {"UserName", "UUID", "LastEditTime", "EditCount"});
+                    const int at = FieldNames(kContributorFields).IndexOf(name);
                     See(fields, at);
                     at == 3 ? static_cast<void>(Int(value)) : static_cast<void>(Text(value));
                 });
             });
             break;
-        case 1: chart.version = Int(field); break;
+        case 1:
+            chart.version = Int(field);
+            break;
         case 2:
             Elements(field, [&](od::value item) {
                 Gathered::Tempo tempo;
                 uint32_t fields = 0;
                 Fields(item, [&](std::string_view name, od::value value) {
-                    const int at = FieldIndex(name, {"Start", "BPM", "BeatsPerBar"});
+                    const int at = FieldNames(kTempoFields).IndexOf(name);
                     See(fields, at);
                     switch (at) {
-                    case 0: tempo.start = Number(value); break;
-                    case 1: tempo.bpm = Number(value); break;
-                    default: tempo.beatsPerBar = Int(value); break;
+                    case 0:
+                        tempo.start = Number(value);
+                        break;
+                    case 1:
+                        tempo.bpm = Number(value);
+                        break;
+                    default:
+                        tempo.beatsPerBar = Int(value);
+                        break;
                     }
                 });
                 chart.tempos.push_back(tempo);
             });
             break;
-        case 3:
-            Elements(field, [&](od::value item) { ReadNote(item, chart); });
+        case 3: {
+            FieldNames names(kNoteFields);
+            Elements(field, [&](od::value item) { ReadNote(item, chart, names); });
             break;
+        }
         case 4:
         case 6:
             // The obsolete lists are refused by the tree reader unless empty.
             Elements(field, [](od::value) { throw Decline{}; });
             break;
-        case 5: chart.lineCount = Int(field); break;
-        case 7:
-            Elements(field, [&](od::value item) { ReadAnimation(item, chart); });
+        case 5:
+            chart.lineCount = Int(field);
             break;
+        case 7: {
+            FieldNames names(kAnimationFields);
+            Elements(field, [&](od::value item) { ReadAnimation(item, chart, names); });
+            break;
+        }
         default:
             Elements(field, [&](od::value item) {
                 Gathered::Storyboard object;
                 uint32_t fields = 0;
                 Fields(item, [&](std::string_view name, od::value value) {
-                    const int at = FieldIndex(name, {"Type", "Data", "ShowUponPlay", "Layer"});
+                    const int at = FieldNames(kStoryboardFields).IndexOf(name);
                     See(fields, at);
                     switch (at) {
-                    case 0: object.type = Int(value); break;
-                    case 1: object.data = Text(value); break;
-                    case 2: Bool(value); break;
-                    default: object.layer = Int(value); break;
+                    case 0:
+                        object.type = Int(value);
+                        break;
+                    case 1:
+                        object.data = Text(value);
+                        break;
+                    case 2:
+                        Bool(value);
+                        break;
+                    default:
+                        object.layer = Int(value);
+                        break;
                     }
                 });
                 chart.storyboards.push_back(std::move(object));
@@ -380,10 +485,17 @@ void Emit(Gathered& chart, ChartEmitter& emitter) {
     for (size_t i = 0; i < std::size(kProperties); ++i) {
         const Gathered::Property& property = chart.properties[i];
         switch (property.state) {
-        case Gathered::Property::State::Absent: break;
-        case Gathered::Property::State::Null: emitter.ClearProperty(kProperties[i].name); break;
-        case Gathered::Property::State::Text: emitter.TextProperty(kProperties[i].name, property.text); break;
-        case Gathered::Property::State::Number: emitter.NumberProperty(kProperties[i].name, property.number); break;
+        case Gathered::Property::State::Absent:
+            break;
+        case Gathered::Property::State::Null:
+            emitter.ClearProperty(kProperties[i].name);
+            break;
+        case Gathered::Property::State::Text:
+            emitter.TextProperty(kProperties[i].name, property.text);
+            break;
+        case Gathered::Property::State::Number:
+            emitter.NumberProperty(kProperties[i].name, property.number);
+            break;
         }
     }
     Each("BPMList", chart.tempos.size(), [&](size_t i) {
@@ -414,6 +526,8 @@ bool ReadChartJsonQuick(std::string_view text, ChartEmitter& emitter) {
     // Absent texts are the empty text, which the store holds at its start.
     chart.texts.push_back('\0');
     try {
+        // The reader takes every value as the shape the form gives it, four levels at most, so a
+        // chart nested deeper is declined and the tree reader refuses it.
         thread_local od::parser parser;
         const simdjson::padded_string padded(text);
         od::document document = Take(parser.iterate(padded));
