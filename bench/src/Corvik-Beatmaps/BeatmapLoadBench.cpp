@@ -1,10 +1,13 @@
-// Loading a large generated chart (10,000 notes, 20,000 animation segments), compressed, into a model.
+// Loading a large generated chart (10,000 notes, 20,000 animation segments), compressed, into a model,
+// beside simdjson's parse of the JSON form and the bare inflation of each form.
 #include "src/Corvik/Beatmaps/BeatmapBinding.h"
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 #include "src/Corvik/Binding/BindingC.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <simdjson.h>
+#include <zstd.h>
 
 #include <random>
 #include <stdexcept>
@@ -130,5 +133,43 @@ void BM_LoadCompressedJsonChart(benchmark::State& state) {
     LoadCompressed(state, frame, json.size());
 }
 BENCHMARK(BM_LoadCompressedJsonChart)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// The peers: what reading the same bytes costs at the least.
+namespace {
+
+// simdjson parsing the JSON chart into its document, every value checked.
+void BM_SimdjsonParseJsonChart(benchmark::State& state) {
+    static const std::string json = ToJsonForm(GenerateTextChart());
+    const simdjson::padded_string padded(json);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the chart");
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(json.size()));
+}
+BENCHMARK(BM_SimdjsonParseJsonChart)->Unit(benchmark::kMillisecond);
+
+// Only inflating the compressed chart, the floor of any load of it.
+void Inflate(benchmark::State& state, const std::string& plain) {
+    const std::vector<std::uint8_t> frame = Compress(plain);
+    std::string out(plain.size(), '\0');
+    for (auto _ : state) {
+        const std::size_t size = ZSTD_decompress(out.data(), out.size(), frame.data(), frame.size());
+        if (ZSTD_isError(size) || size != plain.size()) {
+            state.SkipWithError("zstd refused the frame");
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+void BM_InflateTextChart(benchmark::State& state) { Inflate(state, GenerateTextChart()); }
+BENCHMARK(BM_InflateTextChart)->Unit(benchmark::kMillisecond);
+void BM_InflateJsonChart(benchmark::State& state) { Inflate(state, ToJsonForm(GenerateTextChart())); }
+BENCHMARK(BM_InflateJsonChart)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -241,9 +241,8 @@ void RefuseObsolete(const Record& chart, const char* key, const char* advice) {
     }
 }
 
-} // namespace
-
-void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
+// The tree reader: slower, but it names every fault of the form the way charts have always been told.
+void ReadChartJsonTree(std::string_view text, ChartEmitter& emitter) {
     CheckDepth(text);
     Json root;
     try {
@@ -340,6 +339,14 @@ void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
         animation.customEaseExpression = record.Text("CustomEaseExpression");
         emitter.Animation(animation);
     });
+}
+
+} // namespace
+
+void ReadChartJson(std::string_view text, ChartEmitter& emitter) {
+    if (!ReadChartJsonQuick(text, emitter)) {
+        ReadChartJsonTree(text, emitter);
+    }
 }
 
 } // namespace Corvik::Native::Beatmap

@@ -13,6 +13,13 @@ namespace Corvik::Native::Beatmap {
 // Fails with CORVIK_E_INVALID_ARGUMENT and a message naming the field path of the fault.
 void ReadChartJson(std::string_view text, ChartEmitter& emitter);
 
+// Reads a chart in the JSON form with simdjson's on-demand parser, all of it before the first
+// record reaches emitter. Answers false, having handed nothing on, for a chart that is anything
+// but plain (a syntax or shape fault, a field given twice, a number out of range, a signed zero),
+// so that the tree reader inside ReadChartJson reads it and names the fault as it always has.
+// Faults the emitter finds are raised as ReadChartJson raises them.
+bool ReadChartJsonQuick(std::string_view text, ChartEmitter& emitter);
+
 // Reads a chart in the text form (records "ver", "prp", "tmg", "lns", "sbo", "not", "ani", one
 // per line, in that order) and hands them to emitter as they come. Fails with
 // CORVIK_E_INVALID_ARGUMENT and a message naming the line and field of the fault. The chart is

@@ -654,3 +654,52 @@ TEST_F(BeatmapParser, RecordCountsCheckTheirArguments) {
 }
 
 } // namespace
+
+// JSON charts at the edges of what the quick reader takes: long decimals, signed zeros, a field
+// given twice, escaped names, trailing bytes, surrogate halves, numbers out of range. Each reads
+// as the tree reader has always read it.
+TEST_F(BeatmapParser, JsonChartsAtTheQuickReadersEdgesReadAsTheyAlwaysHave) {
+    struct Case {
+        std::string chart;
+        std::vector<std::string> properties;
+    };
+    const Case read[] = {
+        {R"({"SongOffset": 0.19223372036854775808})", {"num SongOffset 0.19223372036854774"}},
+        {R"({"SongOffset": 1.184467440737095516165})", {"num SongOffset 1.1844674407370954"}},
+        {R"({"SongOffset": -0})", {"num SongOffset 0"}},
+        {R"({"SongOffset": -0.0})", {"num SongOffset -0"}},
+        {R"({"Title": "a", "Title": "b"})", {"str Title 'b'"}},
+        {R"({"Ti\u0074le": "x\ty"})", {"str Title 'x\ty'"}},
+        {R"({"Title": "\ud83c\udfb5"})", {"str Title '\xF0\x9F\x8E\xB5'"}},
+    };
+    for (const auto& c : read) {
+        Recorder recorder;
+        const ParseResult result = Parse(recorder, c.chart);
+        EXPECT_EQ(result.status, 0) << c.chart << ": " << result.error;
+        std::vector<std::string> properties = recorder.Only("num SongOffset");
+        for (const std::string& line : recorder.Only("str ")) {
+            properties.push_back(line);
+        }
+        EXPECT_EQ(properties, c.properties) << c.chart;
+    }
+    const std::pair<std::string, std::string> refused[] = {
+        {R"({"Title": "x"} {})", "JSON: parse error at line 1, column 16: syntax error while parsing value - "
+                                 "unexpected '{'; expected end of input"},
+        {R"({"Title": "\udc00"})", "surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF"},
+        {R"({"Title": "a
+b"})",
+         "JSON: parse error at line 2, column 0: syntax error while parsing value - invalid string: "
+         "control character U+000A (LF) must be escaped"},
+        {R"({"LineCount": 3000000000})", "LineCount: 3000000000 is out of the 32-bit range"},
+        {R"({"LineCount": 18446744073709551616})", "LineCount: expected an integer, found a number"},
+        {R"({"BPMList": [{"Start": 0, "BPM": 120, "BPM": 0}]})", "BPMList[0].BPM: 0 is not a positive tempo"},
+        {R"({"LineCount": 1, "BPMList": [{"BPM": 120}], "NoteList": [{"From": [0, 0, 1, 0, 0]}]})",
+         "NoteList[0].From: a beat time has 3 or 4 cells, not 5"},
+    };
+    for (const auto& [chart, error] : refused) {
+        Recorder recorder;
+        const ParseResult result = Parse(recorder, chart);
+        EXPECT_EQ(result.status, CORVIK_E_INVALID_ARGUMENT) << chart;
+        EXPECT_THAT(result.error, HasSubstr(error)) << chart;
+    }
+}
