@@ -402,6 +402,11 @@ TEST_F(DeepLinkTransport, AConnectionOverEightMebibytesIsDroppedWhole) {
     }
     ASSERT_TRUE(WaitFor(1));
     EXPECT_EQ(Links(), std::vector<std::string>{"orvane:///garden"});
+    // Connections are served side by side: the dropped one may be reported after the good link.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (log.Messages().find("received size exceeds maximum allowed size") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(log.Messages().find("received size exceeds maximum allowed size"), std::string::npos);
 }
 
