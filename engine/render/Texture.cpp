@@ -102,8 +102,13 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> pngBytes) {
         Log::Error("Texture '{}': {}", Name(), e.what());
         return false;
     }
-    Reinitialize(image.width, image.height, TextureFormat::RGBA32);
-    SetPixels32(image.pixels);
+    width_ = image.width;
+    height_ = image.height;
+    format_ = TextureFormat::RGBA32;
+    readable_ = true;
+    sizeChanged_ = true;
+    words_ = std::move(image.pixels); // the decoded pixels are taken over, not copied
+    byteCount_ = words_.size() * 4;
     Apply();
     return true;
 }
