@@ -5,9 +5,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <csetjmp>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -85,7 +85,8 @@ bool ReadRows(png_structp png, png_infop info, Color32* pixels, png_uint_32 widt
         png_error(png, "unexpected row layout");
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<png_bytep>(pixels + static_cast<std::size_t>(height - 1 - y) * width);
+            auto* row =
+                reinterpret_cast<png_bytep>(pixels + static_cast<std::size_t>(height - 1 - y) * width);
             png_read_row(png, row, nullptr);
         }
     }

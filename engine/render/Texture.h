@@ -93,7 +93,9 @@ public:
         return {reinterpret_cast<const std::uint8_t*>(words_.data()), byteCount_};
     }
     // Direct access to the bytes, rows bottom up; call Apply after writing.
-    std::span<std::uint8_t> RawPixels() { return {reinterpret_cast<std::uint8_t*>(words_.data()), byteCount_}; }
+    std::span<std::uint8_t> RawPixels() {
+        return {reinterpret_cast<std::uint8_t*>(words_.data()), byteCount_};
+    }
 
     Color32 GetPixel32(int x, int y) const;
     Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }

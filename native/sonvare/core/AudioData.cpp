@@ -21,8 +21,8 @@ std::shared_ptr<AudioData> AudioData::CreateForOverwrite(int channels, int64_t f
     return Allocate(channels, frames, sampleRate, lockMemory, false);
 }
 
-std::shared_ptr<AudioData> AudioData::Allocate(int channels, int64_t frames, double sampleRate, bool lockMemory,
-                                               bool zeroed) {
+std::shared_ptr<AudioData> AudioData::Allocate(int channels, int64_t frames, double sampleRate,
+                                               bool lockMemory, bool zeroed) {
     if (channels < 1 || channels > 64)
         Fail(SONVARE_E_INVALID_ARGUMENT, "channel count outside 1..64");
     if (frames < 0)

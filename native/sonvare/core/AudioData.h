@@ -40,8 +40,8 @@ public:
 
 private:
     AudioData() = default;
-    static std::shared_ptr<AudioData> Allocate(int channels, int64_t frames, double sampleRate, bool lockMemory,
-                                               bool zeroed);
+    static std::shared_ptr<AudioData> Allocate(int channels, int64_t frames, double sampleRate,
+                                               bool lockMemory, bool zeroed);
 
     static inline std::atomic<int64_t> totalBytes_{0};
     float* samples_ = nullptr;

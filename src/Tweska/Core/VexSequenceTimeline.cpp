@@ -64,7 +64,8 @@ void VexSequenceTimeline::Sample(float time) {
             const AnimationControlInfo& info = part->ControlInfo;
             if (local < info.StartTime)
                 continue;
-            const float p = info.Duration <= 0 ? 1.0f : std::clamp((local - info.StartTime) / info.Duration, 0.0f, 1.0f);
+            const float p =
+                info.Duration <= 0 ? 1.0f : std::clamp((local - info.StartTime) / info.Duration, 0.0f, 1.0f);
             // A part whose target is gone writes nothing; the others still show.
             part->Apply(Utils::EaseUtility::GetEasedProgress(p, info.EaseType, info.EaseFunction));
         }

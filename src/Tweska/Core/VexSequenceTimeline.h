@@ -16,8 +16,8 @@ namespace Tweska::Core {
 // sequence first wrote it, then the groups up to t are applied in order, finished groups at their
 // end and the group under way at t. A part whose group has not begun, or whose start time in its
 // group is not reached, leaves its member as the parts before it left it. A to-only part starts
-// from what the parts before it left at that moment (or from the member's value from before). The sequence must not also be played by the
-// instant-animator driver while a state plays it. Main thread only.
+// from what the parts before it left at that moment (or from the member's value from before). The sequence
+// must not also be played by the instant-animator driver while a state plays it. Main thread only.
 class VexSequenceTimeline final : public Engine::IAnimationTimeline {
 public:
     explicit VexSequenceTimeline(VexInstantAnimator sequence) : sequence_(std::move(sequence)) {}

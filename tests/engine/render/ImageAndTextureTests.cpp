@@ -119,8 +119,10 @@ TEST(PixelImage, StatedSizesAreCheckedAgainstTheBudgetAndTheBytes) {
          "not supported"},
         {"a tiny file stating 16384 x 16384, shipped", Restated(small, 16384, 16384), Source::Shipped,
          "cannot be held"},
-        {"a tiny file stating 2000 x 2000", Restated(small, 2000, 2000), Source::Downloaded, "cannot be held"},
-        {"a side above 8192, downloaded", PixelImage(8193, 1).EncodePng(), Source::Downloaded, "not supported"},
+        {"a tiny file stating 2000 x 2000", Restated(small, 2000, 2000), Source::Downloaded,
+         "cannot be held"},
+        {"a side above 8192, downloaded", PixelImage(8193, 1).EncodePng(), Source::Downloaded,
+         "not supported"},
         {"a side above 8192, shipped", PixelImage(8193, 1).EncodePng(), Source::Shipped, nullptr},
         {"a side above 16384, shipped", PixelImage(16385, 1).EncodePng(), Source::Shipped, "not supported"},
         {"a flat picture that deflate packs tightly", PixelImage(2048, 2048).EncodePng(), Source::Downloaded,
@@ -189,14 +191,16 @@ TEST(PixelImage, ColourTypesDepthsAndInterlacingReadAsRgba) {
         return rows;
     };
     const auto rgba = rowsOf(4, [&](std::uint8_t* p, int x, int y) {
-        p[0] = value(x, y), p[1] = 255 - value(x, y), p[2] = static_cast<std::uint8_t>(y * 30), p[3] = value(y, x);
+        p[0] = value(x, y), p[1] = 255 - value(x, y), p[2] = static_cast<std::uint8_t>(y * 30),
+        p[3] = value(y, x);
     });
     const auto rgb16 = rowsOf(6, [&](std::uint8_t* p, int x, int y) {
         // High bytes carry the value; low bytes 0x7F keep rounding to the high byte.
         p[0] = value(x, y), p[1] = 0x7F, p[2] = 255 - value(x, y), p[3] = 0x7F, p[4] = 3, p[5] = 0x7F;
     });
     const auto gray = rowsOf(1, [&](std::uint8_t* p, int x, int y) { p[0] = value(x, y); });
-    const auto grayAlpha = rowsOf(2, [&](std::uint8_t* p, int x, int y) { p[0] = value(x, y), p[1] = value(y, x); });
+    const auto grayAlpha =
+        rowsOf(2, [&](std::uint8_t* p, int x, int y) { p[0] = value(x, y), p[1] = value(y, x); });
     // One bit a pixel, packed from the left; the pattern is (x + y) odd.
     std::vector<std::vector<std::uint8_t>> palette(h, std::vector<std::uint8_t>((w + 7) / 8, 0));
     for (int y = 0; y < h; ++y)
@@ -211,7 +215,8 @@ TEST(PixelImage, ColourTypesDepthsAndInterlacingReadAsRgba) {
     };
     static constexpr auto v = +[](int x, int y) { return static_cast<std::uint8_t>(x * 27 + y * 5); };
     const auto rgbaPixel = +[](int x, int y, std::uint8_t (*f)(int, int)) {
-        return Color32{f(x, y), static_cast<std::uint8_t>(255 - f(x, y)), static_cast<std::uint8_t>(y * 30), f(y, x)};
+        return Color32{f(x, y), static_cast<std::uint8_t>(255 - f(x, y)), static_cast<std::uint8_t>(y * 30),
+                       f(y, x)};
     };
     const Case cases[] = {
         {"RGBA 8", WritePngRows(w, h, PNG_COLOR_TYPE_RGBA, 8, false, rgba), rgbaPixel},
@@ -221,9 +226,13 @@ TEST(PixelImage, ColourTypesDepthsAndInterlacingReadAsRgba) {
              return Color32{f(x, y), static_cast<std::uint8_t>(255 - f(x, y)), 3, 255};
          }},
         {"gray 8", WritePngRows(w, h, PNG_COLOR_TYPE_GRAY, 8, false, gray),
-         +[](int x, int y, std::uint8_t (*f)(int, int)) { return Color32{f(x, y), f(x, y), f(x, y), 255}; }},
+         +[](int x, int y, std::uint8_t (*f)(int, int)) {
+             return Color32{f(x, y), f(x, y), f(x, y), 255};
+         }},
         {"gray and alpha 8 interlaced", WritePngRows(w, h, PNG_COLOR_TYPE_GRAY_ALPHA, 8, true, grayAlpha),
-         +[](int x, int y, std::uint8_t (*f)(int, int)) { return Color32{f(x, y), f(x, y), f(x, y), f(y, x)}; }},
+         +[](int x, int y, std::uint8_t (*f)(int, int)) {
+             return Color32{f(x, y), f(x, y), f(x, y), f(y, x)};
+         }},
         {"palette 1 bit with transparency", WritePngRows(w, h, PNG_COLOR_TYPE_PALETTE, 1, false, palette),
          +[](int x, int y, std::uint8_t (*)(int, int)) {
              return (x + y) % 2 ? Color32{200, 100, 50, 255} : Color32{10, 20, 30, 77};

@@ -1,4 +1,5 @@
-// A tween sequence played by an animator state: seeks both ways show exactly their moment, events follow the state.
+// A tween sequence played by an animator state: seeks both ways show exactly their moment, events follow the
+// state.
 #include "engine/animation/Animator.h"
 #include "src/Tweska/Core/VexSequenceTimeline.h"
 #include "tests/src/Tweska/TweskaFixture.h"
@@ -23,9 +24,11 @@ protected:
         b->SetAlpha(0.9f);
         // Group 1 (2 s): a fades 0 -> 1 over 2 s; b goes 0 -> 0.5 from 1 s to 2 s.
         // Group 2 (1 s): a goes 1 -> 0.25; b goes from wherever it is to 1.
-        sequence = Fade(a, 0, 1, 2)
-                       .And(Fade(b, 0, 0.5f, 1, 1))
-                       .Then(Fade(a, 1, 0.25f, 1).And(1.0f / DSL::VLinear(b, TestMembers::Alpha, DSL::ToThis(1.0f))));
+        sequence =
+            Fade(a, 0, 1, 2)
+                .And(Fade(b, 0, 0.5f, 1, 1))
+                .Then(
+                    Fade(a, 1, 0.25f, 1).And(1.0f / DSL::VLinear(b, TestMembers::Alpha, DSL::ToThis(1.0f))));
         timeline = VexSequenceTimeline::Of(sequence);
         animator = Engine::GameObject::Create("animated")->AddComponent<Engine::Animator>();
         animator->AddState("Idle", nullptr);
@@ -50,15 +53,15 @@ TEST_F(SequenceTimeline, SeeksInAnyOrderShowThatMoment) {
         float a, b;
     };
     const Case cases[] = {
-        {0.5f, 0.75f, 0.25f},                    // 1.5 s
-        {0.0f, 0.0f, 0.9f},                      // b's part has not begun: its own value
-        {1.0f, 0.25f, 1.0f},                     // the end
-        {1.0f / 6.0f, 0.25f, 0.9f},              // 0.5 s, backwards from the end
-        {2.0f / 3.0f, 1.0f, 0.5f},               // 2 s: group 2 at its start, b from where group 1 left it
-        {5.0f / 6.0f, 0.625f, 0.75f},            // 2.5 s
-        {0.8484849f, 0.5909089f, 0.7727274f},    // 2.5454547 s
-        {0.25f, 0.375f, 0.9f},                   // 0.75 s
-        {0.8484849f, 0.5909089f, 0.7727274f},    // the same moment again, reached from before it
+        {0.5f, 0.75f, 0.25f},                 // 1.5 s
+        {0.0f, 0.0f, 0.9f},                   // b's part has not begun: its own value
+        {1.0f, 0.25f, 1.0f},                  // the end
+        {1.0f / 6.0f, 0.25f, 0.9f},           // 0.5 s, backwards from the end
+        {2.0f / 3.0f, 1.0f, 0.5f},            // 2 s: group 2 at its start, b from where group 1 left it
+        {5.0f / 6.0f, 0.625f, 0.75f},         // 2.5 s
+        {0.8484849f, 0.5909089f, 0.7727274f}, // 2.5454547 s
+        {0.25f, 0.375f, 0.9f},                // 0.75 s
+        {0.8484849f, 0.5909089f, 0.7727274f}, // the same moment again, reached from before it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "normalised time " << c.normalized);
