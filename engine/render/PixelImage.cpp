@@ -1,10 +1,12 @@
-// PNG reading and writing through libpng's simplified interface.
+// PNG reading row by row through libpng, and writing through its simplified interface.
 #include "engine/render/PixelImage.h"
 
 #include <fmt/format.h>
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,36 +27,113 @@ void PixelImage::FlipRows() {
     }
 }
 
+namespace {
+
+// The bytes not yet handed to libpng.
+struct MemoryInput {
+    const std::uint8_t* next;
+    std::size_t left;
+};
+
+// libpng reports errors through longjmp: these frames hold nothing that needs a destructor.
+struct PngFailure {
+    char message[160];
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
+    if (count > input->left)
+        png_error(png, "file ends before the picture does");
+    std::memcpy(out, input->next, count);
+    input->next += count;
+    input->left -= count;
+}
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Reads the header and sets the transforms giving 8-bit RGBA; false on an error.
+bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    png_set_expand(png); // palette to RGB, gray below 8 bits to 8, tRNS to alpha
+    png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA))
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    return true;
+}
+
+// Reads every row (every pass of an interlaced file) into rows stored bottom up; false on an
+// error, the file cut short included.
+bool ReadRows(png_structp png, png_infop info, Color32* pixels, png_uint_32 width, png_uint_32 height) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
+        png_error(png, "unexpected row layout");
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            auto* row =
+                reinterpret_cast<png_bytep>(pixels + static_cast<std::size_t>(height - 1 - y) * width);
+            png_read_row(png, row, nullptr);
+        }
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// The libpng read state, freed on every path.
+struct PngReadState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReadState() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+} // namespace
+
 PixelImage PixelImage::DecodePng(std::span<const std::uint8_t> bytes, Source source) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
         throw ImageCodecException("not a PNG file (bad signature)");
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        throw ImageCodecException(fmt::format("cannot read PNG: {}", image.message));
-    auto refuse = [&](const std::string& message) {
-        png_image_free(&image);
-        throw ImageCodecException(message);
-    };
-    const std::uint64_t width = image.width, height = image.height;
+    PngFailure failure{};
+    PngReadState state;
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+    if (state.png)
+        state.info = png_create_info_struct(state.png);
+    if (!state.png || !state.info)
+        throw ImageCodecException("cannot read PNG: out of memory");
+    MemoryInput input{bytes.data(), bytes.size()};
+    png_set_read_fn(state.png, &input, ReadFromMemory);
+    png_uint_32 w = 0, h = 0;
+    if (!ReadHeader(state.png, state.info, &w, &h))
+        throw ImageCodecException(fmt::format("cannot read PNG: {}", failure.message));
+    const std::uint64_t width = w, height = h;
     if (width == 0 || height == 0 || width > static_cast<std::uint64_t>(MaxSide(source)) ||
         height > static_cast<std::uint64_t>(MaxSide(source)) || width * height > MaxPixels(source))
-        refuse(fmt::format("PNG size {}x{} is not supported", width, height));
+        throw ImageCodecException(fmt::format("PNG size {}x{} is not supported", width, height));
     // The stored rows are at least one bit a pixel and a filter byte a row, and deflate packs at
     // most 1032 bytes into one: a size the file cannot hold is a lie or a cut file.
     const std::uint64_t leastRaw = height * (1 + (width + 7) / 8);
     if (leastRaw > 1032 * static_cast<std::uint64_t>(bytes.size()) + 1024)
-        refuse(fmt::format("PNG size {}x{} cannot be held in {} bytes", width, height, bytes.size()));
-    image.format = PNG_FORMAT_RGBA;
-    PixelImage out(static_cast<int>(width), static_cast<int>(height));
-    // A negative row stride writes the bottom row first, giving the bottom-up layout.
-    const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr)) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw ImageCodecException(fmt::format("cannot decode PNG: {}", message));
-    }
+        throw ImageCodecException(
+            fmt::format("PNG size {}x{} cannot be held in {} bytes", width, height, bytes.size()));
+    PixelImage out;
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.pixels.resize(width * height); // not cleared: every row is written below
+    if (!ReadRows(state.png, state.info, out.pixels.data(), w, h))
+        throw ImageCodecException(fmt::format("cannot decode PNG: {}", failure.message));
     return out;
 }
 

@@ -60,13 +60,15 @@ std::string ExpandIncludes(std::string_view source, std::vector<std::string>& ch
 void RegisterRenderContentLoaders() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // These loaders read the game's own installed content: it gets the shipped picture budget.
+        constexpr auto shipped = PixelImage::Source::Shipped;
         Resources::RegisterLoader<Texture2D>({".png"}, [](const LoadedFile& file) {
-            auto texture = Texture2D::FromPng(file.Data());
+            auto texture = Texture2D::FromPng(file.Data(), false, shipped);
             texture->SetName(file.Name());
             return texture;
         });
         Resources::RegisterLoader<Sprite>({".png"}, [](const LoadedFile& file) {
-            auto texture = Texture2D::FromPng(file.Data());
+            auto texture = Texture2D::FromPng(file.Data(), false, shipped);
             texture->SetName(file.Name());
             auto sprite = Sprite::Create(texture);
             sprite->SetName(file.Name());

@@ -38,8 +38,14 @@ Vector4 Texture::TexelSize() const {
 // Texture2D ------------------------------------------------------------------------------------
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
-    : Texture(width, height), format_(format), mipChain_(mipChain),
-      data_(static_cast<std::size_t>(width_) * height_ * BytesPerPixel(format), 0) {}
+    : Texture(width, height), format_(format), mipChain_(mipChain) {
+    ClearBytes();
+}
+
+void Texture2D::ClearBytes() {
+    byteCount_ = static_cast<std::size_t>(width_) * height_ * BytesPerPixel(format_);
+    words_.assign((byteCount_ + 3) / 4, Color32{0, 0, 0, 0});
+}
 
 std::shared_ptr<Texture2D> Texture2D::FromImage(const PixelImage& image, bool mipChain) {
     auto texture = std::make_shared<Texture2D>(image.width, image.height, TextureFormat::RGBA32, mipChain);
@@ -49,8 +55,22 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(const PixelImage& image, bool mi
     return texture;
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromPng(std::span<const std::uint8_t> bytes, bool mipChain) {
-    return FromImage(PixelImage::DecodePng(bytes), mipChain);
+std::shared_ptr<Texture2D> Texture2D::FromImage(PixelImage&& image, bool mipChain) {
+    if (image.Empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+        return FromImage(static_cast<const PixelImage&>(image), mipChain);
+    auto texture = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, mipChain);
+    texture->width_ = image.width;
+    texture->height_ = image.height;
+    texture->words_ = std::move(image.pixels);
+    texture->byteCount_ = texture->words_.size() * 4;
+    image = PixelImage{};
+    texture->Apply();
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPng(std::span<const std::uint8_t> bytes, bool mipChain,
+                                              PixelImage::Source source) {
+    return FromImage(PixelImage::DecodePng(bytes, source), mipChain);
 }
 
 namespace {
@@ -82,8 +102,13 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> pngBytes) {
         Log::Error("Texture '{}': {}", Name(), e.what());
         return false;
     }
-    Reinitialize(image.width, image.height, TextureFormat::RGBA32);
-    SetPixels32(image.pixels);
+    width_ = image.width;
+    height_ = image.height;
+    format_ = TextureFormat::RGBA32;
+    readable_ = true;
+    sizeChanged_ = true;
+    words_ = std::move(image.pixels); // the decoded pixels are taken over, not copied
+    byteCount_ = words_.size() * 4;
     Apply();
     return true;
 }
@@ -94,8 +119,10 @@ void Texture2D::LoadRawTextureData(std::span<const std::uint8_t> bytes) {
         throw std::invalid_argument(
             fmt::format("raw data of {} bytes does not fit a {}x{} texture of {} bytes", bytes.size(), width_,
                         height_, expected));
+    if (!readable_)
+        ClearBytes();
     readable_ = true;
-    data_.assign(bytes.begin(), bytes.end());
+    std::memcpy(RawPixels().data(), bytes.data(), bytes.size());
 }
 
 void Texture2D::CheckPixelAccess(int x, int y) const {
@@ -107,30 +134,32 @@ void Texture2D::CheckPixelAccess(int x, int y) const {
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     CheckPixelAccess(x, y);
+    const auto bytes = GetRawTextureData();
     const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
     switch (format_) {
     case TextureFormat::RGBA32:
-        return {data_[i * 4], data_[i * 4 + 1], data_[i * 4 + 2], data_[i * 4 + 3]};
+        return {bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], bytes[i * 4 + 3]};
     case TextureFormat::R8:
-        return {data_[i], 0, 0, 255};
+        return {bytes[i], 0, 0, 255};
     case TextureFormat::Alpha8:
-        return {255, 255, 255, data_[i]};
+        return {255, 255, 255, bytes[i]};
     }
     return {};
 }
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     CheckPixelAccess(x, y);
+    const auto bytes = RawPixels();
     const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
     switch (format_) {
     case TextureFormat::RGBA32:
-        std::memcpy(&data_[i * 4], &c, 4);
+        std::memcpy(&bytes[i * 4], &c, 4);
         break;
     case TextureFormat::R8:
-        data_[i] = c.r;
+        bytes[i] = c.r;
         break;
     case TextureFormat::Alpha8:
-        data_[i] = c.a;
+        bytes[i] = c.a;
         break;
     }
 }
@@ -140,7 +169,7 @@ std::vector<Color32> Texture2D::GetPixels32() const {
         throw std::logic_error(fmt::format("texture '{}' is not readable", Name()));
     std::vector<Color32> out(static_cast<std::size_t>(width_) * height_);
     if (format_ == TextureFormat::RGBA32) {
-        std::memcpy(out.data(), data_.data(), data_.size());
+        std::memcpy(out.data(), words_.data(), byteCount_);
     } else {
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x)
@@ -159,15 +188,18 @@ void Texture2D::SetPixels32(int x, int y, int w, int h, std::span<const Color32>
             fmt::format("block {}x{} at ({}, {}) outside a {}x{} texture", w, h, x, y, width_, height_));
     if (pixels.size() != static_cast<std::size_t>(w) * h)
         throw std::invalid_argument(fmt::format("{} pixels given for a {}x{} block", pixels.size(), w, h));
+    if (!readable_)
+        ClearBytes(); // the bytes were dropped after upload: start again from zero
     readable_ = true;
+    const auto bytes = RawPixels();
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
             const Color32 c = pixels[static_cast<std::size_t>(row) * w + col];
             const std::size_t i = static_cast<std::size_t>(y + row) * width_ + (x + col);
             if (format_ == TextureFormat::RGBA32)
-                std::memcpy(&data_[i * 4], &c, 4);
+                std::memcpy(&bytes[i * 4], &c, 4);
             else
-                data_[i] = format_ == TextureFormat::R8 ? c.r : c.a;
+                bytes[i] = format_ == TextureFormat::R8 ? c.r : c.a;
         }
     }
 }
@@ -176,7 +208,8 @@ PixelImage Texture2D::ToImage() const {
     PixelImage image;
     image.width = width_;
     image.height = height_;
-    image.pixels = GetPixels32();
+    const auto pixels = GetPixels32();
+    image.pixels.assign(pixels.begin(), pixels.end());
     return image;
 }
 
@@ -186,7 +219,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     format_ = format;
     readable_ = true;
     sizeChanged_ = true;
-    data_.assign(static_cast<std::size_t>(width_) * height_ * BytesPerPixel(format_), 0);
+    ClearBytes();
 }
 
 void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
@@ -200,8 +233,9 @@ void Texture2D::MarkUploaded() {
     sizeChanged_ = false;
     if (dropAfterUpload_) {
         readable_ = false;
-        data_.clear();
-        data_.shrink_to_fit();
+        words_.clear();
+        words_.shrink_to_fit();
+        byteCount_ = 0;
         dropAfterUpload_ = false;
     }
 }

@@ -68,8 +68,12 @@ public:
 
     // A texture holding the picture.
     static std::shared_ptr<Texture2D> FromImage(const PixelImage& image, bool mipChain = false);
-    // Decodes PNG bytes into a new RGBA32 texture; throws ImageCodecException.
-    static std::shared_ptr<Texture2D> FromPng(std::span<const std::uint8_t> bytes, bool mipChain = false);
+    // A texture taking over the picture's pixels without copying them (image is left empty).
+    static std::shared_ptr<Texture2D> FromImage(PixelImage&& image, bool mipChain = false);
+    // Decodes PNG bytes into a new RGBA32 texture, within the picture budget of where the bytes
+    // come from; throws ImageCodecException.
+    static std::shared_ptr<Texture2D> FromPng(std::span<const std::uint8_t> bytes, bool mipChain = false,
+                                              PixelImage::Source source = PixelImage::Source::Downloaded);
     // Shared 4×4 textures every default material falls back to.
     static const std::shared_ptr<Texture2D>& WhiteTexture();
     static const std::shared_ptr<Texture2D>& BlackTexture();
@@ -85,9 +89,13 @@ public:
     // Replaces the raw pixel bytes; the size must be width × height × bytes per pixel.
     // Throws std::invalid_argument otherwise.
     void LoadRawTextureData(std::span<const std::uint8_t> bytes);
-    std::span<const std::uint8_t> GetRawTextureData() const { return data_; }
+    std::span<const std::uint8_t> GetRawTextureData() const {
+        return {reinterpret_cast<const std::uint8_t*>(words_.data()), byteCount_};
+    }
     // Direct access to the bytes, rows bottom up; call Apply after writing.
-    std::span<std::uint8_t> RawPixels() { return data_; }
+    std::span<std::uint8_t> RawPixels() {
+        return {reinterpret_cast<std::uint8_t*>(words_.data()), byteCount_};
+    }
 
     Color32 GetPixel32(int x, int y) const;
     Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
@@ -123,7 +131,11 @@ private:
     bool dropAfterUpload_ = false;
     bool sizeChanged_ = true;
     std::uint64_t contentVersion_ = 1;
-    std::vector<std::uint8_t> data_;
+    // Resizes the contents to the current size and format, every byte zero.
+    void ClearBytes();
+    // The pixel bytes, in whole Color32 words so that a decoded picture's pixels can be taken over.
+    PixelVector words_;
+    std::size_t byteCount_ = 0;
 };
 
 // Formats of render textures.

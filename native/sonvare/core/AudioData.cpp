@@ -13,6 +13,16 @@ namespace Sonvare::Native {
 
 std::shared_ptr<AudioData> AudioData::Create(int channels, int64_t frames, double sampleRate,
                                              bool lockMemory) {
+    return Allocate(channels, frames, sampleRate, lockMemory, true);
+}
+
+std::shared_ptr<AudioData> AudioData::CreateForOverwrite(int channels, int64_t frames, double sampleRate,
+                                                         bool lockMemory) {
+    return Allocate(channels, frames, sampleRate, lockMemory, false);
+}
+
+std::shared_ptr<AudioData> AudioData::Allocate(int channels, int64_t frames, double sampleRate,
+                                               bool lockMemory, bool zeroed) {
     if (channels < 1 || channels > 64)
         Fail(SONVARE_E_INVALID_ARGUMENT, "channel count outside 1..64");
     if (frames < 0)
@@ -25,7 +35,13 @@ std::shared_ptr<AudioData> AudioData::Create(int channels, int64_t frames, doubl
     data->samples_ = static_cast<float*>(std::aligned_alloc(64, static_cast<std::size_t>(data->bytes_)));
     if (data->samples_ == nullptr)
         throw std::bad_alloc();
-    std::memset(data->samples_, 0, static_cast<std::size_t>(data->bytes_));
+    if (zeroed || data->stride_ == 0) {
+        std::memset(data->samples_, 0, static_cast<std::size_t>(data->bytes_));
+    } else {
+        for (int c = 0; c < channels; ++c)
+            std::memset(data->samples_ + c * data->stride_ + frames, 0,
+                        static_cast<std::size_t>(data->stride_ - frames) * sizeof(float));
+    }
     data->channels_ = channels;
     data->frames_ = frames;
     data->sampleRate_ = sampleRate;

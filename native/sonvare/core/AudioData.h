@@ -16,6 +16,10 @@ public:
     // SONVARE_E_INVALID_ARGUMENT for channels outside 1..64 or negative frames.
     static std::shared_ptr<AudioData> Create(int channels, int64_t frames, double sampleRate,
                                              bool lockMemory = false);
+    // As Create, but the frames are left unset for a writer that fills every one (a decoder);
+    // only the padding after each channel's last frame is zeroed.
+    static std::shared_ptr<AudioData> CreateForOverwrite(int channels, int64_t frames, double sampleRate,
+                                                         bool lockMemory = false);
     ~AudioData();
     AudioData(const AudioData&) = delete;
     AudioData& operator=(const AudioData&) = delete;
@@ -36,6 +40,8 @@ public:
 
 private:
     AudioData() = default;
+    static std::shared_ptr<AudioData> Allocate(int channels, int64_t frames, double sampleRate,
+                                               bool lockMemory, bool zeroed);
 
     static inline std::atomic<int64_t> totalBytes_{0};
     float* samples_ = nullptr;

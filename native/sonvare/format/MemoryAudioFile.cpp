@@ -138,9 +138,10 @@ std::shared_ptr<AudioData> MemoryAudioFile::Decode(int64_t start, int64_t count,
     const int64_t bound = MaxFrames();
     const int64_t plausible = (16 * cursor_.size) / channels + ChunkFrames * 16;
     int64_t capacity = std::min(wanted >= 0 ? wanted : plausible, std::min(plausible, bound));
-    auto data = AudioData::Create(channels, capacity, info_.sampleRate, lockMemory);
+    // Only the decoded frames are ever read, so no buffer is cleared before it is written.
+    auto data = AudioData::CreateForOverwrite(channels, capacity, info_.sampleRate, lockMemory);
     auto move = [&](int64_t frames, int64_t done) {
-        auto other = AudioData::Create(channels, frames, info_.sampleRate, lockMemory);
+        auto other = AudioData::CreateForOverwrite(channels, frames, info_.sampleRate, lockMemory);
         for (int c = 0; c < channels; ++c)
             std::memcpy(other->Channel(c), data->Channel(c), static_cast<std::size_t>(done) * sizeof(float));
         data = std::move(other);

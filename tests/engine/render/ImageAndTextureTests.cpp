@@ -10,6 +10,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <fmt/format.h>
+#include <png.h>
+
+#include <csetjmp>
 
 namespace Engine {
 namespace {
@@ -116,8 +119,10 @@ TEST(PixelImage, StatedSizesAreCheckedAgainstTheBudgetAndTheBytes) {
          "not supported"},
         {"a tiny file stating 16384 x 16384, shipped", Restated(small, 16384, 16384), Source::Shipped,
          "cannot be held"},
-        {"a tiny file stating 2000 x 2000", Restated(small, 2000, 2000), Source::Downloaded, "cannot be held"},
-        {"a side above 8192, downloaded", PixelImage(8193, 1).EncodePng(), Source::Downloaded, "not supported"},
+        {"a tiny file stating 2000 x 2000", Restated(small, 2000, 2000), Source::Downloaded,
+         "cannot be held"},
+        {"a side above 8192, downloaded", PixelImage(8193, 1).EncodePng(), Source::Downloaded,
+         "not supported"},
         {"a side above 8192, shipped", PixelImage(8193, 1).EncodePng(), Source::Shipped, nullptr},
         {"a side above 16384, shipped", PixelImage(16385, 1).EncodePng(), Source::Shipped, "not supported"},
         {"a flat picture that deflate packs tightly", PixelImage(2048, 2048).EncodePng(), Source::Downloaded,
@@ -133,6 +138,162 @@ TEST(PixelImage, StatedSizesAreCheckedAgainstTheBudgetAndTheBytes) {
             EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
         }
     }
+}
+
+// A PNG written through libpng's row interface, for colour types and layouts our own writer does
+// not make. rows holds the file's rows top first, already packed for the colour type and depth.
+std::vector<std::uint8_t> WritePngRows(int width, int height, int colorType, int bitDepth, bool interlaced,
+                                       const std::vector<std::vector<std::uint8_t>>& rows) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng could not write the fixture";
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, bitDepth, colorType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        const png_color palette[2] = {{10, 20, 30}, {200, 100, 50}};
+        const png_byte alpha[1] = {77};
+        png_set_PLTE(png, info, palette, 2);
+        png_set_tRNS(png, info, alpha, 1, nullptr);
+    }
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    std::vector<png_bytep> pointers;
+    for (const auto& row : rows)
+        pointers.push_back(const_cast<png_bytep>(row.data()));
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Every colour type, depth and layout becomes the same 8-bit RGBA picture, row 0 at the bottom.
+TEST(PixelImage, ColourTypesDepthsAndInterlacingReadAsRgba) {
+    constexpr int w = 9, h = 7; // odd sizes leave Adam7 passes partly empty
+    auto value = [](int x, int y) { return static_cast<std::uint8_t>(x * 27 + y * 5); };
+    auto rowsOf = [&](int bytesPerPixel, auto put) {
+        std::vector<std::vector<std::uint8_t>> rows(h, std::vector<std::uint8_t>(w * bytesPerPixel));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                put(&rows[y][x * bytesPerPixel], x, y);
+        return rows;
+    };
+    const auto rgba = rowsOf(4, [&](std::uint8_t* p, int x, int y) {
+        p[0] = value(x, y), p[1] = 255 - value(x, y), p[2] = static_cast<std::uint8_t>(y * 30),
+        p[3] = value(y, x);
+    });
+    const auto rgb16 = rowsOf(6, [&](std::uint8_t* p, int x, int y) {
+        // High bytes carry the value; low bytes 0x7F keep rounding to the high byte.
+        p[0] = value(x, y), p[1] = 0x7F, p[2] = 255 - value(x, y), p[3] = 0x7F, p[4] = 3, p[5] = 0x7F;
+    });
+    const auto gray = rowsOf(1, [&](std::uint8_t* p, int x, int y) { p[0] = value(x, y); });
+    const auto grayAlpha =
+        rowsOf(2, [&](std::uint8_t* p, int x, int y) { p[0] = value(x, y), p[1] = value(y, x); });
+    // One bit a pixel, packed from the left; the pattern is (x + y) odd.
+    std::vector<std::vector<std::uint8_t>> palette(h, std::vector<std::uint8_t>((w + 7) / 8, 0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x + y) % 2)
+                palette[y][x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> png;
+        Color32 (*expected)(int x, int fileRow, std::uint8_t (*value)(int, int));
+    };
+    static constexpr auto v = +[](int x, int y) { return static_cast<std::uint8_t>(x * 27 + y * 5); };
+    const auto rgbaPixel = +[](int x, int y, std::uint8_t (*f)(int, int)) {
+        return Color32{f(x, y), static_cast<std::uint8_t>(255 - f(x, y)), static_cast<std::uint8_t>(y * 30),
+                       f(y, x)};
+    };
+    const Case cases[] = {
+        {"RGBA 8", WritePngRows(w, h, PNG_COLOR_TYPE_RGBA, 8, false, rgba), rgbaPixel},
+        {"RGBA 8 interlaced", WritePngRows(w, h, PNG_COLOR_TYPE_RGBA, 8, true, rgba), rgbaPixel},
+        {"RGB 16", WritePngRows(w, h, PNG_COLOR_TYPE_RGB, 16, false, rgb16),
+         +[](int x, int y, std::uint8_t (*f)(int, int)) {
+             return Color32{f(x, y), static_cast<std::uint8_t>(255 - f(x, y)), 3, 255};
+         }},
+        {"gray 8", WritePngRows(w, h, PNG_COLOR_TYPE_GRAY, 8, false, gray),
+         +[](int x, int y, std::uint8_t (*f)(int, int)) {
+             return Color32{f(x, y), f(x, y), f(x, y), 255};
+         }},
+        {"gray and alpha 8 interlaced", WritePngRows(w, h, PNG_COLOR_TYPE_GRAY_ALPHA, 8, true, grayAlpha),
+         +[](int x, int y, std::uint8_t (*f)(int, int)) {
+             return Color32{f(x, y), f(x, y), f(x, y), f(y, x)};
+         }},
+        {"palette 1 bit with transparency", WritePngRows(w, h, PNG_COLOR_TYPE_PALETTE, 1, false, palette),
+         +[](int x, int y, std::uint8_t (*)(int, int)) {
+             return (x + y) % 2 ? Color32{200, 100, 50, 255} : Color32{10, 20, 30, 77};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PixelImage image = PixelImage::DecodePng(c.png);
+        ASSERT_EQ(image.width, w);
+        ASSERT_EQ(image.height, h);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (!(image.At(x, h - 1 - y) == c.expected(x, y, v)) && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << ", file row " << y;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A file cut anywhere (in the middle of its pixel data, between chunks, just before its end) is
+// refused with a clear error, interlaced or not; the whole file still reads.
+TEST(PixelImage, FilesCutShortAreRefused) {
+    constexpr int w = 64, h = 48;
+    std::vector<std::vector<std::uint8_t>> rows(h, std::vector<std::uint8_t>(w * 4));
+    std::uint32_t noise = 12345; // noisy pixels keep the compressed data long
+    for (auto& row : rows)
+        for (auto& b : row)
+            b = static_cast<std::uint8_t>((noise = noise * 1103515245u + 12345u) >> 24);
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "progressive");
+        const auto png = WritePngRows(w, h, PNG_COLOR_TYPE_RGBA, 8, interlaced, rows);
+        ASSERT_GT(png.size(), 4000u);
+        EXPECT_NO_THROW(PixelImage::DecodePng(png));
+        for (const std::size_t keep : {std::size_t{33}, std::size_t{60}, png.size() / 4, png.size() / 2,
+                                       png.size() - 100, png.size() - 12, png.size() - 1}) {
+            const std::vector<std::uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(keep));
+            try {
+                PixelImage::DecodePng(cut);
+                ADD_FAILURE() << "a file cut to " << keep << " of " << png.size() << " bytes was read";
+            } catch (const ImageCodecException& e) {
+                EXPECT_NE(std::string(e.what()).find("PNG"), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+// Building a texture from a decoded picture takes its pixels over instead of copying them.
+TEST(Texture2D, FromImageTakesTheDecodedPixelsOver) {
+    PixelImage image = PixelImage::ReadPng(RenderTest::FixturePath("quadrants.png"));
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(image.pixels.data());
+    const PixelImage copy = image;
+    const auto texture = Texture2D::FromImage(std::move(image));
+    EXPECT_EQ(texture->GetRawTextureData().data(), pixels);
+    EXPECT_EQ(texture->Width(), 4);
+    EXPECT_EQ(texture->Height(), 4);
+    EXPECT_EQ(texture->GetPixels32(), copy.pixels);
+    EXPECT_TRUE(image.Empty());
+    // The copying form leaves the picture as it was.
+    const auto second = Texture2D::FromImage(copy);
+    EXPECT_NE(second->GetRawTextureData().data(), reinterpret_cast<const std::uint8_t*>(copy.pixels.data()));
+    EXPECT_EQ(second->GetPixels32(), copy.pixels);
 }
 
 TEST(Texture2D, PixelsReadAsTheirFormatSamples) {
@@ -202,6 +363,17 @@ TEST(Texture2D, NoLongerReadableDropsThePixelsOnceUploaded) {
     EXPECT_FALSE(t.IsReadable());
     EXPECT_THROW(t.GetPixel32(0, 0), std::logic_error);
     EXPECT_TRUE(t.GetRawTextureData().empty());
+    // Writing a block of pixels makes it readable again, starting from zero (not writing into the
+    // dropped bytes); a single pixel cannot be written while it is not readable.
+    EXPECT_THROW(t.SetPixel32(0, 0, {1, 2, 3, 4}), std::logic_error);
+    t.SetPixels32(1, 1, 1, 1, std::vector<Color32>{{5, 6, 7, 8}});
+    EXPECT_TRUE(t.IsReadable());
+    EXPECT_EQ(t.GetPixel32(1, 1), (Color32{5, 6, 7, 8}));
+    EXPECT_EQ(t.GetPixel32(0, 0), (Color32{0, 0, 0, 0}));
+    Texture2D raw(2, 1, TextureFormat::R8);
+    raw.Apply(false, true);
+    raw.LoadRawTextureData(std::vector<std::uint8_t>{7, 9});
+    EXPECT_EQ(raw.GetPixel32(1, 0), (Color32{9, 0, 0, 255}));
 }
 
 TEST(Sprite, RefusesRectsAndBordersThatDoNotFit) {
@@ -288,6 +460,23 @@ TEST(RenderContent, TexturesSpritesAndShadersLoadByContentPath) {
     // A file that is not a picture fails to load as a texture (and says so in the log).
     EXPECT_THROW(Resources::LoadOrThrow<Texture2D>("Shaders/InvertRed.glsl"), ResourceLoadException);
     Resources::SetRoot({});
+}
+
+// Built-in content is the game's own: a picture within the shipped budget but above the one for
+// downloaded files loads.
+TEST(RenderContent, BuiltInPicturesGetTheShippedBudget) {
+    RegisterRenderContentLoaders();
+    const auto folder = RenderTest::OutputPath("shipped-budget");
+    std::filesystem::remove_all(folder);
+    PixelImage wide(8200, 1, {1, 2, 3, 255});
+    ASSERT_THROW(PixelImage::DecodePng(wide.EncodePng()), ImageCodecException);
+    wide.WritePng(folder / "wide.png");
+    Resources::SetRoot(folder);
+    const auto texture = Resources::Load<Texture2D>("wide");
+    Resources::SetRoot({});
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 8200);
+    EXPECT_EQ(texture->GetPixel32(8199, 0), (Color32{1, 2, 3, 255}));
 }
 
 TEST(RenderContent, ShaderFilesIncludeOtherContentFiles) {
