@@ -2,7 +2,7 @@
 // title languages of the device, of the interface or of neither, and the rendered texts.
 #include "src/SongList/SongTitleUtil.h"
 
-#include "engine/content/Resources.h"
+#include "LocalisationSupport.h"
 #include "src/Translation/LanguageDetector.h"
 #include "src/Translation/LanguageManager.h"
 
@@ -22,11 +22,7 @@ protected:
         // The device speaks English only.
         setenv("LANGUAGE", "en_US", 1);
         setenv("LANG", "en_US.UTF-8", 1);
-        auto& manager = Translation::LanguageManager::Instance();
-        if (!manager.Initialized()) {
-            Engine::Resources::SetRoot(ORVANE_CONTENT_SOURCE_DIR);
-            manager.Initialize(LanguageType::English);
-        }
+        SongListTestSupport::UseEnglish();
     }
     void TearDown() override { Translation::LanguageManager::Instance().SetLanguage(LanguageType::English); }
 };
