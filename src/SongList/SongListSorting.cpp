@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <map>
+#include <unordered_map>
 
 namespace SongList {
 
@@ -76,11 +76,12 @@ public:
         return special;
     }
 
+    // Keyed by the metadata's address: rows move during the sort, but their chart lists keep their
+    // storage and the songs' shared metadata stays where it is.
     const std::string& Title(const BeatmapMetaData& meta) {
-        const auto key = std::make_tuple(meta.Title, meta.LatinTitle, meta.TitleCulture);
-        auto it = titles_.find(key);
+        auto it = titles_.find(&meta);
         if (it == titles_.end())
-            it = titles_.emplace(key, SongTitleUtil::GetSongTitle(meta)).first;
+            it = titles_.emplace(&meta, SongTitleUtil::GetSongTitle(meta)).first;
         return it->second;
     }
 
@@ -152,7 +153,7 @@ public:
 private:
     const SongListSorting::Request& r_;
     std::unique_ptr<Corvik::Unicode::StringComparator> collator_;
-    std::map<std::tuple<std::string, std::string, std::vector<std::int32_t>>, std::string> titles_;
+    std::unordered_map<const BeatmapMetaData*, std::string> titles_;
 };
 
 } // namespace
