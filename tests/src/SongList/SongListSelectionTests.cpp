@@ -68,8 +68,8 @@ TEST(SongListSelectionTest, TabsFallbacksAndRowCharts) {
         const auto* fallback = SongListSelection::FallbackChart(*song);
         EXPECT_EQ(fallback ? fallback->BeatmapID : std::string(), c.fallback ? std::string(c.fallback) : "")
             << c.name;
-        const auto* row =
-            SongListSelection::RowChart(SongListData::FromBeatmapObjectAllLevels(song), "Clear");
+        const auto listRow = SongListData::FromBeatmapObjectAllLevels(song);
+        const auto* row = SongListSelection::RowChart(listRow, "Clear");
         EXPECT_EQ(row ? row->BeatmapID : std::string(), c.rowForClear ? std::string(c.rowForClear) : "")
             << c.name;
     }
