@@ -4,6 +4,7 @@
 #include "src/Format/I18nUtils.h"
 #include "src/GameLock/GameLockSources.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/SongList/SongTitleUtil.h"
 
 #include <charconv>
 
@@ -21,13 +22,8 @@ std::function<std::optional<GameLockEpisodeInfo>(std::string_view)>& EpisodeLook
     static std::function<std::optional<GameLockEpisodeInfo>(std::string_view)> lookup;
     return lookup;
 }
-std::function<std::string(const General::Catalogue::BeatmapMetaData&)>& SongTitle() {
-    static std::function<std::string(const General::Catalogue::BeatmapMetaData&)> title;
-    return title;
-}
-
 std::string TitleOf(const General::Catalogue::BeatmapMetaData& meta) {
-    return SongTitle() ? SongTitle()(meta) : meta.Title;
+    return SongList::SongTitleUtil::GetSongTitle(meta);
 }
 
 // A song's title, hidden while the song keeps its information until it is unlocked.
@@ -88,9 +84,6 @@ const std::string& RequirementHint(UnlockConditionType type) {
 
 void SetEpisodeLookup(std::function<std::optional<GameLockEpisodeInfo>(std::string_view)> lookup) {
     EpisodeLookup() = std::move(lookup);
-}
-void SetSongTitle(std::function<std::string(const General::Catalogue::BeatmapMetaData&)> title) {
-    SongTitle() = std::move(title);
 }
 
 void ParseParameter(const GameLockData::ParameterData& parameter, Translation::LangArgs& args,

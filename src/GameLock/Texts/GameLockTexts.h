@@ -48,9 +48,8 @@ std::string RequirementText(const GameLockConfigGroup& group, const GameLockCont
 void ParseParameter(const GameLockData::ParameterData& parameter, Translation::LangArgs& args,
                     std::map<GameLockParameterType, int>& tick);
 
-// Seams the story and title code install (main thread): the episode of a key (default: none, so an
-// Episode parameter cannot be rendered) and a song title of metadata (default: its Title).
+// The seam the story code installs (main thread): the episode of a key. Until then there is none, so
+// an Episode parameter cannot be rendered. Song titles follow the player's title policy.
 void SetEpisodeLookup(std::function<std::optional<GameLockEpisodeInfo>(std::string_view)> lookup);
-void SetSongTitle(std::function<std::string(const General::Catalogue::BeatmapMetaData&)> title);
 
 } // namespace GameLock

@@ -6,6 +6,7 @@
 #include "src/Format/Localizer.h"
 #include "src/GameLock/GameLockSources.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/SongList/SongTitleUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ protected:
         }
         manager.SetLanguage(Translation::LanguageType::English);
         Format::Localizer::Install(std::make_shared<LocalizerOverLang>());
+        SongList::SongTitleUtil::SetPolicy(SongList::SongTitleUtil::TitlePolicy::AlwaysOriginal);
     }
     static void TearDownTestSuite() { Format::Localizer::Install(nullptr); }
 
