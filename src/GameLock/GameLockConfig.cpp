@@ -36,15 +36,6 @@ bool AnyDifficultyMark(std::string_view prefix) {
     return false;
 }
 
-bool AnyChartOfSong(const std::optional<std::string>& songId, std::int32_t grade) {
-    if (!songId)
-        return false;
-    for (const auto& chart : Catalogue()->ChartsOfSong(*songId))
-        if (HasAchievedGrade(chart, grade))
-            return true;
-    return false;
-}
-
 constexpr std::int32_t GradeS = 3, GradeA = 4, GradeC = 6;
 constexpr std::int32_t Complete = 0, RhythmOfRain = 2, FullCombo = 4, AllPerfect = 5;
 
@@ -73,53 +64,155 @@ const std::vector<std::string>& GameLockConfigGroup::DifficultyNames() {
 
 bool GameLockConfig::IsBossUnlocked(std::string_view mark, std::string_view difficulty) {
     const auto& names = DifficultyNames();
-    const auto at = std::find(names.begin(), names.end(), difficulty);
+    auto at = std::find(names.begin(), names.end(), difficulty);
+    if (at == names.end())
+        at = names.begin();
     for (auto it = at; it != names.end(); ++it)
         if (Save()->HasMark(std::string(mark) + "-" + *it))
             return true;
     return false;
 }
 
-// The rules of the condition types. Types that read state this build does not keep yet — the
-// inventory (Redeem), the online configuration (AprilFoolExclusive, HideBeforeAprilFool) and the
-// chapter-wide grade counts (BrokenConviction, BrokenConvictionSpecific, DazivGarden) — are not met.
+bool GameLockConfig::IsBrokenConvictionUnlocked(std::string_view startLevel) {
+    static constexpr std::array<std::string_view, 3> levels = {"Drizzle", "Sprinkle", "Cloudburst"};
+    const auto found = std::find(levels.begin(), levels.end(), startLevel);
+    const auto catalogue = Catalogue();
+    const auto songs = catalogue->SongsOfChapter("Single");
+    for (auto level = found == levels.end() ? levels.begin() : found; level != levels.end(); ++level) {
+        int count = 0;
+        for (const auto& song : songs)
+            for (const auto& chart : catalogue->ChartsOfSong(song))
+                if (catalogue->DifficultyOfChart(chart) == *level && HasAchievedS(chart)) {
+                    ++count;
+                    break;
+                }
+        if (count > 5)
+            return true;
+    }
+    return false;
+}
+
+bool GameLockConfig::IsDazivGardenUnlocked() {
+    const auto catalogue = Catalogue();
+    int count = 0;
+    for (const auto& song : catalogue->SongsOfChapter("Garden")) {
+        const auto group = catalogue->GroupOfSong(song);
+        if (!group)
+            continue;
+        const bool redeem =
+            std::any_of(group->Configs.begin(), group->Configs.end(), [](const GameLockConfig& c) {
+                return std::any_of(c.Conditions.begin(), c.Conditions.end(), [](const UnlockCondition& u) {
+                    return u.ConditionType == UnlockConditionType::Redeem;
+                });
+            });
+        if (!redeem)
+            continue;
+        const auto charts = catalogue->ChartsOfSong(song);
+        if (std::any_of(charts.begin(), charts.end(),
+                        [](const std::string& c) { return HasAchievedComplete(c); }))
+            ++count;
+    }
+    return count > 2;
+}
+
+bool IsMainChapter1Finished() {
+    return GameLockConfig::IsBossUnlocked("contrasty_angels", "Drizzle") &&
+           GameLockConfig::IsBossUnlocked("zidazodaveve", "Drizzle");
+}
+
+namespace {
+
+const char* ParameterName(GameLockParameterType type) {
+    static constexpr std::array<const char*, 10> names = {
+        "Chart", "Song", "Difficulty", "Mark", "Score", "Accuracy", "Grade", "Episode", "Rating", "RedeemID"};
+    const auto i = static_cast<std::size_t>(type);
+    return i < names.size() ? names[i] : "?";
+}
+
+// The first parameter of type; a rule that reads one it does not carry is an authoring error.
+std::string Required(const GameLockData& data, GameLockParameterType type) {
+    auto value = data.GetParameterRaw(type);
+    if (!value)
+        throw GameLockParameterException(std::string("unlock condition has no ") + ParameterName(type) +
+                                         " parameter");
+    return std::move(*value);
+}
+
+std::int32_t RequiredGrade(const GameLockData& data) {
+    const auto text = Required(data, GameLockParameterType::Grade);
+    const auto grade = GradeValue(text);
+    if (!grade)
+        throw GameLockParameterException("unlock condition grade \"" + text + "\" is not a grade");
+    return *grade;
+}
+
+std::int32_t RequiredStatus(const GameLockData& data) {
+    const auto text = Required(data, GameLockParameterType::Rating);
+    const auto status = StatusValue(text);
+    if (!status)
+        throw GameLockParameterException("unlock condition rating \"" + text + "\" is not a status");
+    return *status;
+}
+
+std::int64_t RequiredScore(const GameLockData& data) {
+    const auto text = Required(data, GameLockParameterType::Score);
+    const auto score = ParseInt64(text);
+    if (!score)
+        throw GameLockParameterException("unlock condition score \"" + text + "\" is not an integer");
+    return *score;
+}
+
+bool AnyChartOfSongGraded(const std::string& songId, std::int32_t grade) {
+    for (const auto& chart : Catalogue()->ChartsOfSong(songId))
+        if (HasAchievedGrade(chart, grade))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The rules of the condition types; each reads afresh the save file, the catalogue and the online
+// side.
 bool GameLockConfig::UnlockCondition::IsMeetRequirement() const {
     using T = UnlockConditionType;
     using P = GameLockParameterType;
-    const auto chart = data.GetParameterRaw(P::Chart);
-    const auto chartOr = [&chart] { return chart.value_or(std::string()); };
+    const auto chart = [this] { return Required(data, P::Chart); };
+    const auto song = [this] { return Required(data, P::Song); };
+    const auto difficulty = [this] { return Required(data, P::Difficulty); };
     switch (ConditionType) {
     case T::GradeS:
-        return HasAchievedGrade(chartOr(), GradeS);
+        return HasAchievedGrade(chart(), GradeS);
     case T::GradeA:
-        return HasAchievedGrade(chartOr(), GradeA);
+        return HasAchievedGrade(chart(), GradeA);
     case T::GradeC:
-        return HasAchievedGrade(chartOr(), GradeC);
+        return HasAchievedGrade(chart(), GradeC);
     case T::SpecificGrade: {
-        const auto grade = GradeValue(data.GetParameterRaw(P::Grade).value_or(""));
-        return grade && HasAchievedGrade(chartOr(), *grade);
+        const auto id = chart();
+        return HasAchievedGrade(id, RequiredGrade(data));
     }
     case T::Complete:
-        return HasAchievedComplete(chartOr());
+        return HasAchievedComplete(chart());
     case T::FullCombo:
-        return HasAchievedFC(chartOr());
+        return HasAchievedFC(chart());
     case T::AllPerfect:
-        return HasAchievedAP(chartOr());
+        return HasAchievedAP(chart());
     case T::SpecificStatus: {
-        const auto status = StatusValue(data.GetParameterRaw(P::Rating).value_or(""));
-        return status && HasAchievedStatus(chartOr(), {*status});
+        const auto id = chart();
+        return HasAchievedStatus(id, {RequiredStatus(data)});
     }
     case T::AnyLevelGradeA:
-        return AnyChartOfSong(data.GetParameterRaw(P::Song), GradeA);
+        return AnyChartOfSongGraded(song(), GradeA);
     case T::AnyLevelGradeS:
-        return AnyChartOfSong(data.GetParameterRaw(P::Song), GradeS);
+        return AnyChartOfSongGraded(song(), GradeS);
     case T::AnyLevelGradeC:
-        return AnyChartOfSong(data.GetParameterRaw(P::Song), GradeC);
-    case T::Single:
-        return AnyChartOfSong(Catalogue()->SongOfChart("acdab435-5aa3-45de-a815-9dbb7cd13130"), GradeA);
+        return AnyChartOfSongGraded(song(), GradeC);
+    case T::Single: {
+        const auto owner = Catalogue()->SongOfChart("acdab435-5aa3-45de-a815-9dbb7cd13130");
+        return owner && AnyChartOfSongGraded(*owner, GradeA);
+    }
     case T::MeetScore: {
-        const auto score = ParseInt64(data.GetParameterRaw(P::Score).value_or(""));
-        return score && HasAchievedScore(chartOr(), *score);
+        const auto id = chart();
+        return HasAchievedScore(id, RequiredScore(data));
     }
     case T::RainCityMark:
         return AnyDifficultyMark("RainCity-");
@@ -130,38 +223,45 @@ bool GameLockConfig::UnlockCondition::IsMeetRequirement() const {
     case T::Rei:
         return AnyDifficultyMark("rei-");
     case T::SpecificRainCityMark:
-        return IsBossUnlocked("RainCity", data.GetParameterRaw(P::Difficulty).value_or(""));
+        return IsBossUnlocked("RainCity", difficulty());
     case T::ZidazodaveveSpecific:
-        return IsBossUnlocked("zidazodaveve", data.GetParameterRaw(P::Difficulty).value_or(""));
+        return IsBossUnlocked("zidazodaveve", difficulty());
     case T::ContrastyAngelsSpecific:
-        return IsBossUnlocked("contrasty_angels", data.GetParameterRaw(P::Difficulty).value_or(""));
+        return IsBossUnlocked("contrasty_angels", difficulty());
     case T::ReiSpecific:
-        return IsBossUnlocked("rei", data.GetParameterRaw(P::Difficulty).value_or(""));
+        return IsBossUnlocked("rei", difficulty());
+    case T::BrokenConviction:
+        return IsBrokenConvictionUnlocked("Drizzle");
+    case T::BrokenConvictionSpecific:
+        return IsBrokenConvictionUnlocked(difficulty());
     case T::DogbiteSP:
         return Save()->HasMark("DogbiteSP");
     case T::RainWorldMark:
         return Save()->HasMark("RainWorld");
-    case T::ReadTip: {
-        const auto tip = data.GetParameterRaw(P::Mark);
-        return tip && Save()->HasMark("tip_" + *tip + "_read");
-    }
-    case T::ReadEpisode: {
-        const auto episode = data.GetParameterRaw(P::Episode);
-        return episode && Save()->HasMark("episode_" + *episode + "_read");
-    }
+    case T::ReadTip:
+        return Save()->HasMark("tip_" + Required(data, P::Mark) + "_read");
+    case T::ReadEpisode:
+        return Save()->HasMark("episode_" + Required(data, P::Episode) + "_read");
     case T::PlayOnce:
-    case T::FindAnswerInStory: {
-        const auto mark = data.GetParameterRaw(P::Mark);
-        return mark && Save()->HasMark(*mark);
+    case T::FindAnswerInStory:
+        return Save()->HasMark(Required(data, P::Mark));
+    case T::Redeem: {
+        const auto item = "item" + Required(data, P::Mark);
+        const auto items = Online()->InventoryItemIds();
+        return items && std::find(items->begin(), items->end(), item) != items->end();
+    }
+    case T::DazivGarden:
+        return IsDazivGardenUnlocked();
+    // Before the remote configuration has loaded neither event state is known: both stay unmet, so
+    // content hidden until the event shows only once the state is known.
+    case T::AprilFoolExclusive:
+        return Online()->GameConfigValue("EventAprilFool2026") == std::optional<std::string>("started");
+    case T::HideBeforeAprilFool: {
+        const auto state = Online()->GameConfigValue("EventAprilFool2026");
+        return state && *state != "pending";
     }
     case T::Unreachable:
     case T::ComingSoon:
-    case T::BrokenConviction:
-    case T::BrokenConvictionSpecific:
-    case T::Redeem:
-    case T::DazivGarden:
-    case T::AprilFoolExclusive:
-    case T::HideBeforeAprilFool:
         return false;
     }
     return false;
@@ -237,7 +337,9 @@ bool HasAchievedGrade(std::string_view chartId, std::int32_t requireLevel) {
     return record && record->BestLevel <= requireLevel;
 }
 
-bool HasAchievedS(std::string_view chartId) { return HasAchievedGrade(chartId, GradeS); }
+bool HasAchievedS(std::string_view chartId) {
+    return HasAchievedGrade(chartId, GradeS);
+}
 
 bool HasAchievedStatus(std::string_view chartId, const std::vector<std::int32_t>& requireStatus) {
     const auto record = Save()->GetRecord(chartId);
@@ -253,7 +355,11 @@ bool HasAchievedStatus(std::string_view chartId, const std::vector<std::int32_t>
 bool HasAchievedComplete(std::string_view chartId) {
     return HasAchievedStatus(chartId, {Complete, FullCombo, AllPerfect, RhythmOfRain});
 }
-bool HasAchievedFC(std::string_view chartId) { return HasAchievedStatus(chartId, {FullCombo, AllPerfect, RhythmOfRain}); }
-bool HasAchievedAP(std::string_view chartId) { return HasAchievedStatus(chartId, {AllPerfect, RhythmOfRain}); }
+bool HasAchievedFC(std::string_view chartId) {
+    return HasAchievedStatus(chartId, {FullCombo, AllPerfect, RhythmOfRain});
+}
+bool HasAchievedAP(std::string_view chartId) {
+    return HasAchievedStatus(chartId, {AllPerfect, RhythmOfRain});
+}
 
 } // namespace GameLock

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,13 @@ enum class UnlockConditionType : std::int32_t {
     HideBeforeAprilFool = 34,
 };
 
+// A condition whose rule needs a parameter it does not carry, or whose parameter text cannot be read
+// (a Score that is no integer, a Grade or Rating that names no member).
+class GameLockParameterException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // What a condition parameter holds.
 enum class GameLockParameterType : std::int32_t {
     Chart = 0,
@@ -89,15 +97,24 @@ struct GameLockConfig {
         UnlockConditionType ConditionType = UnlockConditionType::GradeS;
         GameLockData data;
 
-        // Whether the condition holds now (see GameLockConfig.cpp for each type's rule).
+        // Whether the condition holds now (see GameLockConfig.cpp for each type's rule). Throws
+        // GameLockParameterException when a parameter the rule reads is absent or unreadable.
         bool IsMeetRequirement() const;
     };
     std::vector<UnlockCondition> Conditions;
 
     // "Drizzle", "Sprinkle", "Cloudburst", "Clear", "Special": the difficulty order, easiest first.
     static const std::vector<std::string>& DifficultyNames();
-    // Whether the save file holds the mark mark + "-" + d for difficulty or a harder d.
+    // Whether the save file holds the mark mark + "-" + d for difficulty or a harder d (an unknown
+    // difficulty starts at the easiest).
     static bool IsBossUnlocked(std::string_view mark, std::string_view difficulty);
+    // Whether at least six songs of the chapter "Single" have a chart of one and the same difficulty
+    // graded S or better, for a difficulty from startLevel up among "Drizzle", "Sprinkle",
+    // "Cloudburst" (an unknown start, "Clear" and "Special" included, starts at "Drizzle").
+    static bool IsBrokenConvictionUnlocked(std::string_view startLevel);
+    // Whether at least three songs of the chapter "Garden" have a Redeem alternative in their own
+    // group and a completed chart.
+    static bool IsDazivGardenUnlocked();
 };
 
 // The unlock configuration of one song, chart or chapter. Held by shared_ptr: the catalogue maps a
@@ -133,5 +150,8 @@ bool HasAchievedStatus(std::string_view chartId, const std::vector<std::int32_t>
 bool HasAchievedComplete(std::string_view chartId);
 bool HasAchievedFC(std::string_view chartId);
 bool HasAchievedAP(std::string_view chartId);
+
+// Whether both the "contrasty_angels" and the "zidazodaveve" bosses are unlocked on Drizzle.
+bool IsMainChapter1Finished();
 
 } // namespace GameLock

@@ -70,7 +70,8 @@ std::shared_ptr<GameLockConfigGroup> ReadGameLockConfigGroup(const json& value, 
                 GameLockConfig::UnlockCondition condition;
                 if (const json* type = Member(cond, "ConditionType"))
                     condition.ConditionType = static_cast<UnlockConditionType>(
-                        Enum(*type, cat + ".ConditionType", static_cast<int>(UnlockConditionType::HideBeforeAprilFool)));
+                        Enum(*type, cat + ".ConditionType",
+                             static_cast<int>(UnlockConditionType::HideBeforeAprilFool)));
                 const json* data = Member(cond, "data");
                 if (!data)
                     data = Member(cond, "Context");
@@ -86,8 +87,8 @@ std::shared_ptr<GameLockConfigGroup> ReadGameLockConfigGroup(const json& value, 
                             const json& param = Object((*params)[p], pat, {"Type", "Data"});
                             GameLockData::ParameterData parameter;
                             if (const json* t = Member(param, "Type"))
-                                parameter.Type = static_cast<GameLockParameterType>(
-                                    Enum(*t, pat + ".Type", static_cast<int>(GameLockParameterType::RedeemID)));
+                                parameter.Type = static_cast<GameLockParameterType>(Enum(
+                                    *t, pat + ".Type", static_cast<int>(GameLockParameterType::RedeemID)));
                             if (const json* d = Member(param, "Data")) {
                                 if (!d->is_string())
                                     Fail(pat + ".Data", "expected a text");

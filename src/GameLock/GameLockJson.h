@@ -22,6 +22,7 @@ public:
 // "..."}]}}]}], "InheritHarderChart": false}. Every member may be left out; "Context" is read as
 // "data"; unknown members, wrong types and numbers outside the enumerations are refused. where
 // names the value in messages.
-std::shared_ptr<GameLockConfigGroup> ReadGameLockConfigGroup(const nlohmann::json& value, const std::string& where);
+std::shared_ptr<GameLockConfigGroup> ReadGameLockConfigGroup(const nlohmann::json& value,
+                                                             const std::string& where);
 
 } // namespace GameLock

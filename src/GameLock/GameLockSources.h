@@ -42,13 +42,31 @@ public:
     // A chart's difficulty name and its unlock group (may be null), or none for an unknown chart.
     virtual std::optional<std::string> DifficultyOfChart(std::string_view chartId) const;
     virtual std::shared_ptr<const GameLockConfigGroup> GroupOfChart(std::string_view chartId) const;
+    // The song ids of the first chapter with this id, in catalogue order (empty for none).
+    virtual std::vector<std::string> SongsOfChapter(std::string_view chapterId) const;
+    // A song's own unlock group (may be null).
+    virtual std::shared_ptr<const GameLockConfigGroup> GroupOfSong(std::string_view songId) const;
+};
+
+// The online side: the inventory in use and the remote game configuration. The default has neither
+// (offline, nothing loaded).
+class OnlineSource {
+public:
+    virtual ~OnlineSource() = default;
+    // The item ids of the inventory in use — the cached online one when the service is enabled and
+    // signed in, otherwise the offline one — or none when that inventory has no data.
+    virtual std::optional<std::vector<std::string>> InventoryItemIds() const;
+    // A value of the remote game configuration (e.g. "EventAprilFool2026"), or none before it loads.
+    virtual std::optional<std::string> GameConfigValue(std::string_view key) const;
 };
 
 // The sources in use. Install replaces one (nullptr restores the default); set them up at start-up
 // before conditions are asked; a reader keeps the source it got alive while it uses it.
 std::shared_ptr<const SaveSource> Save();
 std::shared_ptr<const CatalogueSource> Catalogue();
+std::shared_ptr<const OnlineSource> Online();
 void InstallSave(std::shared_ptr<const SaveSource> source);
 void InstallCatalogue(std::shared_ptr<const CatalogueSource> source);
+void InstallOnline(std::shared_ptr<const OnlineSource> source);
 
 } // namespace GameLock

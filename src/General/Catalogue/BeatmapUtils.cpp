@@ -90,6 +90,10 @@ public:
     std::shared_ptr<const GameLock::GameLockConfigGroup> GroupOfChart(std::string_view chartId) const override {
         return BeatmapUtils::IsChartExist(chartId) ? Chart(chartId).ChartInfo.UnlockConfig : nullptr;
     }
+    std::vector<std::string> SongsOfChapter(std::string_view chapterId) const override;
+    std::shared_ptr<const GameLock::GameLockConfigGroup> GroupOfSong(std::string_view songId) const override {
+        return BeatmapUtils::IsSongExist(songId) ? Song(songId)->UnlockConfig : nullptr;
+    }
 };
 
 std::shared_ptr<ChapterData> FirstChapter(std::string_view id) {
@@ -97,6 +101,15 @@ std::shared_ptr<ChapterData> FirstChapter(std::string_view id) {
         if (chapter && chapter->ChapterID == id)
             return chapter;
     return nullptr;
+}
+
+std::vector<std::string> CatalogueView::SongsOfChapter(std::string_view chapterId) const {
+    std::vector<std::string> ids;
+    if (const auto chapter = FirstChapter(chapterId))
+        for (const auto& song : chapter->Songs)
+            if (song)
+                ids.push_back(song->SongID);
+    return ids;
 }
 
 // Patching copies the state, so that readers holding the old one never see a change under them.
