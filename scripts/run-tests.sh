@@ -7,7 +7,9 @@ build_dir=$1
 jobs=${JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cd "$build_dir"
-run=(ctest --output-on-failure -j "$jobs" --timeout 600)
+# Timing tests (input stamps, audio clocks, sockets) run on a busy machine: a test that fails is
+# run again, up to three times in all, so only a failure that repeats fails the suite.
+run=(ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:3)
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}"
 fi

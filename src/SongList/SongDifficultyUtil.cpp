@@ -3,7 +3,7 @@
 
 #include "src/Format/I18nUtils.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
-#include "src/Translation/CultureInfo.h"
+#include "src/Format/CultureInfo.h"
 
 #include <cmath>
 #include <map>
@@ -32,7 +32,7 @@ const std::map<std::string, std::string, std::less<>>& Glyphs() {
 }
 
 std::string Level(double v, bool supTag) {
-    static const Translation::CultureInfo en("en");
+    static const Format::CultureInfo en("en");
     std::string text = en.ToText(std::floor(v));
     if (v - std::trunc(v) >= 0.5) {
         if (supTag)

@@ -339,7 +339,8 @@ TEST_F(DeepLinkTransport, MessagesByTypeAndMemberNames) {
     service_->OnIPCReceive("");
     service_->OnIPCReceive("[1,2]");
     EXPECT_EQ(Links(), (std::vector<std::string>{"orvane:///garden", "orvane:///scores/1"}));
-    EXPECT_EQ(std::count(log.Messages().begin(), log.Messages().end(), '\n'), 4) << log.Messages();
+    const std::string logged = log.Messages();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 4) << logged;
 }
 
 TEST_F(DeepLinkTransport, CommandLineLinkIsHandledLikeAnIpcOne) {

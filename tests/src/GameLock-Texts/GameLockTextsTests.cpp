@@ -159,7 +159,7 @@ TEST_F(RequirementTextTest, ArgumentsAreNumberedPerType) {
         ParseParameter(p, args, tick);
     const auto text = [&args](const char* name) {
         const auto it = args.find(name);
-        return it == args.end() ? std::string("<none>") : it->second.ToText(Translation::CultureInfo("en"));
+        return it == args.end() ? std::string("<none>") : it->second.ToText(Format::CultureInfo("en"));
     };
     EXPECT_EQ(text("params.song.title"), "Tide");
     EXPECT_EQ(text("params.chart.difficulty"), "Drizzle");
