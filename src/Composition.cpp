@@ -1,17 +1,264 @@
 // The program's composition root: puts the services of the game's upper layers (save file,
-// settings, later screens) into the seams the start-up chain leaves for them, so that the lower
-// libraries never link the upper ones.
+// settings, title, chart launch, play, main menu) into the seams the start-up chain leaves for
+// them, so that the lower libraries never link the upper ones.
 #include "src/Composition.h"
 
+#include "engine/content/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIFactory.h"
+#include "src/Bootstrap/Components/SceneComponents.h"
 #include "src/Bootstrap/GameBootstrapper.h"
+#include "src/Bootstrap/StartupScene.h"
+#include "src/Bootstrap/Title/StartupTitleScene.h"
+#include "src/Bootstrap/Title/TitleScreens.h"
+#include "src/Charts/BeatmapResPack.h"
+#include "src/DeepLink/DeepLinkHandlerManager.h"
+#include "src/DeepLink/DeepLinkService.h"
+#include "src/GameLock/GameLockConfig.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/General/ResourceManager/ResUtils.h"
+#include "src/MainScene/MainSceneUIController.h"
+#include "src/PlatformControl/Window/WindowTitleManager.h"
+#include "src/Play/PlayScene.h"
+#include "src/Play/ResultHandOver.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
+#include "src/Ranking/AfterPlay/ResultSummary.h"
+#include "src/Ranking/Screens/ResultScreens.h"
+#include "src/ScenesControl/Cutscene.h"
+#include "src/Settings/SettingsBoostrapper.h"
+#include "src/Settings/SettingsServices.h"
 #include "src/Settings/SettingsView.h"
+#include "src/Sonvare/Model/KsoAudio.h"
 
 namespace Orvane {
+
+namespace {
+
+constexpr const char* TutorialChart = Components::SettingSceneQuitBtn::TutorialChart;
+
+ScenesControl::LoadingArgs LoadingFor(DeepLink::LinkLoading loading) {
+    return loading == DeepLink::LinkLoading::BlackLoading ? ScenesControl::LoadingArgs::BlackLoading()
+                                                          : ScenesControl::LoadingArgs::Default();
+}
+
+// The scene switch every screen uses; a failure to start it is logged, never thrown into a frame.
+void RunScene(const std::string& scene, const std::string& previous, ScenesControl::LoadingArgs args) {
+    try {
+        ScenesControl::Cutscene::Run(scene, previous, std::move(args));
+    } catch (const std::exception& e) {
+        Engine::Log::Error("Scene switch to {} failed: {}", scene, e.what());
+    }
+}
+
+void LaunchChart(const std::string& chartId, const std::string& previous) {
+    try {
+        Charts::BeatmapLauncher::LaunchGameplay(chartId, previous,
+                                                std::string(ScenesControl::LoadingArgs::StandardTemplate));
+    } catch (const std::exception& e) {
+        Engine::Log::Error("Chart {} not launched: {}", chartId, e.what());
+    }
+}
+
+// "MainScene": the main menu. The song list behind it is wired by the song-selection screens
+// (MainScene::SongListSeams); until then the menu shows its name only.
+void RegisterMainScene() {
+    Engine::SceneManager::RegisterScene("MainScene", [](Engine::Scene) {
+        Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("MainSceneUI");
+        Engine::GameObject* root = canvas->GetGameObject();
+        Engine::GameObject* panel = Engine::GameObject::CreateUI("Panel", root->GetTransform());
+        panel->GetRectTransform()->SetAnchorMin({0, 0});
+        panel->GetRectTransform()->SetAnchorMax({1, 1});
+        panel->GetRectTransform()->SetSizeDelta({0, 0});
+        auto* image = panel->AddComponent<Engine::Image>();
+        image->SetColor({0, 0, 0, 0});
+        Engine::Label* label = Engine::UIFactory::CreateLabel(root->GetTransform(), "Orvane", 64);
+        label->SetAlignment(Engine::TextAnchor::MiddleCenter);
+        auto* controller = root->AddComponent<MainScene::MainSceneUIController>();
+        controller->CanvasObject = root;
+        controller->Panel = image;
+    });
+}
+
+// The last play's report and what its result screen shows.
+struct LastResult {
+    std::shared_ptr<Ranking::ResultReport> Report;
+    Ranking::ResultScreenData Data;
+    std::string ChartID;
+};
+LastResult& Last() {
+    static LastResult last;
+    return last;
+}
+
+bool SummarisePlay(const Play::PlayEnd& end) {
+    Ranking::PlayFacts facts;
+    if (end.Pack) {
+        facts.ChartID = end.Pack->BindingLevel.BeatmapID;
+        facts.ChartData = end.Pack->ChartData;
+    }
+    const auto& stat = end.Result.Statistic;
+    facts.SongUnfinished = end.Result.SongUnfinished;
+    facts.Exact = stat.Exact;
+    facts.Perfect = stat.Perfect;
+    facts.Great = stat.Great;
+    facts.Good = stat.Good;
+    facts.Bad = stat.Bad;
+    facts.Miss = stat.Miss;
+    facts.FractureExact = stat.FractureExact;
+    facts.FractureMiss = stat.FractureMiss;
+    Ranking::AfterPlayHooks hooks;
+    hooks.ShowFailure = [](const std::string& titleKey, const std::string& contentKey) {
+        Engine::Log::Error("After-play failure: {} / {}", titleKey, contentKey);
+    };
+    auto& last = Last();
+    last.ChartID = facts.ChartID;
+    last.Report = Ranking::ResultSummary::Summary(facts, std::move(hooks));
+    last.Data = {};
+    if (end.Pack) {
+        last.Data.Title = end.Pack->BindingLevel.MetaData.Title;
+        last.Data.Difficulty = end.Pack->BindingLevel.Difficulty;
+    }
+    last.Data.Exact = stat.Exact;
+    last.Data.Perfect = stat.Perfect;
+    last.Data.Great = stat.Great;
+    last.Data.Good = stat.Good;
+    last.Data.Bad = stat.Bad;
+    last.Data.Miss = stat.Miss;
+    last.Data.MaxCombo = end.Result.MaxCombo;
+    return last.Report != nullptr;
+}
+
+// The result screen over the play, with the way back: to "MainScene", or after the tutorial to
+// the offset page of the settings (whose quit button then leads to "MainScene").
+void ShowResultScreen() {
+    auto& last = Last();
+    if (!last.Report)
+        return;
+    Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("ResultUI");
+    canvas->SetSortingOrder(2000);
+    Ranking::ResultScreenView::Build(*canvas, *last.Report, last.Data);
+    Engine::Button* back = Engine::UIFactory::CreateButton(canvas->GetGameObject()->GetTransform(), "Back");
+    auto* rect = back->GetGameObject()->GetRectTransform();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetAnchoredPosition({160, 80});
+    rect->SetSizeDelta({220, 64});
+    back->OnClick().Subscribe([tutorial = last.ChartID == TutorialChart] {
+        if (tutorial) {
+            Settings::SettingsBoostrapper::PreSelectPage = "Offset";
+            RunScene("Settings", "MainScene", {});
+        } else {
+            RunScene("MainScene", "", {});
+        }
+    });
+}
+
+} // namespace
 
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
     Settings::SettingsView::RegisterScene();
+    Play::RegisterPlayScene();
+
+    // Links: the handlers early in the start-up (their scene switch is the loading screen's), the
+    // link service once the game is up; both end on quit, handlers first.
+    using Bootstrap::GameBootstrapper;
+    GameBootstrapper::InitializeDeepLinkHandlers = [] {
+        DeepLink::DeepLinkHandlerManager::Initialize();
+        DeepLink::DeepLinkHandlerManager::SetSceneSwitch(
+            {[](const std::string& scene, const std::string& previous, DeepLink::LinkLoading loading) {
+                 RunScene(scene, previous, LoadingFor(loading));
+             },
+             [] { return ScenesControl::Cutscene::finished; }});
+    };
+    GameBootstrapper::InitDeeplink = [] {
+        DeepLink::VexDeepLink::Init();
+        DeepLink::RegisterDeepLinkRoutes();
+        DeepLink::VexDeepLink::Listen();
+    };
+    GameBootstrapper::ShutdownDeepLinkHandlers = [] { DeepLink::DeepLinkHandlerManager::Dispose(); };
+    GameBootstrapper::ShutdownDeepLinkService = [] { DeepLink::VexDeepLink::End(); };
+    RegisterMainScene();
+
+    // After the boot tasks: the splash and the title, which lead to "MainScene" or, for a player
+    // who has not completed the tutorial, to the offset page of the settings.
+    Bootstrap::StartupController::AfterLoading = [] {
+        static bool windowHandler = false;
+        if (!windowHandler) {
+            windowHandler = true;
+            PlatformControl::WindowTitleManager::InstallWindowHandler();
+        }
+        Title::BuildStartupTitle("MainScene");
+    };
+    auto& title = Title::TitleServices::Current();
+    title.RunScene = [](const std::string& scene, const std::string& previous,
+                        DeepLink::LinkLoading loading) { RunScene(scene, previous, LoadingFor(loading)); };
+    title.SetSettingsPreSelectPage = [](const std::string& page) {
+        Settings::SettingsBoostrapper::PreSelectPage = page;
+    };
+
+    auto& settings = Settings::SettingsServices::Instance();
+    settings.IsTutorialPending = [] { return !GameLock::HasAchievedComplete(TutorialChart); };
+    settings.StartTutorial = [] { LaunchChart(TutorialChart, "MainScene"); };
+    settings.LeaveScene = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "MainScene", {}); };
+    Components::SettingSceneQuitBtn::LaunchGameplay() = LaunchChart;
+
+    auto& launch = Charts::LaunchServices::Current();
+    launch.GetChartInfo = [](const std::string& chartId) {
+        const auto& info = General::Catalogue::BeatmapUtils::GetChartInfo(chartId);
+        const auto& chart = info.ChartInfo;
+        Charts::LaunchChart level;
+        level.BeatmapID = chart.BeatmapID;
+        level.BeatmapUri = chart.BeatmapUri;
+        level.Difficulty = chart.Difficulty;
+        level.DifficultyValue = chart.DifficultyValue;
+        level.Beatmapper = chart.Beatmapper;
+        level.UITheme = chart.UITheme;
+        level.MetaData.Title = chart.MetaData.Title;
+        level.MetaData.Composer = chart.MetaData.Composer;
+        level.MetaData.Illustrator = chart.MetaData.Illustrator;
+        level.MetaData.AudioUri = chart.MetaData.AudioUri;
+        level.MetaData.IllustrationUri = chart.MetaData.IllustrationUri;
+        level.MetaData.SquareArtworkUri = chart.MetaData.SquareArtworkUri;
+        level.MetaData.ImmersivePlayBackground = chart.MetaData.ImmersivePlayBackground;
+        return level;
+    };
+    launch.LoadChartBytes = [](const std::string& uri) -> std::optional<std::vector<std::uint8_t>> {
+        auto asset = General::ResUtils::LoadRes<Engine::TextAsset>(uri, Quenta::ResUsage::Temp(0));
+        if (!asset)
+            return std::nullopt;
+        const auto bytes = asset->Bytes();
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+    launch.LoadAudio = [](const std::string& uri) -> std::shared_ptr<Sonvare::Model::KsoAudio> {
+        auto asset = General::ResUtils::LoadRes<Engine::BinaryAsset>(uri, Quenta::ResUsage::Temp(0));
+        if (!asset)
+            return nullptr;
+        const auto bytes = asset->Bytes();
+        return std::make_shared<Sonvare::Model::KsoAudio>(Sonvare::Model::KsoAudioClip::FromRawBytes(
+            std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end())));
+    };
+    launch.RunScene = [](const std::string& scene, const std::optional<std::string>& previous,
+                         const std::string& loadingTemplate) {
+        ScenesControl::LoadingArgs args;
+        args.AniTemplate = loadingTemplate;
+        RunScene(scene, previous.value_or(""), std::move(args));
+    };
+    auto& play = Play::PlaySceneServices::Current();
+    play.ShowError = [](const std::string& message) { Engine::Log::Error("Play failed: {}", message); };
+    play.Leave = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "", {}); };
+    auto& results = Play::ResultHandOver::Current();
+    results.Summary = SummarisePlay;
+    results.ShowResultScreen = ShowResultScreen;
+    results.Back = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "", {}); };
 }
 
 } // namespace Orvane

@@ -148,6 +148,8 @@ StartupHooks GameBootstrapper::Hooks() {
         quitSubscription = Engine::Application::Quitting().Subscribe([] {
             StartupHooks quit;
             quit.RemoveAudioDeviceListener = RemoveAudioDeviceListener;
+            quit.ShutdownDeepLinkHandlers = ShutdownDeepLinkHandlers;
+            quit.ShutdownDeepLinkService = ShutdownDeepLinkService;
             StartupChain::OnGameQuit(quit);
         });
     };
@@ -165,6 +167,8 @@ StartupHooks GameBootstrapper::Hooks() {
         if (InitializeSearching)
             InitializeSearching();
     };
+    hooks.InitializeDeepLinkHandlers = InitializeDeepLinkHandlers;
+    hooks.InitDeeplink = InitDeeplink;
     hooks.IsKeyringExpired = [] { return PGP::PGPUtils::IsOstruneKeyExpired(); };
     hooks.InitializeDebugErrorPopup = InitializeDebugErrorPopup;
     hooks.Halt = [] { Util::ApplicationUtil::Halt(FatalExitCode); };

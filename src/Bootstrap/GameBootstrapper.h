@@ -18,6 +18,11 @@ struct GameBootstrapper {
     // "Database Error" notice); the search index after the characters.
     static inline std::function<void()> InitializePlayerFile;
     static inline std::function<void()> InitializeSearching;
+    // The deep-link stages (the handlers early, the link service late) and their quit steps.
+    static inline std::function<void()> InitializeDeepLinkHandlers;
+    static inline std::function<void()> InitDeeplink;
+    static inline std::function<void()> ShutdownDeepLinkHandlers;
+    static inline std::function<void()> ShutdownDeepLinkService;
     // Whether the game-settings stage sizes the window from the configuration (not for headless runs
     // and screenshots, whose size is the command line's).
     static inline bool ApplyResolution = true;
