@@ -10,6 +10,8 @@ target_compile_options(orvane_options INTERFACE
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   # g++ 12 reports false -Wstringop-overflow writes into inlined std::vector/std::string growth at -O3.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>
+  # ... and false -Warray-bounds reads in inlined copies of small aggregates at -O3.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>
 )
 target_compile_features(orvane_options INTERFACE cxx_std_20)
 
