@@ -19,8 +19,11 @@ namespace {
 TEST(StackTraceTest, FramesNameTheirFunctionsAndSourceLines) {
     const std::string trace = TraceProbe::TraceFromHere();
     EXPECT_NE(trace.find("TraceProbe::TraceFromHere"), std::string::npos) << trace;
+#ifndef NDEBUG
+    // Source lines come from debug information, which only debug builds carry.
     EXPECT_NE(trace.find("StackTraceTests.cpp:"), std::string::npos) << "source lines of a debug build\n"
                                                                      << trace;
+#endif
     EXPECT_LT(trace.find("Engine::CaptureStackTrace"), trace.find("TraceProbe::TraceFromHere"))
         << "innermost frames first";
 }

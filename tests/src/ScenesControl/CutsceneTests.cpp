@@ -116,7 +116,9 @@ TEST_F(SceneSwitch, StaysTheChosenTimeAfterTheLoadAndRaisesWhenSceneLoaded) {
     stay.StayDuration = 0.3f;
     Cutscene::Run("B", {}, stay);
     std::chrono::steady_clock::time_point loaded{}, done{};
-    for (int i = 0; i < 100000 && done == std::chrono::steady_clock::time_point{}; ++i) {
+    // The stay is real time: frames run until it has passed (a fast build runs many frames in it).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (done == std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() < deadline) {
         Engine::Application::RunFrames(1);
         if (loadsOfB == 1 && loaded == std::chrono::steady_clock::time_point{})
             loaded = std::chrono::steady_clock::now();
