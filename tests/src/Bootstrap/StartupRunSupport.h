@@ -16,9 +16,19 @@ struct RunResult {
     std::string Output;
 };
 
+// The run's own runtime folder (private, as the deep-link socket needs) keeps runs that go side by
+// side from handing their links to each other.
+// (A short path of its own: a socket's path has room for about a hundred bytes.)
+inline const std::filesystem::path& RuntimeFolder() {
+    static const TestSupport::TempFolder folder("orv-rt");
+    return folder.Path();
+}
+
 inline std::string EnvFor(const std::filesystem::path& home) {
+    const std::filesystem::path& runtime = RuntimeFolder();
     return "XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() +
-           "' XDG_CACHE_HOME='" + (home / "cache").string() + "' ORVANE_CONTENT_DIR='" ORVANE_TEST_CONTENT_DIR "' ";
+           "' XDG_CACHE_HOME='" + (home / "cache").string() + "' XDG_RUNTIME_DIR='" + runtime.string() +
+           "' ORVANE_CONTENT_DIR='" ORVANE_TEST_CONTENT_DIR "' ";
 }
 
 inline RunResult RunOrvane(const std::filesystem::path& home, const std::string& arguments) {

@@ -10,6 +10,7 @@
 #include "src/Composition.h"
 #include "src/Settings/SettingsBoostrapper.h"
 #include "src/Settings/SettingsServices.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,10 @@ Road RunRoad(const std::filesystem::path& home, long frames) {
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    // A private runtime folder of its own (a short path: the deep-link socket's), so runs side by
+    // side keep their links apart.
+    static const TestSupport::TempFolder runtime("orv-rt");
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     setenv("ORVANE_CONTENT_DIR", ORVANE_TEST_CONTENT_DIR, 1);
     Orvane::InstallGameServices();
     Road road;
