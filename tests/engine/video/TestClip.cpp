@@ -62,7 +62,7 @@ struct Output {
 
 } // namespace
 
-void WriteTestClip(const std::filesystem::path& file, const TestClipSpec& spec) {
+void WriteTestClip(const std::filesystem::path& file, const TestClipSpec& shape) {
     Output out;
     Check(avformat_alloc_output_context2(&out.format, nullptr, "matroska", file.c_str()),
           "opening the muxer");
@@ -72,11 +72,11 @@ void WriteTestClip(const std::filesystem::path& file, const TestClipSpec& spec) 
         throw std::runtime_error("no MPEG-4 encoder");
     out.videoStream = avformat_new_stream(out.format, nullptr);
     out.video = avcodec_alloc_context3(videoCodec);
-    out.video->width = spec.Width;
-    out.video->height = spec.Height;
+    out.video->width = shape.Width;
+    out.video->height = shape.Height;
     out.video->pix_fmt = AV_PIX_FMT_YUV420P;
-    out.video->time_base = {1, spec.FramesPerSecond};
-    out.video->framerate = {spec.FramesPerSecond, 1};
+    out.video->time_base = {1, shape.FramesPerSecond};
+    out.video->framerate = {shape.FramesPerSecond, 1};
     out.video->gop_size = 10;
     out.video->max_b_frames = 0;
     out.video->color_range = AVCOL_RANGE_MPEG;
@@ -90,14 +90,14 @@ void WriteTestClip(const std::filesystem::path& file, const TestClipSpec& spec) 
     Check(avcodec_parameters_from_context(out.videoStream->codecpar, out.video), "picture parameters");
     out.videoStream->time_base = out.video->time_base;
 
-    if (spec.Sound) {
+    if (shape.Sound) {
         const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
         out.audioStream = avformat_new_stream(out.format, nullptr);
         out.audio = avcodec_alloc_context3(audioCodec);
         out.audio->sample_fmt = AV_SAMPLE_FMT_S16;
-        out.audio->sample_rate = spec.SampleRate;
+        out.audio->sample_rate = shape.SampleRate;
         av_channel_layout_default(&out.audio->ch_layout, 2);
-        out.audio->time_base = {1, spec.SampleRate};
+        out.audio->time_base = {1, shape.SampleRate};
         Check(avcodec_open2(out.audio, audioCodec, nullptr), "opening the sound encoder");
         Check(avcodec_parameters_from_context(out.audioStream->codecpar, out.audio), "sound parameters");
         out.audioStream->time_base = out.audio->time_base;
@@ -106,21 +106,21 @@ void WriteTestClip(const std::filesystem::path& file, const TestClipSpec& spec) 
     Check(avio_open(&out.format->pb, file.c_str(), AVIO_FLAG_WRITE), "creating the file");
     Check(avformat_write_header(out.format, nullptr), "writing the header");
 
-    const int samplesPerFrame = spec.SampleRate / spec.FramesPerSecond;
+    const int samplesPerFrame = shape.SampleRate / shape.FramesPerSecond;
     std::int64_t samplesWritten = 0;
-    for (int i = 0; i < spec.Frames; ++i) {
+    for (int i = 0; i < shape.Frames; ++i) {
         AVFrame* f = out.frame;
         av_frame_unref(f);
         f->format = AV_PIX_FMT_YUV420P;
-        f->width = spec.Width;
-        f->height = spec.Height;
+        f->width = shape.Width;
+        f->height = shape.Height;
         Check(av_frame_get_buffer(f, 0), "a picture buffer");
-        for (int y = 0; y < spec.Height; ++y)
-            for (int x = 0; x < spec.Width; ++x)
-                f->data[0][y * f->linesize[0] + x] = y < spec.Height / 2 ? FrameLuma(i) : RedY;
-        for (int y = 0; y < spec.Height / 2; ++y)
-            for (int x = 0; x < spec.Width / 2; ++x) {
-                const bool upper = y < spec.Height / 4;
+        for (int y = 0; y < shape.Height; ++y)
+            for (int x = 0; x < shape.Width; ++x)
+                f->data[0][y * f->linesize[0] + x] = y < shape.Height / 2 ? FrameLuma(i) : RedY;
+        for (int y = 0; y < shape.Height / 2; ++y)
+            for (int x = 0; x < shape.Width / 2; ++x) {
+                const bool upper = y < shape.Height / 4;
                 f->data[1][y * f->linesize[1] + x] = upper ? 128 : RedU;
                 f->data[2][y * f->linesize[2] + x] = upper ? 128 : RedV;
             }
@@ -131,13 +131,13 @@ void WriteTestClip(const std::filesystem::path& file, const TestClipSpec& spec) 
         if (out.audio) {
             av_frame_unref(f);
             f->format = AV_SAMPLE_FMT_S16;
-            f->sample_rate = spec.SampleRate;
+            f->sample_rate = shape.SampleRate;
             av_channel_layout_default(&f->ch_layout, 2);
             f->nb_samples = samplesPerFrame;
             Check(av_frame_get_buffer(f, 0), "a sound buffer");
             auto* samples = reinterpret_cast<std::int16_t*>(f->data[0]);
             for (int s = 0; s < samplesPerFrame; ++s) {
-                const double t = static_cast<double>(samplesWritten + s) / spec.SampleRate;
+                const double t = static_cast<double>(samplesWritten + s) / shape.SampleRate;
                 const auto v = static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * 440 * t));
                 samples[2 * s] = v;
                 samples[2 * s + 1] = v;
