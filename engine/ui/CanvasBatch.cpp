@@ -616,8 +616,10 @@ void DrawGroup::Update(UIUpdateStats& stats) {
 // --- UpdateState ---
 
 UpdateState& UpdateState::Get() {
-    static UpdateState state;
-    return state;
+    // Never destroyed: objects still alive when the process exits are destroyed with the object
+    // registry, after function-local statics made later, and their graphics unregister here.
+    static UpdateState* const state = new UpdateState;
+    return *state;
 }
 
 void UpdateState::Install() {

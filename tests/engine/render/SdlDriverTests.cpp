@@ -299,6 +299,7 @@ TEST(SdlInputStamps, KeyPressesAreStampedOnArrivalNotWhenPumped) {
     std::unique_ptr<SdlDriver> driver;
     try {
         driver = SdlDriver::Create({.Width = 200, .Height = 150, .VSync = false});
+        TestSupport::KeepGraphicsDriversLoaded();
     } catch (const SdlDriverException& e) {
         GTEST_SKIP() << e.what();
     }

@@ -16,7 +16,13 @@ TEST(LoadingScreenPicture, ShowsTheTitleTheTaskAndAPartlyFilledProgressBar) {
         GTEST_SKIP() << "no display (run under xvfb-run)";
     const auto home = TestSupport::FreshTestFolder();
     const auto png = home / "loading-screen.png";
-    const BootstrapTest::RunResult run = BootstrapTest::RunOrvane(home, "--screenshot '" + png.string() + "' --frames 3");
+    // Under the leak sanitizer a windowed run reports what the system's GL driver leaves behind once
+    // it is unloaded at exit (frames of an unknown module that no suppression can name): the
+    // windowed child runs without leak detection; headless runs of the game keep it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0'";
+    const BootstrapTest::RunResult run =
+        BootstrapTest::RunOrvane(home, "--screenshot '" + png.string() + "' --frames 3", noLeakCheck);
     if (run.Output.find("needs a GL context") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context";
     ASSERT_EQ(run.ExitCode, 0) << run.Output;

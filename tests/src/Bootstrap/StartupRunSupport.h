@@ -31,8 +31,11 @@ inline std::string EnvFor(const std::filesystem::path& home) {
            "' ORVANE_CONTENT_DIR='" ORVANE_TEST_CONTENT_DIR "' ";
 }
 
-inline RunResult RunOrvane(const std::filesystem::path& home, const std::string& arguments) {
-    const std::string command = EnvFor(home) + "'" ORVANE_EXECUTABLE "' " + arguments + " 2>&1";
+// extraEnvironment: more NAME='value' words put before the command.
+inline RunResult RunOrvane(const std::filesystem::path& home, const std::string& arguments,
+                           const std::string& extraEnvironment = "") {
+    const std::string command =
+        EnvFor(home) + extraEnvironment + " '" ORVANE_EXECUTABLE "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
