@@ -1,0 +1,49 @@
+// Modifiers::Panel: the toggles' table and the described modifiers.
+#include "src/Modifiers/Panel/ModifierPanelLayout.h"
+
+namespace Modifiers::Panel {
+
+const std::vector<ModifierIconSpec>& ModifierIconLayout() {
+    // Conflicts go both ways: AutoPlay makes the Perfectionism levels pointless, the two levels
+    // exclude each other, and SweetDream keeps only the basic modifiers beside it.
+    static const std::vector<ModifierIconSpec> layout = {
+        {Modifier::DiffExactPerfect, {}, 0, 90, true},
+        {Modifier::Mirror, {}, 0, 210, true},
+        {Modifier::PerfectionismI, {Modifier::PerfectionismII, Modifier::AutoPlay}, 0, 330, true},
+        {Modifier::PerfectionismII, {Modifier::PerfectionismI, Modifier::AutoPlay}, 1, 45, true},
+        {Modifier::SweetDream,
+         {Modifier::AutoPlay, Modifier::Nightmare, Modifier::Invisible, Modifier::Dance, Modifier::Downpour},
+         1,
+         135,
+         true},
+        {Modifier::Invisible, {Modifier::SweetDream}, 1, 225, false},
+        {Modifier::Dance, {Modifier::SweetDream}, 1, 315, false},
+        {Modifier::AutoPlay, {Modifier::PerfectionismI, Modifier::PerfectionismII, Modifier::SweetDream}, 2, 30,
+         false},
+        {Modifier::Nightmare, {Modifier::SweetDream}, 2, 150, false},
+        {Modifier::Downpour, {Modifier::SweetDream}, 2, 270, false},
+    };
+    return layout;
+}
+
+const std::vector<std::pair<Modifier, std::string_view>>& ModLangKeyMap() {
+    static const std::vector<std::pair<Modifier, std::string_view>> map = {
+        {Modifier::AutoPlay, "MOD.AutoPlay"},
+        {Modifier::Dance, "MOD.Dance"},
+        {Modifier::DiffExactPerfect, "MOD.DiffExactPerfect"},
+        {Modifier::Invisible, "MOD.Invisible"},
+        {Modifier::Mirror, "MOD.Mirror"},
+        {Modifier::Downpour, "MOD.Overload"},
+        {Modifier::PerfectionismI, "MOD.Perfectism1"},
+        {Modifier::PerfectionismII, "MOD.Perfectism2"},
+        {Modifier::Nightmare, "MOD.Nightmare"},
+        {Modifier::SweetDream, "MOD.SweetDream"},
+    };
+    return map;
+}
+
+std::string ModifierIconUri(Modifier modifier) {
+    return "resources:///Mods/" + std::string(ToString(modifier));
+}
+
+} // namespace Modifiers::Panel
