@@ -41,6 +41,7 @@ void ModifierDetailItem::Awake() {
     Icon->SetSprite(Quenta::ResManager::Instance().Load<Engine::Sprite>(ModifierIconUri(Mod),
                                                                          Quenta::ResUsage::AsResUser(Icon)));
     rect = GetGameObject()->GetRectTransform();
+    width = rect->GetRect().width; // the template's width until the first measure
 }
 
 void ModifierDetailItem::Start() {
@@ -81,6 +82,15 @@ void ModifierDetailItem::Update() {
                        .BindLifeCycle(GetGameObject());
     sizeAnimator.Play();
     delay = 0;
+}
+
+void ModifierDetailItem::LateUpdate() {
+    const float shown = rect->SizeDelta().y;
+    if (shown == laidOutHeight)
+        return;
+    laidOutHeight = shown;
+    if (auto* list = dynamic_cast<Engine::RectTransform*>(GetTransform()->Parent()))
+        Engine::LayoutRebuilder::MarkLayoutForRebuild(list);
 }
 
 } // namespace Modifiers::Panel

@@ -41,6 +41,8 @@ protected:
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    // Lays the list out again while the card's height changes.
+    void LateUpdate() override;
 
 private:
     std::string_view Key() const;
@@ -50,6 +52,7 @@ private:
     float height = 0;
     float delay = 0.5f;
     bool lstStatus = false;
+    float laidOutHeight = 0;
     Tweska::Core::VexInstantAnimator sizeAnimator;
 };
 

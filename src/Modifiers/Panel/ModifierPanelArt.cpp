@@ -101,7 +101,11 @@ std::shared_ptr<Engine::Sprite> ShadowRight() {
 
 std::shared_ptr<Engine::Sprite> BanTip() {
     static const auto sprite =
-        Draw(4, 64, [](float, float y) { return Engine::Color{0.85f, 0.12f, 0.16f, 0.05f + y * y * 0.3f}; });
+        Draw(64, 64, [](float x, float y) {
+            // Strongest at the top, fading downwards and towards the left edge.
+            const float left = std::clamp(x / 0.35f, 0.0f, 1.0f);
+            return Engine::Color{0.85f, 0.12f, 0.16f, y * y * 0.32f * left * left};
+        });
     return sprite;
 }
 

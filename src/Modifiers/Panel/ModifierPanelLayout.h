@@ -25,7 +25,7 @@ struct ModifierIconSpec {
 const std::vector<ModifierIconSpec>& ModifierIconLayout();
 
 // The radius of each circle in canvas units.
-inline constexpr float RingRadius[3] = {150, 265, 380};
+inline constexpr float RingRadius[3] = {140, 270, 400};
 
 // The described modifiers and their localisation keys, in card order.
 const std::vector<std::pair<Modifier, std::string_view>>& ModLangKeyMap();

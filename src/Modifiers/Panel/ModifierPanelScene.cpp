@@ -35,8 +35,8 @@ namespace {
 
 using Tweska::Utils::ColorUtils::WhiteClear;
 
-constexpr Engine::Vector2 IconCentre{-470, -50};
-constexpr float IconSize = 116;
+constexpr Engine::Vector2 IconCentre{-450, -70};
+constexpr float IconSize = 100;
 constexpr float CardWidth = 760;
 constexpr Engine::Color CardColor{0.11f, 0.13f, 0.2f, 0.92f};
 constexpr Engine::Color Caption{0.78f, 0.8f, 0.88f, 1};
@@ -216,8 +216,8 @@ ModifierView* ModifierView::Create(Engine::Transform* parent) {
             if (modifier == spec.Mod)
                 key = k;
         Engine::Label* caption =
-            MakeLabel(object->GetTransform(), Translation::Lang::Get(key), 22, Caption, Engine::TextAnchor::MiddleCenter);
-        Place(caption->GetGameObject(), {0, -IconSize * 0.5f - 24}, {240, 34});
+            MakeLabel(object->GetTransform(), Translation::Lang::Get(key), 20, Caption, Engine::TextAnchor::MiddleCenter);
+        Place(caption->GetGameObject(), {0, -IconSize * 0.5f - 20}, {190, 30});
         auto* button = object->AddComponent<Engine::Button>();
         Engine::Ref<ModifierIcon> ref = icon;
         button->OnClick().Subscribe([ref] {
@@ -235,7 +235,7 @@ ModifierView* ModifierView::Create(Engine::Transform* parent) {
     Place(details, {500, -40}, {CardWidth + 40, 920});
     details->AddComponent<Engine::RectMask>()->SetSoftness({0, 24});
     Engine::GameObject* list = Engine::GameObject::CreateUI("ModDetailContainer", details->GetTransform());
-    Place(list, {0, 0}, {CardWidth, 0}, {0.5f, 1}, {0.5f, 1});
+    Place(list, {0, -16}, {CardWidth, 0}, {0.5f, 1}, {0.5f, 1});
     auto* layout = list->AddComponent<Engine::VerticalLayoutGroup>();
     layout->SetSpacing(-ModifierDetailItem::FoldedHeight);
     layout->SetChildControlWidth(false);
@@ -244,9 +244,10 @@ ModifierView* ModifierView::Create(Engine::Transform* parent) {
     layout->SetChildForceExpandHeight(false);
     layout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     view->ModDetailContainer = list->GetTransform();
-    view->BanText = MakeLabel(list->GetTransform(), "", 32, WhiteClear, Engine::TextAnchor::MiddleLeft);
+    view->BanText = MakeLabel(list->GetTransform(), "", 30, WhiteClear, Engine::TextAnchor::MiddleLeft);
     view->BanText->SetFontStyle(Engine::FontStyle::Bold);
-    Place(view->BanText->GetGameObject(), {0, 0}, {CardWidth, 56}, {0.5f, 1}, {0.5f, 1});
+    view->BanText->SetWrapping(true);
+    Place(view->BanText->GetGameObject(), {0, 0}, {CardWidth, 96}, {0.5f, 1}, {0.5f, 1});
     view->NoModText = MakeLabel(root, Translation::Lang::Get("Modifier.NoMod"), 36, WhiteClear,
                                 Engine::TextAnchor::MiddleCenter);
     Place(view->NoModText->GetGameObject(), {500, 0}, {CardWidth, 60});

@@ -103,7 +103,8 @@ void ModifierView::UpdateModForbiddenStatus() {
 void ModifierView::Awake() {
     InstanceSlot() = this;
     InitializeIconUIStates();
-    BanText->SetText(Translation::Lang::Get("ENTRYPOINT", "ENTRYPOINT", "⚠ {Modifier.Forbbiden}"));
+    // A warning sign and the notice's text (our localisation never expands an argument as a template).
+    BanText->SetText("⚠ " + Translation::Lang::Get("Modifier.Forbbiden"));
     BuildSequences();
     for (const auto& [modifier, key] : ModLangKeyMap()) {
         (void)key;

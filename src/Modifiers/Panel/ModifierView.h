@@ -46,6 +46,7 @@ struct SongListLink {
 class ModifierView final : public Engine::Behaviour {
 public:
     enum class UIState : std::int32_t { Default = 0, SweetDream = 1 };
+    using SongListLinkChart = SongListLink::Chart;
 
     // The circle-position components of a group of toggles.
     struct CirclePositionAdapterCollection {
