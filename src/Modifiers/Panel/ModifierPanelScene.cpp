@@ -102,6 +102,29 @@ private:
     float time_ = 0;
 };
 
+// Keeps the open button's caption on the number of modifiers that are on.
+class ModifierOpenCaption final : public Engine::Behaviour {
+public:
+    Engine::Label* Caption = nullptr;
+
+protected:
+    void Update() override {
+        int count = 0;
+        for (const auto& [modifier, key] : ModLangKeyMap()) {
+            (void)key;
+            count += ModifierManager::IsOn(modifier) ? 1 : 0;
+        }
+        if (count == shown_)
+            return;
+        shown_ = count;
+        const std::string name = Translation::Lang::Get("Modifier.Open");
+        Caption->SetText(count > 0 ? name + "  <b>" + std::to_string(count) + "</b>" : name);
+    }
+
+private:
+    int shown_ = -1;
+};
+
 void BuildHitEffect(Engine::GameObject& root) {
     root.GetRectTransform()->SetSizeDelta({IconSize * 1.3f, IconSize * 1.3f});
     auto* image = root.AddComponent<Engine::Image>();
@@ -144,6 +167,19 @@ void BuildDetailCard(Engine::GameObject& root) {
 void RegisterModifierPanelTemplates() {
     Engine::Templates::Register("ModifierHit", BuildHitEffect, true);
     Engine::Templates::Register(ModifierDetailItem::TemplatePath, BuildDetailCard, true);
+}
+
+Engine::Button* ModifierView::CreateOpenButton(Engine::Transform* parent) {
+    Engine::Button* button = Engine::UIFactory::CreateButton(parent, Translation::Lang::Get("Modifier.Open"));
+    button->GetGameObject()->SetName("ModifierButton");
+    button->GetRectTransform()->SetSizeDelta({260, 64});
+    auto* caption = button->GetGameObject()->AddComponent<ModifierOpenCaption>();
+    caption->Caption = button->GetGameObject()->GetComponentInChildren<Engine::Label>();
+    button->OnClick().Subscribe([] {
+        if (ModifierView* view = Instance())
+            view->Show();
+    });
+    return button;
 }
 
 ModifierView* ModifierView::Create(Engine::Transform* parent) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace Engine {
+class Button;
 class GameObject;
 class Image;
 class Label;
@@ -59,6 +60,9 @@ public:
 
     // Builds the panel, closed, under parent (a 1920 × 1080 canvas) and wakes it.
     static ModifierView* Create(Engine::Transform* parent);
+    // The song list's button that opens the panel living then (Instance), captioned "Modifiers"
+    // with the number of modifiers on; 260 × 64 under parent.
+    static Engine::Button* CreateOpenButton(Engine::Transform* parent);
 
     // The selection changed: asks the chart-to-anomaly table for the chart's provider (none for no
     // chart) and recomputes the forbidden set. What the song-list controller calls on every

@@ -11,6 +11,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -375,6 +377,31 @@ TEST_F(ModifierPanelTest, ShowAndHideRunOneAtATimeAndHandTheScreenBack) {
     EXPECT_EQ(view->BlackPanel->Color().a, 0.0f);
     PanelBench::Seconds(1.0f);
     EXPECT_EQ(bench.canvases, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(ModifierPanelTest, TheSongListsButtonOpensThePanelWhoseButtonsWork) {
+    Engine::Canvas* screen = Engine::UIFactory::CreateCanvas("SongSelect");
+    Engine::Button* open = ModifierView::CreateOpenButton(screen->GetTransform());
+    ModifierView* view = ModifierView::Create(screen->GetTransform());
+    PanelBench::Seconds(0.05f);
+    auto* caption = open->GetGameObject()->GetComponentInChildren<Engine::Label>();
+    EXPECT_EQ(caption->Text(), "Modifiers");
+    ASSERT_TRUE(open->Click());
+    PanelBench::Seconds(1.0f);
+    EXPECT_TRUE(view->Canvas->ActiveSelf());
+    EXPECT_EQ(bench.canvases, std::vector<bool>{false});
+    // The toggles' own buttons.
+    ASSERT_TRUE(bench.Icon(M::Mirror)->GetGameObject()->GetComponent<Engine::Button>()->Click());
+    ASSERT_TRUE(bench.Icon(M::AutoPlay)->GetGameObject()->GetComponent<Engine::Button>()->Click());
+    EXPECT_EQ(OnSet(), (std::set<Modifier>{M::Mirror, M::AutoPlay}));
+    PanelBench::Seconds(0.05f);
+    EXPECT_EQ(caption->Text(), "Modifiers  <b>2</b>");
+    ASSERT_TRUE(view->BackBtn->GetGameObject()->GetComponent<Engine::Button>()->Click());
+    PanelBench::Seconds(0.6f);
+    EXPECT_FALSE(view->Canvas->ActiveSelf());
+    EXPECT_EQ(bench.canvases, (std::vector<bool>{false, true}));
+    EXPECT_EQ(bench.songListShown, 1);
+    EXPECT_EQ(OnSet(), (std::set<Modifier>{M::Mirror, M::AutoPlay})) << "closing keeps the choice";
 }
 
 TEST_F(ModifierPanelTest, TheClickEffectPoolLivesAsLongAsTheToggles) {
