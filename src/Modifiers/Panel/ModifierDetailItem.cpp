@@ -39,7 +39,7 @@ void ModifierDetailItem::Awake() {
     Content->SetText(Translation::Lang::Get(key + ".Description"));
     Engine::RegisterRenderContentLoaders();
     Icon->SetSprite(Quenta::ResManager::Instance().Load<Engine::Sprite>(ModifierIconUri(Mod),
-                                                                         Quenta::ResUsage::AsResUser(Icon)));
+                                                                        Quenta::ResUsage::AsResUser(Icon)));
     rect = GetGameObject()->GetRectTransform();
     width = rect->GetRect().width; // the template's width until the first measure
 }

@@ -70,9 +70,10 @@ void ModifierIcon::Awake() {
     if (!Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(HitEffects::UIHit)))
         Quenta::ObjectPool::EnsureTemplateRegistered(HitEffects::UIHit, HitEffectTemplate, 10,
                                                      Quenta::PoolLifeCyclePolicy::DestroyOnLoad);
-    animator.AddState(UIState::Deactive, 0.15f,
-                      {Tweska::Core::VexState(ActiveImage, Members::Image::Color,
-                                              Tweska::Utils::ColorUtils::WhiteClear)})
+    animator
+        .AddState(UIState::Deactive, 0.15f,
+                  {Tweska::Core::VexState(ActiveImage, Members::Image::Color,
+                                          Tweska::Utils::ColorUtils::WhiteClear)})
         .AddState(UIState::Active, 0.15f, {Tweska::Core::VexState(ActiveImage, Members::Image::Color, White)})
         .SetDefaultState(UIState::Deactive);
     value = ModifierManager::IsOn(Modifier);
@@ -182,17 +183,18 @@ void ModifierIcon::UpdateStatus(bool withTransition) {
 void ModifierIcon::ScaleDeactiveImage(bool on) {
     popAnimator.Stop();
     scaleAnimator.Stop();
-    scaleAnimator = (0.5f / DSL::VBackOut(DeactiveImage->GetRectTransform(), Members::RectTransform::LocalScale,
-                                          DSL::ToThis(Scale(on ? 1.0f : 0.9f))))
-                        .BindLifeCycle(GetGameObject());
+    scaleAnimator =
+        (0.5f / DSL::VBackOut(DeactiveImage->GetRectTransform(), Members::RectTransform::LocalScale,
+                              DSL::ToThis(Scale(on ? 1.0f : 0.9f))))
+            .BindLifeCycle(GetGameObject());
     scaleAnimator.Play();
 }
 
 void ModifierIcon::UpdateBanStatus() {
     const ModifierView* view = ModifierView::Instance();
     const bool banned = view != nullptr && view->ForbiddenModeList &&
-                        std::find(view->ForbiddenModeList->begin(), view->ForbiddenModeList->end(), Modifier) !=
-                            view->ForbiddenModeList->end();
+                        std::find(view->ForbiddenModeList->begin(), view->ForbiddenModeList->end(),
+                                  Modifier) != view->ForbiddenModeList->end();
     BanIcon->SetActive(banned);
     ActiveImage->SetSprite(banned ? DisableActive : NormalActive);
 }

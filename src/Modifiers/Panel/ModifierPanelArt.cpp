@@ -25,13 +25,13 @@ std::shared_ptr<Engine::Sprite> Draw(int w, int h, const Shader& shader, Engine:
             const auto byte = [](float v) {
                 return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
             };
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = {
-                byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
         }
     texture->SetPixels32(pixels);
     texture->Apply();
-    return Engine::Sprite::Create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f}, 100,
-                                  border);
+    return Engine::Sprite::Create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f},
+                                  100, border);
 }
 
 // Distance from a point to the outline of a rounded square of half size 0.5 - inset, radius r (all
@@ -90,22 +90,25 @@ std::shared_ptr<Engine::Sprite> Ring() {
 }
 
 std::shared_ptr<Engine::Sprite> ShadowTop() {
-    static const auto sprite = Draw(4, 64, [](float, float y) { return Engine::Color{0, 0, 0, y * y * 0.75f}; });
+    static const auto sprite = Draw(4, 64, [](float, float y) {
+        return Engine::Color{0, 0, 0, y * y * 0.75f};
+    });
     return sprite;
 }
 
 std::shared_ptr<Engine::Sprite> ShadowRight() {
-    static const auto sprite = Draw(64, 4, [](float x, float) { return Engine::Color{0, 0, 0, x * x * 0.7f}; });
+    static const auto sprite = Draw(64, 4, [](float x, float) {
+        return Engine::Color{0, 0, 0, x * x * 0.7f};
+    });
     return sprite;
 }
 
 std::shared_ptr<Engine::Sprite> BanTip() {
-    static const auto sprite =
-        Draw(64, 64, [](float x, float y) {
-            // Strongest at the top, fading downwards and towards the left edge.
-            const float left = std::clamp(x / 0.35f, 0.0f, 1.0f);
-            return Engine::Color{0.85f, 0.12f, 0.16f, y * y * 0.32f * left * left};
-        });
+    static const auto sprite = Draw(64, 64, [](float x, float y) {
+        // Strongest at the top, fading downwards and towards the left edge.
+        const float left = std::clamp(x / 0.35f, 0.0f, 1.0f);
+        return Engine::Color{0.85f, 0.12f, 0.16f, y * y * 0.32f * left * left};
+    });
     return sprite;
 }
 
@@ -117,7 +120,8 @@ std::shared_ptr<Engine::Sprite> BackArrow() {
             const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
             return std::hypot(px - ax - t * vx, py - ay - t * vy);
         };
-        const float d = std::min(segment(x, y, 0.35f, 0.5f, 0.62f, 0.78f), segment(x, y, 0.35f, 0.5f, 0.62f, 0.22f));
+        const float d =
+            std::min(segment(x, y, 0.35f, 0.5f, 0.62f, 0.78f), segment(x, y, 0.35f, 0.5f, 0.62f, 0.22f));
         const float a = std::clamp((0.06f - d) / 0.02f, 0.0f, 1.0f);
         return Engine::Color{1, 1, 1, a};
     });

@@ -19,7 +19,10 @@ const std::vector<ModifierIconSpec>& ModifierIconLayout() {
         {Modifier::Dance, {Modifier::SweetDream}, 1, 270, false},
         {Modifier::Invisible, {Modifier::SweetDream}, 2, 0, false},
         {Modifier::Nightmare, {Modifier::SweetDream}, 2, 180, false},
-        {Modifier::AutoPlay, {Modifier::PerfectionismI, Modifier::PerfectionismII, Modifier::SweetDream}, 2, 240,
+        {Modifier::AutoPlay,
+         {Modifier::PerfectionismI, Modifier::PerfectionismII, Modifier::SweetDream},
+         2,
+         240,
          false},
         {Modifier::Downpour, {Modifier::SweetDream}, 2, 300, false},
     };

@@ -90,7 +90,8 @@ protected:
         time_ += Engine::Time::UnscaledDeltaTime();
         for (std::size_t i = 0; i < Leaves.size(); ++i) {
             const float phase = static_cast<float>(i) * 1.7f;
-            const float t = std::fmod(time_ * 0.08f + static_cast<float>(i) / static_cast<float>(Leaves.size()), 1.0f);
+            const float t =
+                std::fmod(time_ * 0.08f + static_cast<float>(i) / static_cast<float>(Leaves.size()), 1.0f);
             const float x = -1000 + 2000 * t;
             const float y = 420 - 900 * t + 60 * std::sin(time_ * 1.3f + phase);
             Leaves[i]->SetAnchoredPosition({x, y});
@@ -183,7 +184,8 @@ Engine::Button* ModifierView::CreateOpenButton(Engine::Transform* parent) {
 }
 
 ModifierView* ModifierView::Create(Engine::Transform* parent) {
-    if (!Engine::Templates::Exists("ModifierHit") || !Engine::Templates::Exists(ModifierDetailItem::TemplatePath))
+    if (!Engine::Templates::Exists("ModifierHit") ||
+        !Engine::Templates::Exists(ModifierDetailItem::TemplatePath))
         RegisterModifierPanelTemplates();
     Engine::RegisterRenderContentLoaders();
 
@@ -236,10 +238,10 @@ ModifierView* ModifierView::Create(Engine::Transform* parent) {
         icon->DisableActive = Art::ForbiddenPlate();
         icon->ActiveImage = MakeImage(object->GetTransform(), "Active", Art::ActivePlate(), WhiteClear);
         Place(icon->ActiveImage->GetGameObject(), {0, 0}, {IconSize * 1.45f, IconSize * 1.45f});
-        icon->DeactiveImage = MakeImage(
-            object->GetTransform(), "Icon",
-            Quenta::ResManager::Instance().Load<Engine::Sprite>(ModifierIconUri(spec.Mod), Quenta::ResUsage::Scene()),
-            {1, 1, 1, 1});
+        icon->DeactiveImage = MakeImage(object->GetTransform(), "Icon",
+                                        Quenta::ResManager::Instance().Load<Engine::Sprite>(
+                                            ModifierIconUri(spec.Mod), Quenta::ResUsage::Scene()),
+                                        {1, 1, 1, 1});
         Place(icon->DeactiveImage->GetGameObject(), {0, 0}, {IconSize, IconSize});
         icon->DeactiveImage->GetTransform()->SetLocalScale({0.9f, 0.9f, 1});
         Engine::Image* ban = MakeImage(object->GetTransform(), "Ban", nullptr, {1, 0.3f, 0.3f, 0.95f});
@@ -251,8 +253,8 @@ ModifierView* ModifierView::Create(Engine::Transform* parent) {
         for (const auto& [modifier, k] : ModLangKeyMap())
             if (modifier == spec.Mod)
                 key = k;
-        Engine::Label* caption =
-            MakeLabel(object->GetTransform(), Translation::Lang::Get(key), 20, Caption, Engine::TextAnchor::MiddleCenter);
+        Engine::Label* caption = MakeLabel(object->GetTransform(), Translation::Lang::Get(key), 20, Caption,
+                                           Engine::TextAnchor::MiddleCenter);
         Place(caption->GetGameObject(), {0, -IconSize * 0.5f - 20}, {190, 30});
         auto* button = object->AddComponent<Engine::Button>();
         Engine::Ref<ModifierIcon> ref = icon;
@@ -327,7 +329,8 @@ ModifierView* ModifierView::Create(Engine::Transform* parent) {
     auto* drift = leaves->AddComponent<BlowingLeavesDrift>();
     for (int i = 0; i < 9; ++i) {
         Engine::Image* leaf = MakeImage(leaves->GetTransform(), "Leaf", Art::Leaf(), {1, 1, 1, 0.8f});
-        Place(leaf->GetGameObject(), {0, 0}, {34.0f + static_cast<float>(i % 3) * 10, 34.0f + static_cast<float>(i % 3) * 10});
+        Place(leaf->GetGameObject(), {0, 0},
+              {34.0f + static_cast<float>(i % 3) * 10, 34.0f + static_cast<float>(i % 3) * 10});
         drift->Leaves.push_back(leaf->GetRectTransform());
     }
     leaves->SetActive(false);

@@ -132,18 +132,19 @@ void ModifierView::BuildSequences() {
     const auto fadeInLabel = [](Engine::Label* label) {
         return 0.25f + (0.5f / DSL::VQuad(label, Members::Label::Color, WhiteClear, White));
     };
-    showAnimator = VexInstantAnimator::Begin(
-                       0.25f / DSL::VQuad(Panel, Members::Image::Color, Engine::Color{0, 0, 0, 0},
-                                          Engine::Color{0, 0, 0, 1}),
-                       fadeIn(Ripple, 0.5f, 0), fadeIn(TopShadow, 0.5f, 0.25f), fadeIn(RightShadow, 0.5f, 0.25f),
-                       fadeIn(BackBtn, 0.5f, 0.25f), fadeInLabel(Title1), fadeInLabel(Title2))
-                       .Then(Tweska::Core::AsTweskaKeyEvent([this] {
-                           if (SongList().SetCanvasesActive)
-                               SongList().SetCanvasesActive(false);
-                           transiting = false;
-                       }))
-                       .UsingResetMode(AnimationResetMode::ResetToInitialState)
-                       .BindLifeCycle(GetGameObject());
+    showAnimator =
+        VexInstantAnimator::Begin(0.25f / DSL::VQuad(Panel, Members::Image::Color, Engine::Color{0, 0, 0, 0},
+                                                     Engine::Color{0, 0, 0, 1}),
+                                  fadeIn(Ripple, 0.5f, 0), fadeIn(TopShadow, 0.5f, 0.25f),
+                                  fadeIn(RightShadow, 0.5f, 0.25f), fadeIn(BackBtn, 0.5f, 0.25f),
+                                  fadeInLabel(Title1), fadeInLabel(Title2))
+            .Then(Tweska::Core::AsTweskaKeyEvent([this] {
+                if (SongList().SetCanvasesActive)
+                    SongList().SetCanvasesActive(false);
+                transiting = false;
+            }))
+            .UsingResetMode(AnimationResetMode::ResetToInitialState)
+            .BindLifeCycle(GetGameObject());
     hideAnimator = Tweska::Core::AsTweskaKeyEvent([] {
                        if (SongList().SetCanvasesActive)
                            SongList().SetCanvasesActive(true);
@@ -171,13 +172,13 @@ void ModifierView::FadeNoModText(float duration, float delay) {
 void ModifierView::AnimateBanTip(bool forbidden) {
     const Engine::Color to = forbidden ? White : WhiteClear;
     banAnimator.Pause();
-    banAnimator = VexInstantAnimator::Begin(
-                      0.5f / DSL::VQuadOut(BanText, Members::Label::Color, DSL::ToThis(to)),
-                      0.5f / DSL::VQuadOut(BanTipContainer, Members::Image::Color, DSL::ToThis(to)),
-                      0.5f / DSL::VQuadOut(BanTipContainer->GetRectTransform(),
-                                           Members::RectTransform::SizeDelta,
-                                           DSL::ToThis(forbidden ? BanTipOpen : BanTipFolded)))
-                      .BindLifeCycle(GetGameObject());
+    banAnimator =
+        VexInstantAnimator::Begin(
+            0.5f / DSL::VQuadOut(BanText, Members::Label::Color, DSL::ToThis(to)),
+            0.5f / DSL::VQuadOut(BanTipContainer, Members::Image::Color, DSL::ToThis(to)),
+            0.5f / DSL::VQuadOut(BanTipContainer->GetRectTransform(), Members::RectTransform::SizeDelta,
+                                 DSL::ToThis(forbidden ? BanTipOpen : BanTipFolded)))
+            .BindLifeCycle(GetGameObject());
     banAnimator.Play();
 }
 
@@ -190,13 +191,13 @@ void ModifierView::Show() {
     FadeNoModText(0.5f, 0.25f);
     banAnimator.Pause();
     if (HasForbiddenMod) {
-        banAnimator = (0.5f + VexInstantAnimator::Begin(
-                                  0.5f / DSL::VQuadOut(BanText, Members::Label::Color, WhiteClear, White),
-                                  0.5f / DSL::VQuadOut(BanTipContainer, Members::Image::Color, WhiteClear, White),
-                                  0.5f / DSL::VQuadOut(BanTipContainer->GetRectTransform(),
-                                                       Members::RectTransform::SizeDelta, BanTipFolded,
-                                                       BanTipOpen)))
-                          .BindLifeCycle(GetGameObject());
+        banAnimator =
+            (0.5f + VexInstantAnimator::Begin(
+                        0.5f / DSL::VQuadOut(BanText, Members::Label::Color, WhiteClear, White),
+                        0.5f / DSL::VQuadOut(BanTipContainer, Members::Image::Color, WhiteClear, White),
+                        0.5f / DSL::VQuadOut(BanTipContainer->GetRectTransform(),
+                                             Members::RectTransform::SizeDelta, BanTipFolded, BanTipOpen)))
+                .BindLifeCycle(GetGameObject());
         banAnimator.Play();
     } else {
         BanText->SetColor(WhiteClear);
@@ -227,15 +228,16 @@ void ModifierView::InitializeIconUIStates() {
         for (auto* adapter : IconGroup[g].Items) {
             Engine::CanvasGroup* group = OpacityGroup(adapter);
             defaults.push_back(Tweska::Core::VexState(group, Members::CanvasGroup::Alpha, 1.0f));
-            const bool dreamer =
-                dreamers != nullptr && std::find(dreamers->begin(), dreamers->end(), adapter) != dreamers->end();
+            const bool dreamer = dreamers != nullptr &&
+                                 std::find(dreamers->begin(), dreamers->end(), adapter) != dreamers->end();
             if (!dreamer)
                 sweetDream.push_back(Tweska::Core::VexState(group, Members::CanvasGroup::Alpha, 0.0f));
         }
     }
     if (dreamers != nullptr)
         for (auto* adapter : *dreamers)
-            sweetDream.push_back(Tweska::Core::VexState(OpacityGroup(adapter), Members::CanvasGroup::Alpha, 1.0f));
+            sweetDream.push_back(
+                Tweska::Core::VexState(OpacityGroup(adapter), Members::CanvasGroup::Alpha, 1.0f));
     uiStateAnimator = Tweska::Core::VexStateAnimator();
     uiStateAnimator.AddState(UIState::Default, 0.25f, std::move(defaults))
         .AddState(UIState::SweetDream, 0.25f, std::move(sweetDream))
@@ -250,8 +252,8 @@ void SetIconsInteractable(const std::vector<ModifierView::CirclePositionAdapterC
     const auto* dreamers = dreamGroups.empty() ? nullptr : &dreamGroups.front().Items;
     for (std::size_t g = 0; g < std::min<std::size_t>(groups.size(), 3); ++g)
         for (auto* adapter : groups[g].Items) {
-            const bool dreamer =
-                dreamers != nullptr && std::find(dreamers->begin(), dreamers->end(), adapter) != dreamers->end();
+            const bool dreamer = dreamers != nullptr &&
+                                 std::find(dreamers->begin(), dreamers->end(), adapter) != dreamers->end();
             OpacityGroup(adapter)->SetBlocksRaycasts(!sweetDream || dreamer);
         }
 }

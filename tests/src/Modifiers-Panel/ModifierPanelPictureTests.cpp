@@ -36,7 +36,8 @@ protected:
         return captured;
     }
     // Pixels of a region (from the top-left corner, in window pixels) matching a test.
-    template <typename Test> static int Count(const Engine::PixelImage& image, int x0, int y0, int x1, int y1, Test test) {
+    template <typename Test>
+    static int Count(const Engine::PixelImage& image, int x0, int y0, int x1, int y1, Test test) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
@@ -50,8 +51,8 @@ TEST_F(ModifierPanelPicture, TheOpenPanelWithAForbiddenModifier) {
     ModifierView* view = bench.Build();
     for (Modifier m : {Modifier::AutoPlay, Modifier::Mirror, Modifier::PerfectionismII})
         ModifierManager::Set(m, true);
-    view->CurrentAnomaliesProvider =
-        std::make_shared<RuleProvider>(std::vector<Modifier>{}, std::vector<Modifier>{Modifier::AutoPlay}, false, true);
+    view->CurrentAnomaliesProvider = std::make_shared<RuleProvider>(
+        std::vector<Modifier>{}, std::vector<Modifier>{Modifier::AutoPlay}, false, true);
     view->UpdateModForbiddenStatus();
     bench.Open();
     PanelBench::Seconds(1.0f);
@@ -66,9 +67,30 @@ TEST_F(ModifierPanelPicture, TheOpenPanelWithAForbiddenModifier) {
     const float scale = 720.0f / 1080.0f;
     const int cx = static_cast<int>(640 + (-450 + 400 * std::cos(4.18879f)) * scale);
     const int cy = static_cast<int>(360 - (-70 + 400 * std::sin(4.18879f)) * scale);
-    EXPECT_GT(Count(image, cx - 50, cy - 50, cx + 50, cy + 50, red), 300) << "struck-out AutoPlay at " << cx << "," << cy;
+    EXPECT_GT(Count(image, cx - 50, cy - 50, cx + 50, cy + 50, red), 300)
+        << "struck-out AutoPlay at " << cx << "," << cy;
     EXPECT_GT(Count(image, 80, 120, 560, 640, bright), 8000) << "icons on their circles";
     EXPECT_GT(Count(image, 700, 20, 1240, 700, bright), 3000) << "notice and cards";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModifierPanelPicture, SweetDreamLeavesOnlyItsGroup) {
+    bench.Build();
+    ModifierManager::Set(Modifier::Mirror, true);
+    bench.Open();
+    bench.Icon(Modifier::SweetDream)->Click();
+    PanelBench::Seconds(1.5f);
+    const Engine::PixelImage image = Capture();
+    image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "modifier-panel-sweet-dream.png");
+    // The outer circle's toggles are gone: the Nightmare toggle's place (180°) is dark.
+    const float scale = 720.0f / 1080.0f;
+    const int nx = static_cast<int>(640 + (-450 - 400) * scale);
+    const int ny = static_cast<int>(360 + 70 * scale);
+    const auto bright = [](Engine::Color32 c) { return c.r > 150 || c.g > 150 || c.b > 150; };
+    EXPECT_LT(Count(image, nx - 30, ny - 30, nx + 30, ny + 30, bright), 40) << "Nightmare faded out";
 }
 
 } // namespace

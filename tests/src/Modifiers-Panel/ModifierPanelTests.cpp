@@ -40,11 +40,13 @@ std::set<Modifier> OnSet() {
 
 // Colours blend in OKLCH: compare within a rounding step.
 ::testing::AssertionResult Near(Engine::Color a, Engine::Color b) {
-    const float d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b), std::fabs(a.a - b.a)});
+    const float d =
+        std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b), std::fabs(a.a - b.a)});
     if (d < 1e-3f)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") vs (" << b.r
-                                         << ", " << b.g << ", " << b.b << ", " << b.a << ")";
+    return ::testing::AssertionFailure()
+           << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") vs (" << b.r << ", " << b.g
+           << ", " << b.b << ", " << b.a << ")";
 }
 
 void SwitchOn(std::initializer_list<Modifier> modifiers) {
@@ -69,15 +71,24 @@ struct ConflictCase {
 TEST_F(ModifierPanelTest, SwitchingOnTurnsOffExactlyTheConflictsThatWereOn) {
     const ConflictCase cases[] = {
         {"alone", {}, M::AutoPlay, {M::AutoPlay}},
-        {"auto play ends perfectionism", {M::PerfectionismI, M::Mirror}, M::AutoPlay, {M::AutoPlay, M::Mirror}},
+        {"auto play ends perfectionism",
+         {M::PerfectionismI, M::Mirror},
+         M::AutoPlay,
+         {M::AutoPlay, M::Mirror}},
         {"the two levels exclude each other", {M::PerfectionismI}, M::PerfectionismII, {M::PerfectionismII}},
         {"sweet dream keeps the basic ones",
          {M::AutoPlay, M::Dance, M::Invisible, M::Mirror, M::DiffExactPerfect},
          M::SweetDream,
          {M::SweetDream, M::Mirror, M::DiffExactPerfect}},
         {"a challenge ends the sweet dream", {M::SweetDream, M::Mirror}, M::Dance, {M::Dance, M::Mirror}},
-        {"no conflicts", {M::Nightmare, M::PerfectionismII}, M::Mirror, {M::Nightmare, M::PerfectionismII, M::Mirror}},
-        {"switching off changes nothing else", {M::AutoPlay, M::PerfectionismI}, M::AutoPlay, {M::PerfectionismI}},
+        {"no conflicts",
+         {M::Nightmare, M::PerfectionismII},
+         M::Mirror,
+         {M::Nightmare, M::PerfectionismII, M::Mirror}},
+        {"switching off changes nothing else",
+         {M::AutoPlay, M::PerfectionismI},
+         M::AutoPlay,
+         {M::PerfectionismI}},
         {"off again", {M::Mirror, M::DiffExactPerfect}, M::Mirror, {M::DiffExactPerfect}},
     };
     bench.Build();
@@ -91,7 +102,8 @@ TEST_F(ModifierPanelTest, SwitchingOnTurnsOffExactlyTheConflictsThatWereOn) {
         bench.Icon(c.clicked)->Click();
         EXPECT_EQ(OnSet(), c.after);
         for (const auto& spec : Modifiers::Panel::ModifierIconLayout())
-            EXPECT_EQ(bench.Icon(spec.Mod)->Value(), c.after.count(spec.Mod) == 1) << Modifiers::ToString(spec.Mod);
+            EXPECT_EQ(bench.Icon(spec.Mod)->Value(), c.after.count(spec.Mod) == 1)
+                << Modifiers::ToString(spec.Mod);
     }
     EXPECT_EQ(bench.refreshes, static_cast<int>(std::size(cases))) << "each toggle refreshes the song list";
 }
@@ -104,8 +116,11 @@ TEST_F(ModifierPanelTest, TheLayoutsConflictsGoBothWaysAndNameOtherToggles) {
     for (const auto& spec : layout)
         for (Modifier other : spec.Conflicts) {
             ASSERT_TRUE(has(other)) << Modifiers::ToString(spec.Mod);
-            const auto& back = std::find_if(layout.begin(), layout.end(), [other](const auto& s) { return s.Mod == other; })->Conflicts;
-            EXPECT_NE(std::find(back.begin(), back.end(), spec.Mod), back.end()) << Modifiers::ToString(spec.Mod) << " / " << Modifiers::ToString(other);
+            const auto& back = std::find_if(layout.begin(), layout.end(), [other](const auto& s) {
+                                   return s.Mod == other;
+                               })->Conflicts;
+            EXPECT_NE(std::find(back.begin(), back.end(), spec.Mod), back.end())
+                << Modifiers::ToString(spec.Mod) << " / " << Modifiers::ToString(other);
         }
     for (const auto& [modifier, key] : Modifiers::Panel::ModLangKeyMap())
         EXPECT_TRUE(has(modifier)) << key << " has a card but no toggle";
@@ -130,20 +145,63 @@ std::vector<Modifier> AllExcept(const std::vector<Modifier>& kept) {
 
 TEST_F(ModifierPanelTest, TheForbiddenSetFollowsTheRulesOfTheChartsProvider) {
     const ForbiddenCase cases[] = {
-        {"allowed list forbids every other modifier, iconless ones too", ModifierUtils::Basic, {}, false, true, true,
-         {M::Mirror}, AllExcept(ModifierUtils::Basic), false},
-        {"a forbidden one is on", ModifierUtils::Basic, {}, false, true, true, {M::Mirror, M::AutoPlay},
-         AllExcept(ModifierUtils::Basic), true},
-        {"the allowed list wins over the disallowed one", {M::Mirror}, {M::Mirror}, false, true, true, {M::Mirror},
-         AllExcept({M::Mirror}), false},
-        {"disallowed list", {}, {M::SweetDream, M::Dance}, false, true, true, {M::Dance}, {M::SweetDream, M::Dance}, true},
+        {"allowed list forbids every other modifier, iconless ones too",
+         ModifierUtils::Basic,
+         {},
+         false,
+         true,
+         true,
+         {M::Mirror},
+         AllExcept(ModifierUtils::Basic),
+         false},
+        {"a forbidden one is on",
+         ModifierUtils::Basic,
+         {},
+         false,
+         true,
+         true,
+         {M::Mirror, M::AutoPlay},
+         AllExcept(ModifierUtils::Basic),
+         true},
+        {"the allowed list wins over the disallowed one",
+         {M::Mirror},
+         {M::Mirror},
+         false,
+         true,
+         true,
+         {M::Mirror},
+         AllExcept({M::Mirror}),
+         false},
+        {"disallowed list",
+         {},
+         {M::SweetDream, M::Dance},
+         false,
+         true,
+         true,
+         {M::Dance},
+         {M::SweetDream, M::Dance},
+         true},
         {"no rules", {}, {}, false, true, true, {M::AutoPlay}, {}, false},
         {"not enabled for the chart", {}, {M::AutoPlay}, false, false, true, {M::AutoPlay}, {}, false},
-        {"not enabled, but the rule always applies", {}, {M::AutoPlay}, true, false, true, {M::AutoPlay},
-         {M::AutoPlay}, true},
+        {"not enabled, but the rule always applies",
+         {},
+         {M::AutoPlay},
+         true,
+         false,
+         true,
+         {M::AutoPlay},
+         {M::AutoPlay},
+         true},
         {"no chart selected", {}, {M::AutoPlay}, false, true, false, {M::AutoPlay}, {}, false},
-        {"no chart, the rule always applies", ModifierUtils::BasicWithGarden, {}, true, true, false, {M::Dance},
-         AllExcept(ModifierUtils::BasicWithGarden), true},
+        {"no chart, the rule always applies",
+         ModifierUtils::BasicWithGarden,
+         {},
+         true,
+         true,
+         false,
+         {M::Dance},
+         AllExcept(ModifierUtils::BasicWithGarden),
+         true},
     };
     ModifierView* view = bench.Build();
     EXPECT_FALSE(view->ForbiddenModeList.has_value()) << "none before the first computation";
@@ -161,7 +219,8 @@ TEST_F(ModifierPanelTest, TheForbiddenSetFollowsTheRulesOfTheChartsProvider) {
         view->UpdateModForbiddenStatus();
         EXPECT_EQ(*view->ForbiddenModeList, c.forbidden);
         EXPECT_EQ(view->HasForbiddenMod, c.hasForbidden);
-        EXPECT_EQ(provider->asked, c.chartSelected ? std::vector<std::string>{"chart-1"} : std::vector<std::string>{});
+        EXPECT_EQ(provider->asked,
+                  c.chartSelected ? std::vector<std::string>{"chart-1"} : std::vector<std::string>{});
         for (Modifier m : ModifierUtils::All())
             EXPECT_EQ(ModifierManager::Cache(m), c.on.count(m) == 1) << "the cache is published";
     }
@@ -178,13 +237,16 @@ TEST_F(ModifierPanelTest, TheSelectionHookAsksTheAnomalyTableWhichAnswersNoneInT
     ModifierView::OnChartSelected(&bench.chart);
     ASSERT_TRUE(view->ForbiddenModeList.has_value());
     EXPECT_TRUE(view->ForbiddenModeList->empty());
-    EXPECT_FALSE(ModifierView::IsForbidden(M::SweetDream)) << "the start of play may open the character screen";
+    EXPECT_FALSE(ModifierView::IsForbidden(M::SweetDream))
+        << "the start of play may open the character screen";
 
     std::vector<std::string> asked;
-    Modifiers::Panel::AnomaliesDeterminer::SetFactory([&](const std::string& id) -> std::shared_ptr<Modifiers::Panel::IAnomaliesProvider> {
-        asked.push_back(id);
-        return std::make_shared<RuleProvider>(std::vector<Modifier>{}, std::vector<Modifier>{M::SweetDream}, true, false);
-    });
+    Modifiers::Panel::AnomaliesDeterminer::SetFactory(
+        [&](const std::string& id) -> std::shared_ptr<Modifiers::Panel::IAnomaliesProvider> {
+            asked.push_back(id);
+            return std::make_shared<RuleProvider>(std::vector<Modifier>{},
+                                                  std::vector<Modifier>{M::SweetDream}, true, false);
+        });
     ModifierView::OnChartSelected(&bench.chart);
     EXPECT_EQ(asked, std::vector<std::string>{"chart-1"});
     EXPECT_TRUE(ModifierView::IsForbidden(M::SweetDream));
@@ -209,7 +271,8 @@ TEST_F(ModifierPanelTest, TheTitleCountsDescribedModifiersAndShowsTheForbiddenOn
     EXPECT_TRUE(Near(view->NoModText->Color(), Tweska::Utils::ColorUtils::WhiteClear));
     EXPECT_TRUE(view->ModOnBar->ActiveSelf());
 
-    view->CurrentAnomaliesProvider = std::make_shared<RuleProvider>(std::vector<Modifier>{}, std::vector<Modifier>{M::AutoPlay}, false, true);
+    view->CurrentAnomaliesProvider = std::make_shared<RuleProvider>(
+        std::vector<Modifier>{}, std::vector<Modifier>{M::AutoPlay}, false, true);
     view->UpdateModForbiddenStatus();
     PanelBench::Seconds(0.4f);
     EXPECT_EQ(view->Title2->Text(), "Modifiers (<b><color=grey>3</color></b> <b>→</b> 2)");
@@ -238,9 +301,11 @@ TEST_F(ModifierPanelTest, TheTitleCountsDescribedModifiersAndShowsTheForbiddenOn
 TEST_F(ModifierPanelTest, AForbiddenModifierStillSwitchesWithTheRefusalSoundAndNoEffect) {
     ModifierView* view = bench.Build();
     bench.Open();
-    view->CurrentAnomaliesProvider = std::make_shared<RuleProvider>(ModifierUtils::Basic, std::vector<Modifier>{}, false, true);
+    view->CurrentAnomaliesProvider =
+        std::make_shared<RuleProvider>(ModifierUtils::Basic, std::vector<Modifier>{}, false, true);
     view->UpdateModForbiddenStatus();
-    const auto& pool = Quenta::ObjectPool::Context(Quenta::EnumIdentifier::Wrap(Judgements::HitEffects::UIHit));
+    const auto& pool =
+        Quenta::ObjectPool::Context(Quenta::EnumIdentifier::Wrap(Judgements::HitEffects::UIHit));
     const auto shownEffects = [] {
         int n = 0;
         for (auto* object : Engine::FindObjectsOfType<Modifiers::Panel::ModifierHitEffect>())
@@ -270,7 +335,9 @@ TEST_F(ModifierPanelTest, AForbiddenModifierStillSwitchesWithTheRefusalSoundAndN
 TEST_F(ModifierPanelTest, SweetDreamFadesOutEveryToggleOutsideItsGroupAndStartsTheLeaves) {
     ModifierView* view = bench.Build();
     bench.Open();
-    const auto alpha = [&](Modifier m) { return bench.Icon(m)->GetGameObject()->GetComponent<Engine::CanvasGroup>()->Alpha(); };
+    const auto alpha = [&](Modifier m) {
+        return bench.Icon(m)->GetGameObject()->GetComponent<Engine::CanvasGroup>()->Alpha();
+    };
     bench.Icon(M::SweetDream)->Click();
     EXPECT_EQ(bench.Loaded("garden_transition"), 1);
     EXPECT_TRUE(view->BlowingLeaves->ActiveSelf());
@@ -315,7 +382,8 @@ ModifierDetailItem* Card(Modifier m) {
 TEST_F(ModifierPanelTest, TheCardOfAnAllowedModifierThatIsOnUnfoldsAtTheTop) {
     ModifierView* view = bench.Build();
     ASSERT_EQ(view->ModDetailContainer->ChildCount(), 11) << "the notice and one card per described modifier";
-    view->CurrentAnomaliesProvider = std::make_shared<RuleProvider>(std::vector<Modifier>{}, std::vector<Modifier>{M::AutoPlay}, false, true);
+    view->CurrentAnomaliesProvider = std::make_shared<RuleProvider>(
+        std::vector<Modifier>{}, std::vector<Modifier>{M::AutoPlay}, false, true);
     view->UpdateModForbiddenStatus();
     bench.Open();
     ModifierDetailItem* mirror = Card(M::Mirror);
@@ -337,13 +405,15 @@ TEST_F(ModifierPanelTest, TheCardOfAnAllowedModifierThatIsOnUnfoldsAtTheTop) {
     PanelBench::Seconds(0.7f);
     const float height = mirror->GetGameObject()->GetRectTransform()->SizeDelta().y;
     EXPECT_NEAR(height, mirror->UnfoldedHeight(), 0.5f);
-    EXPECT_GT(height, ModifierDetailItem::TitleBand + ModifierDetailItem::BottomMargin + 20) << "room for its text";
+    EXPECT_GT(height, ModifierDetailItem::TitleBand + ModifierDetailItem::BottomMargin + 20)
+        << "room for its text";
     EXPECT_EQ(autoPlay->GetGameObject()->GetRectTransform()->SizeDelta().y, ModifierDetailItem::FoldedHeight);
 
     bench.Icon(M::Mirror)->Click();
     PanelBench::Seconds(0.7f);
     EXPECT_FALSE(mirror->Unfolded());
-    EXPECT_NEAR(mirror->GetGameObject()->GetRectTransform()->SizeDelta().y, ModifierDetailItem::FoldedHeight, 0.5f);
+    EXPECT_NEAR(mirror->GetGameObject()->GetRectTransform()->SizeDelta().y, ModifierDetailItem::FoldedHeight,
+                0.5f);
 }
 
 TEST_F(ModifierPanelTest, ShowAndHideRunOneAtATimeAndHandTheScreenBack) {

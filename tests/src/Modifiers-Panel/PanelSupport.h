@@ -36,7 +36,8 @@ using Modifiers::Panel::ModifierView;
 class RuleProvider final : public Modifiers::Panel::IAnomaliesProvider {
 public:
     RuleProvider(std::vector<Modifier> allowed, std::vector<Modifier> disallowed, bool always, bool enabled)
-        : allowed_(std::move(allowed)), disallowed_(std::move(disallowed)), always_(always), enabled_(enabled) {}
+        : allowed_(std::move(allowed)), disallowed_(std::move(disallowed)), always_(always),
+          enabled_(enabled) {}
     bool AlwaysApplyModifierRule() const override { return always_; }
     const std::vector<Modifier>& AllowedModifiers() const override { return allowed_; }
     const std::vector<Modifier>& DisallowedModifiers() const override { return disallowed_; }
@@ -58,7 +59,8 @@ public:
     void Start(std::unique_ptr<Engine::Driver> driver = nullptr) {
         Engine::Log::SetStderrEnabled(false);
         if (driver)
-            Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
+            Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true},
+                                            std::move(driver));
         else
             Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
         Engine::Clock::SetVirtual(0);
