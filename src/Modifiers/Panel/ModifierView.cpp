@@ -204,7 +204,6 @@ void ModifierView::Show() {
         BanTipContainer->SetColor(WhiteClear);
         BanTipContainer->GetRectTransform()->SetSizeDelta(BanTipFolded);
     }
-    lstBan = HasForbiddenMod;
     if (SongList().FadeInLowpass)
         SongList().FadeInLowpass();
     Canvas->SetActive(true);
