@@ -1,0 +1,182 @@
+// The chart search over its twenty indexes.
+#include "src/Searching/Indexing/SongsSearchingService.h"
+
+#include "src/Configurations/ConfigurationDaemon.h"
+#include "src/Findrel/Storage/CorvikRepository.h"
+#include "src/Findrel/Storage/InMemoryRepository.h"
+#include "src/Findrel/Tokenizer/Utf16.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/Searching/Indexing/ChartIndexes.h"
+#include "src/Searching/Indexing/SearchingConfiguration.h"
+#include "src/SongList/SongTitleUtil.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+
+namespace Searching {
+
+using Findrel::Tokenizer::TokenModel;
+
+namespace {
+
+std::vector<std::string> Values(const std::vector<TokenModel>& tokens) {
+    std::vector<std::string> values;
+    values.reserve(tokens.size());
+    for (const auto& token : tokens) {
+        values.push_back(token.Value);
+    }
+    return values;
+}
+
+std::size_t Units(const std::string& value) {
+    return Findrel::Tokenizer::Utf16::FromUtf8(value).size();
+}
+
+} // namespace
+
+SongsSearchingService::SongsSearchingService()
+    : SongsSearchingService(SearchingConfiguration::ChartDocumentsIndexingDbPath(),
+                            Configurations::VexCfg::Config().GeneralSetting.Language) {}
+
+SongsSearchingService::SongsSearchingService(const std::string& databasePath, const std::string& locale) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(databasePath, ignored)) {
+        corvikRepository_ = std::make_shared<Findrel::Storage::CorvikRepository>(databasePath);
+        hasDatabase_ = true;
+    } else {
+        corvikRepository_ = std::make_shared<Findrel::Storage::NopRepository>();
+    }
+    inMemoryRepository_ = std::make_shared<Findrel::Storage::InMemoryRepository>();
+    tokenizers_ = SearchTokenizers::Make(locale);
+    MakeSearchingIndex();
+}
+
+SongsSearchingService::~SongsSearchingService() {
+    Dispose();
+}
+
+void SongsSearchingService::MakeSearchingIndex() {
+    std::vector<General::Catalogue::BeatmapUtils::BeatmapInfo> charts;
+    bool chartsTaken = false;
+    for (auto& index : ChartIndexes::Make(tokenizers_)) {
+        const bool memory = index.Kept == ChartIndex::Store::Memory;
+        Findrel::Indexing::IndexService service(index.Name, index.Tokenizers,
+                                                memory ? inMemoryRepository_ : corvikRepository_);
+        if (memory) {
+            if (!chartsTaken) {
+                charts = General::Catalogue::BeatmapUtils::GetCharts();
+                chartsTaken = true;
+            }
+            for (const auto& chart : charts) {
+                const std::string text =
+                    index.Memory == ChartIndex::MemoryText::Title
+                        ? SongList::SongTitleUtil::GetSongTitle(chart.ChartInfo.MetaData,
+                                                                SongList::SongTitleUtil::TitlePolicy::AlwaysBoth)
+                        : General::Catalogue::BeatmapUtils::GetComposer(chart.ChartInfo);
+                service.AddDocument(chart.ChartInfo.BeatmapID, text);
+            }
+        }
+        IndexDescription description(std::move(service));
+        description.Boosts = index.Boost;
+        if (index.PhraseBoost) {
+            description.PhraseBoosts = &ChartIndexes::PhraseBoost;
+        }
+        description.TokensProvider = [list = index.QueryList](const SearchingContext& context)
+            -> const std::vector<std::string>& { return context.*list; };
+        indexing_.emplace_back(index.Name, std::move(description));
+    }
+}
+
+SearchingContext SongsSearchingService::MakeContext(std::string_view query) const {
+    SearchingContext context;
+    context.WhiteSpaceDelimitersTokens = Values(tokenizers_.WhiteSpaceDelimiters->Tokenize(query));
+    context.BasicDelimitersTokens = Values(tokenizers_.BasicDelimiters->Tokenize(query));
+    context.NameDelimitersTokens = Values(tokenizers_.NameDelimiters->Tokenize(query));
+    auto segments = Values(tokenizers_.Segments->Tokenize(query));
+    auto transliterated = icuTransliteratorTokenProcessor_.Process(segments);
+    context.SegmentsTokens = std::move(segments);
+    context.SegmentsTokens.insert(context.SegmentsTokens.end(), std::make_move_iterator(transliterated.begin()),
+                                  std::make_move_iterator(transliterated.end()));
+    context.NGram3Tokens = Values(tokenizers_.NGram3->Tokenize(query));
+    context.WhiteSpaceAndBasicDelimitersTokensList = context.WhiteSpaceDelimitersTokens;
+    context.WhiteSpaceAndBasicDelimitersTokensList.insert(context.WhiteSpaceAndBasicDelimitersTokensList.end(),
+                                                          context.BasicDelimitersTokens.begin(),
+                                                          context.BasicDelimitersTokens.end());
+    return context;
+}
+
+namespace {
+
+// The phrase bonus of one chart's matched tokens.
+double PhraseSum(const IndexDescription& index, std::vector<TokenModel> tokens) {
+    std::stable_sort(tokens.begin(), tokens.end(),
+                     [](const TokenModel& a, const TokenModel& b) { return a.StartPosition < b.StartPosition; });
+    double sum = 0;
+    std::vector<TokenModel> run;
+    const auto close = [&] {
+        if (run.size() > 1) {
+            sum += index.PhraseBoosts(run);
+        }
+        run.clear();
+    };
+    for (auto& token : tokens) {
+        if (Units(token.Value) <= 2) {
+            close();
+            continue;
+        }
+        if (!run.empty() && token.StartPosition - run.back().EndPosition >= 2) {
+            close();
+        }
+        run.push_back(std::move(token));
+    }
+    close();
+    return sum;
+}
+
+} // namespace
+
+std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view query) const {
+    const SearchingContext context = MakeContext(query);
+    std::vector<SearchAggregate> aggregates;
+    std::unordered_map<std::string, std::size_t> byChart;
+    const auto add = [&](const std::string& chart, double score) {
+        const auto [it, added] = byChart.try_emplace(chart, aggregates.size());
+        if (added) {
+            aggregates.push_back(SearchAggregate{chart, score});
+        } else {
+            aggregates[it->second].Scores += score;
+        }
+    };
+    for (const auto& [name, index] : indexing_) {
+        const auto results = index.Search(context);
+        if (index.PhraseBoosts) {
+            for (const auto& result : results) {
+                add(result.DocumentId, PhraseSum(index, result.MatchedTokens));
+            }
+        }
+        for (const auto& result : results) {
+            add(result.DocumentId, index.Boosts * static_cast<double>(result.MatchedTokens.size()));
+        }
+    }
+    std::stable_sort(aggregates.begin(), aggregates.end(), [](const SearchAggregate& a, const SearchAggregate& b) {
+        if (a.Scores != b.Scores) {
+            return a.Scores > b.Scores;
+        }
+        return a.DocumentID < b.DocumentID;
+    });
+    return aggregates;
+}
+
+void SongsSearchingService::Dispose() {
+    if (disposed_) {
+        return;
+    }
+    disposed_ = true;
+    if (auto* database = dynamic_cast<Findrel::Storage::CorvikRepository*>(corvikRepository_.get())) {
+        database->Dispose();
+    }
+    icuTransliteratorTokenProcessor_.Dispose();
+}
+
+} // namespace Searching
