@@ -4,9 +4,9 @@
 #include "SearchingTestSupport.h"
 
 #include "src/Searching/Util/ChartDocuments.h"
+#include "tests/support/ChartCatalogueSupport.h"
 #include "tools/chart-index/ChartIndexTool.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,54 +15,21 @@
 namespace SearchingTest {
 namespace {
 
-using General::Catalogue::BeatmapObject;
 using General::Catalogue::BeatmapUtils;
-using General::Catalogue::ChapterData;
 using Searching::SearchingFacede;
 
 constexpr int Charts = 10000;
 constexpr int Marker = 5000; // a Latin chart with a title of its own
 
 std::string ChartId(int i) {
-    return fmt::format("gen-{:05}", i);
-}
-
-// Chart i: the script is i % 4 (Latin, Cyrillic, Japanese, Chinese), the title one common word of
-// that script and the chart's number; the difficulty (i % 30) / 2 + 1.
-std::shared_ptr<BeatmapObject> Song(int i) {
-    static const char* titles[] = {"Aurora", "Ночь", "メロディ", "夜曲"};
-    static const char* latin[] = {"Aurora", "Noch", "Melody", "Yequ"};
-    static const std::int32_t cultures[] = {0, 30, 20, 11};
-    const int script = i % 4;
-    auto song = std::make_shared<BeatmapObject>();
-    song->SongID = fmt::format("song-{:05}", i);
-    General::Catalogue::BeatmapMetaData meta;
-    meta.Title = i == Marker ? "Zephyrine Quasar" : fmt::format("{} {:04}", titles[script], i);
-    meta.LatinTitle = i == Marker ? meta.Title : fmt::format("{} {:04}", latin[script], i);
-    meta.TitleCulture = {cultures[script]};
-    meta.Composer = "Orvane Generator";
-    meta.Illustrator = "Gen Art";
-    song->SharingMetaData = meta;
-    BeatmapObject::DifficultyObject chart;
-    chart.Difficulty = "Clear";
-    chart.DifficultyValue = fmt::format("{}", (i % 30) * 0.5 + 1);
-    chart.Beatmapper = "Gen Charter";
-    chart.BeatmapID = ChartId(i);
-    chart.MetaData = meta;
-    song->Levels.push_back(chart);
-    return song;
+    return TestSupport::GeneratedCatalogue::ChartId(i);
 }
 
 class LargeCatalogueSearchTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         UseBuildContentInEnglish();
-        auto all = std::make_shared<ChapterData>();
-        all->ChapterID = "All";
-        for (int i = 0; i < Charts; ++i) {
-            all->Songs.push_back(Song(i));
-        }
-        BeatmapUtils::Initialize({all});
+        BeatmapUtils::Initialize({TestSupport::GeneratedCatalogue::All(Charts, Marker)});
         folder_ = new TestSupport::TempFolder("searching-large");
         const std::string documents = *folder_ / "documents.json";
         TestSupport::WriteFile(documents, nlohmann::json(Searching::ChartDocuments::FromCatalogue()).dump());
