@@ -54,9 +54,11 @@ struct Holder {
     std::function<std::unique_ptr<SongsSearchingService>()> factory;
 };
 
+// Never destroyed: the service holds native text services and a database whose libraries may
+// already be shut down while static objects are destroyed at exit; the process end frees it.
 Holder& TheHolder() {
-    static Holder holder;
-    return holder;
+    static Holder* holder = new Holder;
+    return *holder;
 }
 
 ChartScores EveryChart() {

@@ -11,6 +11,7 @@
 #include "src/SongList/SongTitleUtil.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <unordered_map>
 
@@ -29,8 +30,17 @@ std::vector<std::string> Values(const std::vector<TokenModel>& tokens) {
     return values;
 }
 
-std::size_t Units(const std::string& value) {
-    return Findrel::Tokenizer::Utf16::FromUtf8(value).size();
+// The UTF-16 length of UTF-8 text, without converting it: a four-byte sequence is two units,
+// every other sequence one.
+std::size_t Units(std::string_view value) {
+    std::size_t units = 0;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) {
+            units += byte >= 0xF0 ? 2 : 1;
+        }
+    }
+    return units;
 }
 
 } // namespace
@@ -109,9 +119,14 @@ SearchingContext SongsSearchingService::MakeContext(std::string_view query) cons
 namespace {
 
 // The phrase bonus of one chart's matched tokens.
-double PhraseSum(const IndexDescription& index, std::vector<TokenModel> tokens) {
-    std::stable_sort(tokens.begin(), tokens.end(),
-                     [](const TokenModel& a, const TokenModel& b) { return a.StartPosition < b.StartPosition; });
+double PhraseSum(const IndexDescription& index, const std::vector<TokenModel>& tokens) {
+    thread_local std::vector<const TokenModel*> order;
+    order.clear();
+    for (const auto& token : tokens) {
+        order.push_back(&token);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TokenModel* a, const TokenModel* b) { return a->StartPosition < b->StartPosition; });
     double sum = 0;
     std::vector<TokenModel> run;
     const auto close = [&] {
@@ -120,15 +135,15 @@ double PhraseSum(const IndexDescription& index, std::vector<TokenModel> tokens) 
         }
         run.clear();
     };
-    for (auto& token : tokens) {
-        if (Units(token.Value) <= 2) {
+    for (const TokenModel* token : order) {
+        if (Units(token->Value) <= 2) {
             close();
             continue;
         }
-        if (!run.empty() && token.StartPosition - run.back().EndPosition >= 2) {
+        if (!run.empty() && token->StartPosition - run.back().EndPosition >= 2) {
             close();
         }
-        run.push_back(std::move(token));
+        run.push_back(*token);
     }
     close();
     return sum;
@@ -138,15 +153,16 @@ double PhraseSum(const IndexDescription& index, std::vector<TokenModel> tokens) 
 
 std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view query) const {
     const SearchingContext context = MakeContext(query);
-    std::vector<SearchAggregate> aggregates;
-    std::unordered_map<std::string, std::size_t> byChart;
+    // A deque keeps its elements in place, so the map can key on their ids.
+    std::deque<SearchAggregate> aggregates;
+    std::unordered_map<std::string_view, SearchAggregate*> byChart;
     const auto add = [&](const std::string& chart, double score) {
-        const auto [it, added] = byChart.try_emplace(chart, aggregates.size());
-        if (added) {
-            aggregates.push_back(SearchAggregate{chart, score});
-        } else {
-            aggregates[it->second].Scores += score;
+        if (const auto it = byChart.find(chart); it != byChart.end()) {
+            it->second->Scores += score;
+            return;
         }
+        auto& added = aggregates.emplace_back(SearchAggregate{chart, score});
+        byChart.emplace(added.DocumentID, &added);
     };
     for (const auto& [name, index] : indexing_) {
         const auto results = index.Search(context);
@@ -159,13 +175,15 @@ std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view quer
             add(result.DocumentId, index.Boosts * static_cast<double>(result.MatchedTokens.size()));
         }
     }
-    std::stable_sort(aggregates.begin(), aggregates.end(), [](const SearchAggregate& a, const SearchAggregate& b) {
+    std::vector<SearchAggregate> sorted(std::make_move_iterator(aggregates.begin()),
+                                        std::make_move_iterator(aggregates.end()));
+    std::sort(sorted.begin(), sorted.end(), [](const SearchAggregate& a, const SearchAggregate& b) {
         if (a.Scores != b.Scores) {
             return a.Scores > b.Scores;
         }
         return a.DocumentID < b.DocumentID;
     });
-    return aggregates;
+    return sorted;
 }
 
 void SongsSearchingService::Dispose() {
