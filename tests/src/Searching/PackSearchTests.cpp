@@ -94,7 +94,10 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
 }
 
 TEST_F(PackSearchTest, WithoutTheDatabaseTheInMemoryIndexesStillFindTitles) {
-    UseService((BuildContent() / "Storage" / "no_such_index.db").string());
+    // Also with the configuration's default language, "auto", as the segmenter's locale.
+    const std::string missing = (BuildContent() / "Storage" / "no_such_index.db").string();
+    Searching::SearchingFacede::ResetService(
+        [missing] { return std::make_unique<Searching::SongsSearchingService>(missing, "auto"); });
     EXPECT_FALSE(SearchingFacede::SearchingService().HasDatabase());
     // Only the in-memory 20 + 40 + 12.
     EXPECT_EQ(SearchingFacede::SearchChart("light").Entries(), (Entries{{FirstLightDrizzle, 72}, {FirstLightSprinkle, 72}}));

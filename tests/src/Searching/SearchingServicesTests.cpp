@@ -9,6 +9,7 @@
 #include "src/Searching/Indexing/SearchingConfiguration.h"
 #include "src/Searching/Model/IndexDescription.h"
 #include "src/Searching/Storage/IcuTransliteratorTokenProcessor.h"
+#include "src/Searching/Util/ChartDocuments.h"
 #include "src/Searching/Util/ChartUtils.h"
 #include "tests/support/LogSupport.h"
 #include "tools/chart-index/ChartIndexTool.h"
@@ -191,6 +192,10 @@ TEST(ChartIndexToolTest, DocumentsAndIndexOfThePackSearchLikeTheShippedOne) {
     EXPECT_EQ(documents[0].at("difficultyDisplay"), "1");
     EXPECT_EQ(documents[0].at("tags"), nlohmann::json::array({"Single"}));
     ASSERT_EQ(ChartIndexTool::Main({"build", folder / "documents.json", folder / "index.db"}, out, err), 0) << err.str();
+    // The JSON reads back as the documents the catalogue makes.
+    UsePackCatalogue();
+    EXPECT_EQ(documents.get<std::vector<Searching::ChartDocument>>(), Searching::ChartDocuments::FromCatalogue());
+    General::Catalogue::BeatmapUtils::Reset();
 
     UsePackCatalogue();
     UseService(folder / "index.db");
