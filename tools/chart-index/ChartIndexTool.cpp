@@ -55,8 +55,10 @@ int Documents(const std::string& chapters, const std::string& output, std::ostre
     return 0;
 }
 
-int Build(const std::string& documentsPath, const std::string& output, const std::string& locale, std::ostream& out) {
-    const auto documents = nlohmann::json::parse(ReadAll(documentsPath)).get<std::vector<Searching::ChartDocument>>();
+int Build(const std::string& documentsPath, const std::string& output, const std::string& locale,
+          std::ostream& out) {
+    const auto documents =
+        nlohmann::json::parse(ReadAll(documentsPath)).get<std::vector<Searching::ChartDocument>>();
     const std::filesystem::path target(output);
     if (target.has_parent_path()) {
         std::filesystem::create_directories(target.parent_path());

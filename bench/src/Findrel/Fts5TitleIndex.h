@@ -33,8 +33,8 @@ public:
         Exec("CREATE VIRTUAL TABLE titles USING fts5(document_id UNINDEXED, title, tokenize = 'unicode61')");
         Exec("BEGIN");
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db_, "INSERT INTO titles (document_id, title, rowid) VALUES (?1, ?2, ?3)", -1, &insert,
-                           nullptr);
+        sqlite3_prepare_v2(db_, "INSERT INTO titles (document_id, title, rowid) VALUES (?1, ?2, ?3)", -1,
+                           &insert, nullptr);
         for (const auto& document : documents) {
             ids_.push_back(&document.id);
             sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(ids_.size()));

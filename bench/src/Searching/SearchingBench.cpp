@@ -52,11 +52,21 @@ struct Fixture {
             const auto& title = titles[std::uniform_int_distribution(0, kCharts - 1)(random)].title;
             const auto space = title.find(' ');
             switch (q % 5) {
-            case 0: queries.push_back(title); break;
-            case 1: queries.push_back(title.substr(space + 1)); break;
-            case 2: queries.push_back(title.substr(0, space)); break;
-            case 3: queries.push_back(title.substr(space + 1, 3)); break;
-            default: queries.push_back(title.substr(space + 1) + " star>=10"); break;
+            case 0:
+                queries.push_back(title);
+                break;
+            case 1:
+                queries.push_back(title.substr(space + 1));
+                break;
+            case 2:
+                queries.push_back(title.substr(0, space));
+                break;
+            case 3:
+                queries.push_back(title.substr(space + 1, 3));
+                break;
+            default:
+                queries.push_back(title.substr(space + 1) + " star>=10");
+                break;
             }
         }
     }

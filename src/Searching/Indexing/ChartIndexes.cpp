@@ -12,7 +12,9 @@ Texts One(std::string ChartDocument::*member) {
 }
 
 Texts List(std::vector<std::string> ChartDocument::*member) {
-    return [member](const ChartDocument& d) { return std::vector<std::string>{ChartIndexes::JoinList(d.*member)}; };
+    return [member](const ChartDocument& d) {
+        return std::vector<std::string>{ChartIndexes::JoinList(d.*member)};
+    };
 }
 
 } // namespace
@@ -38,7 +40,8 @@ std::vector<ChartIndex> ChartIndexes::Make(const SearchTokenizers& t) {
     const auto db = ChartIndex::Store::Database;
     const auto mem = ChartIndex::Store::Memory;
     const std::shared_ptr<const Findrel::Tokenizer::ITokenizer> name = t.NameDelimiters, ngram = t.NGram3,
-                                                                segments = t.Segments, basic = t.BasicDelimiters,
+                                                                segments = t.Segments,
+                                                                basic = t.BasicDelimiters,
                                                                 white = t.WhiteSpaceDelimiters;
     using M = ChartIndex::MemoryText;
     return {
@@ -50,11 +53,21 @@ std::vector<ChartIndex> ChartIndexes::Make(const SearchTokenizers& t) {
         {"artist_delimiter", db, {name}, 8, &C::NameDelimitersTokens, false, One(&D::Artist)},
         {"artists_list_delimiter", db, {name}, 10, &C::NameDelimitersTokens, false, List(&D::ArtistsList)},
         {"illustrator_delimiter", db, {name}, 10, &C::NameDelimitersTokens, false, List(&D::Illustrator)},
-        {"illustrators_list_delimiter", db, {name}, 10, &C::NameDelimitersTokens, false,
+        {"illustrators_list_delimiter",
+         db,
+         {name},
+         10,
+         &C::NameDelimitersTokens,
+         false,
          List(&D::IllustratorsList)},
         {"charter_delimiter", db, {name}, 4, &C::NameDelimitersTokens, false, One(&D::Charter)},
         {"charters_list_delimiter", db, {name}, 4, &C::NameDelimitersTokens, false, List(&D::ChartersList)},
-        {"tags_delimiter", db, {basic, white}, 10, &C::WhiteSpaceAndBasicDelimitersTokensList, true,
+        {"tags_delimiter",
+         db,
+         {basic, white},
+         10,
+         &C::WhiteSpaceAndBasicDelimitersTokensList,
+         true,
          List(&D::Tags)},
         {"tags_ngram3", db, {ngram}, 1, &C::NGram3Tokens, false, List(&D::Tags)},
         {"tags_segments", db, {segments}, 10, &C::SegmentsTokens, true, List(&D::Tags)},

@@ -20,7 +20,8 @@
 namespace Searching {
 
 std::string SearchingConfiguration::ChartDocumentsIndexingDbPath() {
-    return (std::filesystem::path(PlatformControl::PlatformPathUtil::MetaPath()) / "chart_documents_indexing.db")
+    return (std::filesystem::path(PlatformControl::PlatformPathUtil::MetaPath()) /
+            "chart_documents_indexing.db")
         .string();
 }
 

@@ -87,17 +87,20 @@ void ApplyFilter(ChartScores& result, const QueryCluster& filter) {
             if (info == nullptr) {
                 return false;
             }
-            const double value = Charts::BeatmapMetaExtension::NormalizedDifficultyValue(info->ChartInfo.DifficultyValue);
+            const double value =
+                Charts::BeatmapMetaExtension::NormalizedDifficultyValue(info->ChartInfo.DifficultyValue);
             return !std::isnan(value) && SearchingFacede::Prediction(value, filter.OP, *number);
         });
     } else if (name == "songid" || name == "song_id" || name == "song-id") {
         result.RemoveUnless([&](const std::string& chartId) {
             const auto* info = ChartUtils::GetChartInfo(chartId);
-            return info != nullptr && SearchingFacede::Prediction(info->SongInfo->SongID, filter.OP, filter.RHS);
+            return info != nullptr &&
+                   SearchingFacede::Prediction(info->SongInfo->SongID, filter.OP, filter.RHS);
         });
     } else if (name == "chartid" || name == "chart_id" || name == "chart-id") {
-        result.RemoveUnless(
-            [&](const std::string& chartId) { return SearchingFacede::Prediction(chartId, filter.OP, filter.RHS); });
+        result.RemoveUnless([&](const std::string& chartId) {
+            return SearchingFacede::Prediction(chartId, filter.OP, filter.RHS);
+        });
     }
 }
 

@@ -81,8 +81,8 @@ void SongsSearchingService::MakeSearchingIndex() {
             for (const auto& chart : charts) {
                 const std::string text =
                     index.Memory == ChartIndex::MemoryText::Title
-                        ? SongList::SongTitleUtil::GetSongTitle(chart.ChartInfo.MetaData,
-                                                                SongList::SongTitleUtil::TitlePolicy::AlwaysBoth)
+                        ? SongList::SongTitleUtil::GetSongTitle(
+                              chart.ChartInfo.MetaData, SongList::SongTitleUtil::TitlePolicy::AlwaysBoth)
                         : General::Catalogue::BeatmapUtils::GetComposer(chart.ChartInfo);
                 service.AddDocument(chart.ChartInfo.BeatmapID, text);
             }
@@ -92,8 +92,10 @@ void SongsSearchingService::MakeSearchingIndex() {
         if (index.PhraseBoost) {
             description.PhraseBoosts = &ChartIndexes::PhraseBoost;
         }
-        description.TokensProvider = [list = index.QueryList](const SearchingContext& context)
-            -> const std::vector<std::string>& { return context.*list; };
+        description.TokensProvider =
+            [list = index.QueryList](const SearchingContext& context) -> const std::vector<std::string>& {
+            return context.*list;
+        };
         indexing_.emplace_back(index.Name, std::move(description));
     }
 }
@@ -106,13 +108,14 @@ SearchingContext SongsSearchingService::MakeContext(std::string_view query) cons
     auto segments = Values(tokenizers_.Segments->Tokenize(query));
     auto transliterated = icuTransliteratorTokenProcessor_.Process(segments);
     context.SegmentsTokens = std::move(segments);
-    context.SegmentsTokens.insert(context.SegmentsTokens.end(), std::make_move_iterator(transliterated.begin()),
+    context.SegmentsTokens.insert(context.SegmentsTokens.end(),
+                                  std::make_move_iterator(transliterated.begin()),
                                   std::make_move_iterator(transliterated.end()));
     context.NGram3Tokens = Values(tokenizers_.NGram3->Tokenize(query));
     context.WhiteSpaceAndBasicDelimitersTokensList = context.WhiteSpaceDelimitersTokens;
-    context.WhiteSpaceAndBasicDelimitersTokensList.insert(context.WhiteSpaceAndBasicDelimitersTokensList.end(),
-                                                          context.BasicDelimitersTokens.begin(),
-                                                          context.BasicDelimitersTokens.end());
+    context.WhiteSpaceAndBasicDelimitersTokensList.insert(
+        context.WhiteSpaceAndBasicDelimitersTokensList.end(), context.BasicDelimitersTokens.begin(),
+        context.BasicDelimitersTokens.end());
     return context;
 }
 
@@ -125,8 +128,9 @@ double PhraseSum(const IndexDescription& index, const std::vector<TokenModel>& t
     for (const auto& token : tokens) {
         order.push_back(&token);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const TokenModel* a, const TokenModel* b) { return a->StartPosition < b->StartPosition; });
+    std::stable_sort(order.begin(), order.end(), [](const TokenModel* a, const TokenModel* b) {
+        return a->StartPosition < b->StartPosition;
+    });
     double sum = 0;
     std::vector<TokenModel> run;
     const auto close = [&] {

@@ -6,9 +6,11 @@
 namespace Searching {
 
 IcuTransliteratorTokenProcessor::IcuTransliteratorTokenProcessor()
-    : transliterator_(std::make_unique<Corvik::Unicode::Transliterator>(TransformId, Corvik::Unicode::UTransDirection::UTRANS_FORWARD)) {}
+    : transliterator_(std::make_unique<Corvik::Unicode::Transliterator>(
+          TransformId, Corvik::Unicode::UTransDirection::UTRANS_FORWARD)) {}
 
-std::vector<std::string> IcuTransliteratorTokenProcessor::Process(const std::vector<std::string>& tokenList) const {
+std::vector<std::string>
+IcuTransliteratorTokenProcessor::Process(const std::vector<std::string>& tokenList) const {
     if (!transliterator_) {
         throw std::logic_error("the transliterating token processor is disposed");
     }

@@ -31,17 +31,38 @@ std::string CultureNames(const std::vector<std::int32_t>& cultures) {
     for (const std::int32_t c : cultures) {
         const char* name = nullptr;
         switch (c) {
-        case 0: name = "en"; break;
-        case 11: name = "zh-Hans"; break;
-        case 12: name = "zh-Hant-TW"; break;
-        case 13: name = "yue-Hant-MO"; break;
-        case 20: name = "ja"; break;
-        case 30: name = "ru"; break;
-        case 40: name = "ko"; break;
-        case 50: name = "vi"; break;
-        case 60: name = "es"; break;
-        case 70: name = "fr"; break;
-        default: continue;
+        case 0:
+            name = "en";
+            break;
+        case 11:
+            name = "zh-Hans";
+            break;
+        case 12:
+            name = "zh-Hant-TW";
+            break;
+        case 13:
+            name = "yue-Hant-MO";
+            break;
+        case 20:
+            name = "ja";
+            break;
+        case 30:
+            name = "ru";
+            break;
+        case 40:
+            name = "ko";
+            break;
+        case 50:
+            name = "vi";
+            break;
+        case 60:
+            name = "es";
+            break;
+        case 70:
+            name = "fr";
+            break;
+        default:
+            continue;
         }
         out += (out.empty() ? "" : ",") + std::string(name);
     }
@@ -67,7 +88,8 @@ std::vector<std::string> ChartDocuments::SplitNames(const std::string& credit) {
                 length = separator.size();
             }
         }
-        auto name = Trim(std::string_view(credit).substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        auto name = Trim(std::string_view(credit).substr(start, cut == std::string::npos ? std::string::npos
+                                                                                         : cut - start));
         if (!name.empty()) {
             names.push_back(std::move(name));
         }
@@ -79,7 +101,8 @@ std::vector<std::string> ChartDocuments::SplitNames(const std::string& credit) {
     return names;
 }
 
-ChartDocument ChartDocuments::FromChart(const BeatmapObject& song, const BeatmapObject::DifficultyObject& chart) {
+ChartDocument ChartDocuments::FromChart(const BeatmapObject& song,
+                                        const BeatmapObject::DifficultyObject& chart) {
     const BeatmapMetaData& own = chart.MetaData;
     const BeatmapMetaData& shared = song.SharingMetaData;
     ChartDocument d;

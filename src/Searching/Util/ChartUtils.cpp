@@ -28,7 +28,8 @@ std::shared_ptr<const General::Catalogue::BeatmapObject> ChartUtils::GetSongInfo
     }
 }
 
-std::string ChartUtils::GetDisplayDifficulty(const General::Catalogue::BeatmapObject::DifficultyObject& chart) {
+std::string
+ChartUtils::GetDisplayDifficulty(const General::Catalogue::BeatmapObject::DifficultyObject& chart) {
     const double value = Charts::BeatmapMetaExtension::DifficultyValueF64(chart.DifficultyValue);
     const double whole = std::floor(value);
     return fmt::format("{}{}", static_cast<long long>(whole), value - whole >= 0.5 ? "+" : "");

@@ -107,12 +107,13 @@ void SongListSearch::BuildAnimators() {
     }
     using Tweska::Core::AnimationResetMode;
     using Tweska::Core::VexInstantAnimator;
-    showAnimator_ = VexInstantAnimator::Begin(
-                        FadeSeconds / DSL::VQuadOut(CanvasGroup, Members::CanvasGroup::Alpha, DSL::To(0.0f, 1.0f)),
-                        SlideSeconds / DSL::VBezierOut(Panel, Members::RectTransform::AnchoredPosition,
-                                                       DSL::To(Vector2{0, -200}, Vector2{0, 0})))
-                        .UsingResetMode(AnimationResetMode::ResetToInitialState)
-                        .BindLifeCycle(GetGameObject());
+    showAnimator_ =
+        VexInstantAnimator::Begin(
+            FadeSeconds / DSL::VQuadOut(CanvasGroup, Members::CanvasGroup::Alpha, DSL::To(0.0f, 1.0f)),
+            SlideSeconds / DSL::VBezierOut(Panel, Members::RectTransform::AnchoredPosition,
+                                           DSL::To(Vector2{0, -200}, Vector2{0, 0})))
+            .UsingResetMode(AnimationResetMode::ResetToInitialState)
+            .BindLifeCycle(GetGameObject());
     hideAnimator_ =
         (FadeSeconds / DSL::VQuadOut(CanvasGroup, Members::CanvasGroup::Alpha, DSL::To(1.0f, 0.0f)))
             .UsingResetMode(AnimationResetMode::ResetToInitialState)
@@ -123,7 +124,8 @@ void SongListSearch::Update() {
     if (locking_) {
         return;
     }
-    if (Engine::Input::GetKeyUp(Engine::KeyCode::Return) || Engine::Input::GetKeyUp(Engine::KeyCode::KeypadEnter)) {
+    if (Engine::Input::GetKeyUp(Engine::KeyCode::Return) ||
+        Engine::Input::GetKeyUp(Engine::KeyCode::KeypadEnter)) {
         if (!InputText().empty()) {
             ApplySearch(false);
         }
@@ -317,15 +319,18 @@ SongListSearch* SongListSearch::Create(Engine::Transform* parent) {
     Engine::Image* body = UIFactory::CreatePanel(layer->GetTransform(), {0.11f, 0.12f, 0.16f, 0.97f});
     body->GetGameObject()->SetName("Panel");
     Engine::RectTransform* panelRect = Place(body, {1100, 330}, {0, 0});
-    Engine::Label* title = UIFactory::CreateLabel(body->GetTransform(), Lang::Get("songlist.search.title"), 44);
+    Engine::Label* title =
+        UIFactory::CreateLabel(body->GetTransform(), Lang::Get("songlist.search.title"), 44);
     Place(title, {980, 64}, {0, 110});
     title->SetAlignment(Engine::TextAnchor::MiddleLeft);
-    Engine::InputField* input = UIFactory::CreateInputField(body->GetTransform(), Lang::Get("songlist.search.placeholder"));
+    Engine::InputField* input =
+        UIFactory::CreateInputField(body->GetTransform(), Lang::Get("songlist.search.placeholder"));
     Place(input, {760, 80}, {-110, 10});
     Engine::Button* apply = UIFactory::CreateButton(body->GetTransform(), Lang::Get("songlist.search.apply"));
     apply->GetGameObject()->SetName("ApplyButton");
     Place(apply, {200, 80}, {390, 10});
-    Engine::Button* cancel = UIFactory::CreateButton(body->GetTransform(), Lang::Get("songlist.search.cancel"));
+    Engine::Button* cancel =
+        UIFactory::CreateButton(body->GetTransform(), Lang::Get("songlist.search.cancel"));
     cancel->GetGameObject()->SetName("CancelButton");
     Place(cancel, {200, 80}, {390, 10});
     Engine::Label* hint = UIFactory::CreateLabel(body->GetTransform(), Lang::Get("songlist.search.hint"), 26);

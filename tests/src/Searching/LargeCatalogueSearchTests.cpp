@@ -34,7 +34,8 @@ protected:
         const std::string documents = *folder_ / "documents.json";
         TestSupport::WriteFile(documents, nlohmann::json(Searching::ChartDocuments::FromCatalogue()).dump());
         std::ostringstream out, err;
-        ASSERT_EQ(ChartIndexTool::Main({"build", documents, *folder_ / "index.db"}, out, err), 0) << err.str();
+        ASSERT_EQ(ChartIndexTool::Main({"build", documents, *folder_ / "index.db"}, out, err), 0)
+            << err.str();
     }
     static void TearDownTestSuite() {
         SearchingFacede::ResetService();

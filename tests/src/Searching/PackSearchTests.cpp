@@ -20,9 +20,9 @@ constexpr const char* SignalClear = "d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047";     
 constexpr const char* SignalStory = "6a647130-01de-4cf2-ba7a-a6065f043465";        // 10.3
 
 Entries Every() {
-    return {{FirstLightDrizzle, 1}, {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
-            {LanternsCloudburst, 1}, {RainCloudburst, 1},    {RainClear, 1},
-            {SignalSprinkle, 1},    {SignalClear, 1},       {SignalStory, 1}};
+    return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
+            {LanternsCloudburst, 1}, {RainCloudburst, 1},     {RainClear, 1},
+            {SignalSprinkle, 1},     {SignalClear, 1},        {SignalStory, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -55,7 +55,10 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
         {"quicksilver rain", {{RainCloudburst, 510}, {RainClear, 510}}},
         // The chapter tag "Single": 80 (four matches, a run of four) + 4 + 40.
         {"single",
-         {{FirstLightDrizzle, 124}, {LanternsSprinkle, 124}, {FirstLightSprinkle, 124}, {LanternsCloudburst, 124}}},
+         {{FirstLightDrizzle, 124},
+          {LanternsSprinkle, 124},
+          {FirstLightSprinkle, 124},
+          {LanternsCloudburst, 124}}},
         // Two clauses: union, the later clause's charts after the earlier ones.
         {"light \"quicksilver rain\"",
          {{FirstLightDrizzle, 230}, {FirstLightSprinkle, 230}, {RainCloudburst, 510}, {RainClear, 510}}},
@@ -64,14 +67,23 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
         {"STAR >= 11.5", {{RainClear, 1}}},
         {"difficulty=10", {{SignalClear, 1}, {SignalStory, 1}}},
         {"stars<3", {{FirstLightDrizzle, 1}}},
-        {"star<=5.5", {{FirstLightDrizzle, 1}, {FirstLightSprinkle, 1}, {LanternsSprinkle, 1}, {SignalSprinkle, 1}}},
-        {"star<>1", {{FirstLightSprinkle, 1}, {LanternsSprinkle, 1}, {LanternsCloudburst, 1}, {RainCloudburst, 1},
-                     {RainClear, 1}, {SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
+        {"star<=5.5",
+         {{FirstLightDrizzle, 1}, {FirstLightSprinkle, 1}, {LanternsSprinkle, 1}, {SignalSprinkle, 1}}},
+        {"star<>1",
+         {{FirstLightSprinkle, 1},
+          {LanternsSprinkle, 1},
+          {LanternsCloudburst, 1},
+          {RainCloudburst, 1},
+          {RainClear, 1},
+          {SignalSprinkle, 1},
+          {SignalClear, 1},
+          {SignalStory, 1}}},
         // 12.5-style rounding: 9.1 is 9, 8.4 is 8.
         {"star=9", {{LanternsCloudburst, 1}}},
         {"star = \" 9 \"", {{LanternsCloudburst, 1}}},
         {"light star<2", {{FirstLightDrizzle, 230}}},
-        {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7", {{SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
+        {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
+         {{SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
         // 9.1 counts as 9, so it is not above 9.
         {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9", {{RainClear, 1}}},
         {"chart-id = 364be32e-f685-4efb-80b5-64281c93939d", {{FirstLightDrizzle, 1}}},
@@ -100,7 +112,8 @@ TEST_F(PackSearchTest, WithoutTheDatabaseTheInMemoryIndexesStillFindTitles) {
         [missing] { return std::make_unique<Searching::SongsSearchingService>(missing, "auto"); });
     EXPECT_FALSE(SearchingFacede::SearchingService().HasDatabase());
     // Only the in-memory 20 + 40 + 12.
-    EXPECT_EQ(SearchingFacede::SearchChart("light").Entries(), (Entries{{FirstLightDrizzle, 72}, {FirstLightSprinkle, 72}}));
+    EXPECT_EQ(SearchingFacede::SearchChart("light").Entries(),
+              (Entries{{FirstLightDrizzle, 72}, {FirstLightSprinkle, 72}}));
     // The tag lives only in the database.
     EXPECT_TRUE(SearchingFacede::SearchChart("single").Empty());
 }

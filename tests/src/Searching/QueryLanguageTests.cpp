@@ -23,7 +23,8 @@ TEST(QueryParserTest, ClausesOfQueries) {
         const char* query;
         const char* clauses;
     } cases[] = {
-        {"hello world star>=10 foo bar", "Text(hello world) | Filter(star GreaterThanOrEqual 10) | Text(foo bar)"},
+        {"hello world star>=10 foo bar",
+         "Text(hello world) | Filter(star GreaterThanOrEqual 10) | Text(foo bar)"},
         {"star 12", "Text(star 12)"},
         // One or two tokens never make a filter.
         {"star>", "Text(star >)"},
@@ -71,9 +72,9 @@ TEST(QueryLexerTest, TokensIncludingWhiteSpaceAndEscapesInQuotes) {
     while (auto token = lexer.ConsumeToken()) {
         tokens.push_back(*token);
     }
-    const std::vector<QueryToken> expected = {QueryToken::Normal("a"), QueryToken::Normal(" "),
+    const std::vector<QueryToken> expected = {QueryToken::Normal("a"),       QueryToken::Normal(" "),
                                               QueryToken::Quoted("b\n\t\r"), QueryToken::Normal(" "),
-                                              QueryToken::Normal("<="), QueryToken::Normal("x")};
+                                              QueryToken::Normal("<="),      QueryToken::Normal("x")};
     EXPECT_EQ(tokens, expected);
     EXPECT_TRUE(lexer.Finished());
     EXPECT_FALSE(lexer.CntToken().has_value());
@@ -83,10 +84,14 @@ TEST(QueryClusterTest, OperatorTableAndBadOperators) {
     const struct {
         const char* op;
         QueryFilterType type;
-    } cases[] = {{">=", QueryFilterType::GreaterThanOrEqual}, {"=", QueryFilterType::Equal},
-                 {"==", QueryFilterType::Equal},              {"<", QueryFilterType::LessThan},
-                 {">", QueryFilterType::GreaterThan},         {"<>", QueryFilterType::NotEqual},
-                 {"!=", QueryFilterType::NotEqual},           {"<=", QueryFilterType::LessThanOrEqual}};
+    } cases[] = {{">=", QueryFilterType::GreaterThanOrEqual},
+                 {"=", QueryFilterType::Equal},
+                 {"==", QueryFilterType::Equal},
+                 {"<", QueryFilterType::LessThan},
+                 {">", QueryFilterType::GreaterThan},
+                 {"<>", QueryFilterType::NotEqual},
+                 {"!=", QueryFilterType::NotEqual},
+                 {"<=", QueryFilterType::LessThanOrEqual}};
     for (const auto& c : cases) {
         EXPECT_EQ(QueryCluster::ParseOp(c.op), c.type) << c.op;
     }

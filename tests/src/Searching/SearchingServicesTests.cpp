@@ -37,12 +37,12 @@ TEST(PredictionTest, NumbersAndTexts) {
         double rhs;
         bool result;
     } numbers[] = {
-        {12.5, Q::Equal, 12.5, true},          {12.5, Q::Equal, 12.5000005, true},
-        {12.5, Q::Equal, 12.50001, false},     {12.5, Q::NotEqual, 12.5000005, false},
-        {12.5, Q::NotEqual, 13, true},         {12, Q::LessThan, 12.5, true},
-        {12.5, Q::LessThan, 12.5, false},      {12.5, Q::LessThanOrEqual, 12.5, true},
-        {13, Q::GreaterThan, 12.5, true},      {12.5, Q::GreaterThanOrEqual, 12.5, true},
-        {12.5, Q::In, 12.5, false},            {12.5, Q::NotIn, 1, false},
+        {12.5, Q::Equal, 12.5, true},      {12.5, Q::Equal, 12.5000005, true},
+        {12.5, Q::Equal, 12.50001, false}, {12.5, Q::NotEqual, 12.5000005, false},
+        {12.5, Q::NotEqual, 13, true},     {12, Q::LessThan, 12.5, true},
+        {12.5, Q::LessThan, 12.5, false},  {12.5, Q::LessThanOrEqual, 12.5, true},
+        {13, Q::GreaterThan, 12.5, true},  {12.5, Q::GreaterThanOrEqual, 12.5, true},
+        {12.5, Q::In, 12.5, false},        {12.5, Q::NotIn, 1, false},
     };
     for (const auto& c : numbers) {
         EXPECT_EQ(SearchingFacede::Prediction(c.lhs, c.op, c.rhs), c.result)
@@ -56,12 +56,19 @@ TEST(PredictionTest, NumbersAndTexts) {
         const char* rhs;
         bool result;
     } texts[] = {
-        {"abc", Q::Equal, "abc", true},   {"abc", Q::Equal, "ABC", false},   {"abc", Q::NotEqual, "ABC", true},
-        {"b", Q::In, "abc", true},        {"d", Q::In, "abc", false},        {"d", Q::NotIn, "abc", true},
-        {"a", Q::LessThan, "b", false},   {"b", Q::GreaterThan, "a", false}, {"a", Q::LessThanOrEqual, "a", false},
+        {"abc", Q::Equal, "abc", true},
+        {"abc", Q::Equal, "ABC", false},
+        {"abc", Q::NotEqual, "ABC", true},
+        {"b", Q::In, "abc", true},
+        {"d", Q::In, "abc", false},
+        {"d", Q::NotIn, "abc", true},
+        {"a", Q::LessThan, "b", false},
+        {"b", Q::GreaterThan, "a", false},
+        {"a", Q::LessThanOrEqual, "a", false},
     };
     for (const auto& c : texts) {
-        EXPECT_EQ(SearchingFacede::Prediction(std::string_view(c.lhs), c.op, std::string_view(c.rhs)), c.result)
+        EXPECT_EQ(SearchingFacede::Prediction(std::string_view(c.lhs), c.op, std::string_view(c.rhs)),
+                  c.result)
             << c.lhs << " " << Searching::ToString(c.op) << " " << c.rhs;
     }
 }
@@ -85,11 +92,13 @@ TEST(ChartUtilsTest, DisplayDifficultyAndLookupsOfUnknownIds) {
 
 TEST(ChartIndexesTest, PhraseBonusIsCappedAndIndexesStartPlain) {
     const Findrel::Tokenizer::TokenModel token{"abc", 0, 3};
-    for (const auto& [length, bonus] : std::vector<std::pair<std::size_t, double>>{{2, 20}, {5, 50}, {6, 50}, {9, 50}}) {
+    for (const auto& [length, bonus] :
+         std::vector<std::pair<std::size_t, double>>{{2, 20}, {5, 50}, {6, 50}, {9, 50}}) {
         EXPECT_EQ(Searching::ChartIndexes::PhraseBoost(std::vector(length, token)), bonus) << length;
     }
-    const Searching::IndexDescription description(Findrel::Indexing::IndexService(
-        "x", std::make_shared<Findrel::Tokenizer::BasicTokenizer>(), std::make_shared<Findrel::Storage::NopRepository>()));
+    const Searching::IndexDescription description(
+        Findrel::Indexing::IndexService("x", std::make_shared<Findrel::Tokenizer::BasicTokenizer>(),
+                                        std::make_shared<Findrel::Storage::NopRepository>()));
     EXPECT_EQ(description.Boosts, 1);
     EXPECT_FALSE(description.PhraseBoosts);
     const auto indexes = Searching::ChartIndexes::Make(Searching::SearchTokenizers::Make("en"));
@@ -102,7 +111,8 @@ TEST(IcuTransliteratorTokenProcessorTest, KanaAndHanGainTheirRomanisedForms) {
     Searching::IcuTransliteratorTokenProcessor processor;
     EXPECT_EQ(processor.Process({"light"}), (std::vector<std::string>{"light"}));
     EXPECT_EQ(processor.Process({"café"}), (std::vector<std::string>{"café", "cafe"}));
-    EXPECT_EQ(processor.Process({"あめ", "夜曲"}), (std::vector<std::string>{"あめ", "ame", "夜曲", "ye qu"}));
+    EXPECT_EQ(processor.Process({"あめ", "夜曲"}),
+              (std::vector<std::string>{"あめ", "ame", "夜曲", "ye qu"}));
     processor.Dispose();
     processor.Dispose();
     EXPECT_THROW(processor.Process({"x"}), std::logic_error);
@@ -134,8 +144,8 @@ TEST_F(ExtractAssetsTest, ReplacesTheFileByRenameSoAnOpenCopyStaysIntact) {
     const std::string dest = meta_ / "chart_documents_indexing.db";
     TestSupport::WriteFile(dest, "old index");
     std::ifstream held(dest, std::ios::binary);
-    Searching::SearchingConfiguration::ExtractAssets(Searching::SearchingConfiguration::ChartDocumentsIndexingAsset,
-                                                     dest);
+    Searching::SearchingConfiguration::ExtractAssets(
+        Searching::SearchingConfiguration::ChartDocumentsIndexingAsset, dest);
     EXPECT_EQ(TestSupport::ReadFile(dest), "new index");
     std::string seen(9, '\0');
     held.read(seen.data(), 9);
@@ -148,7 +158,8 @@ TEST_F(ExtractAssetsTest, MissingResourceLogsAndKeepsTheOldFile) {
     TestSupport::WriteFile(dest, "old index");
     TestSupport::LogCapture log;
     Searching::SearchingConfiguration::ExtractAssets("Storage/missing.db", dest);
-    EXPECT_NE(log.Messages().find("failed to load asset at Storage/missing.db from resources."), std::string::npos);
+    EXPECT_NE(log.Messages().find("failed to load asset at Storage/missing.db from resources."),
+              std::string::npos);
     EXPECT_EQ(TestSupport::ReadFile(dest), "old index");
 }
 
@@ -172,7 +183,8 @@ TEST_F(ExtractAssetsTest, InitCopiesIntoTheMetaFolder) {
     Searching::SearchingConfiguration::Init();
     EXPECT_EQ(Searching::SearchingConfiguration::ChartDocumentsIndexingDbPath(),
               (meta_.Path() / "orvane" / "meta" / "chart_documents_indexing.db").string());
-    EXPECT_EQ(TestSupport::ReadFile(Searching::SearchingConfiguration::ChartDocumentsIndexingDbPath()), "new index");
+    EXPECT_EQ(TestSupport::ReadFile(Searching::SearchingConfiguration::ChartDocumentsIndexingDbPath()),
+              "new index");
     PlatformControl::PlatformPathUtil::ResetForTesting();
 }
 
@@ -191,10 +203,12 @@ TEST(ChartIndexToolTest, DocumentsAndIndexOfThePackSearchLikeTheShippedOne) {
     EXPECT_EQ(documents[0].at("title"), "First Light");
     EXPECT_EQ(documents[0].at("difficultyDisplay"), "1");
     EXPECT_EQ(documents[0].at("tags"), nlohmann::json::array({"Single"}));
-    ASSERT_EQ(ChartIndexTool::Main({"build", folder / "documents.json", folder / "index.db"}, out, err), 0) << err.str();
+    ASSERT_EQ(ChartIndexTool::Main({"build", folder / "documents.json", folder / "index.db"}, out, err), 0)
+        << err.str();
     // The JSON reads back as the documents the catalogue makes.
     UsePackCatalogue();
-    EXPECT_EQ(documents.get<std::vector<Searching::ChartDocument>>(), Searching::ChartDocuments::FromCatalogue());
+    EXPECT_EQ(documents.get<std::vector<Searching::ChartDocument>>(),
+              Searching::ChartDocuments::FromCatalogue());
     General::Catalogue::BeatmapUtils::Reset();
 
     UsePackCatalogue();
@@ -224,7 +238,8 @@ TEST(ChartIndexToolTest, UsageAndInputErrors) {
         EXPECT_EQ(ChartIndexTool::Main(c.args, out, err), c.code) << testing::PrintToString(c.args);
         EXPECT_FALSE(err.str().empty());
     }
-    TestSupport::WriteFile(folder / "twice.json", R"([{"id": "a", "title": "x"}, {"id": "a", "title": "y"}])");
+    TestSupport::WriteFile(folder / "twice.json",
+                           R"([{"id": "a", "title": "x"}, {"id": "a", "title": "y"}])");
     std::ostringstream out, err;
     EXPECT_EQ(ChartIndexTool::Main({"build", folder / "twice.json", folder / "out.db"}, out, err), 1);
     EXPECT_NE(err.str().find("given twice"), std::string::npos);

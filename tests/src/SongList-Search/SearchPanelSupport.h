@@ -50,7 +50,8 @@ struct FakeSongList {
         s.ApplySongList = [this, &panel] { Rebuild(panel); };
         s.RowCount = [this] { return static_cast<int>(rows.size()); };
         s.IndexOfSong = [this](const General::Catalogue::BeatmapObject& song) {
-            const auto it = std::find_if(rows.begin(), rows.end(), [&](const Song& r) { return r.get() == &song; });
+            const auto it =
+                std::find_if(rows.begin(), rows.end(), [&](const Song& r) { return r.get() == &song; });
             return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
         };
         s.Select = [this](int index, bool dontCall) {
@@ -61,7 +62,10 @@ struct FakeSongList {
         };
         s.SlideToSong = [this](int index, bool) { calls.push_back("slide " + std::to_string(index)); };
         s.SlideToCurrentSong = [this](bool) { calls.push_back("slide current"); };
-        s.SetIsInSongList = [this](bool in) { inSongList = in; calls.push_back(in ? "in list" : "left list"); };
+        s.SetIsInSongList = [this](bool in) {
+            inSongList = in;
+            calls.push_back(in ? "in list" : "left list");
+        };
         s.SetSortingEnabled = [this](bool enabled) { sortingEnabled = enabled; };
     }
 

@@ -67,7 +67,8 @@ TEST(SearchPanelPicture, TheOpenPanelWithATypedQueryOverTheSongList) {
         Engine::Image* row = Engine::UIFactory::CreatePanel(canvas->GetTransform(), {0.9f, 0.92f, 0.95f, 1});
         row->GetGameObject()->GetRectTransform()->SetSizeDelta({900, 120});
         row->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-400, y});
-        Engine::Label* title = Engine::UIFactory::CreateLabel(row->GetTransform(), song->SharingMetaData.Title, 44);
+        Engine::Label* title =
+            Engine::UIFactory::CreateLabel(row->GetTransform(), song->SharingMetaData.Title, 44);
         title->SetColor({0.1f, 0.1f, 0.14f, 1});
         title->GetRectTransform()->SetSizeDelta({820, 80});
         y -= 170;
@@ -101,7 +102,8 @@ TEST(SearchPanelPicture, TheOpenPanelWithATypedQueryOverTheSongList) {
     EXPECT_TRUE(panel->ApplyButton->ActiveSelf());
     EXPECT_FALSE(panel->CancelButton->ActiveSelf());
     // The search button's magnifier at the top right, dimmed with the list behind the panel.
-    EXPECT_GT(Count(picture, 890, 15, 940, 70, [](Color32 c) { return c.r > 80 && c.g > 80 && c.b > 80; }), 80)
+    EXPECT_GT(Count(picture, 890, 15, 940, 70, [](Color32 c) { return c.r > 80 && c.g > 80 && c.b > 80; }),
+              80)
         << "the search icon";
 
     Searching::SearchingFacede::ResetService();

@@ -29,7 +29,8 @@ protected:
     static constexpr float Frame = 0.125f;
 
     void SetUp() override {
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
+        Engine::Application::Initialize(
+            Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
         Engine::TaskScheduler::Install();
         Engine::InputSystem::Install();
         UsePackCatalogueAndIndex();
@@ -168,8 +169,9 @@ TEST_F(SearchPanel, AFailingSearchIsLoggedAndTheNormalListShows) {
     panel_->SetInputText("rain");
     panel_->ApplySearch();
     const auto matched = panel_->ChartList();
-    Searching::SearchingFacede::ResetService(
-        []() -> std::unique_ptr<Searching::SongsSearchingService> { throw std::runtime_error("index damaged"); });
+    Searching::SearchingFacede::ResetService([]() -> std::unique_ptr<Searching::SongsSearchingService> {
+        throw std::runtime_error("index damaged");
+    });
     TestSupport::LogCapture log;
     panel_->SetInputText("light");
     panel_->ApplySearch();
