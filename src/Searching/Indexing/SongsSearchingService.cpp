@@ -169,14 +169,16 @@ std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view quer
         byChart.emplace(added.DocumentID, &added);
     };
     for (const auto& [name, index] : indexing_) {
-        const auto results = index.Search(context);
-        if (index.PhraseBoosts) {
-            for (const auto& result : results) {
-                add(result.DocumentId, PhraseSum(index, result.MatchedTokens));
-            }
+        if (index.TokensProvider(context).empty()) {
+            continue;
         }
+        const auto results = index.Search(context);
+        byChart.reserve(byChart.size() + results.size());
+        // The phrase bonus and the matched tokens in one step (whole numbers: the sum is exact
+        // in either order).
         for (const auto& result : results) {
-            add(result.DocumentId, index.Boosts * static_cast<double>(result.MatchedTokens.size()));
+            const double phrase = index.PhraseBoosts ? PhraseSum(index, result.MatchedTokens) : 0;
+            add(result.DocumentId, phrase + index.Boosts * static_cast<double>(result.MatchedTokens.size()));
         }
     }
     std::vector<SearchAggregate> sorted(std::make_move_iterator(aggregates.begin()),
