@@ -105,6 +105,20 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
     }
 }
 
+// Query text reaches the database only as bound values: SQL in a query is a word like any other.
+TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
+    for (const char* query : {"x'; DROP TABLE findrel_tokens; --", "\" OR 1=1 --"}) {
+        EXPECT_TRUE(SearchingFacede::SearchChart(query).Empty()) << query;
+    }
+    // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
+    const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
+    ASSERT_EQ(closing.Size(), 9u);
+    for (const auto& [chart, score] : closing.Entries()) {
+        EXPECT_EQ(score, 20) << chart;
+    }
+    EXPECT_EQ(SearchingFacede::SearchChart("single").Size(), 4u);
+}
+
 TEST_F(PackSearchTest, WithoutTheDatabaseTheInMemoryIndexesStillFindTitles) {
     // Also with the configuration's default language, "auto", as the segmenter's locale.
     const std::string missing = (BuildContent() / "Storage" / "no_such_index.db").string();
