@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 namespace SearchingTest {
 namespace {
@@ -244,6 +246,36 @@ TEST(ChartIndexToolTest, UsageAndInputErrors) {
     EXPECT_EQ(ChartIndexTool::Main({"build", folder / "twice.json", folder / "out.db"}, out, err), 1);
     EXPECT_NE(err.str().find("given twice"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder / "out.db"));
+}
+
+} // namespace
+} // namespace SearchingTest
+
+namespace SearchingTest {
+namespace {
+
+TEST(SearchingFacedeTest, TwoThreadsAskingAtOnceMakeOneService) {
+    UseBuildContentInEnglish();
+    UsePackCatalogue();
+    std::atomic<int> made{0};
+    const std::string database = (BuildContent() / "Storage" / "chart_documents_indexing.db").string();
+    SearchingFacede::ResetService([&made, database] {
+        ++made;
+        return std::make_unique<Searching::SongsSearchingService>(database, "en");
+    });
+    std::vector<const Searching::SongsSearchingService*> services(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < services.size(); ++t) {
+        threads.emplace_back([&services, t] { services[t] = &SearchingFacede::SearchingService(); });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_EQ(std::count(services.begin(), services.end(), services[0]), 4);
+    EXPECT_EQ(SearchingFacede::SearchChart("light").Size(), 2u);
+    SearchingFacede::ResetService();
+    General::Catalogue::BeatmapUtils::Reset();
 }
 
 } // namespace
