@@ -132,7 +132,8 @@ double PhraseSum(const IndexDescription& index, const std::vector<TokenModel>& t
         return a->StartPosition < b->StartPosition;
     });
     double sum = 0;
-    std::vector<TokenModel> run;
+    thread_local std::vector<TokenModel> run;
+    run.clear();
     const auto close = [&] {
         if (run.size() > 1) {
             sum += index.PhraseBoosts(run);
