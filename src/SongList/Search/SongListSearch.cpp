@@ -269,6 +269,7 @@ void SongListSearch::PrepareSearch() {
     query_ = InputText();
     try {
         chartList_ = Searching::SearchingFacede::SearchChart(query_).Keys();
+        charts_ = std::unordered_set<std::string>(chartList_.begin(), chartList_.end());
     } catch (const std::exception& e) {
         Engine::Log::Error("Chart search failed for \"{}\": {}", query_, e.what());
         query_.clear();
@@ -283,9 +284,8 @@ bool SongListSearch::IsVisibleBySearch(const General::Catalogue::BeatmapObject& 
     if (!IsSearching()) {
         return true;
     }
-    return std::any_of(song.Levels.begin(), song.Levels.end(), [&](const auto& chart) {
-        return std::find(chartList_.begin(), chartList_.end(), chart.BeatmapID) != chartList_.end();
-    });
+    return std::any_of(song.Levels.begin(), song.Levels.end(),
+                       [&](const auto& chart) { return charts_.contains(chart.BeatmapID); });
 }
 
 SongListSearch* SongListSearch::Create(Engine::Transform* parent) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -110,6 +111,8 @@ private:
     std::optional<Tweska::Core::VexInstantAnimator> showAnimator_;
     std::optional<Tweska::Core::VexInstantAnimator> hideAnimator_;
     std::vector<std::string> chartList_;
+    // chartList_ for lookups by id.
+    std::unordered_set<std::string> charts_;
 };
 
 } // namespace SongList

@@ -141,6 +141,10 @@ TEST_F(SearchPanel, ApplyingKeepsTheCurrentSongWithoutItsCallback) {
     // "Tidewater" shares the trigram "ter" and follows.
     EXPECT_EQ(list_.Titles(), (Strings{"Paper Lanterns", "Tidewater Signal"}));
     EXPECT_EQ(list_.calls, (Strings{"rebuild", "select 0 quietly", "slide current"}));
+    const auto songs = General::Catalogue::BeatmapUtils::GetSongs();
+    EXPECT_FALSE(panel_->IsVisibleBySearch(*songs[0])); // First Light
+    EXPECT_TRUE(panel_->IsVisibleBySearch(*songs[1]));  // Paper Lanterns
+    EXPECT_TRUE(panel_->IsVisibleBySearch(*songs[3]));  // Tidewater Signal
     // A query without matches leaves the list empty and selects nothing.
     Frames(3);
     list_.calls.clear();
