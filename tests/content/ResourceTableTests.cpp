@@ -147,6 +147,9 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
             const std::string text(bytes.begin(), bytes.end());
             EXPECT_EQ(text.rfind("-----BEGIN PGP PUBLIC KEY BLOCK-----", 0), 0u);
             EXPECT_EQ(text.find("PRIVATE KEY"), std::string::npos);
+        } else if (kind == "searchindex") {
+            EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 16)),
+                      std::string("SQLite format 3\0", 16));
         } else if (kind == "video") {
             DecodesAsVideo(BuildContent() / (location + ".webm"));
         } else {
@@ -154,7 +157,7 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         }
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"kso", "chart", "veximg", "png", "sound", "chapters", "localisation",
-                                            "buildinfo", "video", "pgpkey"}));
+                                            "buildinfo", "video", "pgpkey", "searchindex"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

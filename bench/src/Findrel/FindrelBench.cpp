@@ -5,9 +5,9 @@
 #include "src/Findrel/Storage/InMemoryRepository.h"
 #include "src/Findrel/Tokenizer/BasicTokenizer.h"
 #include "src/Findrel/Tokenizer/IcuTokenizer.h"
+#include "bench/src/Findrel/Fts5TitleIndex.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <stdlib.h>
 
@@ -90,10 +90,7 @@ private:
     std::vector<double> cumulative_;
 };
 
-struct Document {
-    std::string id;
-    std::string title;
-};
+using Document = BenchSupport::TitleDocument;
 
 const std::vector<Document>& Documents() {
     static const std::vector<Document> documents = [] {
@@ -222,97 +219,14 @@ void BM_IndexDatabaseFile(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexDatabaseFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// An FTS5 table over the same titles, queried for the same words (any of them). The query
-// reads only the rowid, mapped to the document id in memory (reading an UNINDEXED column would
-// cost a content-table lookup per hit).
-class Fts5Index {
-public:
-    explicit Fts5Index(const std::filesystem::path& path) {
-        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-            throw std::runtime_error("cannot open the FTS5 database");
-        }
-        Exec("CREATE VIRTUAL TABLE titles USING fts5(document_id UNINDEXED, title, tokenize = 'unicode61')");
-        Exec("BEGIN");
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db_, "INSERT INTO titles (document_id, title, rowid) VALUES (?1, ?2, ?3)", -1, &insert,
-                           nullptr);
-        for (const auto& document : Documents()) {
-            ids_.push_back(&document.id);
-            sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(ids_.size()));
-            sqlite3_bind_text(insert, 1, document.id.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 2, document.title.c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        Exec("COMMIT");
-        sqlite3_prepare_v2(db_, "SELECT rowid FROM titles WHERE titles MATCH ?1", -1, &select_,
-                           nullptr);
-    }
-    ~Fts5Index() {
-        sqlite3_finalize(select_);
-        sqlite3_close(db_);
-    }
-
-    // The documents holding any of the words.
-    std::size_t Search(const std::vector<std::string>& words) {
-        std::string match;
-        for (const auto& word : words) {
-            match += (match.empty() ? "\"" : " OR \"") + word + "\"";
-        }
-        if (match.empty()) {
-            return 0;
-        }
-        sqlite3_bind_text(select_, 1, match.c_str(), -1, SQLITE_TRANSIENT);
-        found_.clear();
-        while (sqlite3_step(select_) == SQLITE_ROW) {
-            const auto rowid = static_cast<std::size_t>(sqlite3_column_int64(select_, 0));
-            found_.push_back(ids_[rowid - 1]);
-        }
-        sqlite3_reset(select_);
-        benchmark::DoNotOptimize(found_.data());
-        return found_.size();
-    }
-
-private:
-    void Exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string message = error != nullptr ? error : "?";
-            sqlite3_free(error);
-            throw std::runtime_error(message);
-        }
-    }
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
-    // Document ids by rowid - 1.
-    std::vector<const std::string*> ids_;
-    std::vector<const std::string*> found_;
-};
-
-// Per-query latencies in microseconds, for percentiles.
-struct Latencies {
-    std::vector<double> micros;
-    template <typename F> void Time(F&& query) {
-        const auto start = std::chrono::steady_clock::now();
-        query();
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    double Percentile(double p) {
-        std::sort(micros.begin(), micros.end());
-        return micros.empty()
-                   ? 0
-                   : micros[std::min(micros.size() - 1, static_cast<std::size_t>(p * micros.size()))];
-    }
-};
+using BenchSupport::Latencies;
 
 // The shared fixtures of the query benchmarks, built once.
 struct QueryFixtures {
     Folder folder;
     std::shared_ptr<InMemoryRepository> memory = std::make_shared<InMemoryRepository>();
     std::shared_ptr<CorvikRepository> database;
-    std::unique_ptr<Fts5Index> fts5;
+    std::unique_ptr<BenchSupport::Fts5TitleIndex> fts5;
     std::vector<std::vector<std::string>> tokens = QueryTokens();
 
     QueryFixtures() {
@@ -322,7 +236,7 @@ struct QueryFixtures {
         }
         BuildDatabase(folder.path / "index.db");
         database = std::make_shared<CorvikRepository>((folder.path / "index.db").string());
-        fts5 = std::make_unique<Fts5Index>(folder.path / "fts5.db");
+        fts5 = std::make_unique<BenchSupport::Fts5TitleIndex>(folder.path / "fts5.db", Documents());
     }
     static QueryFixtures& Get() {
         static QueryFixtures fixtures;

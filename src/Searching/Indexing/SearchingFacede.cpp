@@ -1,0 +1,213 @@
+// The chart search entry: text clauses searched, filters applied.
+#include "src/Searching/Indexing/SearchingFacede.h"
+
+#include "src/Charts/BeatmapModelExtension.h"
+#include "src/Common/Util/InvariantNumber.h"
+#include "src/Findrel/Tokenizer/Utf16.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/Searching/Query/QueryParser.h"
+#include "src/Searching/Util/ChartUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <mutex>
+
+namespace Searching {
+
+void ChartScores::Add(const std::string& chartId, double score) {
+    const auto [it, added] = index_.try_emplace(chartId, entries_.size());
+    if (added) {
+        entries_.emplace_back(chartId, score);
+    } else {
+        entries_[it->second].second += score;
+    }
+}
+
+void ChartScores::RemoveUnless(const std::function<bool(const std::string&)>& keep) {
+    std::erase_if(entries_, [&](const auto& entry) { return !keep(entry.first); });
+    index_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        index_.emplace(entries_[i].first, i);
+    }
+}
+
+std::vector<std::string> ChartScores::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const auto& entry : entries_) {
+        keys.push_back(entry.first);
+    }
+    return keys;
+}
+
+const double* ChartScores::Find(const std::string& chartId) const {
+    const auto it = index_.find(chartId);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+namespace {
+
+struct Holder {
+    std::mutex mutex;
+    std::unique_ptr<SongsSearchingService> service;
+    std::function<std::unique_ptr<SongsSearchingService>()> factory;
+};
+
+// Never destroyed: the service holds native text services and a database whose libraries may
+// already be shut down while static objects are destroyed at exit; the process end frees it.
+Holder& TheHolder() {
+    static Holder* holder = new Holder;
+    return *holder;
+}
+
+ChartScores EveryChart() {
+    ChartScores all;
+    for (const auto& chart : General::Catalogue::BeatmapUtils::GetCharts()) {
+        all.Add(chart.ChartInfo.BeatmapID, 1);
+    }
+    return all;
+}
+
+std::string LowerInvariant(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+void ApplyFilter(ChartScores& result, const QueryCluster& filter) {
+    const std::string name = LowerInvariant(filter.LHS);
+    if (name == "star" || name == "stars" || name == "difficulty") {
+        const auto number = Common::Util::InvariantNumber::ParseDouble(filter.RHS);
+        if (!number) {
+            return;
+        }
+        result.RemoveUnless([&](const std::string& chartId) {
+            const auto* info = ChartUtils::GetChartInfo(chartId);
+            if (info == nullptr) {
+                return false;
+            }
+            const double value =
+                Charts::BeatmapMetaExtension::NormalizedDifficultyValue(info->ChartInfo.DifficultyValue);
+            return !std::isnan(value) && SearchingFacede::Prediction(value, filter.OP, *number);
+        });
+    } else if (name == "songid" || name == "song_id" || name == "song-id") {
+        result.RemoveUnless([&](const std::string& chartId) {
+            const auto* info = ChartUtils::GetChartInfo(chartId);
+            return info != nullptr &&
+                   SearchingFacede::Prediction(info->SongInfo->SongID, filter.OP, filter.RHS);
+        });
+    } else if (name == "chartid" || name == "chart_id" || name == "chart-id") {
+        result.RemoveUnless([&](const std::string& chartId) {
+            return SearchingFacede::Prediction(chartId, filter.OP, filter.RHS);
+        });
+    }
+}
+
+bool Blank(std::string_view query) {
+    return Findrel::Tokenizer::Utf16::IsWhiteSpace(Findrel::Tokenizer::Utf16::FromUtf8(query));
+}
+
+} // namespace
+
+SongsSearchingService& SearchingFacede::SearchingService() {
+    auto& holder = TheHolder();
+    std::lock_guard lock(holder.mutex);
+    if (!holder.service) {
+        holder.service = holder.factory ? holder.factory() : std::make_unique<SongsSearchingService>();
+    }
+    return *holder.service;
+}
+
+void SearchingFacede::Init() {
+    SearchingService();
+}
+
+void SearchingFacede::ResetService(std::function<std::unique_ptr<SongsSearchingService>()> factory) {
+    auto& holder = TheHolder();
+    std::lock_guard lock(holder.mutex);
+    holder.service.reset();
+    holder.factory = std::move(factory);
+}
+
+ChartScores SearchingFacede::SearchChart(std::string_view query) {
+    if (Blank(query)) {
+        return EveryChart();
+    }
+    const auto clusters = QueryParser::Parse(query);
+    ChartScores result;
+    bool searched = false;
+    for (const auto& cluster : clusters) {
+        if (cluster.Type != QueryPrimitive::Text && cluster.Type != QueryPrimitive::ExactText) {
+            continue;
+        }
+        searched = true;
+        for (const auto& aggregate : SearchingService().Search(cluster.Text)) {
+            result.Add(aggregate.DocumentID, aggregate.Scores);
+        }
+    }
+    if (!searched) {
+        result = EveryChart();
+    }
+    for (const auto& cluster : clusters) {
+        if (cluster.Type == QueryPrimitive::Filter) {
+            ApplyFilter(result, cluster);
+        }
+    }
+    return result;
+}
+
+bool SearchingFacede::Prediction(double lhs, QueryFilterType op, double rhs) {
+    switch (op) {
+    case QueryFilterType::LessThan:
+        return lhs < rhs;
+    case QueryFilterType::LessThanOrEqual:
+        return lhs <= rhs;
+    case QueryFilterType::GreaterThan:
+        return lhs > rhs;
+    case QueryFilterType::GreaterThanOrEqual:
+        return lhs >= rhs;
+    case QueryFilterType::Equal:
+        return std::abs(lhs - rhs) < 1e-6;
+    case QueryFilterType::NotEqual:
+        return std::abs(lhs - rhs) > 1e-6;
+    default:
+        return false;
+    }
+}
+
+bool SearchingFacede::Prediction(std::int32_t lhs, QueryFilterType op, std::int32_t rhs) {
+    switch (op) {
+    case QueryFilterType::LessThan:
+        return lhs < rhs;
+    case QueryFilterType::LessThanOrEqual:
+        return lhs <= rhs;
+    case QueryFilterType::GreaterThan:
+        return lhs > rhs;
+    case QueryFilterType::GreaterThanOrEqual:
+        return lhs >= rhs;
+    case QueryFilterType::Equal:
+        return lhs == rhs;
+    case QueryFilterType::NotEqual:
+        return lhs != rhs;
+    default:
+        return false;
+    }
+}
+
+bool SearchingFacede::Prediction(std::string_view lhs, QueryFilterType op, std::string_view rhs) {
+    switch (op) {
+    case QueryFilterType::Equal:
+        return lhs == rhs;
+    case QueryFilterType::NotEqual:
+        return lhs != rhs;
+    case QueryFilterType::In:
+        return rhs.find(lhs) != std::string_view::npos;
+    case QueryFilterType::NotIn:
+        return rhs.find(lhs) == std::string_view::npos;
+    default:
+        return false;
+    }
+}
+
+} // namespace Searching

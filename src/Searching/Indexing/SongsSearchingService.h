@@ -1,0 +1,60 @@
+// Searching::SongsSearchingService: the chart search over twenty named indexes — fourteen in the
+// prebuilt index database, six built in memory from the catalogue's titles and artists — scored
+// by matched tokens, index weights and phrase bonuses.
+#pragma once
+
+#include "src/Findrel/Storage/IIndexRepository.h"
+#include "src/Searching/Model/IndexDescription.h"
+#include "src/Searching/Model/SearchingContext.h"
+#include "src/Searching/Storage/IcuTransliteratorTokenProcessor.h"
+#include "src/Searching/Storage/SearchTokenizers.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Searching {
+
+class SongsSearchingService {
+public:
+    // The delimiters of the basic and name tokenizers.
+    static const std::vector<std::string>& Delimiters() { return SearchTokenizers::Delimiters(); }
+
+    // Over the database at SearchingConfiguration::ChartDocumentsIndexingDbPath(), the configured
+    // language and the catalogue as it is now.
+    SongsSearchingService();
+    // Over the database at databasePath (an absent file: the database indexes find nothing) and
+    // the ICU segments of locale, with the catalogue as it is now.
+    SongsSearchingService(const std::string& databasePath, const std::string& locale);
+    ~SongsSearchingService();
+    SongsSearchingService(const SongsSearchingService&) = delete;
+    SongsSearchingService& operator=(const SongsSearchingService&) = delete;
+
+    // The query split in the six ways the indexes read.
+    SearchingContext MakeContext(std::string_view query) const;
+    // The charts matching the query text, best first (ties by chart id).
+    std::vector<SearchAggregate> Search(std::string_view query) const;
+
+    // The indexes by name, in creation order.
+    const std::vector<std::pair<std::string, IndexDescription>>& Indexes() const { return indexing_; }
+    // Whether the database indexes read a real index database.
+    bool HasDatabase() const { return hasDatabase_; }
+
+    // Closes the database and the transliterator; idempotent.
+    void Dispose();
+
+private:
+    void MakeSearchingIndex();
+
+    std::vector<std::pair<std::string, IndexDescription>> indexing_;
+    std::shared_ptr<Findrel::Storage::IIndexRepository> corvikRepository_;
+    std::shared_ptr<Findrel::Storage::IIndexRepository> inMemoryRepository_;
+    SearchTokenizers tokenizers_;
+    IcuTransliteratorTokenProcessor icuTransliteratorTokenProcessor_;
+    bool hasDatabase_ = false;
+    bool disposed_ = false;
+};
+
+} // namespace Searching

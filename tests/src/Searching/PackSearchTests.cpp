@@ -1,0 +1,146 @@
+// Search results over the content pack's catalogue and its prebuilt index database, as the game
+// ships them: text clauses, scores, filters and the fallbacks.
+#include "SearchingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace SearchingTest {
+namespace {
+
+using Searching::SearchingFacede;
+
+constexpr const char* FirstLightDrizzle = "364be32e-f685-4efb-80b5-64281c93939d";  // 1
+constexpr const char* FirstLightSprinkle = "c1a9e6f2-58d3-4b70-8e2a-6f4d1b9c3e05"; // 3.2
+constexpr const char* LanternsSprinkle = "9b5f3e17-c2d8-4a64-8f1b-2e7d0c5a9b63";   // 5.5
+constexpr const char* LanternsCloudburst = "e2c7a4d9-6b1f-4e38-a5c0-7d9b3f1e8a24"; // 9.1
+constexpr const char* RainCloudburst = "5a0e9c3b-7d2f-4186-b9e4-1c8f6a2d5e70";     // 8.4
+constexpr const char* RainClear = "f8d4b1e6-3c9a-4f07-a2d5-6e0b8c4f9a31";          // 11.6
+constexpr const char* SignalSprinkle = "3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592";     // 4.2
+constexpr const char* SignalClear = "d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047";        // 10.3
+constexpr const char* SignalStory = "6a647130-01de-4cf2-ba7a-a6065f043465";        // 10.3
+
+Entries Every() {
+    return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
+            {LanternsCloudburst, 1}, {RainCloudburst, 1},     {RainClear, 1},
+            {SignalSprinkle, 1},     {SignalClear, 1},        {SignalStory, 1}};
+}
+
+class PackSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseBuildContentInEnglish();
+        UsePackCatalogue();
+        UseService((BuildContent() / "Storage" / "chart_documents_indexing.db").string());
+    }
+    void TearDown() override {
+        SearchingFacede::ResetService();
+        General::Catalogue::BeatmapUtils::Reset();
+    }
+};
+
+// Scores worked out by hand from the index table. "light" against "First Light": the database
+// title indexes give 20 (one word) + 9 (three trigrams x 3) + 60 (the segment twice x 20, plus a
+// phrase of the two matches) for the title and 9 + 60 for the Latin title; the in-memory title
+// "First Light (First Light)" gives 20 (two words x 10) + 40 (two lookups x two segments x 10) +
+// 12 (three trigrams in two words x 2): 230.
+TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
+    const struct {
+        const char* query;
+        Entries expected;
+    } cases[] = {
+        {"light", {{FirstLightDrizzle, 230}, {FirstLightSprinkle, 230}}},
+        {"LIGHT", {{FirstLightDrizzle, 230}, {FirstLightSprinkle, 230}}},
+        // Two words: 40 + 33 + (80 + 40 for a run of four adjacent matches), twice for the Latin
+        // title, then 40 + 80 + 44 in memory.
+        {"quicksilver rain", {{RainCloudburst, 510}, {RainClear, 510}}},
+        // The chapter tag "Single": 80 (four matches, a run of four) + 4 + 40.
+        {"single",
+         {{FirstLightDrizzle, 124},
+          {LanternsSprinkle, 124},
+          {FirstLightSprinkle, 124},
+          {LanternsCloudburst, 124}}},
+        // Two clauses: union, the later clause's charts after the earlier ones.
+        {"light \"quicksilver rain\"",
+         {{FirstLightDrizzle, 230}, {FirstLightSprinkle, 230}, {RainCloudburst, 510}, {RainClear, 510}}},
+        // Filters alone start from every chart with score 1, in catalogue order.
+        {"star>=10", {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}}},
+        {"STAR >= 11.5", {{RainClear, 1}}},
+        {"difficulty=10", {{SignalClear, 1}, {SignalStory, 1}}},
+        {"stars<3", {{FirstLightDrizzle, 1}}},
+        {"star<=5.5",
+         {{FirstLightDrizzle, 1}, {FirstLightSprinkle, 1}, {LanternsSprinkle, 1}, {SignalSprinkle, 1}}},
+        {"star<>1",
+         {{FirstLightSprinkle, 1},
+          {LanternsSprinkle, 1},
+          {LanternsCloudburst, 1},
+          {RainCloudburst, 1},
+          {RainClear, 1},
+          {SignalSprinkle, 1},
+          {SignalClear, 1},
+          {SignalStory, 1}}},
+        // 12.5-style rounding: 9.1 is 9, 8.4 is 8.
+        {"star=9", {{LanternsCloudburst, 1}}},
+        {"star = \" 9 \"", {{LanternsCloudburst, 1}}},
+        {"light star<2", {{FirstLightDrizzle, 230}}},
+        {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
+         {{SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
+        // 9.1 counts as 9, so it is not above 9.
+        {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9", {{RainClear, 1}}},
+        {"chart-id = 364be32e-f685-4efb-80b5-64281c93939d", {{FirstLightDrizzle, 1}}},
+        {"CHARTID==6a647130-01de-4cf2-ba7a-a6065f043465 star=10", {{SignalStory, 1}}},
+        // Ids compare case-sensitively.
+        {"chartid=364BE32E-F685-4EFB-80B5-64281C93939D", {}},
+        // A difficulty that is no number is ignored; string ordering keeps nothing; unknown names do nothing.
+        {"star=abc", Every()},
+        {"songid<abc", {}},
+        {"colour=red", Every()},
+        // A text clause that matches nothing leaves nothing whatever follows.
+        {"zzqx star>0", {}},
+        {"", Every()},
+        {"   ", Every()},
+        {"\"\"", Every()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SearchingFacede::SearchChart(c.query).Entries(), c.expected) << c.query;
+    }
+}
+
+// Query text reaches the database only as bound values: SQL in a query is a word like any other.
+TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
+    for (const char* query : {"x'; DROP TABLE findrel_tokens; --", "\" OR 1=1 --"}) {
+        EXPECT_TRUE(SearchingFacede::SearchChart(query).Empty()) << query;
+    }
+    // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
+    const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
+    ASSERT_EQ(closing.Size(), 9u);
+    for (const auto& [chart, score] : closing.Entries()) {
+        EXPECT_EQ(score, 20) << chart;
+    }
+    EXPECT_EQ(SearchingFacede::SearchChart("single").Size(), 4u);
+}
+
+TEST_F(PackSearchTest, WithoutTheDatabaseTheInMemoryIndexesStillFindTitles) {
+    // Also with the configuration's default language, "auto", as the segmenter's locale.
+    const std::string missing = (BuildContent() / "Storage" / "no_such_index.db").string();
+    Searching::SearchingFacede::ResetService(
+        [missing] { return std::make_unique<Searching::SongsSearchingService>(missing, "auto"); });
+    EXPECT_FALSE(SearchingFacede::SearchingService().HasDatabase());
+    // Only the in-memory 20 + 40 + 12.
+    EXPECT_EQ(SearchingFacede::SearchChart("light").Entries(),
+              (Entries{{FirstLightDrizzle, 72}, {FirstLightSprinkle, 72}}));
+    // The tag lives only in the database.
+    EXPECT_TRUE(SearchingFacede::SearchChart("single").Empty());
+}
+
+TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
+    // "Orvane Sound Lab": database artist 8 + artist list 10, in memory 5 + two segment lookups x 5
+    // + three trigrams x 1; every chart shares the composer, so all nine tie.
+    const auto result = SearchingFacede::SearchChart("sound");
+    ASSERT_EQ(result.Size(), 9u);
+    for (const auto& [chart, score] : result.Entries()) {
+        EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3) << chart;
+    }
+}
+
+} // namespace
+} // namespace SearchingTest
