@@ -32,6 +32,7 @@
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
 #include "src/Ranking/Screens/ResultScreens.h"
+#include "src/Searching/Indexing/SearchingConfiguration.h"
 #include "src/ScenesControl/Cutscene.h"
 #include "src/Settings/SettingsBoostrapper.h"
 #include "src/Settings/SettingsServices.h"
@@ -165,6 +166,7 @@ void ShowResultScreen() {
 
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
+    Bootstrap::GameBootstrapper::InitializeSearching = [] { Searching::SearchingConfiguration::Init(); };
     Settings::SettingsView::RegisterScene();
     Play::RegisterPlayScene();
 
