@@ -9,7 +9,11 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "src/Audio/BGMPlayer.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Corvik/Images/Veximg.h"
+#include "src/Translation/LanguageManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +80,15 @@ void LaunchScreenBackground::ShowLayer(Engine::Image* image, const std::string& 
 
 void LaunchScreenBackground::Awake() {
     Instance = this;
+    if (BGMPlayer && !BGM.empty()) {
+        if (const auto music = Engine::Resources::Load<Engine::TextAsset>(BGM)) {
+            const std::string& bytes = music->Text();
+            BGMPlayer->Clip = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+        } else {
+            Engine::Log::Error("missing title music: " + BGM);
+        }
+        BGMPlayer->InitialPosition = BGMStartTime;
+    }
     const int index = getPictureIdx();
     // Desktop systems have no base offset (phones and pads shift by their own positions).
     const Engine::Vector2 base{0, 0};
@@ -113,6 +126,11 @@ void LaunchScreenBackground::Awake() {
         mover.BasePosition = base;
         mover.PositionInterpolator.SetCurrentVector2(base);
         mover.ScaleInterpolator.SetCurrentVector2({1.05f, 1.05f});
+    }
+    for (std::size_t k = 0; k < Words.size(); ++k) {
+        Words[k]->SetAnchoredPosition({base.x / -1.1f, base.y / -1.1f});
+        if (auto* label = Words[k]->GetGameObject()->GetComponentInChildren<Engine::Label>(true))
+            label->SetText(Translation::Lang::Get(k < WordContent.size() ? WordContent[k] : std::string()));
     }
     SetRainIntensity();
 }

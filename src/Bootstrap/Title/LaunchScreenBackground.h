@@ -1,6 +1,7 @@
 // Title::LaunchScreenBackground: the title's layered picture chosen by the hour (background,
 // foreground, character, reflection, blur mask), whose three front layers drift with the
-// parallax values or, after 1.5 s without a change, follow their own animation.
+// parallax values or, after 1.5 s without a change, follow their own animation; the title's words
+// over it, and its music from a chosen position.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -9,12 +10,17 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Image;
 class RectTransform;
 class Animator;
 } // namespace Engine
+
+namespace Audio {
+class BGMPlayer;
+}
 
 namespace Corvik::Images {
 class Veximg;
@@ -65,6 +71,15 @@ public:
     int TestHour = -1;
     std::array<float, 4> RainIntensity = {0.3f, 0.1f, 0.5f, 0.8f};
     Engine::Image *Bg = nullptr, *Fg = nullptr, *Chara = nullptr, *Ref = nullptr, *Blur = nullptr;
+    // Rects each holding a label, placed at the base position / −1.1, and the localisation key of
+    // each one's text.
+    std::vector<Engine::RectTransform*> Words;
+    std::vector<std::string> WordContent;
+    // The title music (a content sound path; empty for none), the position it starts at in
+    // seconds, and the player that loops it (a component that wakes after this one).
+    std::string BGM;
+    float BGMStartTime = 0;
+    Audio::BGMPlayer* BGMPlayer = nullptr;
 
     bool AutoMove() const { return autoMove_; }
 

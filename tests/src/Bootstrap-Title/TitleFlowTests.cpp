@@ -14,6 +14,9 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Image.h"
 #include "src/Agreements/AgreementManager.h"
+#include "src/Audio/BGMPlayer.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
+#include "engine/ui/Label.h"
 #include "tests/src/Quenta/QuentaFixture.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +253,19 @@ TEST_F(TitleFlow, TheBackgroundShowsTheHoursLayersAndMovesThemByTheirAnimationWh
          {background->Bg, background->Fg, background->Chara, background->Ref, background->Blur})
         EXPECT_NE(layer->GetSprite(), nullptr);
     EXPECT_FLOAT_EQ(background->RainIntensityNow(), background->RainIntensity[1]);
+    // The words over the picture, by key (no language is loaded here), at the base position / −1.1.
+    ASSERT_EQ(background->Words.size(), 1u);
+    EXPECT_EQ(background->Words[0]->AnchoredPosition(), (Engine::Vector2{0, 0}));
+    EXPECT_EQ(background->Words[0]->GetGameObject()->GetComponentInChildren<Engine::Label>()->Text(),
+              "Title.Tagline");
+    // The title music loops from its start position.
+    ASSERT_NE(background->BGMPlayer, nullptr);
+    auto* music = background->BGMPlayer->Player();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->SourceLoaded()) << "the content pack holds the title music";
+    EXPECT_TRUE(music->Loop());
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_NEAR(music->Length(), 43.636f, 0.05f) << "16 bars at 88 BPM";
     Frames(20);
     EXPECT_TRUE(background->AutoMove()) << "no tilt on a desktop: the layers follow their animations";
     ParallaxDaemon::Instance().X = 0.5f;
