@@ -1,6 +1,8 @@
 // The title's layered background.
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
 
+#include "src/Bootstrap/Title/TitleRain.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
@@ -63,6 +65,8 @@ int LaunchScreenBackground::getPictureIdx() const {
 
 void LaunchScreenBackground::SetRainIntensity() {
     rain_ = RainIntensity[static_cast<std::size_t>(getPictureIdx())];
+    if (Rain)
+        Rain->SetIntensity(rain_);
 }
 
 void LaunchScreenBackground::ShowLayer(Engine::Image* image, const std::string& path,

@@ -28,6 +28,8 @@ class Veximg;
 
 namespace Title {
 
+class TitleRain;
+
 // Moves a value a tenth of the remaining way every 1/60 s, linearly within each step.
 class Vector2Interpolator {
 public:
@@ -80,6 +82,8 @@ public:
     std::string BGM;
     float BGMStartTime = 0;
     Audio::BGMPlayer* BGMPlayer = nullptr;
+    // The rain over the picture, set to the hour's intensity.
+    TitleRain* Rain = nullptr;
 
     bool AutoMove() const { return autoMove_; }
 

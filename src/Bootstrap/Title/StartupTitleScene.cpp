@@ -12,6 +12,7 @@
 #include "src/Audio/BGMPlayer.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
+#include "src/Bootstrap/Title/TitleRain.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 #include "src/DeepLink/DeepLinkHandlerManager.h"
 #include "src/Translation/LanguageManager.h"
@@ -93,6 +94,10 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
                               std::pair{&background->Fg, "Fg"}})
         *slot = FullScreen(layers, name, {1, 1, 1, 1});
     objects.Background = background;
+    // The rain falls in front of the picture, behind the words.
+    Engine::GameObject* rain = Engine::GameObject::CreateUI("Rain", root);
+    rain->GetRectTransform()->SetSizeDelta({1920, 1080});
+    background->Rain = rain->AddComponent<TitleRain>();
     // The title music, looped from its start once the title shows.
     background->BGM = "Music/Title";
     background->BGMStartTime = 0;

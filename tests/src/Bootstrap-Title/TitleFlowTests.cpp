@@ -3,6 +3,7 @@
 // the launch override; the agreements' order; the background's picture index and movers.
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
 #include "src/Bootstrap/Title/StartupTitleScene.h"
+#include "src/Bootstrap/Title/TitleRain.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 
 #include "engine/animation/Animator.h"
@@ -253,6 +254,13 @@ TEST_F(TitleFlow, TheBackgroundShowsTheHoursLayersAndMovesThemByTheirAnimationWh
          {background->Bg, background->Fg, background->Chara, background->Ref, background->Blur})
         EXPECT_NE(layer->GetSprite(), nullptr);
     EXPECT_FLOAT_EQ(background->RainIntensityNow(), background->RainIntensity[1]);
+    ASSERT_NE(background->Rain, nullptr);
+    EXPECT_EQ(background->Rain->ActiveDrops(), 14) << "the day's light rain: 0.1 of the streaks";
+    background->TestHour = 22;
+    background->SetRainIntensity();
+    EXPECT_EQ(background->Rain->ActiveDrops(), 112) << "the night's heavy rain";
+    background->TestHour = 10;
+    background->SetRainIntensity();
     // The words over the picture, by key (no language is loaded here), at the base position / −1.1.
     ASSERT_EQ(background->Words.size(), 1u);
     EXPECT_EQ(background->Words[0]->AnchoredPosition(), (Engine::Vector2{0, 0}));
