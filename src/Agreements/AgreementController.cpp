@@ -5,6 +5,8 @@
 #include "src/Common/Util/DatetimeUtil.h"
 #include "src/Format/CultureInfo.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/Quenta/ResourceManager/ObjectTemplate.h"
+#include "src/Quenta/ResourceManager/ResManager.h"
 #include "src/Translation/LanguageManager.h"
 
 #include "engine/animation/AnimationClip.h"
@@ -187,7 +189,12 @@ void AgreementController::RegisterTemplate() {
 
 AgreementController* AgreementController::Show(const AgreementData& data, std::function<void()> callback) {
     RegisterTemplate();
-    Engine::GameObject* copy = Engine::Templates::Instantiate(TemplatePath);
+    const std::string uri = std::string("resources:///") + TemplatePath;
+    const auto dialogTemplate = Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(
+        uri, Quenta::ResUsage::Temp(0), Quenta::ResManager::DEFAULT_RES_TIME_OUT);
+    if (!dialogTemplate)
+        throw std::runtime_error("No template at '" + uri + "'");
+    Engine::GameObject* copy = dialogTemplate->InstantiateInactive();
     auto* dialog = copy->GetComponent<AgreementController>();
     try {
         dialog->Initialize(data, std::move(callback));

@@ -6,7 +6,9 @@
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Translation/LanguageManager.h"
 
-#include "engine/content/Resources.h"
+#include "src/Quenta/ResourceManager/ResManager.h"
+
+#include "engine/content/Assets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +60,12 @@ std::string AgreementData::Text() const {
                                       : LanguageType::English;
     const auto file = FilesDescription.find(language);
     const std::string name = file == FilesDescription.end() ? std::string() : file->second;
-    return Engine::Resources::LoadOrThrow<Engine::TextAsset>("Agreements/" + name)->Text();
+    const std::string uri = "resources:///Agreements/" + name;
+    const auto text = Quenta::ResManager::Instance().Load<Engine::TextAsset>(uri, Quenta::ResUsage::Temp(0),
+                                                                              Quenta::ResManager::DEFAULT_RES_TIME_OUT);
+    if (!text)
+        throw std::runtime_error("The agreement text '" + uri + "' is missing");
+    return text->Text();
 }
 
 std::vector<AgreementData> AgreementManager::PlatformAgreements(bool isPC) {
