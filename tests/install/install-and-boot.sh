@@ -47,6 +47,16 @@ mkdir -p "$home" "$scratch/elsewhere"
 cd "$scratch/elsewhere" || fail "cannot enter $scratch/elsewhere"
 run=(env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$runtime" SDL_AUDIODRIVER=dummy
     LD_DEBUG=files LD_DEBUG_OUTPUT="$scratch/ld")
+# A sanitizer build keeps its options; a suppressions file moves out of the trees that get hidden.
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    value=${!name:-}
+    [ -n "$value" ] || continue
+    if [[ $value =~ suppressions=([^:]+) ]]; then
+        cp "${BASH_REMATCH[1]}" "$scratch/$name.supp" || fail "cannot read ${BASH_REMATCH[1]}"
+        value=${value/${BASH_REMATCH[1]}/$scratch/$name.supp}
+    fi
+    run+=("$name=$value")
+done
 if [ "$mode" = hidden ]; then
     run=(bwrap --dev-bind / / --tmpfs "$source" --tmpfs "$build" "${run[@]}")
 fi
