@@ -44,6 +44,32 @@ ParallaxDaemon& ParallaxDaemon::Instance() {
     return daemon;
 }
 
+std::function<std::optional<Engine::Quaternion>()>& ParallaxDaemon::Attitude() {
+    // The engine reads no motion sensors: desktop systems have none.
+    static std::function<std::optional<Engine::Quaternion>()> attitude = [] {
+        return std::optional<Engine::Quaternion>();
+    };
+    return attitude;
+}
+
+void ParallaxDaemon::Calibrate() {
+    const auto attitude = Attitude() ? Attitude()() : std::nullopt;
+    disabled = !attitude.has_value();
+    if (attitude)
+        initialRotation_ = *attitude;
+}
+
+void ParallaxDaemon::Track() {
+    if (disabled)
+        return;
+    const auto attitude = Attitude() ? Attitude()() : std::nullopt;
+    if (!attitude)
+        return;
+    const Engine::Vector3 e = (*attitude * initialRotation_.Inverse()).EulerAngles();
+    X = X + (e.y / 180 - X) * Damping;
+    Y = Y + (e.x / -180 - Y) * Damping;
+}
+
 int LaunchScreenBackground::PictureIndexOfHour(int hour) {
     if (hour >= 5 && hour <= 8)
         return 0;

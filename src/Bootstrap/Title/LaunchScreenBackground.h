@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,18 +45,36 @@ private:
     float time_ = 0;
 };
 
-// The process-wide tilt reading. Desktop systems have no attitude sensor, so it stays disabled
-// and X and Y stay 0.
+// The process-wide tilt reading: damped Euler angles of the device's attitude relative to the
+// attitude at calibration. Desktop systems have no attitude sensor, so it stays disabled and X and
+// Y stay 0.
 struct ParallaxDaemon {
     static constexpr float Damping = 0.05f;
     float X = 0, Y = 0;
     bool disabled = true;
     static ParallaxDaemon& Instance();
+    // The device's attitude now, or none without a gyroscope; replaceable for tests.
+    static std::function<std::optional<Engine::Quaternion>()>& Attitude();
+    // Takes the current attitude as the reference, or disables the daemon without one.
+    void Calibrate();
+    // Moves X and Y 5% of the way to the reference-relative angles (y / 180, x / −180, each
+    // angle in [0, 360)); nothing when disabled.
+    void Track();
     void SetX(float value) { X = Damp(X, value, Damping); }
     void SetY(float value) { Y = Damp(Y, value, Damping); }
     static float Damp(float current, float target, float damping) {
         return current + (target - current) * damping;
     }
+
+private:
+    Engine::Quaternion initialRotation_ = Engine::Quaternion::Identity();
+};
+
+// Keeps the parallax daemon up to date: calibrates it before its first frame, tracks each frame.
+class ParallaxDaemonComponent : public Engine::Behaviour {
+protected:
+    void Start() override { ParallaxDaemon::Instance().Calibrate(); }
+    void Update() override { ParallaxDaemon::Instance().Track(); }
 };
 
 class LaunchScreenBackground : public Engine::Behaviour {

@@ -88,6 +88,7 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
     auto* background =
         Engine::GameObject::CreateUI("Background", root)->AddComponent<LaunchScreenBackground>();
     background->TestHour = testHour;
+    background->GetGameObject()->AddComponent<ParallaxDaemonComponent>();
     Engine::Transform* layers = background->GetTransform();
     for (auto [slot, name] : {std::pair{&background->Bg, "Bg"}, std::pair{&background->Blur, "Blur"},
                               std::pair{&background->Ref, "Ref"}, std::pair{&background->Chara, "Chara"},

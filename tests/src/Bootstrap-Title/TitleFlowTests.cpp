@@ -245,6 +245,45 @@ TEST(TitleBackground, PictureOfTheHourAndTheInterpolatorsSteps) {
     EXPECT_NEAR(next.y, 1.9f, 1e-4f);
 }
 
+TEST(TitleParallax, TheTiltIsDampedTowardsTheAnglesFromTheReference) {
+    ParallaxDaemon daemon;
+    auto& attitude = ParallaxDaemon::Attitude();
+    const auto desktop = attitude;
+    daemon.Calibrate();
+    EXPECT_TRUE(daemon.disabled) << "no gyroscope on a desktop system";
+    daemon.Track();
+    EXPECT_EQ(daemon.X, 0.0f);
+
+    Engine::Quaternion now = Engine::Quaternion::Euler(10, 20, 0);
+    attitude = [&] { return std::optional<Engine::Quaternion>(now); };
+    daemon.Calibrate();
+    EXPECT_FALSE(daemon.disabled);
+    struct Case {
+        const char* name;
+        Engine::Vector3 tilt; // from the reference
+        float targetX, targetY;
+    };
+    const Case cases[] = {
+        {"still", {0, 0, 0}, 0, 0},
+        {"turned 18 degrees", {0, 18, 0}, 0.1f, 0},
+        {"tipped 9 degrees", {9, 0, 0}, 0, -0.05f},
+        {"turned a degree the other way: the angle is 359", {0, -1, 0}, 359.0f / 180, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        daemon.X = daemon.Y = 0;
+        now = Engine::Quaternion::Euler(c.tilt) * Engine::Quaternion::Euler(10, 20, 0);
+        daemon.Track();
+        EXPECT_NEAR(daemon.X, c.targetX * 0.05f, 1e-4f) << "5% of the way";
+        EXPECT_NEAR(daemon.Y, c.targetY * 0.05f, 1e-4f);
+        for (int i = 0; i < 300; ++i)
+            daemon.Track();
+        EXPECT_NEAR(daemon.X, c.targetX, 2e-3f);
+        EXPECT_NEAR(daemon.Y, c.targetY, 2e-3f);
+    }
+    attitude = desktop;
+}
+
 TEST_F(TitleFlow, TheBackgroundShowsTheHoursLayersAndMovesThemByTheirAnimationWhenStill) {
     Engine::SceneManager::LoadScene("Startup");
     ASSERT_TRUE(UntilTitle());
