@@ -5,6 +5,7 @@
 #include "src/Charts/BeatmapResPack.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/PV/PVSoundtrack.h"
+#include "src/Quenta/ResourceManager/ResManager.h"
 #include "src/ScenesControl/Cutscene.h"
 
 #include "engine/content/Resources.h"
@@ -92,7 +93,8 @@ void PVController::Awake() {
     }
     player_ = GetGameObject()->AddComponent<Engine::VideoPlayer>();
     const std::string clipPath = *TargetVideoClip + "-android";
-    if (auto clip = Engine::Resources::Load<Engine::VideoClip>(clipPath)) {
+    if (auto clip = Quenta::ResManager::Instance().Load<Engine::VideoClip>(
+            "resources:///" + clipPath, Quenta::ResUsage::Scene(), Quenta::ResManager::DEFAULT_RES_TIME_OUT)) {
         player_->SetClip(std::move(clip));
         if (Target)
             player_->SetTargetImage(Target);
@@ -101,7 +103,10 @@ void PVController::Awake() {
     } else {
         Engine::Log::Error("missing promotional clip: " + clipPath);
     }
-    player_->LoopPointReached().Subscribe([this](Engine::VideoPlayer&) { videoDone_ = true; });
+    loopPoint_ = player_->LoopPointReached().Subscribe([this](Engine::VideoPlayer& player) {
+        player.LoopPointReached().Unsubscribe(loopPoint_);
+        videoDone_ = true;
+    });
     auto& make = PVServices::Current().MakeSoundtrack;
     music_ = make ? make() : nullptr;
     if (music_) {

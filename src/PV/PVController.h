@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 #include <functional>
 #include <memory>
@@ -85,6 +86,7 @@ private:
 
     Engine::VideoPlayer* player_ = nullptr;
     std::unique_ptr<IPVSoundtrack> music_;
+    Engine::SubscriptionId loopPoint_{};
     bool ready_ = false, videoDone_ = false, loaded_ = false;
     float musicAwaitTime_ = 0;
     // Reveal mode: seconds until the launch once the reveal is over (negative: not yet).

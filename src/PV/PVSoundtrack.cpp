@@ -4,7 +4,9 @@
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 
-#include "engine/content/Resources.h"
+#include "src/Quenta/ResourceManager/ResManager.h"
+
+#include "engine/content/Assets.h"
 
 namespace PV {
 
@@ -18,7 +20,8 @@ SonvareSoundtrack::~SonvareSoundtrack() {
 }
 
 bool SonvareSoundtrack::Load(const std::string& path) {
-    const auto clip = Engine::Resources::Load<Engine::TextAsset>(path);
+    const auto clip = Quenta::ResManager::Instance().Load<Engine::TextAsset>(
+        "resources:///" + path, Quenta::ResUsage::Temp(0), Quenta::ResManager::DEFAULT_RES_TIME_OUT);
     if (!clip)
         return false;
     player_->LoadFile(clip.get());
