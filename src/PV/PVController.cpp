@@ -16,6 +16,8 @@
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoPlayer.h"
 
+#include <algorithm>
+
 namespace PV {
 
 PVServices PVServices::Defaults() {
@@ -26,10 +28,13 @@ PVServices PVServices::Defaults() {
                                               ScenesControl::LoadingArgs::BlackLoading().AniTemplate);
     };
     s.PlayInterfaceSound = [](const std::string& sound) {
+        // Sound names may be written with backslashes; content paths take '/'.
+        std::string path = sound;
+        std::replace(path.begin(), path.end(), '\\', '/');
         if (auto* player = Audio::SndPlayer::Instance())
-            player->Play(sound, Sonvare::Model::VolumePreset::UIVolume, -1);
+            player->Play(path, Sonvare::Model::VolumePreset::UIVolume, -1);
         else
-            Engine::Log::Info("interface sound: " + sound);
+            Engine::Log::Info("interface sound (no sound player): " + sound);
     };
     s.FindChart = [](const std::string& chartID, const std::string& difficulty) -> std::optional<std::string> {
         const auto song = General::Catalogue::BeatmapUtils::GetSongByChartID(chartID);

@@ -89,6 +89,8 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
         Engine::GameObject::CreateUI("Background", root)->AddComponent<LaunchScreenBackground>();
     background->TestHour = testHour;
     background->GetGameObject()->AddComponent<ParallaxDaemonComponent>();
+    // The pack holds the prologue's pictures only: the chapters' own title pictures fall back to them.
+    title->AddComponent<LaunchScreenBackgroundSelector>()->Prologue = background->GetGameObject();
     Engine::Transform* layers = background->GetTransform();
     for (auto [slot, name] : {std::pair{&background->Bg, "Bg"}, std::pair{&background->Blur, "Blur"},
                               std::pair{&background->Ref, "Ref"}, std::pair{&background->Chara, "Chara"},

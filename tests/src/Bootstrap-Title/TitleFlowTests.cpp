@@ -55,6 +55,9 @@ protected:
             Engine::SceneManager::LoadScene(scene);
         };
         s.WakeUpLink = [this] { events_.push_back("wake link"); };
+        s.IsBossUnlocked = [](const std::string&, const std::string&) { return false; };
+        s.IsMainChapter1Finished = [] { return false; };
+        s.IsLastSelectingChapter = [](const std::string&) { return false; };
         Engine::SceneManager::RegisterScene(
             "Startup", [this](Engine::Scene) { objects_ = BuildStartupTitle("MainScene", 10); });
         for (const char* stand : {"MainScene", "Settings"})
