@@ -3,8 +3,10 @@
 # expects, and boots the installed game headless from an unrelated folder with none of the
 # build's environment. With "hidden", the run goes inside a bubblewrap sandbox in which the source
 # and build trees are empty, so that only the installed files can be read (exit 77, skipped, when
-# bubblewrap cannot make a sandbox here).
-# Usage: install-and-boot.sh <build dir> <source dir> plain|hidden
+# bubblewrap cannot make a sandbox here). With "picture", the hidden run (or a plain one without
+# bubblewrap) draws: the splash of frame 240 is saved as test-output/install/installed-splash.png
+# (skipped when no OpenGL context can be made).
+# Usage: install-and-boot.sh <build dir> <source dir> plain|hidden|picture
 set -u
 build=$1
 source=$2
@@ -57,13 +59,40 @@ for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
     fi
     run+=("$name=$value")
 done
+sandbox=false
 if [ "$mode" = hidden ]; then
+    sandbox=true
+elif [ "$mode" = picture ] && command -v bwrap >/dev/null && bwrap --dev-bind / / true 2>/dev/null; then
+    sandbox=true
+fi
+arguments=(--headless --frames 120)
+if [ "$mode" = picture ]; then
+    picture=$build/test-output/install/installed-splash.png
+    mkdir -p "$(dirname "$picture")"
+    rm -f "$picture"
+    # The picture is written outside the hidden trees, then moved into the test output folder.
+    arguments=(--frames 240 --screenshot "$scratch/splash.png")
+    for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY; do
+        [ -n "${!name:-}" ] && run+=("$name=${!name}")
+    done
+fi
+if $sandbox; then
     run=(bwrap --dev-bind / / --tmpfs "$source" --tmpfs "$build" "${run[@]}")
 fi
-"${run[@]}" "$prefix/bin/orvane" --headless --frames 120 >"$scratch/run.log" 2>&1
+"${run[@]}" "$prefix/bin/orvane" "${arguments[@]}" >"$scratch/run.log" 2>&1
 code=$?
 cat "$scratch/run.log"
+if [ "$mode" = picture ] && grep -q 'needs a GL context' "$scratch/run.log"; then
+    echo "no OpenGL context can be made here; skipped"
+    exit 77
+fi
 [ "$code" = 0 ] || fail "the installed game exited with $code"
+if [ "$mode" = picture ]; then
+    [ -f "$scratch/splash.png" ] || fail "no picture was saved"
+    mv "$scratch/splash.png" "$picture"
+    # A black frame compresses to a few kilobytes; the splash's logo and line make it larger.
+    [ "$(stat -c %s "$picture")" -gt 8000 ] || fail "the installed game drew nothing: $picture"
+fi
 grep -q 'cannot load native library\|no resource' "$scratch/run.log" && fail "the installed game missed a file"
 # The native libraries came from the install, not from the build tree.
 for lib in libCorvik.so libSonvare.so; do
