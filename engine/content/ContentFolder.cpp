@@ -99,8 +99,8 @@ LoaderRegistry& Registry() {
 }
 
 std::filesystem::path DefaultBuiltInRoot() {
-    return InstallLayout::ChooseContentRoot(std::getenv("ORVANE_CONTENT_DIR"), InstallLayout::ExecutableFolder(),
-                                            ORVANE_DEFAULT_CONTENT_DIR);
+    return InstallLayout::ChooseContentRoot(std::getenv("ORVANE_CONTENT_DIR"),
+                                            InstallLayout::ExecutableFolder(), ORVANE_DEFAULT_CONTENT_DIR);
 }
 
 std::filesystem::path DefaultAddressableRoot() {

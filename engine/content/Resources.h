@@ -71,7 +71,8 @@ private:
 
 // The built-in resources: $ORVANE_CONTENT_DIR, else an installed game's own content folder
 // (share/orvane/content beside its bin/), else the build's content folder (compiled in; content/
-// plus the generated pack); or the folder given to SetRoot. Paths are plain content paths such as "UI/MessageBox".
+// plus the generated pack); or the folder given to SetRoot. Paths are plain content paths such as
+// "UI/MessageBox".
 class Resources : public Detail::TypedContent<Resources> {
 public:
     static ContentFolder& Folder() { return ContentFolder::BuiltIn(); }

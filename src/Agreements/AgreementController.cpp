@@ -106,7 +106,10 @@ void BuildDialog(Engine::GameObject& root) {
     Place(accept, {260, -410}, {400, 84});
     dialog->AcBtn = accept->GetGameObject()->GetComponent<Engine::Image>();
     dialog->AcBtn->SetColor({1, 1, 1, 0.5f});
-    dialog->AcBtnText = accept->GetGameObject()->GetTransform()->Find("Label")->GetGameObject()
+    dialog->AcBtnText = accept->GetGameObject()
+                            ->GetTransform()
+                            ->Find("Label")
+                            ->GetGameObject()
                             ->GetComponent<Engine::Label>();
     dialog->AcBtnText->SetText(Lang::Get("Agreement.Wait"));
     // Dark on the button, which is white when lit and half-transparent white while dim.

@@ -61,8 +61,8 @@ std::string AgreementData::Text() const {
     const auto file = FilesDescription.find(language);
     const std::string name = file == FilesDescription.end() ? std::string() : file->second;
     const std::string uri = "resources:///Agreements/" + name;
-    const auto text = Quenta::ResManager::Instance().Load<Engine::TextAsset>(uri, Quenta::ResUsage::Temp(0),
-                                                                              Quenta::ResManager::DEFAULT_RES_TIME_OUT);
+    const auto text = Quenta::ResManager::Instance().Load<Engine::TextAsset>(
+        uri, Quenta::ResUsage::Temp(0), Quenta::ResManager::DEFAULT_RES_TIME_OUT);
     if (!text)
         throw std::runtime_error("The agreement text '" + uri + "' is missing");
     return text->Text();
@@ -71,17 +71,26 @@ std::string AgreementData::Text() const {
 std::vector<AgreementData> AgreementManager::PlatformAgreements(bool isPC) {
     if (isPC)
         return {};
-    using Translation::LanguageType;
     using Common::Util::DateTimeOffset;
+    using Translation::LanguageType;
     const auto beijing = std::chrono::hours(8);
     return {
-        {"privacy_policy-zh", 2026031701, AgreementData::RegionIsCN,
+        {"privacy_policy-zh",
+         2026031701,
+         AgreementData::RegionIsCN,
          DateTimeOffset::Make(2026, 3, 17, 0, 0, 0, 0, beijing),
-         {{LanguageType::ChineseSimplified, "privacy_policy_zh-cn"}, {LanguageType::English, "privacy_policy_zh-cn"}}},
-        {"privacy_policy-en", 2025082304, AgreementData::RegionIsNotCN,
+         {{LanguageType::ChineseSimplified, "privacy_policy_zh-cn"},
+          {LanguageType::English, "privacy_policy_zh-cn"}}},
+        {"privacy_policy-en",
+         2025082304,
+         AgreementData::RegionIsNotCN,
          DateTimeOffset::Make(2025, 8, 23, 0, 0, 0, 0, beijing),
-         {{LanguageType::ChineseSimplified, "privacy_policy_en-us"}, {LanguageType::English, "privacy_policy_en-us"}}},
-        {"eula", 2025082304, "", DateTimeOffset::Make(2025, 8, 23, 0, 0, 0, 0, beijing),
+         {{LanguageType::ChineseSimplified, "privacy_policy_en-us"},
+          {LanguageType::English, "privacy_policy_en-us"}}},
+        {"eula",
+         2025082304,
+         "",
+         DateTimeOffset::Make(2025, 8, 23, 0, 0, 0, 0, beijing),
          {{LanguageType::ChineseSimplified, "eula_zh-cn"}, {LanguageType::English, "eula_en-us"}}},
     };
 }

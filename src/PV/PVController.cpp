@@ -25,7 +25,7 @@ PVServices PVServices::Defaults() {
     s.MakeSoundtrack = [] { return std::make_unique<SonvareSoundtrack>(); };
     s.LaunchGameplay = [](const std::string& chartId) {
         Charts::BeatmapLauncher::LaunchGameplay(chartId, std::string("MainScene"),
-                                              ScenesControl::LoadingArgs::BlackLoading().AniTemplate);
+                                                ScenesControl::LoadingArgs::BlackLoading().AniTemplate);
     };
     s.PlayInterfaceSound = [](const std::string& sound) {
         // Sound names may be written with backslashes; content paths take '/'.
@@ -36,7 +36,8 @@ PVServices PVServices::Defaults() {
         else
             Engine::Log::Info("interface sound (no sound player): " + sound);
     };
-    s.FindChart = [](const std::string& chartID, const std::string& difficulty) -> std::optional<std::string> {
+    s.FindChart = [](const std::string& chartID,
+                     const std::string& difficulty) -> std::optional<std::string> {
         const auto song = General::Catalogue::BeatmapUtils::GetSongByChartID(chartID);
         if (!song)
             return std::nullopt;
@@ -63,7 +64,8 @@ PVServices& PVServices::Current() {
     return services;
 }
 
-void PVController::Start(std::optional<std::string> clip, const std::string& chartID, const std::string& difficulty) {
+void PVController::Start(std::optional<std::string> clip, const std::string& chartID,
+                         const std::string& difficulty) {
     auto& services = PVServices::Current();
     TargetVideoClip = std::move(clip);
     const auto chart = services.FindChart ? services.FindChart(chartID, difficulty) : std::nullopt;
@@ -74,7 +76,8 @@ void PVController::Start(std::optional<std::string> clip, const std::string& cha
         services.RunPVScene();
 }
 
-void PVController::StartPV(const std::string& clip, const std::string& chartID, const std::string& difficulty) {
+void PVController::StartPV(const std::string& clip, const std::string& chartID,
+                           const std::string& difficulty) {
     Start(clip, chartID, difficulty);
 }
 
@@ -99,7 +102,8 @@ void PVController::Awake() {
     player_ = GetGameObject()->AddComponent<Engine::VideoPlayer>();
     const std::string clipPath = *TargetVideoClip + "-android";
     if (auto clip = Quenta::ResManager::Instance().Load<Engine::VideoClip>(
-            "resources:///" + clipPath, Quenta::ResUsage::Scene(), Quenta::ResManager::DEFAULT_RES_TIME_OUT)) {
+            "resources:///" + clipPath, Quenta::ResUsage::Scene(),
+            Quenta::ResManager::DEFAULT_RES_TIME_OUT)) {
         player_->SetClip(std::move(clip));
         if (Target)
             player_->SetTargetImage(Target);

@@ -39,7 +39,8 @@ struct PVServices {
     std::function<void(const std::string& sound)> PlayInterfaceSound;
     // The id of the chart of the song of chartID whose difficulty is difficulty; none when the
     // catalogue has no such chart.
-    std::function<std::optional<std::string>(const std::string& chartID, const std::string& difficulty)> FindChart;
+    std::function<std::optional<std::string>(const std::string& chartID, const std::string& difficulty)>
+        FindChart;
     // Switches to "PVScene" with "MainScene" to return to, behind the black loading screen.
     std::function<void()> RunPVScene;
     // Shows the song reveal of the chart and calls done after it.
@@ -82,7 +83,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    static void Start(std::optional<std::string> clip, const std::string& chartID, const std::string& difficulty);
+    static void Start(std::optional<std::string> clip, const std::string& chartID,
+                      const std::string& difficulty);
 
     Engine::VideoPlayer* player_ = nullptr;
     std::unique_ptr<IPVSoundtrack> music_;

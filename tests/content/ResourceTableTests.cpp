@@ -59,8 +59,8 @@ void PlaysOnNullDevice(const std::vector<std::uint8_t>& bytes, const std::string
 }
 
 // A sound effect (or, longer, a piece of music) opens as an audio file of a plausible length.
-void ReadsAsAudioFile(const std::vector<std::uint8_t>& bytes, const std::string& uri, int64_t minSamples = 1000,
-                      int64_t maxSamples = 48000 * 10) {
+void ReadsAsAudioFile(const std::vector<std::uint8_t>& bytes, const std::string& uri,
+                      int64_t minSamples = 1000, int64_t maxSamples = 48000 * 10) {
     SonvareTest::Reader reader;
     ASSERT_EQ(SonvareAudioJuceAudioFormatReaderCreate(reader.Slot(), bytes.data(), bytes.size()), SONVARE_OK) << uri;
     int64_t samples = 0;

@@ -100,7 +100,9 @@ public:
     template <typename T> struct PlatformConfig {
         bool Overrides = false;
         T OnPC{}, OnPhone{}, OnPad{};
-        T CurrentPlatformValue() const { return ValueFor(PlatformControl::PlatformUtil::CurrentDeviceType()); }
+        T CurrentPlatformValue() const {
+            return ValueFor(PlatformControl::PlatformUtil::CurrentDeviceType());
+        }
         T ValueFor(PlatformControl::DeviceType device) const {
             switch (device) {
             case PlatformControl::DeviceType::Pad:

@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/Audio/BGMPlayer.h"
-#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Corvik/Images/Veximg.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Translation/LanguageManager.h"
 
 #include <algorithm>

@@ -10,11 +10,11 @@
 #include "engine/ui/MeshEffects.h"
 #include "engine/ui/UIFactory.h"
 #include "src/Audio/BGMPlayer.h"
-#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
 #include "src/Bootstrap/Title/TitleRain.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 #include "src/DeepLink/DeepLinkHandlerManager.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Translation/LanguageManager.h"
 
 #include <algorithm>

@@ -32,7 +32,10 @@ using PlayerFile::PlayerFile;
 using Translation::LanguageType;
 
 AgreementData Eula(std::int32_t version = 2025082304) {
-    return {"eula", version, "", Common::Util::DateTimeOffset::Make(2025, 8, 23, 0, 0, 0, 0, std::chrono::hours(8)),
+    return {"eula",
+            version,
+            "",
+            Common::Util::DateTimeOffset::Make(2025, 8, 23, 0, 0, 0, 0, std::chrono::hours(8)),
             {{LanguageType::ChineseSimplified, "eula_zh-cn"}, {LanguageType::English, "eula_en-us"}}};
 }
 
@@ -126,8 +129,8 @@ TEST(AgreementList, DesktopCarriesNoneOtherPlatformsTheThreeInOrder) {
         {"privacy_policy-en", 2025082304, "region is not cn",
          Common::Util::DateTimeOffset::Make(2025, 8, 23, 0, 0, 0, 0, beijing), "privacy_policy_en-us",
          "privacy_policy_en-us"},
-        {"eula", 2025082304, "", Common::Util::DateTimeOffset::Make(2025, 8, 23, 0, 0, 0, 0, beijing), "eula_zh-cn",
-         "eula_en-us"},
+        {"eula", 2025082304, "", Common::Util::DateTimeOffset::Make(2025, 8, 23, 0, 0, 0, 0, beijing),
+         "eula_zh-cn", "eula_en-us"},
     };
     ASSERT_EQ(list.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -162,8 +165,7 @@ TEST_F(AgreementDialog, TheTextIsSplitIntoLabelsOfFiftyOneLinesThenOneLineEach) 
         auto* dialog = Open(Eula(), Text(c.bodyLines));
         EXPECT_EQ(dialog->Title->Text(), "End-user licence agreement");
         EXPECT_EQ(BodyLabels(*dialog), c.labels);
-        EXPECT_EQ(dialog->Content->GetTransform()->GetSiblingIndex(),
-                  static_cast<int>(c.labels.size()) - 1)
+        EXPECT_EQ(dialog->Content->GetTransform()->GetSiblingIndex(), static_cast<int>(c.labels.size()) - 1)
             << "the dialog's own label comes last";
         // 2025-08-23 00:00 at +08:00 is still the 22nd in UTC.
         EXPECT_EQ(dialog->UpdateTime->Text(), "Updated 8/22/2025");

@@ -62,8 +62,9 @@ TEST(AgreementPicture, DimUntilTheEndThenLit) {
     Agreements::AgreementController::RegisterTemplate();
     auto* dialog = Engine::Templates::Instantiate(Agreements::AgreementController::TemplatePath)
                        ->GetComponent<Agreements::AgreementController>();
-    Agreements::AgreementData eula{"eula", 2025082304, "",
-                                   Common::Util::DateTimeOffset::Make(2025, 8, 23, 12, 0, 0, 0, std::chrono::hours(8))};
+    Agreements::AgreementData eula{
+        "eula", 2025082304, "",
+        Common::Util::DateTimeOffset::Make(2025, 8, 23, 12, 0, 0, 0, std::chrono::hours(8))};
     dialog->Initialize(eula, text, {});
     const std::filesystem::path out = ORVANE_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(out);

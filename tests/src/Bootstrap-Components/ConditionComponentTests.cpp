@@ -35,8 +35,7 @@ protected:
         EngineFixture::TearDown();
     }
     // An object with T added while inactive, then activated (so that it wakes and starts).
-    template <typename T, typename Setup>
-    Engine::GameObject* Make(Setup setup, bool withLabel = false) {
+    template <typename T, typename Setup> Engine::GameObject* Make(Setup setup, bool withLabel = false) {
         Engine::GameObject* go = Engine::GameObject::CreateUI("Tested");
         go->SetActive(false);
         if (withLabel)
@@ -55,16 +54,14 @@ TEST_F(Conditions, RegionDecidesChannelArchiveAndText) {
     };
     using V = VisibleConditionChannel::GameVersions;
     const Case cases[] = {
-        {V::ChinaMainland, true, true},
-        {V::ChinaMainland, false, false},
-        {V::International, true, false},
-        {V::International, false, true},
-        {static_cast<V>(7), false, false},
+        {V::ChinaMainland, true, true},  {V::ChinaMainland, false, false},  {V::International, true, false},
+        {V::International, false, true}, {static_cast<V>(7), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.showOn)) + (c.cn ? " in cn" : " elsewhere"));
         RegionIsCN() = [&] { return c.cn; };
-        EXPECT_EQ(Make<VisibleConditionChannel>([&](auto& v) { v.ShowOn = c.showOn; })->ActiveSelf(), c.visible);
+        EXPECT_EQ(Make<VisibleConditionChannel>([&](auto& v) { v.ShowOn = c.showOn; })->ActiveSelf(),
+                  c.visible);
         EXPECT_EQ(Make<VisibleTaptapArchive>([](auto&) {})->ActiveSelf(), c.cn);
         auto* text = Make<RegionBasedTextSwitcher>(
             [](auto& t) {
@@ -79,8 +76,10 @@ TEST_F(Conditions, RegionDecidesChannelArchiveAndText) {
 TEST_F(Conditions, OperatingSystemAndChapter) {
     using OS = VisibleConditionOS::OSEnum;
     EXPECT_EQ(VisibleConditionOS::Current(), OS::Linux);
-    const std::pair<std::vector<OS>, bool> systems[] = {
-        {{OS::Linux}, true}, {{OS::Windows, OS::Linux}, true}, {{OS::Windows, OS::Android}, false}, {{}, false}};
+    const std::pair<std::vector<OS>, bool> systems[] = {{{OS::Linux}, true},
+                                                        {{OS::Windows, OS::Linux}, true},
+                                                        {{OS::Windows, OS::Android}, false},
+                                                        {{}, false}};
     for (const auto& [showOn, visible] : systems)
         EXPECT_EQ(Make<VisibleConditionOS>([&](auto& v) { v.ShowOn = showOn; })->ActiveSelf(), visible);
 
@@ -101,20 +100,23 @@ TEST_F(Conditions, DevicePlacementUsesOnlyTheOverridingParts) {
     EXPECT_EQ(config.ValueFor(DeviceType::PC), (Engine::Vector2{1, 1}));
     EXPECT_EQ(config.ValueFor(DeviceType::Phone), (Engine::Vector2{2, 2}));
     EXPECT_EQ(config.ValueFor(DeviceType::Pad), (Engine::Vector2{3, 3}));
-    EXPECT_EQ(config.ValueFor(static_cast<DeviceType>(9)), (Engine::Vector2{1, 1})) << "anything else: desktop";
+    EXPECT_EQ(config.ValueFor(static_cast<DeviceType>(9)), (Engine::Vector2{1, 1}))
+        << "anything else: desktop";
 
     auto* placed = Make<TransformPlatformConfig>([](auto& t) {
         t.AnchoredPosition = {true, {40, -20}, {1, 1}, {2, 2}};
         t.LocalScale = {false, {9, 9}, {9, 9}, {9, 9}};
     });
     EXPECT_EQ(placed->GetRectTransform()->AnchoredPosition(), (Engine::Vector2{40, -20})) << "desktop value";
-    EXPECT_EQ(placed->GetTransform()->LocalScale(), (Engine::Vector3{1, 1, 1})) << "the scale does not override";
+    EXPECT_EQ(placed->GetTransform()->LocalScale(), (Engine::Vector3{1, 1, 1}))
+        << "the scale does not override";
     auto* scaled = Make<TransformPlatformConfig>([](auto& t) { t.LocalScale = {true, {0.5f, 2}, {}, {}}; });
     EXPECT_EQ(scaled->GetTransform()->LocalScale(), (Engine::Vector3{0.5f, 2, 1}));
 }
 
 std::shared_ptr<Engine::Sprite> SpriteOf(int width, int height) {
-    return Engine::Sprite::Create(Engine::Texture2D::FromImage(Engine::PixelImage(width, height, {255, 0, 0, 255})));
+    return Engine::Sprite::Create(
+        Engine::Texture2D::FromImage(Engine::PixelImage(width, height, {255, 0, 0, 255})));
 }
 
 TEST_F(Conditions, TheImageOfTheLanguageAtItsOwnSize) {
@@ -125,8 +127,8 @@ TEST_F(Conditions, TheImageOfTheLanguageAtItsOwnSize) {
         Engine::GameObject* go = Engine::GameObject::CreateUI("Tested");
         go->SetActive(false);
         go->AddComponent<Engine::Image>()->SetSprite(before);
-        go->AddComponent<ImageTranslationSwitcher>()->Configs = {{english, Translation::LanguageType::English},
-                                                                 {french, Translation::LanguageType::French}};
+        go->AddComponent<ImageTranslationSwitcher>()->Configs = {
+            {english, Translation::LanguageType::English}, {french, Translation::LanguageType::French}};
         go->SetActive(true);
         return go->GetComponent<Engine::Image>();
     };
@@ -213,9 +215,9 @@ TEST_F(RainWorldButton, ShownOnTheBridgeEpisodeAndItsClickStartsTheRoute) {
     EXPECT_FALSE(button->ActiveSelf()) << "hidden as soon as another episode opens";
 
     component->OnClick();
-    EXPECT_EQ(events, (std::vector<std::string>{"anomaly",
-                                                "launch 6a647130-01de-4cf2-ba7a-a6065f043465 behind VeziZodarUdevedi",
-                                                "sound rainworld_start"}));
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "anomaly", "launch 6a647130-01de-4cf2-ba7a-a6065f043465 behind VeziZodarUdevedi",
+                          "sound rainworld_start"}));
     PlayerFile::PlayerFile::ResetForTesting();
     PlayerFile::PlayerFile::Initialize();
     EXPECT_TRUE(PlayerFile::PlayerFile::HasMark("rain_world2")) << "the mark is saved";

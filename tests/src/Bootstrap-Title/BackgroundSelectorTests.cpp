@@ -61,8 +61,9 @@ TEST_F(BackgroundChoice, ExactlyOneByProgressAndTheLastChapter) {
         Engine::GameObject* root = Engine::GameObject::Create("Title");
         root->SetActive(false);
         auto* selector = root->AddComponent<LaunchScreenBackgroundSelector>();
-        for (auto [slot, name] : {std::pair{&selector->Prologue, "Prologue"}, std::pair{&selector->MainStory1, "MainStory1"},
-                                  std::pair{&selector->SideStory1, "SideStory1"}})
+        for (auto [slot, name] :
+             {std::pair{&selector->Prologue, "Prologue"}, std::pair{&selector->MainStory1, "MainStory1"},
+              std::pair{&selector->SideStory1, "SideStory1"}})
             if (c.withSideStory || std::string(name) != "SideStory1")
                 *slot = Engine::GameObject::Create(name, root->GetTransform());
         root->SetActive(true);
@@ -106,7 +107,8 @@ TEST_F(LastChapter, TheChapterOrTheChapterOfTheLastChosenSong) {
     const std::string inSide = side->Songs.front()->SongID;
     std::string outside;
     for (const auto& song : BeatmapUtils::All()->Songs)
-        if (std::none_of(side->Songs.begin(), side->Songs.end(), [&](const auto& s) { return s->SongID == song->SongID; }))
+        if (std::none_of(side->Songs.begin(), side->Songs.end(),
+                         [&](const auto& s) { return s->SongID == song->SongID; }))
             outside = song->SongID;
     ASSERT_FALSE(outside.empty());
     struct Case {

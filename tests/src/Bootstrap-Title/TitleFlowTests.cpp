@@ -14,10 +14,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "src/Agreements/AgreementManager.h"
 #include "src/Audio/BGMPlayer.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
-#include "engine/ui/Label.h"
 #include "tests/src/Quenta/QuentaFixture.h"
 
 #include <gtest/gtest.h>

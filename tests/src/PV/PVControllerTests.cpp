@@ -95,7 +95,9 @@ protected:
 
 TEST_F(PVSoundtrackScene, TheSoundtracksOwnClockDecidesTheLaunch) {
     Engine::Resources::SetRoot(content_.Root());
-    PV::PVServices::Current().MakeSoundtrack = [this] { return std::make_unique<PV::SonvareSoundtrack>(&manager_); };
+    PV::PVServices::Current().MakeSoundtrack = [this] {
+        return std::make_unique<PV::SonvareSoundtrack>(&manager_);
+    };
     TestSupport::LogCapture log;
     auto* pv = Start(PVTest::GeneratedPV::Clip);
     auto* music = static_cast<PV::SonvareSoundtrack*>(pv->Music());
@@ -131,7 +133,8 @@ TEST_F(PVSoundtrackScene, TheSoundtracksOwnClockDecidesTheLaunch) {
     Render(1.55);
     Frames(1);
     EXPECT_FALSE(music->IsPlaying());
-    EXPECT_EQ(launches_, std::vector<std::string>{"chart-1"}) << "launched in the frame after the soundtrack ended";
+    EXPECT_EQ(launches_, std::vector<std::string>{"chart-1"})
+        << "launched in the frame after the soundtrack ended";
     Frames(10);
     EXPECT_EQ(launches_.size(), 1u);
     Engine::Object::Destroy(pv->GetGameObject());
@@ -142,7 +145,8 @@ TEST_F(PVScene, EntryPointsChooseTheChartOfTheDifficultyAndRevealLaunchesASecond
     auto& s = PV::PVServices::Current();
     int scenes = 0;
     s.RunPVScene = [&] { ++scenes; };
-    s.FindChart = [](const std::string& chartID, const std::string& difficulty) -> std::optional<std::string> {
+    s.FindChart = [](const std::string& chartID,
+                     const std::string& difficulty) -> std::optional<std::string> {
         if (chartID == "song-a-clear" && difficulty == "Cloudburst")
             return "song-a-cloudburst";
         return std::nullopt;

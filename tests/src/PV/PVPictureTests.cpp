@@ -41,7 +41,9 @@ protected:
         Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
         Engine::Clock::SetVirtual(0);
         Engine::TaskScheduler::Install();
-        PV::PVServices::Current().MakeSoundtrack = [] { return std::make_unique<PVTest::ScriptedSoundtrack>(10); };
+        PV::PVServices::Current().MakeSoundtrack = [] {
+            return std::make_unique<PVTest::ScriptedSoundtrack>(10);
+        };
         PV::PVServices::Current().LaunchGameplay = [](const std::string&) {};
     }
     void TearDown() override {
