@@ -1,6 +1,8 @@
 // Content resolution, reading, the loader registry and the asset cache.
 #include "engine/content/ContentFolder.h"
 
+#include "engine/content/InstallLayout.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/tasks/FrameAwaitables.h"
@@ -97,9 +99,8 @@ LoaderRegistry& Registry() {
 }
 
 std::filesystem::path DefaultBuiltInRoot() {
-    if (const char* fromEnv = std::getenv("ORVANE_CONTENT_DIR"); fromEnv && *fromEnv)
-        return fromEnv;
-    return ORVANE_DEFAULT_CONTENT_DIR;
+    return InstallLayout::ChooseContentRoot(std::getenv("ORVANE_CONTENT_DIR"),
+                                            InstallLayout::ExecutableFolder(), ORVANE_DEFAULT_CONTENT_DIR);
 }
 
 std::filesystem::path DefaultAddressableRoot() {

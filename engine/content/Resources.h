@@ -69,8 +69,10 @@ private:
 
 } // namespace Detail
 
-// The built-in resources: the build's content folder (compiled in; content/ plus the generated pack), or $ORVANE_CONTENT_DIR,
-// or the folder given to SetRoot. Paths are plain content paths such as "UI/MessageBox".
+// The built-in resources: $ORVANE_CONTENT_DIR, else an installed game's own content folder
+// (share/orvane/content beside its bin/), else the build's content folder (compiled in; content/
+// plus the generated pack); or the folder given to SetRoot. Paths are plain content paths such as
+// "UI/MessageBox".
 class Resources : public Detail::TypedContent<Resources> {
 public:
     static ContentFolder& Folder() { return ContentFolder::BuiltIn(); }

@@ -21,13 +21,19 @@ std::shared_ptr<VideoClip> VideoClip::FromFile(const std::filesystem::path& file
     return clip;
 }
 
-namespace {
-const struct LoaderRegistration {
-    LoaderRegistration() {
+void VideoClip::RegisterContentLoader() {
+    static const bool registered = [] {
         Resources::RegisterLoader<VideoClip>({".mp4", ".webm", ".mkv", ".mov"}, [](const LoadedFile& file) {
             return VideoClip::FromBytes(file.Name(), file.bytes);
         });
-    }
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+const struct LoaderRegistration {
+    LoaderRegistration() { VideoClip::RegisterContentLoader(); }
 } g_registration;
 } // namespace
 

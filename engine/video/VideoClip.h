@@ -13,6 +13,9 @@ class VideoClip {
 public:
     static std::shared_ptr<VideoClip> FromBytes(std::string name, std::string bytes);
     static std::shared_ptr<VideoClip> FromFile(const std::filesystem::path& file);
+    // Registers the content loader of clips (once; later calls do nothing). Every VideoPlayer
+    // does, so that a program whose only use of this file is loading clips by path still has it.
+    static void RegisterContentLoader();
 
     const std::string& Name() const { return name_; }
     // The encoded bytes, or null for a clip read from its file.

@@ -127,7 +127,9 @@ struct VideoPlayer::Worker {
     }
 };
 
-VideoPlayer::VideoPlayer() = default;
+VideoPlayer::VideoPlayer() {
+    VideoClip::RegisterContentLoader();
+}
 
 VideoPlayer::~VideoPlayer() {
     StopWorker();

@@ -58,14 +58,15 @@ void PlaysOnNullDevice(const std::vector<std::uint8_t>& bytes, const std::string
     EXPECT_EQ(SonvareAudioJuceDeviceManagerRemoveAudioCallback(manager, player), SONVARE_OK);
 }
 
-// A sound effect opens as an audio file of a plausible length.
-void ReadsAsAudioFile(const std::vector<std::uint8_t>& bytes, const std::string& uri) {
+// A sound effect (or, longer, a piece of music) opens as an audio file of a plausible length.
+void ReadsAsAudioFile(const std::vector<std::uint8_t>& bytes, const std::string& uri,
+                      int64_t minSamples = 1000, int64_t maxSamples = 48000 * 10) {
     SonvareTest::Reader reader;
     ASSERT_EQ(SonvareAudioJuceAudioFormatReaderCreate(reader.Slot(), bytes.data(), bytes.size()), SONVARE_OK) << uri;
     int64_t samples = 0;
     ASSERT_EQ(SonvareAudioJuceAudioFormatReaderGetLengthInSamples(reader, &samples), SONVARE_OK);
-    EXPECT_GT(samples, 1000) << uri;
-    EXPECT_LT(samples, 48000 * 10) << uri;
+    EXPECT_GT(samples, minSamples) << uri;
+    EXPECT_LT(samples, maxSamples) << uri;
 }
 
 // The clip opens with FFmpeg and holds 4 s of VP9 frames.
@@ -137,6 +138,8 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
             EXPECT_GT(picture.width, 0);
         } else if (kind == "sound") {
             ReadsAsAudioFile(bytes, uri);
+        } else if (kind == "music") {
+            ReadsAsAudioFile(bytes, uri, 48000 * 10, 48000 * 300);
         } else if (kind == "chapters") {
             const auto chapters = General::Catalogue::ReadChapterData(std::string(bytes.begin(), bytes.end()));
             EXPECT_NO_THROW(General::Catalogue::BeatmapUtils::Initialize(chapters));
@@ -156,8 +159,8 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
             ADD_FAILURE() << "unknown kind " << kind;
         }
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"kso", "chart", "veximg", "png", "sound", "chapters", "localisation",
-                                            "buildinfo", "video", "pgpkey", "searchindex"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"kso", "chart", "veximg", "png", "sound", "music", "chapters",
+                                            "localisation", "buildinfo", "video", "pgpkey", "searchindex"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

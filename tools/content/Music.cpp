@@ -25,6 +25,11 @@ const SongPlan& ResultLoop() {
     return loop;
 }
 
+const SongPlan& TitleTheme() {
+    static const SongPlan theme{"title_theme", "First Rain", 88, 4, 16, 57, true, 89, 0, 0};
+    return theme;
+}
+
 namespace {
 
 constexpr double Pi = std::numbers::pi;

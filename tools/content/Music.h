@@ -35,9 +35,10 @@ struct SongPlan {
 // The sample rate every song is rendered at (and Opus keeps).
 constexpr int SongSampleRate = 48000;
 
-// The songs of the pack, in a fixed order, and the result-screen loop.
+// The songs of the pack, in a fixed order, the result-screen loop and the title music.
 const std::vector<SongPlan>& PackSongs();
 const SongPlan& ResultLoop();
+const SongPlan& TitleTheme();
 
 // Renders a song as stereo float samples at SongSampleRate, exactly Length() long (rounded to the
 // nearest sample). Deterministic: the same plan gives the same samples.

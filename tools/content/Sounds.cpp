@@ -61,6 +61,32 @@ std::shared_ptr<Sonvare::Native::AudioData> Jingle(std::vector<double> notes, do
     return Render(length, ps);
 }
 
+// Rain for looping: soft low-passed noise with scattered drops, steady from the first to the last
+// sample (no fade), so that the loop point cannot be heard.
+std::shared_ptr<Sonvare::Native::AudioData> Rain(double seconds, std::uint32_t seed) {
+    const auto frames = static_cast<int64_t>(std::llround(seconds * Rate));
+    auto audio = Sonvare::Native::AudioData::Create(1, frames, Rate);
+    float* out = audio->Channel(0);
+    Random rnd(seed);
+    double low = 0, drop = 0, dropHz = 0, dropAge = 1;
+    for (int64_t n = 0; n < frames; ++n) {
+        const double white = rnd.Unit() * 2 - 1;
+        low += 0.08 * (white - low);
+        if (rnd.Unit() < 18.0 / Rate) {
+            dropHz = 1800 + rnd.Unit() * 2400;
+            dropAge = 0;
+            drop = 0.12 + rnd.Unit() * 0.1;
+        }
+        double v = 0.5 * low;
+        if (dropAge < 0.05) {
+            v += drop * std::sin(2 * Pi * dropHz * dropAge) * std::exp(-dropAge * 90);
+            dropAge += 1 / Rate;
+        }
+        out[n] = static_cast<float>(std::tanh(v) * 0.8);
+    }
+    return audio;
+}
+
 } // namespace
 
 std::vector<SoundEffect> PackSounds() {
@@ -85,6 +111,7 @@ std::vector<SoundEffect> PackSounds() {
     s.push_back({"Snd/score", [] { return Jingle({72, 76, 79, 84}, 0.07, 1.0); }});
     s.push_back({"Snd/rainworld_start",
                  [] { return Render(2.5, {{110, 0.4, 1.2}, {164.8, 0.3, 1.0, 0.2}, {220, 0.25, 0.9, 0.4}}, 0.2, 1.5, 21); }});
+    s.push_back({"Snd/RainAmbience", [] { return Rain(6.0, 29); }});
     s.push_back({"Snd/song_revealed", [] { return Jingle({60, 64, 67, 72, 76}, 0.09, 1.5); }});
     s.push_back({"Snd/character_unlocked", [] { return Jingle({65, 69, 72, 77}, 0.1, 1.4); }});
     s.push_back({"Snd/bell", [] { return Jingle({84}, 0, 2.0); }});

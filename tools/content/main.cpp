@@ -125,6 +125,13 @@ void Generate(const fs::path& out, unsigned threads) {
             });
     }
     jobs.push_back([&write] { write("Music/ResultLoop.kso", PackSong(ResultLoop())); });
+    // The title music is a plain Ogg Opus file: the title's music player loops it from a position.
+    jobs.push_back([&write] {
+        auto theme =
+            Sonvare::Native::EncodeAudio(*RenderSong(TitleTheme()), Sonvare::Native::KsoCodec::OggOpus, 0.4);
+        FixOggSerial(theme, 0, PackOggSerial);
+        write("Music/Title.bytes", theme);
+    });
     jobs.push_back([&write] { write("Catalogue/Chapters.json", WriteChapterData()); });
     for (auto& picture : PackPictures())
         jobs.push_back([&write, picture] {

@@ -1,6 +1,8 @@
 // The title's layered background.
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
 
+#include "src/Bootstrap/Title/TitleRain.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
@@ -9,7 +11,11 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "src/Audio/BGMPlayer.h"
 #include "src/Corvik/Images/Veximg.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
+#include "src/Translation/LanguageManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +44,32 @@ ParallaxDaemon& ParallaxDaemon::Instance() {
     return daemon;
 }
 
+std::function<std::optional<Engine::Quaternion>()>& ParallaxDaemon::Attitude() {
+    // The engine reads no motion sensors: desktop systems have none.
+    static std::function<std::optional<Engine::Quaternion>()> attitude = [] {
+        return std::optional<Engine::Quaternion>();
+    };
+    return attitude;
+}
+
+void ParallaxDaemon::Calibrate() {
+    const auto attitude = Attitude() ? Attitude()() : std::nullopt;
+    disabled = !attitude.has_value();
+    if (attitude)
+        initialRotation_ = *attitude;
+}
+
+void ParallaxDaemon::Track() {
+    if (disabled)
+        return;
+    const auto attitude = Attitude() ? Attitude()() : std::nullopt;
+    if (!attitude)
+        return;
+    const Engine::Vector3 e = (*attitude * initialRotation_.Inverse()).EulerAngles();
+    X = X + (e.y / 180 - X) * Damping;
+    Y = Y + (e.x / -180 - Y) * Damping;
+}
+
 int LaunchScreenBackground::PictureIndexOfHour(int hour) {
     if (hour >= 5 && hour <= 8)
         return 0;
@@ -59,6 +91,8 @@ int LaunchScreenBackground::getPictureIdx() const {
 
 void LaunchScreenBackground::SetRainIntensity() {
     rain_ = RainIntensity[static_cast<std::size_t>(getPictureIdx())];
+    if (Rain)
+        Rain->SetIntensity(rain_);
 }
 
 void LaunchScreenBackground::ShowLayer(Engine::Image* image, const std::string& path,
@@ -76,6 +110,15 @@ void LaunchScreenBackground::ShowLayer(Engine::Image* image, const std::string& 
 
 void LaunchScreenBackground::Awake() {
     Instance = this;
+    if (BGMPlayer && !BGM.empty()) {
+        if (const auto music = Engine::Resources::Load<Engine::TextAsset>(BGM)) {
+            const std::string& bytes = music->Text();
+            BGMPlayer->Clip = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+        } else {
+            Engine::Log::Error("missing title music: " + BGM);
+        }
+        BGMPlayer->InitialPosition = BGMStartTime;
+    }
     const int index = getPictureIdx();
     // Desktop systems have no base offset (phones and pads shift by their own positions).
     const Engine::Vector2 base{0, 0};
@@ -113,6 +156,11 @@ void LaunchScreenBackground::Awake() {
         mover.BasePosition = base;
         mover.PositionInterpolator.SetCurrentVector2(base);
         mover.ScaleInterpolator.SetCurrentVector2({1.05f, 1.05f});
+    }
+    for (std::size_t k = 0; k < Words.size(); ++k) {
+        Words[k]->SetAnchoredPosition({base.x / -1.1f, base.y / -1.1f});
+        if (auto* label = Words[k]->GetGameObject()->GetComponentInChildren<Engine::Label>(true))
+            label->SetText(Translation::Lang::Get(k < WordContent.size() ? WordContent[k] : std::string()));
     }
     SetRainIntensity();
 }

@@ -1,14 +1,18 @@
 // Title::LaunchScreenBackground: the title's layered picture chosen by the hour (background,
 // foreground, character, reflection, blur mask), whose three front layers drift with the
-// parallax values or, after 1.5 s without a change, follow their own animation.
+// parallax values or, after 1.5 s without a change, follow their own animation; the title's words
+// over it, and its music from a chosen position.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Image;
@@ -16,11 +20,17 @@ class RectTransform;
 class Animator;
 } // namespace Engine
 
+namespace Audio {
+class BGMPlayer;
+}
+
 namespace Corvik::Images {
 class Veximg;
 }
 
 namespace Title {
+
+class TitleRain;
 
 // Moves a value a tenth of the remaining way every 1/60 s, linearly within each step.
 class Vector2Interpolator {
@@ -35,18 +45,36 @@ private:
     float time_ = 0;
 };
 
-// The process-wide tilt reading. Desktop systems have no attitude sensor, so it stays disabled
-// and X and Y stay 0.
+// The process-wide tilt reading: damped Euler angles of the device's attitude relative to the
+// attitude at calibration. Desktop systems have no attitude sensor, so it stays disabled and X and
+// Y stay 0.
 struct ParallaxDaemon {
     static constexpr float Damping = 0.05f;
     float X = 0, Y = 0;
     bool disabled = true;
     static ParallaxDaemon& Instance();
+    // The device's attitude now, or none without a gyroscope; replaceable for tests.
+    static std::function<std::optional<Engine::Quaternion>()>& Attitude();
+    // Takes the current attitude as the reference, or disables the daemon without one.
+    void Calibrate();
+    // Moves X and Y 5% of the way to the reference-relative angles (y / 180, x / −180, each
+    // angle in [0, 360)); nothing when disabled.
+    void Track();
     void SetX(float value) { X = Damp(X, value, Damping); }
     void SetY(float value) { Y = Damp(Y, value, Damping); }
     static float Damp(float current, float target, float damping) {
         return current + (target - current) * damping;
     }
+
+private:
+    Engine::Quaternion initialRotation_ = Engine::Quaternion::Identity();
+};
+
+// Keeps the parallax daemon up to date: calibrates it before its first frame, tracks each frame.
+class ParallaxDaemonComponent : public Engine::Behaviour {
+protected:
+    void Start() override { ParallaxDaemon::Instance().Calibrate(); }
+    void Update() override { ParallaxDaemon::Instance().Track(); }
 };
 
 class LaunchScreenBackground : public Engine::Behaviour {
@@ -65,6 +93,17 @@ public:
     int TestHour = -1;
     std::array<float, 4> RainIntensity = {0.3f, 0.1f, 0.5f, 0.8f};
     Engine::Image *Bg = nullptr, *Fg = nullptr, *Chara = nullptr, *Ref = nullptr, *Blur = nullptr;
+    // Rects each holding a label, placed at the base position / −1.1, and the localisation key of
+    // each one's text.
+    std::vector<Engine::RectTransform*> Words;
+    std::vector<std::string> WordContent;
+    // The title music (a content sound path; empty for none), the position it starts at in
+    // seconds, and the player that loops it (a component that wakes after this one).
+    std::string BGM;
+    float BGMStartTime = 0;
+    Audio::BGMPlayer* BGMPlayer = nullptr;
+    // The rain over the picture, set to the hour's intensity.
+    TitleRain* Rain = nullptr;
 
     bool AutoMove() const { return autoMove_; }
 

@@ -9,9 +9,12 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/MeshEffects.h"
 #include "engine/ui/UIFactory.h"
+#include "src/Audio/BGMPlayer.h"
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
+#include "src/Bootstrap/Title/TitleRain.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 #include "src/DeepLink/DeepLinkHandlerManager.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Translation/LanguageManager.h"
 
 #include <algorithm>
@@ -85,17 +88,34 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
     auto* background =
         Engine::GameObject::CreateUI("Background", root)->AddComponent<LaunchScreenBackground>();
     background->TestHour = testHour;
+    background->GetGameObject()->AddComponent<ParallaxDaemonComponent>();
+    // The pack holds the prologue's pictures only: the chapters' own title pictures fall back to them.
+    title->AddComponent<LaunchScreenBackgroundSelector>()->Prologue = background->GetGameObject();
     Engine::Transform* layers = background->GetTransform();
     for (auto [slot, name] : {std::pair{&background->Bg, "Bg"}, std::pair{&background->Blur, "Blur"},
                               std::pair{&background->Ref, "Ref"}, std::pair{&background->Chara, "Chara"},
                               std::pair{&background->Fg, "Fg"}})
         *slot = FullScreen(layers, name, {1, 1, 1, 1});
     objects.Background = background;
+    // The rain falls in front of the picture, behind the words.
+    Engine::GameObject* rain = Engine::GameObject::CreateUI("Rain", root);
+    rain->GetRectTransform()->SetSizeDelta({1920, 1080});
+    background->Rain = rain->AddComponent<TitleRain>();
+    // The title music, looped from its start once the title shows.
+    background->BGM = "Music/Title";
+    background->BGMStartTime = 0;
+    background->BGMPlayer = background->GetGameObject()->AddComponent<Audio::BGMPlayer>();
     Engine::Label* logo = Text(root, "ORVANE", 150, {0, 150}, {1400, 200}, {1, 1, 1, 0});
+    // The words over the picture (their text comes from the background, by key).
+    Engine::GameObject* words = Engine::GameObject::CreateUI("Words", root);
+    words->GetRectTransform()->SetSizeDelta({1920, 1080});
+    Engine::Label* tagline = Text(words->GetTransform(), "", 46, {0, 10}, {1400, 70}, {1, 1, 1, 0});
+    background->Words = {words->GetRectTransform()};
+    background->WordContent = {"Title.Tagline"};
     Engine::Label* tap =
         Text(root, Translation::Lang::Get("Title.TapToStart"), 44, {0, -380}, {1200, 80}, {1, 1, 1, 0});
     // A dark shadow keeps the white texts readable over the bright day and evening pictures.
-    for (Engine::Label* label : {logo, tap}) {
+    for (Engine::Label* label : {logo, tagline, tap}) {
         auto* shadow = label->GetGameObject()->AddComponent<Engine::Outline>();
         shadow->SetEffectColor({0.04f, 0.06f, 0.14f, 0.55f});
         shadow->SetEffectDistance({3, -3});
@@ -112,6 +132,7 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
                                                       [=](float t) {
                                                           SetAlpha(fade, 1 - Ramp(t, 0, 1.5f));
                                                           SetAlpha(logo, Ramp(t, 1.5f, 2.5f));
+                                                          SetAlpha(tagline, Ramp(t, 2.0f, 3.0f));
                                                           SetAlpha(tap, Ramp(t, 2.5f, IntroLength));
                                                       }))
         .AddEvent(IntroLength, launch, &LaunchScreenController::Skiped);

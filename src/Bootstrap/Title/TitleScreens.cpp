@@ -5,13 +5,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "src/Agreements/AgreementManager.h"
+#include "src/Audio/SndPlayer.h"
 #include "src/Bootstrap/Startup/BootstrapNotifications.h"
 #include "src/DeepLink/DeepLinkService.h"
 #include "src/GameLock/GameLockConfig.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/PlayerFile/PlayerFile.h"
 #include "src/Rpc/Region/RegionLocale.h"
 #include "src/Storage/VexStore.h"
 #include "src/UI/MessageBox.h"
 #include "src/Util/InputUtils.h"
+
+#include <algorithm>
 
 namespace Title {
 
@@ -59,7 +64,15 @@ TitleServices TitleServices::Defaults() {
         Bootstrap::BootstrapNotifications::CollectAndPopup(presenter, std::move(done),
                                                            Bootstrap::LateNotices::FromConfiguration(false));
     };
-    s.PlayInterfaceSound = [](const std::string& sound) { Engine::Log::Info("interface sound: " + sound); };
+    s.PlayInterfaceSound = [](const std::string& sound) {
+        // Sound names may be written with backslashes; content paths take '/'.
+        std::string path = sound;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (auto* player = Audio::SndPlayer::Instance())
+            player->Play(path, Sonvare::Model::VolumePreset::UIVolume, -1);
+        else
+            Engine::Log::Info("interface sound (no sound player): " + sound);
+    };
     s.HasAchievedComplete = [](const std::string& chartId) { return GameLock::HasAchievedComplete(chartId); };
     s.SetSettingsPreSelectPage = [](const std::string& page) { Engine::Log::Info("settings page: " + page); };
     s.RunScene = [](const std::string& scene, const std::string&, DeepLink::LinkLoading) {
@@ -67,6 +80,13 @@ TitleServices TitleServices::Defaults() {
     };
     s.WakeUpLink = [] { DeepLink::VexDeepLink::WakeUpLink(); };
     s.IsClicked = [] { return Util::InputUtils::IsClicked(); };
+    s.IsBossUnlocked = [](const std::string& boss, const std::string& difficulty) {
+        return GameLock::GameLockConfig::IsBossUnlocked(boss, difficulty);
+    };
+    s.IsMainChapter1Finished = [] { return GameLock::IsMainChapter1Finished(); };
+    s.IsLastSelectingChapter = [](const std::string& chapterID) {
+        return LaunchScreenBackgroundSelector::IsLastSelectingChapter(chapterID);
+    };
     return s;
 }
 
@@ -155,6 +175,53 @@ void LaunchScreenController::LoadFirstScene() {
         services.RunScene("Settings", "PlayScene", DeepLink::LinkLoading::BlackLoading);
     }
     services.WakeUpLink();
+}
+
+// ---- the title's background choice ----
+
+bool LaunchScreenBackgroundSelector::IsLastSelectingChapter(const std::string& chapterID) {
+    const auto save = PlayerFile::PlayerFile::Instance();
+    if (!save)
+        return false;
+    if (save->LastSelectChapterID == chapterID)
+        return true;
+    const auto& preferences = save->ChapterSelectPreferences;
+    const auto preference = std::find_if(preferences.begin(), preferences.end(), [&](const auto& p) {
+        return p.ChapterID == save->LastSelectChapterID;
+    });
+    if (preference == preferences.end())
+        return false;
+    const std::string song = preference->LastSelectSongID.value_or("");
+    if (!General::Catalogue::BeatmapUtils::IsSongExist(song))
+        return false;
+    const auto chapter = General::Catalogue::BeatmapUtils::GetChapter(chapterID);
+    if (!chapter)
+        return false;
+    return std::any_of(chapter->Songs.begin(), chapter->Songs.end(),
+                       [&](const auto& s) { return s && s->SongID == song; });
+}
+
+void LaunchScreenBackgroundSelector::Awake() {
+    auto& services = TitleServices::Current();
+    Engine::GameObject* chosen = nullptr;
+    if (services.IsBossUnlocked("rei", "Drizzle") && services.IsLastSelectingChapter("SideStory1")) {
+        Engine::Log::Info("显示 支线一 首页图");
+        chosen = SideStory1;
+    } else if (services.IsMainChapter1Finished()) {
+        Engine::Log::Info("显示 第一章 首页图");
+        chosen = MainStory1;
+    } else {
+        Engine::Log::Info("显示 序章 首页图");
+        chosen = Prologue;
+    }
+    if (!chosen)
+        chosen = Prologue;
+    for (Engine::GameObject* background : {Prologue, MainStory1, SideStory1})
+        if (background && background != chosen)
+            background->SetActive(false);
+    if (chosen)
+        chosen->SetActive(true);
+    shown_ = chosen;
 }
 
 } // namespace Title

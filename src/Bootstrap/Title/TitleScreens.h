@@ -34,6 +34,10 @@ struct TitleServices {
     std::function<void()> WakeUpLink;
     // True when the primary button or touch was pressed this frame.
     std::function<bool()> IsClicked;
+    // Progress read by the title background's choice.
+    std::function<bool(const std::string& boss, const std::string& difficulty)> IsBossUnlocked;
+    std::function<bool()> IsMainChapter1Finished;
+    std::function<bool(const std::string& chapterID)> IsLastSelectingChapter;
 
     static TitleServices Defaults();
     static TitleServices& Current();
@@ -96,6 +100,28 @@ private:
     static inline std::function<void()> launchOverrideAction_;
     bool skiped_ = false;
     bool played_ = false;
+};
+
+// Shows exactly one of the title's backgrounds: side story 1's once its boss "rei" is unlocked on
+// "Drizzle" and the player last chose that chapter, else main story 1's once that chapter is
+// finished, else the prologue's. A chosen background the scene does not have falls back to the
+// prologue's.
+class LaunchScreenBackgroundSelector : public Engine::Behaviour {
+public:
+    Engine::GameObject* Prologue = nullptr;
+    Engine::GameObject* MainStory1 = nullptr;
+    Engine::GameObject* SideStory1 = nullptr;
+
+    // Whether the player's last chapter choice is chapterID, or a chapter whose last chosen song
+    // (a known one) belongs to chapterID; reads the save file and the catalogue.
+    static bool IsLastSelectingChapter(const std::string& chapterID);
+    Engine::GameObject* Shown() const { return shown_; }
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::GameObject* shown_ = nullptr;
 };
 
 } // namespace Title

@@ -1,6 +1,8 @@
 // Finding and opening native libraries, and reading their symbols.
 #include "src/Common/Native/NativeLibrary.h"
 
+#include "engine/content/InstallLayout.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -20,11 +22,10 @@ std::vector<std::string> NativeLibrary::Candidates(const std::string& fileName,
             candidates.push_back((folder / fileName).string());
         }
     };
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        addIn(executable.parent_path());
-        addIn(executable.parent_path().parent_path() / "lib");
+    if (const auto bin = Engine::InstallLayout::ExecutableFolder(); !bin.empty()) {
+        addIn(bin);
+        addIn(Engine::InstallLayout::NativeFolderFrom(bin));
+        addIn(bin.parent_path() / "lib");
     }
     if (const char* folder = std::getenv("ORVANE_NATIVE_DIR"); folder != nullptr && folder[0] != '\0') {
         addIn(folder);

@@ -17,8 +17,9 @@ public:
 };
 
 // A shared library opened by file name on first use. The file is looked for next to the running
-// executable, in ../lib from it, in $ORVANE_NATIVE_DIR, in the build tree's library folder (when
-// given), and last through the system loader's own search. A failed load is not remembered: the next
+// executable, in an installed game's library folder (../lib/orvane from its bin/), in ../lib from
+// it, in $ORVANE_NATIVE_DIR, in the build tree's library folder (when given), and last through the
+// system loader's own search. A failed load is not remembered: the next
 // use tries again. Thread-safe.
 class NativeLibrary {
 public:

@@ -3,6 +3,7 @@
 // the launch override; the agreements' order; the background's picture index and movers.
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
 #include "src/Bootstrap/Title/StartupTitleScene.h"
+#include "src/Bootstrap/Title/TitleRain.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 
 #include "engine/animation/Animator.h"
@@ -13,7 +14,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "src/Agreements/AgreementManager.h"
+#include "src/Audio/BGMPlayer.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "tests/src/Quenta/QuentaFixture.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +55,9 @@ protected:
             Engine::SceneManager::LoadScene(scene);
         };
         s.WakeUpLink = [this] { events_.push_back("wake link"); };
+        s.IsBossUnlocked = [](const std::string&, const std::string&) { return false; };
+        s.IsMainChapter1Finished = [] { return false; };
+        s.IsLastSelectingChapter = [](const std::string&) { return false; };
         Engine::SceneManager::RegisterScene(
             "Startup", [this](Engine::Scene) { objects_ = BuildStartupTitle("MainScene", 10); });
         for (const char* stand : {"MainScene", "Settings"})
@@ -241,6 +248,45 @@ TEST(TitleBackground, PictureOfTheHourAndTheInterpolatorsSteps) {
     EXPECT_NEAR(next.y, 1.9f, 1e-4f);
 }
 
+TEST(TitleParallax, TheTiltIsDampedTowardsTheAnglesFromTheReference) {
+    ParallaxDaemon daemon;
+    auto& attitude = ParallaxDaemon::Attitude();
+    const auto desktop = attitude;
+    daemon.Calibrate();
+    EXPECT_TRUE(daemon.disabled) << "no gyroscope on a desktop system";
+    daemon.Track();
+    EXPECT_EQ(daemon.X, 0.0f);
+
+    Engine::Quaternion now = Engine::Quaternion::Euler(10, 20, 0);
+    attitude = [&] { return std::optional<Engine::Quaternion>(now); };
+    daemon.Calibrate();
+    EXPECT_FALSE(daemon.disabled);
+    struct Case {
+        const char* name;
+        Engine::Vector3 tilt; // from the reference
+        float targetX, targetY;
+    };
+    const Case cases[] = {
+        {"still", {0, 0, 0}, 0, 0},
+        {"turned 18 degrees", {0, 18, 0}, 0.1f, 0},
+        {"tipped 9 degrees", {9, 0, 0}, 0, -0.05f},
+        {"turned a degree the other way: the angle is 359", {0, -1, 0}, 359.0f / 180, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        daemon.X = daemon.Y = 0;
+        now = Engine::Quaternion::Euler(c.tilt) * Engine::Quaternion::Euler(10, 20, 0);
+        daemon.Track();
+        EXPECT_NEAR(daemon.X, c.targetX * 0.05f, 1e-4f) << "5% of the way";
+        EXPECT_NEAR(daemon.Y, c.targetY * 0.05f, 1e-4f);
+        for (int i = 0; i < 300; ++i)
+            daemon.Track();
+        EXPECT_NEAR(daemon.X, c.targetX, 2e-3f);
+        EXPECT_NEAR(daemon.Y, c.targetY, 2e-3f);
+    }
+    attitude = desktop;
+}
+
 TEST_F(TitleFlow, TheBackgroundShowsTheHoursLayersAndMovesThemByTheirAnimationWhenStill) {
     Engine::SceneManager::LoadScene("Startup");
     ASSERT_TRUE(UntilTitle());
@@ -250,6 +296,26 @@ TEST_F(TitleFlow, TheBackgroundShowsTheHoursLayersAndMovesThemByTheirAnimationWh
          {background->Bg, background->Fg, background->Chara, background->Ref, background->Blur})
         EXPECT_NE(layer->GetSprite(), nullptr);
     EXPECT_FLOAT_EQ(background->RainIntensityNow(), background->RainIntensity[1]);
+    ASSERT_NE(background->Rain, nullptr);
+    EXPECT_EQ(background->Rain->ActiveDrops(), 14) << "the day's light rain: 0.1 of the streaks";
+    background->TestHour = 22;
+    background->SetRainIntensity();
+    EXPECT_EQ(background->Rain->ActiveDrops(), 112) << "the night's heavy rain";
+    background->TestHour = 10;
+    background->SetRainIntensity();
+    // The words over the picture, by key (no language is loaded here), at the base position / −1.1.
+    ASSERT_EQ(background->Words.size(), 1u);
+    EXPECT_EQ(background->Words[0]->AnchoredPosition(), (Engine::Vector2{0, 0}));
+    EXPECT_EQ(background->Words[0]->GetGameObject()->GetComponentInChildren<Engine::Label>()->Text(),
+              "Title.Tagline");
+    // The title music loops from its start position.
+    ASSERT_NE(background->BGMPlayer, nullptr);
+    auto* music = background->BGMPlayer->Player();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->SourceLoaded()) << "the content pack holds the title music";
+    EXPECT_TRUE(music->Loop());
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_NEAR(music->Length(), 43.636f, 0.05f) << "16 bars at 88 BPM";
     Frames(20);
     EXPECT_TRUE(background->AutoMove()) << "no tilt on a desktop: the layers follow their animations";
     ParallaxDaemon::Instance().X = 0.5f;
