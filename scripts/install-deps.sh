@@ -35,6 +35,8 @@ packages=(
   libnotify-dev
   # embedded web view (sign-in and web pages in a window of their own)
   libwebkit2gtk-4.1-dev
+  # the install test boots the installed game with the source and build trees hidden
+  bubblewrap
   # headless rendering for tests
   xvfb xauth libgl1-mesa-dri mesa-utils
 )

@@ -28,6 +28,7 @@
 #include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/Play/PlayScene.h"
 #include "src/Play/ResultHandOver.h"
+#include "src/PV/PVUIController.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
@@ -169,6 +170,7 @@ void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializeSearching = [] { Searching::SearchingConfiguration::Init(); };
     Settings::SettingsView::RegisterScene();
     Play::RegisterPlayScene();
+    PV::RegisterPVScene();
 
     // Links: the handlers early in the start-up (their scene switch is the loading screen's), the
     // link service once the game is up; both end on quit, handlers first.
