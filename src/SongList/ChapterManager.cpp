@@ -118,6 +118,8 @@ void ChapterView::Show() {
     if (!manager || !manager->ListView)
         return;
     auto* list = manager->ListView;
+    if (firstOpen_)
+        manager->FillList(); // the carousel measures itself on first use: once it is on screen
     if (firstOpen_ || list->SelectedIndex() < 0) {
         const auto save = PlayerFile::PlayerFile::Instance();
         const std::string id = save ? save->LastSelectChapterID.value_or("") : "";
@@ -150,9 +152,16 @@ void ChapterView::BeginSongListView() {
     loading_ = false;
 }
 
+float ChapterView::CenterPosition(int index, float viewWidth) {
+    return static_cast<float>(index) * -CardStep + (viewWidth - ChapterListItem::Width) / 2 - CardSpacing;
+}
+
 void ChapterView::SlideToItem(int index, bool transition) {
-    if (auto* manager = ChapterManager::Instance; manager && manager->ListView)
-        manager->ListView->SlideTo(static_cast<float>(index) * -400.0f + 1920.0f, !transition, false);
+    auto* manager = ChapterManager::Instance;
+    if (!manager || !manager->ListView)
+        return;
+    const float width = manager->ListView->GetGameObject()->GetRectTransform()->GetRect().width;
+    manager->ListView->SlideTo(CenterPosition(index, width), !transition, false);
 }
 
 void ChapterView::SlideToCenter(bool transition) {

@@ -69,6 +69,11 @@ public:
     void Show();
     // Leaves the carousel for the song list of ChapterManager's WillLoadChapterData.
     void BeginSongListView();
+    // Cards are 360 wide, 40 apart: one card every 400 units.
+    static constexpr float CardSpacing = 40;
+    static constexpr float CardStep = 400;
+    // The carousel position that puts card index at the middle of a view that wide.
+    static float CenterPosition(int index, float viewWidth);
     void SlideToCenter(bool transition);
     void SlideToItem(int index, bool transition);
     void UpdateAppearance(const ChapterItemData& data);

@@ -57,7 +57,7 @@ Engine::Image* Frame(Engine::Transform* parent, const char* name, Engine::Vector
 } // namespace
 
 void SongListScreen::Build() {
-    if (SongListView::Instance && SongListManager::Instance)
+    if (Engine::GameObject::Find(CanvasName))
         return;
     SongListItem::RegisterTemplate();
     DifficultyListItem::RegisterTemplate();
@@ -67,11 +67,14 @@ void SongListScreen::Build() {
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas(CanvasName);
     canvas->SetSortingOrder(10);
     Engine::GameObject* root = canvas->GetGameObject();
-    Engine::Transform* t = root->GetTransform();
+    // The root keeps the components awake; the panels hide and show the body.
+    Engine::GameObject* body = Engine::GameObject::CreateUI("Body", root->GetTransform());
+    Place(body, {0, 0}, {1, 1});
+    Engine::Transform* t = body->GetTransform();
     auto* view = root->AddComponent<SongListView>();
     auto* manager = root->AddComponent<SongListManager>();
     root->AddComponent<SongListRefresher>();
-    view->Canvases = {root};
+    view->Canvases = {body};
     view->MainBGMUri = "resources:///Music/ResultLoop";
     view->SecretIllustrationUri = "resources:///Songs/first_light/illustration";
 
@@ -146,20 +149,21 @@ void SongListScreen::Build() {
     // The chapter carousel.
     Engine::Canvas* chapterCanvas = Engine::UIFactory::CreateCanvas(ChapterCanvasName);
     chapterCanvas->SetSortingOrder(11);
-    Engine::GameObject* chapterRoot = chapterCanvas->GetGameObject();
-    auto* chapters = chapterRoot->AddComponent<ChapterManager>();
-    auto* chapterView = chapterRoot->AddComponent<ChapterView>();
+    Engine::GameObject* chapterCanvasRoot = chapterCanvas->GetGameObject();
+    auto* chapters = chapterCanvasRoot->AddComponent<ChapterManager>();
+    auto* chapterView = chapterCanvasRoot->AddComponent<ChapterView>();
+    Engine::GameObject* chapterRoot = Engine::GameObject::CreateUI("Body", chapterCanvasRoot->GetTransform());
+    Place(chapterRoot, {0, 0}, {1, 1});
     chapterView->Canvases = {chapterRoot};
     auto* carouselGo = Engine::GameObject::CreateUI("ChapterList", chapterRoot->GetTransform());
     Place(carouselGo, {0, 0.2f}, {1, 0.8f});
     auto* carousel = carouselGo->AddComponent<Tweska::Core::VexListView>();
     carousel->SetVertical(false);
-    carousel->SetSpacing(40);
+    carousel->SetSpacing(ChapterView::CardSpacing);
     carousel->SetItemTemplate(ChapterListItem::Template);
     chapters->ListView = carousel;
     chapters->Data = ChapterManager::CatalogueCards();
     chapters->AllSongs = General::Catalogue::BeatmapUtils::All();
-    chapters->FillList();
     chapterView->Progress =
         Text(chapterRoot->GetTransform(), "Progress", 32, {0.05f, 0.02f}, {0.4f, 0.18f});
     ButtonAt(chapterRoot->GetTransform(), "AllSongsButton", Translation::Lang::Get("SongList.AllSongs"), {1, 0}, {-170, 60},
