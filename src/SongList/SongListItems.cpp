@@ -177,8 +177,15 @@ void SongListItem::UpdateAppearance() {
     if (Met(song.UnlockConfig) && Met(chart->UnlockConfig)) {
         const auto scores = PlayerFile::PlayerFileScoreManager::Instance();
         const auto record = scores ? scores->GetRecord(chart->BeatmapID) : nullptr;
-        showGrade(record ? Util::GameRules::GradeIconUtils::GetLevelIcon(record->BestLevel, record->AchievedStatus)
-                         : nullptr);
+        std::shared_ptr<Engine::Sprite> icon;
+        if (record) {
+            try {
+                icon = Util::GameRules::GradeIconUtils::GetLevelIcon(record->BestLevel, record->AchievedStatus);
+            } catch (const std::exception& e) {
+                Engine::Log::Warning("Grade icon not loaded: {}", e.what());
+            }
+        }
+        showGrade(std::move(icon));
         return;
     }
     const GameLock::GameLockConfig::UnlockCondition* unmet = nullptr;
