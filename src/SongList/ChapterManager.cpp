@@ -233,8 +233,8 @@ void ChapterListItem::UpdateAppearance() {
     const auto* card = Binding().Get<ChapterItemData>();
     if (!card || !Title)
         return;
-    Title->SetText(Format::I18nUtils::Localize(card->Title));
-    SubTitle->SetText(Format::I18nUtils::Localize(card->SubTitle));
+    Title->SetText(LocalizeChapterText(card->Title));
+    SubTitle->SetText(LocalizeChapterText(card->SubTitle));
     LockIcon->SetActive(!card->CanEnter());
 }
 

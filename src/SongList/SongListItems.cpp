@@ -96,17 +96,17 @@ void SongListItem::RegisterTemplate() {
             background->SetColor({1, 1, 1, 0.08f});
             auto* item = root.AddComponent<SongListItem>();
             item->Background = background;
-            item->Title = AddLabel(root.GetTransform(), "Title", 36, {0.04f, 0.45f}, {0.8f, 1},
+            item->Title = AddLabel(root.GetTransform(), "Title", 36, {0.04f, 0.45f}, {0.72f, 1},
                                    Engine::TextAnchor::MiddleLeft);
-            item->Composer = AddLabel(root.GetTransform(), "Composer", 24, {0.04f, 0}, {0.8f, 0.45f},
+            item->Composer = AddLabel(root.GetTransform(), "Composer", 24, {0.04f, 0}, {0.72f, 0.45f},
                                       Engine::TextAnchor::MiddleLeft);
-            item->Difficulty = AddLabel(root.GetTransform(), "Difficulty", 44, {0.8f, 0}, {0.92f, 1},
+            item->Difficulty = AddLabel(root.GetTransform(), "Difficulty", 44, {0.72f, 0}, {0.84f, 1},
                                         Engine::TextAnchor::MiddleCenter);
             auto* grade = Engine::GameObject::CreateUI("Grade", root.GetTransform());
             auto* gradeRect = grade->GetRectTransform();
             gradeRect->SetAnchorMin({0.92f, 0.5f});
             gradeRect->SetAnchorMax({0.92f, 0.5f});
-            gradeRect->SetPivot({0, 0.5f});
+            gradeRect->SetPivot({0.5f, 0.5f});
             gradeRect->SetSizeDelta({80, 80});
             item->Grade = grade->AddComponent<Engine::Image>();
         },
@@ -129,7 +129,9 @@ float SongListItem::OpacityAt(float pos) {
 }
 
 void SongListItem::AdjustAppearance(float pos) {
-    const float alpha = OpacityAt(pos);
+    // The selected row keeps its full colour; the others fade away from the focus.
+    const bool selected = Animator().CurrentState() == static_cast<std::int32_t>(UIState::Selected);
+    const float alpha = selected ? 1.0f : OpacityAt(pos);
     for (Engine::Graphic* g : {static_cast<Engine::Graphic*>(Title), static_cast<Engine::Graphic*>(Difficulty),
                                static_cast<Engine::Graphic*>(Grade)})
         if (g)

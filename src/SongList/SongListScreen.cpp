@@ -119,15 +119,20 @@ void SongListScreen::Build() {
 
     // The song rows on the right.
     auto* listGo = Engine::GameObject::CreateUI("SongList", t);
-    Place(listGo, {0.56f, 0.02f}, {0.99f, 0.88f});
+    Place(listGo, {0.56f, 0.02f}, {0.99f, 0.86f});
     listGo->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.25f});
     auto* list = listGo->AddComponent<Tweska::Core::VexListView>();
     list->SetItemTemplate(SongListItem::Template);
-    list->SetSpacing(6);
+    // The selected row rests at the focus 0.45 of the list's height: SlideToSong puts a row
+    // 2 × (StartPadding + Spacing) below the top.
+    constexpr float spacing = 6;
+    SongListView::ListHeight = 1080 * 0.84f;
+    list->SetSpacing(spacing);
+    list->SetStartPadding((0.45f * SongListView::ListHeight - SongListItem::Height / 2) / 2 - spacing);
+    list->SetEndPadding(0.55f * SongListView::ListHeight - SongListItem::Height / 2);
     view->ListView = list;
     manager->ListView = list;
     manager->DifficultyListView = tabs;
-    SongListView::ListHeight = 1080 * 0.86f;
 
     ButtonAt(t, BackButton, Translation::Lang::Get("SongList.Back"), {0, 0}, {110, 50}, {180, 64})
         ->OnClick()

@@ -29,6 +29,14 @@ namespace SongList {
 
 using Util::EaseUtils;
 
+std::string LocalizeChapterText(const std::string& text) {
+    const std::string rendered = Format::I18nUtils::Localize(text);
+    if (rendered != text || text.empty() || text.find(' ') != std::string::npos)
+        return rendered;
+    const std::string looked = Translation::Lang::Get(text);
+    return looked == "{" + text + "}" || looked.empty() ? text : looked;
+}
+
 void UnlockPanel::RefreshVisibility() const {
     if (LockMark)
         LockMark->SetActive(Config && !Config->IsMeetRequirement());
@@ -149,7 +157,7 @@ void SongListView::RandomSong() {
 void SongListView::RefreshChapterTitle() {
     auto* manager = SongListManager::Instance;
     if (ChapterTitle && manager && manager->CurrentChapter)
-        ChapterTitle->SetText(Format::I18nUtils::Localize(manager->CurrentChapter->Title));
+        ChapterTitle->SetText(LocalizeChapterText(manager->CurrentChapter->Title));
 }
 
 void SongListView::ShowSongList() {

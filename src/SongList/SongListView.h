@@ -41,6 +41,10 @@ struct UnlockPanel {
     void ShowUnlockTip() const;
 };
 
+// A chapter's title or subtitle as shown: its localisation references rendered; a bare
+// localisation key (as the chapter data writes them) is looked up.
+std::string LocalizeChapterText(const std::string& text);
+
 class SongListView : public Engine::Behaviour {
 public:
     static inline SongListView* Instance = nullptr;

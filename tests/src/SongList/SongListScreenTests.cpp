@@ -8,6 +8,7 @@
 #include "src/SongList/SongListView.h"
 
 #include "LocalisationSupport.h"
+#include "ScreenSupport.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +34,7 @@
 
 namespace {
 
+using namespace SongListTestSupport;
 using General::Catalogue::BeatmapObject;
 using General::Catalogue::BeatmapUtils;
 using General::Catalogue::ChapterData;
@@ -41,45 +43,6 @@ using SongList::SongListData;
 using SongList::SongListHooks;
 using SongList::SongListManager;
 using SongList::SongListView;
-
-std::shared_ptr<GameLock::GameLockConfigGroup> Never() {
-    auto group = std::make_shared<GameLock::GameLockConfigGroup>();
-    group->Configs.push_back({{{GameLock::UnlockConditionType::Unreachable, {}}}});
-    return group;
-}
-
-std::shared_ptr<GameLock::GameLockConfigGroup> Open() {
-    return std::make_shared<GameLock::GameLockConfigGroup>();
-}
-
-struct ChartSpec {
-    std::string Difficulty;
-    std::string Value;
-    bool Hidden = false;  // HideBeforeUnlock with an unmet group
-    bool Locked = false;  // an unmet group
-    bool Redeem = false;  // a play needs a redeem
-};
-
-std::shared_ptr<BeatmapObject> MakeSong(const std::string& id, const std::string& title, std::vector<ChartSpec> charts) {
-    auto song = std::make_shared<BeatmapObject>();
-    song->SongID = id;
-    song->SharingMetaData.Title = title;
-    song->SharingMetaData.Composer = "Composer of " + title;
-    song->UnlockConfig = Open();
-    for (const auto& c : charts) {
-        BeatmapObject::DifficultyObject chart;
-        chart.BeatmapID = id + "-" + c.Difficulty;
-        chart.Difficulty = c.Difficulty;
-        chart.DifficultyValue = c.Value;
-        chart.MetaData = song->SharingMetaData;
-        chart.ReleaseStage = General::Catalogue::ReleaseStage::Release;
-        chart.HideBeforeUnlock = c.Hidden;
-        chart.UnlockConfig = c.Hidden || c.Locked ? Never() : Open();
-        chart.IsPlayCountNeedRedeem = c.Redeem;
-        song->Levels.push_back(chart);
-    }
-    return song;
-}
 
 struct Launch {
     std::string Chart;
