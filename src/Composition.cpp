@@ -127,6 +127,15 @@ void InstallSongListServices() {
         if (auto* view = SongList::SongListView::Instance)
             view->SetBGM(view->MainBGMUri, true);
     };
+    // The song-search link: the chapter's list, then the query through the search panel.
+    DeepLink::MainSceneDLHandler::Seams().OpenSongSearch = [](const std::string& chapterId, const std::string& query) {
+        if (auto* menu = MainScene::MainSceneUIController::Instance)
+            menu->PostOpenSongList(chapterId);
+        else
+            SongList::SongListScreen::Open(chapterId);
+        if (const auto& apply = SongList::SongListHooks::Current().ApplySearchQuery)
+            apply(query);
+    };
     auto& hooks = SongList::SongListHooks::Current();
     hooks.ShowMainMenu = [] {
         if (auto* menu = MainScene::MainSceneUIController::Instance)

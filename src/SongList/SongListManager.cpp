@@ -14,6 +14,7 @@
 #include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/SongList/SongDifficultyUtil.h"
 #include "src/SongList/SongListSelection.h"
+#include "src/SongList/SongListSortingUI.h"
 #include "src/SongList/SongListView.h"
 #include "src/SongList/SongTitleUtil.h"
 #include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
@@ -154,6 +155,8 @@ void SongListManager::LoadChapter(std::shared_ptr<Chapter> chapter) {
         SongListHooks::Current().ResetSearch();
         ApplySongList();
     }
+    if (auto* sorting = SongListSortingUI::Instance)
+        sorting->UpdateUI();
     int row = 0;
     if (ListView && !restore.empty()) {
         row = ListView->FindItemIndex([&](const Tweska::Core::VexListItemData& item) {

@@ -12,6 +12,7 @@
 #include "src/SongList/ChapterManager.h"
 #include "src/SongList/SongListItems.h"
 #include "src/SongList/SongListManager.h"
+#include "src/SongList/SongListSortingUI.h"
 #include "src/SongList/SongListView.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
@@ -143,6 +144,22 @@ void SongListScreen::Build() {
     ButtonAt(t, RandomButton, Translation::Lang::Get("SongList.Random"), {1, 1}, {-170, -60}, {220, 64})
         ->OnClick()
         .Subscribe([view] { view->RandomSong(); });
+
+    // The sort control: the mode button with its label, and the direction button with its arrow.
+    auto* sorting = root->AddComponent<SongListSortingUI>();
+    Engine::Button* mode = ButtonAt(t, SortModeButton, "", {1, 1}, {-670, -60}, {260, 64});
+    sorting->Label = mode->GetGameObject()->GetComponentInChildren<Engine::Label>();
+    mode->OnClick().Subscribe([sorting] { sorting->SwitchSortMode(); });
+    Engine::Button* reverse = ButtonAt(t, SortReverseButton, "\xE2\x96\xB2", {1, 1}, {-890, -60}, {80, 64});
+    sorting->Arrow = reverse->GetGameObject()->GetComponentInChildren<Engine::Label>()->GetGameObject()->GetTransform();
+    reverse->OnClick().Subscribe([sorting] { sorting->ReverseSorting(); });
+
+    // The clock and the quit button.
+    Engine::Label* clock = Text(t, "Clock", 28, {0.34f, 0.9f}, {0.44f, 0.98f}, Engine::TextAnchor::MiddleLeft);
+    root->AddComponent<TimeUpdate>()->Text = clock;
+    ButtonAt(t, "QuitButton", Translation::Lang::Get("SongList.Quit"), {1, 0}, {-110, 50}, {180, 64})
+        ->OnClick()
+        .Subscribe([] { LeaveGame::QuitGame(); });
 
     auto* black = Engine::GameObject::CreateUI("BlackPanel", t);
     Place(black, {0, 0}, {1, 1});

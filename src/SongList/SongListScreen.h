@@ -14,6 +14,8 @@ struct SongListScreen {
     static constexpr const char* BackButton = "BackButton";
     static constexpr const char* ChaptersButton = "ChaptersButton";
     static constexpr const char* RandomButton = "RandomButton";
+    static constexpr const char* SortModeButton = "SortModeButton";
+    static constexpr const char* SortReverseButton = "SortReverseButton";
 
     // Builds the screen in the active scene when it is not there yet.
     static void Build();

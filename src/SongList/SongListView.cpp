@@ -2,6 +2,7 @@
 #include "src/SongList/SongListView.h"
 
 #include "engine/content/Assets.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -274,6 +275,26 @@ void SongListView::Update() {
         BlackPanel->SetColor({0, 0, 0, fade_ == Fade::Enter ? 1 - p : p});
     if (fadeElapsed_ >= duration)
         FinishFade();
+}
+
+std::string TimeUpdate::Format(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[8];
+    std::strftime(text, sizeof text, "%H:%M", &local);
+    return text;
+}
+
+void TimeUpdate::Update() {
+    if (!Text)
+        return;
+    const std::string now = Format(std::time(nullptr));
+    if (Text->Text() != now)
+        Text->SetText(now);
+}
+
+void LeaveGame::QuitGame() {
+    Engine::Application::Quit(0);
 }
 
 } // namespace SongList

@@ -9,6 +9,7 @@
 #include "src/GameLock/Texts/GameLockTexts.h"
 #include "src/SongList/SongListPreview.h"
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,6 +131,21 @@ private:
     float volumeFrom_ = 0, volumeTo_ = 0, volumeElapsed_ = FadeSeconds;
     bool volumeFading_ = false;
     std::shared_ptr<Corvik::Images::Veximg> lastBackground_, lastIllustration_;
+};
+
+// The screen's clock: the local time "HH:mm", written only when it changes.
+class TimeUpdate : public Engine::Behaviour {
+public:
+    Engine::Label* Text = nullptr;
+    static std::string Format(std::time_t time);
+
+protected:
+    void Update() override;
+};
+
+// The quit button: ends the game with exit code 0.
+struct LeaveGame {
+    static void QuitGame();
 };
 
 } // namespace SongList

@@ -5,6 +5,7 @@
 #include "src/SongList/SongListItems.h"
 #include "src/SongList/SongListManager.h"
 #include "src/SongList/SongListScreen.h"
+#include "src/SongList/SongListSortingUI.h"
 #include "src/SongList/SongListView.h"
 
 #include "LocalisationSupport.h"
@@ -281,6 +282,33 @@ TEST_F(SongListScreenTest, RowsShowTheCurrentDifficultyVeiledSongsAndMissingChar
     const std::pair<float, float> opacity[] = {{0.45f, 1.0f}, {0.95f, 0.2f}, {-0.05f, 0.2f}, {0.7f, 0.6f}};
     for (const auto& [pos, alpha] : opacity)
         EXPECT_NEAR(SongList::SongListItem::OpacityAt(pos), alpha, 1e-5) << pos;
+}
+
+TEST_F(SongListScreenTest, SortButtonsCycleTheModeFlipTheOrderAndKeepTheSong) {
+    Open("Single");
+    Pick(alpha_, "Sprinkle");
+    auto* sorting = SongList::SongListSortingUI::Instance;
+    ASSERT_NE(sorting, nullptr);
+    auto order = [&] {
+        std::string titles;
+        for (const auto& item : manager_->ListView->Items())
+            titles += item.Get<SongListData>()->Info->SongID + " ";
+        return titles;
+    };
+    EXPECT_EQ(order(), "gamma alpha ") << "chapter order";
+    sorting->SwitchSortMode();
+    EXPECT_EQ(Preference("Single")->SongListSorting, 1) << "saved";
+    EXPECT_EQ(sorting->Label->Text(), "Title");
+    EXPECT_EQ(order(), "alpha gamma ");
+    sorting->ReverseSorting();
+    EXPECT_TRUE(Preference("Single")->ReverseSongListSorting);
+    EXPECT_EQ(order(), "gamma alpha ");
+    EXPECT_EQ(manager_->ListView->SelectedIndex(), 1) << "the current song stays selected";
+    sorting->Enabled = false; // a search query is in force
+    sorting->SwitchSortMode();
+    sorting->UpdateUI();
+    EXPECT_EQ(Preference("Single")->SongListSorting, 1);
+    EXPECT_EQ(sorting->Label->Text(), Translation::Lang::Get("SortMode.ByRelevance"));
 }
 
 TEST_F(SongListScreenTest, TappingARowThenItsTabTwiceStartsThatChart) {
