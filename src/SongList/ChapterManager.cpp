@@ -10,6 +10,7 @@
 #include "src/Format/I18nUtils.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/Model/PlayerFileModel.h"
+#include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/SongList/SongListManager.h"
@@ -131,6 +132,8 @@ void ChapterView::Show() {
             list->Select(std::max(index, 0), false);
         SlideToCenter(false);
         firstOpen_ = false;
+        PlatformControl::WindowTitleManager::Instance().SetTitleState(
+            PlatformControl::WindowTitleState::ChapterListLoading);
     }
 }
 

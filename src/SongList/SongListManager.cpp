@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/Configurations/ConfigurationDaemon.h"
@@ -10,6 +11,7 @@
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/Model/PlayerFileModel.h"
+#include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/SongList/SongDifficultyUtil.h"
@@ -21,6 +23,7 @@
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
+#include "src/Util/EaseUtils.h"
 #include "src/Util/GameRules/GradeIconUtils.h"
 
 #include <fmt/format.h>
@@ -58,6 +61,18 @@ void SetShown(Engine::GameObject* go, bool shown) {
 
 void SongListManager::Awake() {
     Instance = this;
+}
+
+void SongListManager::Update() {
+    if (!countUp_.Running)
+        return;
+    countUp_.Elapsed = std::min(CountUpSeconds, countUp_.Elapsed + Engine::Time::DeltaTime());
+    const float p = Util::EaseUtils::GetEasedProgress(countUp_.Elapsed / CountUpSeconds, Util::EaseUtils::EaseType::In,
+                                                      Util::EaseUtils::EasePress::Quad);
+    SetBestScoreAniHelper(countUp_.FromScore +
+                          static_cast<std::int64_t>(std::llround(static_cast<double>(countUp_.ToScore - countUp_.FromScore) * p)));
+    SetBestAccAniHelper(countUp_.FromAcc + (countUp_.ToAcc - countUp_.FromAcc) * p);
+    countUp_.Running = countUp_.Elapsed < CountUpSeconds;
 }
 
 void SongListManager::OnDestroy() {
@@ -169,6 +184,7 @@ void SongListManager::LoadChapter(std::shared_ptr<Chapter> chapter) {
         ListView->Select(row, false);
     SlideToCurrentSong(true);
     SetRainIntensity();
+    PlatformControl::WindowTitleManager::Instance().SetTitleState(PlatformControl::WindowTitleState::SongListLoaded);
 }
 
 bool SongListManager::IsDifficultyDependentSort() const {
@@ -371,17 +387,19 @@ void SongListManager::ShowBestRecord(const Chart& level) {
                 Engine::Log::Error("Grade icon not shown: {}", e.what());
             }
         }
-        SetBestScoreAniHelper(record->BestScore);
-        SetBestAccAniHelper(static_cast<float>(record->BestAccuracy));
+        // Count up from the shown values over 0.25 s.
+        countUp_ = {displayScore_, record->BestScore, displayAcc_, static_cast<float>(record->BestAccuracy), 0, true};
         const auto& st = record->AchievedStatus;
         const bool ap = std::find(st.begin(), st.end(), Model::SummaryStatus::AllPerfect) != st.end() ||
                         std::find(st.begin(), st.end(), Model::SummaryStatus::RhythmOfRain) != st.end();
         SetShown(view->APScore ? view->APScore->GetGameObject() : nullptr, ap);
     } else if (!CurrentSongLocked && CurrentSongRevealed) {
+        countUp_.Running = false;
         SetText(view->BestScore, Translation::Lang::Get("Song.UnPlayed"));
         SetText(view->BestAccuracy, Format::I18nUtils::ToPercentString(0.0f));
         SetShown(grade ? grade->GetGameObject() : nullptr, false);
     } else {
+        countUp_.Running = false;
         SetText(view->BestScore, Translation::Lang::Get("Song.Locked"));
         SetText(view->BestAccuracy, "");
         SetShown(grade ? grade->GetGameObject() : nullptr, false);

@@ -106,14 +106,24 @@ public:
     // Raised after each applied selection (tests and the screen's own panels).
     Engine::Event<>& OnSelectionApplied() { return onSelectionApplied_; }
 
+    static constexpr float CountUpSeconds = 0.25f;
+
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    struct CountUp {
+        std::int64_t FromScore = 0, ToScore = 0;
+        float FromAcc = 0, ToAcc = 0;
+        float Elapsed = 0;
+        bool Running = false;
+    };
     void ShowBestRecord(const Chart& level);
     bool IsDifficultyDependentSort() const;
 
+    CountUp countUp_;
     std::int64_t displayScore_ = 0;
     float displayAcc_ = 0;
     std::string lastIllustrationUri_;

@@ -259,7 +259,13 @@ TEST_F(SongListScreenTest, HiddenSongsShowMarksAndRecordsCountUp) {
     PlayerFile::PlayerFileScoreManager::Initialize(std::make_shared<Model::SongRecordList>(), v3);
     Pick(alpha_, "Sprinkle");
     EXPECT_EQ(Text(view_->Title), "Alpha");
+    Engine::Application::Step();
+    const std::string counting = Text(view_->BestScore);
+    EXPECT_NE(counting, "0987654") << "counts up";
+    for (int i = 0; i < 16; ++i) // 0.25 s
+        Engine::Application::Step();
     EXPECT_EQ(Text(view_->BestScore), "0987654");
+    EXPECT_EQ(Text(view_->BestAccuracy), "95.00%");
     EXPECT_TRUE(view_->Grade->GetGameObject()->ActiveSelf());
 }
 
