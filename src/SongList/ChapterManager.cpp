@@ -2,6 +2,7 @@
 #include "src/SongList/ChapterManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Image.h"
@@ -13,13 +14,17 @@
 #include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/GameLock/Texts/GameLockTexts.h"
+#include "src/SongList/SongListHooks.h"
 #include "src/SongList/SongListManager.h"
+#include "src/Translation/LanguageManager.h"
 #include "src/SongList/SongListView.h"
 #include "src/Tweska/Core/VexListView.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace SongList {
 
@@ -100,6 +105,30 @@ void ChapterManager::RecordSelection(const ChapterItemData& data) {
 
 void ChapterView::Awake() {
     Instance = this;
+    ChapterListItem::LockIndex = -1;
+}
+
+int ChapterView::WheelTarget(int selected, int count, float x) {
+    if (count <= 0)
+        return -1;
+    const int target = x > 0 ? selected - 1 : selected + 1;
+    return ((target % count) + count) % count;
+}
+
+void ChapterView::Update() {
+    if (Canvases.empty() || !Canvases[0] || !Canvases[0]->ActiveInHierarchy())
+        return;
+    const float x = Engine::Input::MouseScrollDelta().x;
+    auto* manager = ChapterManager::Instance;
+    if (x == 0 || !manager || !manager->ListView)
+        return;
+    auto* list = manager->ListView;
+    const int target = WheelTarget(list->SelectedIndex(), static_cast<int>(list->Items().size()), x);
+    if (target < 0)
+        return;
+    ChapterListItem::LockIndex = target;
+    list->Select(target, false);
+    SlideToCenter(true);
 }
 
 void ChapterView::OnDestroy() {
@@ -216,20 +245,66 @@ void ChapterListItem::RegisterTemplate() {
             rect->SetAnchorMax({0, 0.5f});
             rect->SetPivot({0, 0.5f});
             rect->SetSizeDelta({Width, 480});
-            root.AddComponent<Engine::Image>()->SetColor({1, 1, 1, 0.12f});
+            root.AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0});
+            // The body moves sideways; the root stays where the carousel puts it.
+            auto* body = Engine::GameObject::CreateUI("Body", root.GetTransform());
+            body->GetRectTransform()->SetAnchorMin({0, 0});
+            body->GetRectTransform()->SetAnchorMax({1, 1});
+            body->GetRectTransform()->SetSizeDelta({0, 0});
+            body->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 0.12f});
             auto* item = root.AddComponent<ChapterListItem>();
-            item->Title = Engine::UIFactory::CreateLabel(root.GetTransform(), "", 40);
+            item->Body = body->GetRectTransform();
+            item->Title = Engine::UIFactory::CreateLabel(body->GetTransform(), "", 40);
             item->Title->SetAlignment(Engine::TextAnchor::MiddleCenter);
             item->Title->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, 40});
-            item->SubTitle = Engine::UIFactory::CreateLabel(root.GetTransform(), "", 24);
+            item->SubTitle = Engine::UIFactory::CreateLabel(body->GetTransform(), "", 24);
             item->SubTitle->SetAlignment(Engine::TextAnchor::MiddleCenter);
             item->SubTitle->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, -30});
-            item->LockIcon = Engine::GameObject::CreateUI("Lock", root.GetTransform());
+            item->LockIcon = Engine::GameObject::CreateUI("Lock", body->GetTransform());
             item->LockIcon->GetRectTransform()->SetSizeDelta({64, 64});
             item->LockIcon->GetRectTransform()->SetAnchoredPosition({0, -140});
             item->LockIcon->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 0.8f});
         },
         true);
+}
+
+float ChapterListItem::BodyOffset(float pos, float spaceFactor) {
+    const float a = std::abs(pos - 0.5f);
+    float c = std::pow(std::max(0.0f, 1 - 2 * a), 1.5f);
+    if (!std::isfinite(c))
+        c = 0;
+    c = std::clamp(c, 0.0f, 1.0f);
+    float offset = 90 * c * spaceFactor;
+    if (InCenterWindow(pos))
+        offset *= a / 0.06f;
+    return pos < 0.5f ? offset : -offset;
+}
+
+void ChapterListItem::AdjustAppearance(float leading) {
+    // The list reports the card's leading edge; the looks follow its middle.
+    auto* list = ParentListView();
+    const float view = list ? list->GetGameObject()->GetRectTransform()->GetRect().width : 0;
+    const float pos = view > 0 ? leading + Width / 2 / view : leading;
+    const bool selected = Animator().CurrentState() == static_cast<std::int32_t>(UIState::Selected);
+    const float a = std::abs(pos - 0.5f);
+    const float c = std::clamp(std::pow(std::max(0.0f, 1 - 2 * a), 1.5f), 0.0f, 1.0f);
+    const float o = 0.7f * c + 0.3f;
+    if (Title)
+        Title->SetColor({1, 1, 1, o});
+    if (SubTitle)
+        SubTitle->SetColor({1, 1, 1, o * 0.75f});
+    if (Body)
+        Body->SetAnchoredPosition({BodyOffset(pos, selected ? 0.0f : 1.0f), 0});
+    // The card that passes the centre takes the selection; while the carousel travels to a card,
+    // only that card may.
+    if (!list || !InCenterWindow(pos))
+        return;
+    if (list->SelectedIndex() == Index()) {
+        if (LockIndex == Index())
+            LockIndex = -1;
+    } else if (LockIndex == -1 || LockIndex == Index()) {
+        list->Select(Index(), false);
+    }
 }
 
 void ChapterListItem::UpdateAppearance() {
@@ -250,13 +325,21 @@ void ChapterListItem::OnSelect(Engine::PointerEventData* pointerEvent) {
     auto* manager = ChapterManager::Instance;
     if (list && manager && list->SelectedIndex() == Index()) {
         manager->RecordSelection(card);
-        if (!card.CanEnter())
+        if (!card.CanEnter()) {
+            // What the chapter asks of the player.
+            if (const auto& show = SongListHooks::Current().ShowMessage; show && card.EnterConfig) {
+                const GameLock::GameLockContext context{GameLock::GameLockContext::SourceType::Chapter, std::nullopt};
+                show(Translation::Lang::Get("nouns.general.info"), GameLock::RequirementText(*card.EnterConfig, &context), {});
+            }
             return;
+        }
         manager->LoadChapter(card.Data);
         return;
     }
-    if (pointerEvent && ChapterView::Instance)
+    if (pointerEvent && ChapterView::Instance) {
+        LockIndex = Index();
         ChapterView::Instance->SlideToItem(Index(), true);
+    }
     if (ChapterView::Instance)
         ChapterView::Instance->UpdateAppearance(card);
 }

@@ -15,6 +15,7 @@
 namespace Engine {
 class GameObject;
 class Label;
+class RectTransform;
 } // namespace Engine
 namespace Tweska::Core {
 class VexListView;
@@ -79,9 +80,13 @@ public:
     void UpdateAppearance(const ChapterItemData& data);
     // "cleared/total", "full combo/total", "all perfect/total" of the chapter at the current difficulty.
     static std::string ProgressText(const General::Catalogue::ChapterData& data, const std::string& difficulty);
+    // The card a horizontal wheel step x leads to: the previous one for x > 0, else the next,
+    // wrapped around count cards.
+    static int WheelTarget(int selected, int count, float x);
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -91,6 +96,15 @@ private:
 
 class ChapterListItem : public Tweska::Core::VexListViewItem {
 public:
+    // The card the carousel travels to after a tap or a wheel step; -1 while it drifts.
+    static inline int LockIndex = -1;
+    // Whether the card at pos (0.5 at the centre) is inside the window where it takes the selection.
+    static bool InCenterWindow(float pos) { return pos >= 0.44f && pos <= 0.56f; }
+    // The sideways offset of a card's body at pos (toward the centre), for spaceFactor 1.
+    static float BodyOffset(float pos, float spaceFactor);
+    Engine::RectTransform* Body = nullptr;
+    float SpaceFactor = 1;
+    void AdjustAppearance(float pos) override;
     static constexpr const char* Template = "SongList/ChapterListItem";
     static constexpr float Width = 360;
     static void RegisterTemplate();

@@ -354,6 +354,23 @@ TEST(ChapterCarouselTest, CardsListedByTheirLockAndProgressCounts) {
     EXPECT_TRUE(open.IsListed()) << "no group: met";
     EXPECT_TRUE(open.CanEnter());
 
+    // The wheel: x > 0 goes back, otherwise on, wrapped around the cards.
+    const struct {
+        int selected, count;
+        float x;
+        int target;
+    } wheel[] = {{0, 4, -1, 1}, {0, 4, 1, 3}, {3, 4, -1, 0}, {2, 4, 0.5f, 1}, {0, 1, -1, 0}, {0, 0, 1, -1}};
+    for (const auto& w : wheel)
+        EXPECT_EQ(SongList::ChapterView::WheelTarget(w.selected, w.count, w.x), w.target) << w.selected << " " << w.x;
+    // The body moves toward the centre by up to 90, eased down to 0 inside the centre window.
+    const std::pair<float, float> body[] = {{0.5f, 0}, {0.44f, 90 * std::pow(0.88f, 1.5f)}, {0.47f, 90 * std::pow(0.94f, 1.5f) * 0.5f},
+                                            {0.3f, 90 * std::pow(0.6f, 1.5f)}, {0.7f, -90 * std::pow(0.6f, 1.5f)}, {1.2f, 0}};
+    for (const auto& [pos, offset] : body)
+        EXPECT_NEAR(SongList::ChapterListItem::BodyOffset(pos, 1), offset, 1e-3) << pos;
+    EXPECT_FLOAT_EQ(SongList::ChapterListItem::BodyOffset(0.3f, 0), 0) << "the selected card's space closes";
+    EXPECT_FALSE(SongList::ChapterListItem::InCenterWindow(0.43f));
+    EXPECT_TRUE(SongList::ChapterListItem::InCenterWindow(0.56f));
+
     // Card k sits in the middle of the view: 40 + 400 k + position = (width - 360) / 2.
     EXPECT_FLOAT_EQ(SongList::ChapterView::CenterPosition(0, 1920), 740);
     EXPECT_FLOAT_EQ(SongList::ChapterView::CenterPosition(2, 1920), -60);
