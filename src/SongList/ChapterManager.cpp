@@ -19,7 +19,9 @@
 #include "src/SongList/SongListManager.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/SongList/SongListView.h"
+#include "src/Tweska/CodeGen/UIMembers.h"
 #include "src/Tweska/Core/VexListView.h"
+#include "src/Tweska/Core/VexStateAnimatorExtension.h"
 
 #include <fmt/format.h>
 
@@ -185,7 +187,7 @@ void ChapterView::BeginSongListView() {
 }
 
 float ChapterView::CenterPosition(int index, float viewWidth) {
-    return static_cast<float>(index) * -CardStep + (viewWidth - ChapterListItem::Width) / 2 - CardSpacing;
+    return static_cast<float>(index) * -CardStep + (viewWidth - ChapterListItem::Width) / 2;
 }
 
 void ChapterView::SlideToItem(int index, bool transition) {
@@ -251,9 +253,11 @@ void ChapterListItem::RegisterTemplate() {
             body->GetRectTransform()->SetAnchorMin({0, 0});
             body->GetRectTransform()->SetAnchorMax({1, 1});
             body->GetRectTransform()->SetSizeDelta({0, 0});
-            body->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 0.12f});
+            auto* look = body->AddComponent<Engine::Image>();
+            look->SetColor({1, 1, 1, 0.12f});
             auto* item = root.AddComponent<ChapterListItem>();
             item->Body = body->GetRectTransform();
+            item->Look = look;
             item->Title = Engine::UIFactory::CreateLabel(body->GetTransform(), "", 40);
             item->Title->SetAlignment(Engine::TextAnchor::MiddleCenter);
             item->Title->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, 40});
@@ -288,7 +292,7 @@ void ChapterListItem::AdjustAppearance(float leading) {
     const bool selected = Animator().CurrentState() == static_cast<std::int32_t>(UIState::Selected);
     const float a = std::abs(pos - 0.5f);
     const float c = std::clamp(std::pow(std::max(0.0f, 1 - 2 * a), 1.5f), 0.0f, 1.0f);
-    const float o = 0.7f * c + 0.3f;
+    const float o = selected ? 1.0f : 0.7f * c + 0.3f;
     if (Title)
         Title->SetColor({1, 1, 1, o});
     if (SubTitle)
@@ -305,6 +309,18 @@ void ChapterListItem::AdjustAppearance(float leading) {
     } else if (LockIndex == -1 || LockIndex == Index()) {
         list->Select(Index(), false);
     }
+}
+
+Tweska::Core::VexStateParameters ChapterListItem::ConfigDefaultState() {
+    using Tweska::Members::Image;
+    return {Tweska::Core::VexState(Look, Image::Color, Engine::Color{1, 1, 1, 0.12f}, Tweska::Core::EaseFunction::Back,
+                                   Tweska::Core::EaseType::Out)};
+}
+
+Tweska::Core::VexStateParameters ChapterListItem::ConfigSelectedState() {
+    using Tweska::Members::Image;
+    return {Tweska::Core::VexState(Look, Image::Color, Engine::Color{0.45f, 0.6f, 0.75f, 0.55f},
+                                   Tweska::Core::EaseFunction::Quad, Tweska::Core::EaseType::In)};
 }
 
 void ChapterListItem::UpdateAppearance() {

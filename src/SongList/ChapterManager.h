@@ -14,6 +14,7 @@
 
 namespace Engine {
 class GameObject;
+class Image;
 class Label;
 class RectTransform;
 } // namespace Engine
@@ -103,7 +104,10 @@ public:
     // The sideways offset of a card's body at pos (toward the centre), for spaceFactor 1.
     static float BodyOffset(float pos, float spaceFactor);
     Engine::RectTransform* Body = nullptr;
+    Engine::Image* Look = nullptr;
     float SpaceFactor = 1;
+    Tweska::Core::VexStateParameters ConfigDefaultState() override;
+    Tweska::Core::VexStateParameters ConfigSelectedState() override;
     void AdjustAppearance(float pos) override;
     static constexpr const char* Template = "SongList/ChapterListItem";
     static constexpr float Width = 360;

@@ -176,6 +176,9 @@ void SongListScreen::Build() {
     auto* chapterView = chapterCanvasRoot->AddComponent<ChapterView>();
     Engine::GameObject* chapterRoot = Engine::GameObject::CreateUI("Body", chapterCanvasRoot->GetTransform());
     Place(chapterRoot, {0, 0}, {1, 1});
+    chapterRoot->AddComponent<Engine::Image>()->SetColor({0.05f, 0.07f, 0.12f, 1});
+    Text(chapterRoot->GetTransform(), "ChapterListTitle", 44, {0.03f, 0.88f}, {0.5f, 0.98f})
+        ->SetText(Translation::Lang::Get("SongList.Chapters"));
     chapterView->Canvases = {chapterRoot};
     auto* carouselGo = Engine::GameObject::CreateUI("ChapterList", chapterRoot->GetTransform());
     Place(carouselGo, {0, 0.2f}, {1, 0.8f});

@@ -1,6 +1,7 @@
 // The song-selection screen drawn through OpenGL at 1280 × 720 and saved as a PNG: the jacket and
 // background of the selected song, its difficulty tabs, the rows with their level labels, and a
 // locked row with its lock mark. Skipped when no OpenGL context can be made.
+#include "src/SongList/ChapterManager.h"
 #include "src/SongList/SongListItems.h"
 #include "src/SongList/SongListManager.h"
 #include "src/SongList/SongListScreen.h"
@@ -135,6 +136,36 @@ TEST_F(SongListPicture, JacketTabsRowsAndALockedRow) {
     // The jacket (not the grey background) at the jacket frame's centre: 30 % across, 42 % down.
     const auto jacket = captured.At(static_cast<int>(captured.width * 0.3), static_cast<int>(captured.height * 0.58));
     EXPECT_FALSE(TestSupport::Near(jacket, {59, 59, 59, 255}, 4)) << "artwork, not the bare background";
+}
+
+TEST_F(SongListPicture, ChapterCarouselWithTheSavedChapterInTheMiddle) {
+    auto first = MakeSong("first", "First Light", {{"Drizzle", "1"}});
+    Art(*first, "first_light");
+    auto chapter = [&](const char* id, const char* title, const char* sub) {
+        return std::make_shared<ChapterData>(ChapterData{title, sub, id, {first}});
+    };
+    General::Catalogue::BeatmapUtils::Initialize({chapter("All", "chapter.all.title", "chapter.all.subtitle"),
+                                                  chapter("Single", "chapter.single.title", "chapter.single.subtitle"),
+                                                  chapter("Garden", "chapter.garden.title", "chapter.garden.subtitle")});
+    PlayerFile::PlayerFile::Instance()->LastSelectChapterID = "Single";
+    SongList::SongListScreen::Build();
+    Engine::Application::Step();
+    SongList::SongListScreen::Open("All");
+    for (int i = 0; i < 40; ++i)
+        Engine::Application::Step();
+    SongList::SongListView::Instance->OpenChapterList();
+    PixelImage captured;
+    for (int i = 0; i < 60; ++i) {
+        if (i == 59)
+            Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
+        Engine::Application::Step();
+    }
+    ASSERT_GT(captured.width, 0);
+    captured.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "chapter-carousel.png");
+    auto* chapters = SongList::ChapterManager::Instance;
+    ASSERT_NE(chapters, nullptr);
+    ASSERT_EQ(chapters->ListView->SelectedIndex(), 1) << "the saved chapter";
+    EXPECT_FALSE(SongList::SongListView::Instance->IsInSongList);
 }
 
 } // namespace

@@ -371,9 +371,9 @@ TEST(ChapterCarouselTest, CardsListedByTheirLockAndProgressCounts) {
     EXPECT_FALSE(SongList::ChapterListItem::InCenterWindow(0.43f));
     EXPECT_TRUE(SongList::ChapterListItem::InCenterWindow(0.56f));
 
-    // Card k sits in the middle of the view: 40 + 400 k + position = (width - 360) / 2.
-    EXPECT_FLOAT_EQ(SongList::ChapterView::CenterPosition(0, 1920), 740);
-    EXPECT_FLOAT_EQ(SongList::ChapterView::CenterPosition(2, 1920), -60);
+    // Card k sits in the middle of the view: 400 k + position = (width - 360) / 2.
+    EXPECT_FLOAT_EQ(SongList::ChapterView::CenterPosition(0, 1920), 780);
+    EXPECT_FLOAT_EQ(SongList::ChapterView::CenterPosition(2, 1920), -20);
 
     TestSupport::TempFolder folder("chapter-progress");
     auto song = MakeSong("s", "S", {{"Drizzle", "1"}, {"Sprinkle", "2"}});
