@@ -55,7 +55,11 @@ void Decode(std::shared_ptr<JuceKSOSourcePlayer> player, Engine::CancellationTok
         }
         player->DecodeFullSong(token);
     } catch (const std::exception& e) {
-        Engine::Log::Error("Preview music failed: {}", e.what());
+        // A player released by a newer selection between two checks ends here too.
+        if (token.IsCancellationRequested())
+            Engine::Log::Info("canceled: {}", e.what());
+        else
+            Engine::Log::Error("Preview music failed: {}", e.what());
     }
 }
 
