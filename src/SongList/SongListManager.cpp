@@ -448,9 +448,22 @@ void SongListManager::StartPlay() {
         Engine::Log::Info("Song {} is not revealed yet", CurrentSong && CurrentSong->Info ? CurrentSong->Info->SongID : "");
         return;
     }
-    // With SweetDream on and allowed the character screen would come first; the game has no
-    // characters, so the play starts directly.
+    if (SweetDreamAllowed()) {
+        // The character screen would come first; the game has no characters, so the play
+        // starts directly.
+        Engine::Log::Info("SweetDream is on: no character screen in this game, the play starts");
+    }
     LaunchPlayByCurrentSongList();
+}
+
+bool SongListManager::SweetDreamAllowed() {
+    if (!Modifiers::ModifierManager::IsOn(Modifiers::Modifier::SweetDream))
+        return false;
+    const auto& forbidden = SongListHooks::Current().ForbiddenModifiers;
+    if (!forbidden)
+        return true;
+    const auto list = forbidden();
+    return std::find(list.begin(), list.end(), Modifiers::Modifier::SweetDream) == list.end();
 }
 
 void SongListManager::LaunchPlayByCurrentSongList() {

@@ -93,6 +93,8 @@ public:
     // Start of play of the selected chart.
     void StartPlay();
     void LaunchPlayByCurrentSongList();
+    // SweetDream is on and the selected chart does not forbid it (the modifier panel's list).
+    static bool SweetDreamAllowed();
     // The play-count redeem gate: true lets the launch go on. Offline (no cloud account) it says
     // "song.redeem.offline" and refuses.
     bool RedeemPlayCount(const Chart& level);

@@ -211,8 +211,14 @@ TEST_F(SongListScreenTest, SecondChoiceStartsOnePlayAndTheGuardHoldsUntilALaunch
     EXPECT_TRUE(launches_.empty());
     EXPECT_FALSE(manager_->StartGuard().InProgress()) << "a launch that throws clears the guard";
     failLaunch_ = false;
+    // SweetDream on: allowed unless the modifier panel's list forbids it; the play starts either way.
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::SweetDream, true);
+    EXPECT_TRUE(SongListManager::SweetDreamAllowed());
+    SongListHooks::Current().ForbiddenModifiers = [] { return std::vector{Modifiers::Modifier::SweetDream}; };
+    EXPECT_FALSE(SongListManager::SweetDreamAllowed());
     Pick(alpha_, "Sprinkle");
     Pick(alpha_, "Sprinkle");
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::SweetDream, false);
     ASSERT_EQ(launches_.size(), 1u) << "one launch at a time";
     EXPECT_EQ(launches_[0].Chart, "alpha-Sprinkle");
     EXPECT_TRUE(view_->DisableKsoDisposing) << "the preview player goes to the play";
