@@ -35,6 +35,13 @@
 #include "src/Ranking/Screens/ResultScreens.h"
 #include "src/Searching/Indexing/SearchingConfiguration.h"
 #include "src/ScenesControl/Cutscene.h"
+#include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/SongList/SongListHooks.h"
+#include "src/SongList/SongListScreen.h"
+#include "src/SongList/SongListView.h"
+#include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
+#include "src/Translation/LanguageManager.h"
+#include "src/UI/MessageBox.h"
 #include "src/Settings/SettingsBoostrapper.h"
 #include "src/Settings/SettingsServices.h"
 #include "src/Settings/SettingsView.h"
@@ -45,6 +52,7 @@ namespace Orvane {
 namespace {
 
 constexpr const char* TutorialChart = Components::SettingSceneQuitBtn::TutorialChart;
+constexpr const char* MainMenuPlayButton = "PlayButton";
 
 ScenesControl::LoadingArgs LoadingFor(DeepLink::LinkLoading loading) {
     return loading == DeepLink::LinkLoading::BlackLoading ? ScenesControl::LoadingArgs::BlackLoading()
@@ -69,8 +77,7 @@ void LaunchChart(const std::string& chartId, const std::string& previous) {
     }
 }
 
-// "MainScene": the main menu. The song list behind it is wired by the song-selection screens
-// (MainScene::SongListSeams); until then the menu shows its name only.
+// "MainScene": the main menu with its play button, and the song-selection screens behind it.
 void RegisterMainScene() {
     Engine::SceneManager::RegisterScene("MainScene", [](Engine::Scene) {
         Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("MainSceneUI");
@@ -81,12 +88,78 @@ void RegisterMainScene() {
         panel->GetRectTransform()->SetSizeDelta({0, 0});
         auto* image = panel->AddComponent<Engine::Image>();
         image->SetColor({0, 0, 0, 0});
+        image->SetRaycastTarget(false);
         Engine::Label* label = Engine::UIFactory::CreateLabel(root->GetTransform(), "Orvane", 64);
         label->SetAlignment(Engine::TextAnchor::MiddleCenter);
         auto* controller = root->AddComponent<MainScene::MainSceneUIController>();
         controller->CanvasObject = root;
         controller->Panel = image;
+        Engine::Button* play = Engine::UIFactory::CreateButton(root->GetTransform(), Translation::Lang::Get("MainMenu.Play"));
+        play->GetGameObject()->SetName(MainMenuPlayButton);
+        auto* rect = play->GetGameObject()->GetRectTransform();
+        rect->SetAnchorMin({0.5f, 0.25f});
+        rect->SetAnchorMax({0.5f, 0.25f});
+        rect->SetSizeDelta({320, 80});
+        play->OnClick().Subscribe([controller] { controller->OpenSongList(); });
+        // The song list waits hidden behind the menu.
+        SongList::SongListScreen::Build();
+        if (auto* view = SongList::SongListView::Instance)
+            view->HidePanels();
     });
+}
+
+// The song list's seams: the launcher, messages, the settings and the main menu.
+void InstallSongListServices() {
+    SongList::SongRecords::Install({[](std::string_view chartId) -> std::optional<SongList::SongBestRecord> {
+        const auto scores = PlayerFile::PlayerFileScoreManager::Instance();
+        const auto record = scores ? scores->GetRecord(chartId) : nullptr;
+        if (!record)
+            return std::nullopt;
+        SongList::SongBestRecord best;
+        best.BestScore = record->BestScore;
+        best.BestAccuracy = record->BestAccuracy;
+        best.BestLevel = static_cast<std::int32_t>(record->BestLevel);
+        for (auto status : record->AchievedStatus)
+            best.AchievedStatus.push_back(static_cast<std::int32_t>(status));
+        return best;
+    }});
+    auto& seams = MainScene::SongListSeams::Current();
+    seams.OpenSongList = [](const std::optional<std::string>& chapterId) { SongList::SongListScreen::Open(chapterId); };
+    seams.PlayMenuMusic = [] {
+        if (auto* view = SongList::SongListView::Instance)
+            view->SetBGM(view->MainBGMUri, true);
+    };
+    // The song-search link: the chapter's list, then the query through the search panel.
+    DeepLink::MainSceneDLHandler::Seams().OpenSongSearch = [](const std::string& chapterId, const std::string& query) {
+        if (auto* menu = MainScene::MainSceneUIController::Instance)
+            menu->PostOpenSongList(chapterId);
+        else
+            SongList::SongListScreen::Open(chapterId);
+        if (const auto& apply = SongList::SongListHooks::Current().ApplySearchQuery)
+            apply(query);
+    };
+    auto& hooks = SongList::SongListHooks::Current();
+    hooks.ShowMainMenu = [] {
+        if (auto* menu = MainScene::MainSceneUIController::Instance)
+            menu->Show();
+    };
+    hooks.ShowMessage = [](const std::string& title, const std::string& content, std::function<void()> onConfirm) {
+        UI::MessageBox::Show(title, content, std::move(onConfirm));
+    };
+    hooks.OpenSettings = [](const std::string& page) {
+        Settings::SettingsBoostrapper::PreSelectPage = page;
+        RunScene("Settings", "MainScene", {});
+    };
+    hooks.LaunchGameplay = [](const SongList::SongListHooks::Chart& chart,
+                              std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
+                              const std::optional<std::string>& audioState) {
+        const Charts::LaunchChart level = Charts::LaunchServices::Current().GetChartInfo(chart.BeatmapID);
+        const std::string loading(ScenesControl::LoadingArgs::StandardTemplate);
+        if (audioState)
+            Charts::BeatmapLauncher::LaunchGameplay(level, std::string("MainScene"), loading, audioState);
+        else
+            Charts::BeatmapLauncher::LaunchGameplay(level, std::string("MainScene"), loading, std::move(player));
+    };
 }
 
 // The last play's report and what its result screen shows.
@@ -191,6 +264,7 @@ void InstallGameServices() {
     GameBootstrapper::ShutdownDeepLinkHandlers = [] { DeepLink::DeepLinkHandlerManager::Dispose(); };
     GameBootstrapper::ShutdownDeepLinkService = [] { DeepLink::VexDeepLink::End(); };
     RegisterMainScene();
+    InstallSongListServices();
 
     // After the boot tasks: the splash and the title, which lead to "MainScene" or, for a player
     // who has not completed the tutorial, to the offset page of the settings.

@@ -7,6 +7,7 @@
 #include "src/SongList/SongTitleUtil.h"
 #include "src/Translation/LanguageManager.h"
 
+#include <stdexcept>
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -233,6 +234,45 @@ std::vector<SongListData> SongListSorting::GetGeneralSortingResult(const Request
     }
     if (request.Reverse)
         std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<SongListData> SongListSorting::GetSearchingResult(const Request& request, const Search& search) {
+    std::unordered_map<std::string_view, std::pair<std::shared_ptr<const BeatmapObject>, const BeatmapObject::DifficultyObject*>>
+        charts;
+    if (request.Songs)
+        for (const auto& song : *request.Songs)
+            for (const auto& chart : song->Levels)
+                if (!charts.emplace(chart.BeatmapID, std::make_pair(song, &chart)).second)
+                    throw std::invalid_argument("chart " + chart.BeatmapID + " occurs twice in the chapter");
+    std::vector<SongListData> rows;
+    std::unordered_map<std::string_view, std::size_t> rowOf;
+    for (const std::string& id : search.ChartList) {
+        const auto it = charts.find(id);
+        if (it == charts.end())
+            continue;
+        const auto& [song, chart] = it->second;
+        auto [at, added] = rowOf.emplace(song->SongID, rows.size());
+        if (added)
+            rows.push_back(SongListData{song, {}});
+        rows[at->second].Levels.push_back(*chart);
+    }
+    for (auto& row : rows)
+        row.Levels = General::Catalogue::BeatmapObjectExtension::OrderAndFilterByGeneralDifficultyName(&row.Levels);
+    return rows;
+}
+
+std::vector<SongListData> SongListSorting::ApplySongListRows(const Request& request, const Search& search) {
+    const bool searching =
+        std::any_of(search.Query.begin(), search.Query.end(), [](unsigned char c) { return !std::isspace(c); });
+    std::vector<SongListData> rows = searching ? GetSearchingResult(request, search) : GetGeneralSortingResult(request);
+    std::erase_if(rows, [searching](const SongListData& row) {
+        const auto& song = *row.Info;
+        const bool met = !song.UnlockConfig || song.UnlockConfig->IsMeetRequirement(false);
+        if (song.InvisibleBeforeUnlock && !met)
+            return true;
+        return searching && !met && (song.HideInfoBeforeUnlock || song.HideBeforeReveal);
+    });
     return rows;
 }
 

@@ -68,6 +68,17 @@ struct SongListSorting {
     // The rows of the chapter in the order of the mode (then reversed when asked). One collator
     // and one title cache serve the whole sort.
     static std::vector<SongListData> GetGeneralSortingResult(const Request& request);
+    // The rows the song list shows: the sorted chapter, or with a non-blank query the search's
+    // charts grouped by song in result order (general difficulties only); then without the songs
+    // invisible before unlock and, while a query is in force, without locked songs whose
+    // information is hidden. Throws for a chart id twice in the chapter.
+    struct Search {
+        std::string Query;
+        std::vector<std::string> ChartList;
+    };
+    static std::vector<SongListData> ApplySongListRows(const Request& request, const Search& search);
+    static std::vector<SongListData> GetSearchingResult(const Request& request, const Search& search);
+
     // The level in tenths grouped to x.0 and x.5: 12.3 → 120, 12.74 → 125.
     static std::int32_t GetApproximateDifficulty(double value);
     // The collator of locale, or the current language's when locale is blank.

@@ -1,5 +1,6 @@
-// Sorting a generated chapter of 10,000 songs (Latin, Cyrillic, Japanese and Chinese titles, a
-// third of them played) in each sort mode, as the song list rebuilds it.
+// The rows of a generated chapter of 10,000 songs (Latin, Cyrillic, Japanese and Chinese titles, a
+// third of them played) as the song list rebuilds them: sorted in each sort mode and filtered, and
+// grouped from a search result of every chart.
 #include "engine/content/Resources.h"
 #include "src/SongList/SongListSorting.h"
 #include "src/SongList/SongTitleUtil.h"
@@ -78,9 +79,23 @@ void ApplySongList(benchmark::State& state) {
                                            SongListSorting::Priority::GreaterThanAllValid,
                                            ""};
     for (auto _ : state)
-        benchmark::DoNotOptimize(SongListSorting::GetGeneralSortingResult(request));
+        benchmark::DoNotOptimize(SongListSorting::ApplySongListRows(request, {}));
     SongList::SongRecords::Install({});
 }
 BENCHMARK(ApplySongList)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// A query in force whose result holds every chart of the chapter, last song first.
+void ApplySongListSearch(benchmark::State& state) {
+    const auto& chapter = Generated();
+    SongListSorting::Search search{"rain", {}};
+    for (auto it = chapter.songs.rbegin(); it != chapter.songs.rend(); ++it)
+        for (const auto& chart : (*it)->Levels)
+            search.ChartList.push_back(chart.BeatmapID);
+    const SongListSorting::Request request{&chapter.songs, "Clear", SongListSorting::SortMode::Default, false,
+                                           SongListSorting::Priority::GreaterThanAllValid, ""};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SongListSorting::ApplySongListRows(request, search));
+}
+BENCHMARK(ApplySongListSearch)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,18 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "src/Bootstrap/Program.h"
+#include "src/Charts/BeatmapResPack.h"
+#include "src/MainScene/MainSceneUIController.h"
+#include "src/Model/PlayerFileModel.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/SongList/ChapterManager.h"
+#include "src/SongList/SongListItems.h"
+#include "src/SongList/SongListManager.h"
+#include "src/SongList/SongListScreen.h"
+#include "src/SongList/SongListView.h"
+#include "src/Storage/VexStore.h"
+#include "src/Tweska/Core/VexListView.h"
+#include "engine/ui/EventData.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 #include "src/Composition.h"
 #include "src/Settings/SettingsBoostrapper.h"
@@ -17,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,8 +82,10 @@ private:
     long frames_ = 0;
 };
 
-// Runs the game for at most frames with a tap every half second and the player above.
-Road RunRoad(const std::filesystem::path& home, long frames) {
+// Runs the game for at most frames with a tap every half second and the player above (or the one
+// addPlayer puts on the start-up scene); prepare runs once the private folders are set.
+Road RunRoad(const std::filesystem::path& home, long frames,
+             std::function<void(Engine::GameObject&, Road&)> addPlayer = {}, std::function<void()> prepare = {}) {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
@@ -81,15 +96,20 @@ Road RunRoad(const std::filesystem::path& home, long frames) {
     static const TestSupport::TempFolder runtime("orv-rt");
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     setenv("ORVANE_CONTENT_DIR", ORVANE_TEST_CONTENT_DIR, 1);
+    if (prepare)
+        prepare();
     Orvane::InstallGameServices();
     Road road;
     auto subscription =
-        Engine::SceneManager::ActiveSceneChanged().Subscribe([&road](Engine::Scene, Engine::Scene next) {
+        Engine::SceneManager::ActiveSceneChanged().Subscribe([&road, &addPlayer](Engine::Scene, Engine::Scene next) {
             road.Scenes.push_back(next.Name());
             if (next.Name() == "Startup") {
                 auto* player = Engine::GameObject::Create("[Player]");
                 Engine::GameObject::DontDestroyOnLoad(player);
-                player->AddComponent<Player>(road);
+                if (addPlayer)
+                    addPlayer(*player, road);
+                else
+                    player->AddComponent<Player>(road);
             }
         });
     long frame = 0;
@@ -119,6 +139,185 @@ TEST(PlayerRoad, NewPlayerIsLedFromTheTitleToTheOffsetPage) {
     // The result's way back after the tutorial is the offset page again.
     ASSERT_GE(road.Scenes.size(), 2u);
     EXPECT_EQ(road.Scenes.back(), "Settings");
+}
+
+// What the returning player chose and what the game showed back.
+struct Choice {
+    std::string LaunchedChart;
+    std::string LaunchedDifficulty;
+    std::string SongAfterResult;
+    std::string DifficultyAfterResult;
+    bool ChapterEntered = false;
+};
+
+constexpr const char* FirstLightSong = "7d3c0a51-2f4b-4c8e-9a61-0b5e8f2d4c17";
+constexpr const char* FirstLightSprinkle = "c1a9e6f2-58d3-4b70-8e2a-6f4d1b9c3e05";
+
+// A player who has completed the tutorial: plays the main menu's button, opens the chapter
+// carousel, enters "Single" with two taps on its card, taps First Light's row, its Sprinkle tab,
+// and the tab again; from the result it goes back, and there reads the song list's selection.
+class ReturningPlayer final : public Engine::Behaviour {
+public:
+    ReturningPlayer(Road& road, Choice& choice) : road_(road), choice_(choice) {}
+
+protected:
+    void Update() override {
+        const std::string scene = Engine::SceneManager::GetActiveScene().Name();
+        if (scene != scene_) {
+            scene_ = scene;
+            frames_ = 0;
+            step_ = road_.ResultShown ? 100 : 0;
+        }
+        if (++frames_ % 20 != 0)
+            return; // one tap every third of a second
+        if (scene == "MainScene")
+            MainScene();
+        if (scene == "PlayScene" && !road_.ResultShown) {
+            if (const auto& pack = Charts::BeatmapLauncher::CurrentResPack) {
+                choice_.LaunchedChart = pack->BindingLevel.BeatmapID;
+                choice_.LaunchedDifficulty = pack->BindingLevel.Difficulty;
+            }
+            if (const auto& pack = Charts::BeatmapLauncher::CurrentResPack) {
+                choice_.LaunchedChart = pack->BindingLevel.BeatmapID;
+                choice_.LaunchedDifficulty = pack->BindingLevel.Difficulty;
+            }
+            if (auto* result = Engine::GameObject::Find("ResultUI")) {
+                road_.ResultShown = true;
+                for (auto* button : result->GetComponentsInChildren<Engine::Button>())
+                    button->Click();
+            }
+        }
+    }
+
+private:
+    static void Tap(Tweska::Core::VexListViewItem* row) {
+        Engine::PointerEventData tap(nullptr);
+        row->HandleClick(tap);
+    }
+    static Tweska::Core::VexListViewItem* RowWhere(Tweska::Core::VexListView* list,
+                                                  const std::function<bool(const Tweska::Core::VexListItemData&)>& match) {
+        if (!list)
+            return nullptr;
+        const int index = list->FindItemIndex(match);
+        return index < 0 ? nullptr : list->RowOf(index);
+    }
+    static void Press(const char* name) {
+        if (auto* go = Engine::GameObject::Find(name))
+            if (auto* button = go->GetComponent<Engine::Button>())
+                button->Click();
+    }
+
+    void MainScene() {
+        using namespace SongList;
+        auto* view = SongListView::Instance;
+        auto* manager = SongListManager::Instance;
+        auto* chapters = ChapterManager::Instance;
+        if (!view || !manager || !chapters)
+            return;
+        switch (step_) {
+        case 0: // the main menu
+            if (!MainScene::MainSceneUIController::IsInSongList)
+                Press("PlayButton");
+            step_ = 1;
+            return;
+        case 1:
+            if (view->IsInSongList) {
+                Press(SongListScreen::ChaptersButton);
+                step_ = 2;
+            }
+            return;
+        case 2:
+        case 3: { // two taps on the card of "Single"
+            auto* card = RowWhere(chapters->ListView, [](const Tweska::Core::VexListItemData& item) {
+                const auto* c = item.Get<ChapterItemData>();
+                return c && c->Data && c->Data->ChapterID == "Single";
+            });
+            if (!card)
+                return;
+            Tap(card);
+            ++step_;
+            return;
+        }
+        case 4:
+        case 5: { // First Light's row once, then its Sprinkle tab
+            if (manager->CurrentChapterID != "Single")
+                return;
+            choice_.ChapterEntered = true;
+            if (step_ == 4) {
+                auto* row = RowWhere(manager->ListView, [](const Tweska::Core::VexListItemData& item) {
+                    const auto* r = item.Get<SongListData>();
+                    return r && r->Info && r->Info->SongID == FirstLightSong;
+                });
+                if (row)
+                    Tap(row), ++step_;
+                return;
+            }
+            [[fallthrough]];
+        }
+        case 6:
+        case 7: { // the tab, then the tab again: the play starts
+            auto* tab = RowWhere(manager->DifficultyListView, [](const Tweska::Core::VexListItemData& item) {
+                const auto* t = item.Get<DifficultyTabData>();
+                return t && t->Difficulty && *t->Difficulty == "Sprinkle";
+            });
+            if (!tab)
+                return;
+            Tap(tab);
+            step_ = step_ == 5 ? 7 : 8;
+            return;
+        }
+        case 100: // back from the result: the song list shows the same song
+            if (!view->IsInSongList)
+                return;
+            if (manager->CurrentSong && manager->CurrentSong->Info)
+                choice_.SongAfterResult = manager->CurrentSong->Info->SongID;
+            choice_.DifficultyAfterResult = manager->CurrentDifficulty;
+            Engine::Application::Quit(0);
+            step_ = 101;
+            return;
+        default:
+            return;
+        }
+    }
+
+    Road& road_;
+    Choice& choice_;
+    std::string scene_;
+    long frames_ = 0;
+    int step_ = 0;
+};
+
+TEST(PlayerRoad, ReturningPlayerPlaysTheChosenChartAndComesBackToTheSameSong) {
+    Choice choice;
+    const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "returning-player";
+    const Road road = RunRoad(
+        home, 9000,
+        [&choice](Engine::GameObject& go, Road& r) { go.AddComponent<ReturningPlayer>(r, choice); },
+        [] {
+            // A save that has completed the tutorial (so the title leads to the main menu).
+            Storage::OrvaneStorage::Init();
+            Model::PlayerFileModel save;
+            save.SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
+            auto record = std::make_shared<Model::SongRecord>();
+            record->BeatmapID = "364be32e-f685-4efb-80b5-64281c93939d";
+            record->BestScore = 900000;
+            record->BestAccuracy = 0.9;
+            record->BestLevel = Model::SummaryLevel::A;
+            record->AchievedStatus = {Model::SummaryStatus::Complete};
+            save.SongRecordsV3->push_back(record);
+            Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
+            Storage::VexStore::Dispose();
+        });
+    for (const auto& s : road.Scenes)
+        std::printf("scene: %s\n", s.c_str());
+    EXPECT_TRUE(road.Reached("MainScene"));
+    EXPECT_TRUE(choice.ChapterEntered);
+    EXPECT_TRUE(road.Reached("PlayScene"));
+    EXPECT_EQ(choice.LaunchedChart, FirstLightSprinkle);
+    EXPECT_EQ(choice.LaunchedDifficulty, "Sprinkle");
+    EXPECT_TRUE(road.ResultShown);
+    EXPECT_EQ(choice.SongAfterResult, FirstLightSong);
+    EXPECT_EQ(choice.DifficultyAfterResult, "Sprinkle");
 }
 
 } // namespace

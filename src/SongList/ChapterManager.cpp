@@ -1,0 +1,373 @@
+// The chapter carousel.
+#include "src/SongList/ChapterManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIFactory.h"
+#include "src/Format/I18nUtils.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/Model/PlayerFileModel.h"
+#include "src/PlatformControl/Window/WindowTitleManager.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/GameLock/Texts/GameLockTexts.h"
+#include "src/SongList/SongListHooks.h"
+#include "src/SongList/SongListManager.h"
+#include "src/Translation/LanguageManager.h"
+#include "src/SongList/SongListView.h"
+#include "src/Tweska/CodeGen/UIMembers.h"
+#include "src/Tweska/Core/VexListView.h"
+#include "src/Tweska/Core/VexStateAnimatorExtension.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SongList {
+
+using General::Catalogue::BeatmapUtils;
+using General::Catalogue::ChapterData;
+
+bool ChapterItemData::IsListed() const {
+    const bool met = !LockConfig || LockConfig->IsMeetRequirement(false);
+    return met != ReverseLockResult;
+}
+
+bool ChapterItemData::CanEnter() const {
+    return !EnterConfig || EnterConfig->IsMeetRequirement(false);
+}
+
+std::vector<ChapterItemData> ChapterManager::CatalogueCards() {
+    std::vector<ChapterItemData> cards;
+    for (const auto& chapter : BeatmapUtils::Chapters()) {
+        ChapterItemData card;
+        card.Data = chapter;
+        card.Title = chapter->Title;
+        card.SubTitle = chapter->SubTitle;
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+void ChapterManager::Awake() {
+    Instance = this;
+}
+
+void ChapterManager::OnDestroy() {
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void ChapterManager::FillList() {
+    if (!ListView)
+        return;
+    ListView->Clear();
+    for (const auto& card : Data)
+        if (card.IsListed())
+            ListView->Add(card);
+}
+
+std::shared_ptr<ChapterData> ChapterManager::GetCurrentSelectChapterData() const {
+    const auto save = PlayerFile::PlayerFile::Instance();
+    const std::string id = save ? save->LastSelectChapterID.value_or("") : "";
+    if (!id.empty())
+        for (const auto& card : Data)
+            if (card.Data && card.Data->ChapterID == id)
+                return card.Data;
+    return AllSongs;
+}
+
+void ChapterManager::LoadChapter(std::shared_ptr<ChapterData> data) {
+    WillLoadChapterData = std::move(data);
+    if (ChapterView::Instance)
+        ChapterView::Instance->BeginSongListView();
+}
+
+void ChapterManager::LoadAllSongs() {
+    if (auto save = PlayerFile::PlayerFile::Instance(); save && AllSongs) {
+        save->LastSelectChapterID = AllSongs->ChapterID;
+        PlayerFile::PlayerFile::Save();
+    }
+    LoadChapter(AllSongs);
+}
+
+void ChapterManager::RecordSelection(const ChapterItemData& data) {
+    if (auto save = PlayerFile::PlayerFile::Instance(); save && data.Data) {
+        save->LastSelectChapterID = data.Data->ChapterID;
+        PlayerFile::PlayerFile::Save();
+    }
+}
+
+// ---- the carousel's screen ----
+
+void ChapterView::Awake() {
+    Instance = this;
+    ChapterListItem::LockIndex = -1;
+}
+
+int ChapterView::WheelTarget(int selected, int count, float x) {
+    if (count <= 0)
+        return -1;
+    const int target = x > 0 ? selected - 1 : selected + 1;
+    return ((target % count) + count) % count;
+}
+
+void ChapterView::Update() {
+    if (Canvases.empty() || !Canvases[0] || !Canvases[0]->ActiveInHierarchy())
+        return;
+    const float x = Engine::Input::MouseScrollDelta().x;
+    auto* manager = ChapterManager::Instance;
+    if (x == 0 || !manager || !manager->ListView)
+        return;
+    auto* list = manager->ListView;
+    const int target = WheelTarget(list->SelectedIndex(), static_cast<int>(list->Items().size()), x);
+    if (target < 0)
+        return;
+    ChapterListItem::LockIndex = target;
+    list->Select(target, false);
+    SlideToCenter(true);
+}
+
+void ChapterView::OnDestroy() {
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void ChapterView::Show() {
+    if (auto* view = SongListView::Instance) {
+        view->FadeInLowpass();
+        view->IsInSongList = false;
+    }
+    for (auto* go : Canvases)
+        if (go)
+            go->SetActive(true);
+    auto* manager = ChapterManager::Instance;
+    if (!manager || !manager->ListView)
+        return;
+    auto* list = manager->ListView;
+    if (firstOpen_)
+        manager->FillList(); // the carousel measures itself on first use: once it is on screen
+    if (firstOpen_ || list->SelectedIndex() < 0) {
+        const auto save = PlayerFile::PlayerFile::Instance();
+        const std::string id = save ? save->LastSelectChapterID.value_or("") : "";
+        int index = list->FindItemIndex([&](const Tweska::Core::VexListItemData& item) {
+            const auto* card = item.Get<ChapterItemData>();
+            return card && card->Data && card->Data->ChapterID == id;
+        });
+        if (!list->Items().empty())
+            list->Select(std::max(index, 0), false);
+        SlideToCenter(false);
+        firstOpen_ = false;
+        PlatformControl::WindowTitleManager::Instance().SetTitleState(
+            PlatformControl::WindowTitleState::ChapterListLoading);
+    }
+}
+
+void ChapterView::BeginSongListView() {
+    if (loading_)
+        return;
+    loading_ = true;
+    if (auto* view = SongListView::Instance)
+        view->FadeOutLowpass();
+    for (auto* go : Canvases)
+        if (go)
+            go->SetActive(false);
+    if (SongListManager::Instance && ChapterManager::Instance)
+        SongListManager::Instance->LoadChapter(ChapterManager::Instance->WillLoadChapterData);
+    if (auto* view = SongListView::Instance) {
+        view->ShowPanels();
+        view->ShowSongList();
+    }
+    loading_ = false;
+}
+
+float ChapterView::CenterPosition(int index, float viewWidth) {
+    return static_cast<float>(index) * -CardStep + (viewWidth - ChapterListItem::Width) / 2;
+}
+
+void ChapterView::SlideToItem(int index, bool transition) {
+    auto* manager = ChapterManager::Instance;
+    if (!manager || !manager->ListView)
+        return;
+    const float width = manager->ListView->GetGameObject()->GetRectTransform()->GetRect().width;
+    manager->ListView->SlideTo(CenterPosition(index, width), !transition, false);
+}
+
+void ChapterView::SlideToCenter(bool transition) {
+    if (auto* manager = ChapterManager::Instance; manager && manager->ListView)
+        SlideToItem(manager->ListView->SelectedIndex(), transition);
+}
+
+std::string ChapterView::ProgressText(const ChapterData& data, const std::string& difficulty) {
+    int total = 0, cleared = 0, fc = 0, ap = 0;
+    const auto scores = PlayerFile::PlayerFileScoreManager::Instance();
+    for (const auto& song : data.Songs)
+        for (const auto& chart : song->Levels) {
+            if (chart.Difficulty != difficulty)
+                continue;
+            ++total;
+            const auto record = scores ? scores->GetRecord(chart.BeatmapID) : nullptr;
+            if (!record)
+                continue;
+            const auto has = [&](Model::SummaryStatus s) {
+                return std::find(record->AchievedStatus.begin(), record->AchievedStatus.end(), s) !=
+                       record->AchievedStatus.end();
+            };
+            if (has(Model::SummaryStatus::RhythmOfRain) || has(Model::SummaryStatus::AllPerfect)) {
+                ++cleared, ++fc, ++ap;
+            } else if (has(Model::SummaryStatus::FullCombo)) {
+                ++cleared, ++fc;
+            } else if (has(Model::SummaryStatus::Complete)) {
+                ++cleared;
+            }
+        }
+    return fmt::format("{}/{}\n{}/{}\n{}/{}", cleared, total, fc, total, ap, total);
+}
+
+void ChapterView::UpdateAppearance(const ChapterItemData& data) {
+    if (Progress && data.Data && SongListManager::Instance)
+        Progress->SetText(ProgressText(*data.Data, SongListManager::Instance->CurrentDifficulty));
+}
+
+// ---- cards ----
+
+void ChapterListItem::RegisterTemplate() {
+    if (Engine::Templates::Exists(Template))
+        return;
+    Engine::Templates::Register(
+        Template,
+        [](Engine::GameObject& root) {
+            auto* rect = root.GetRectTransform();
+            rect->SetAnchorMin({0, 0.5f});
+            rect->SetAnchorMax({0, 0.5f});
+            rect->SetPivot({0, 0.5f});
+            rect->SetSizeDelta({Width, 480});
+            root.AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0});
+            // The body moves sideways; the root stays where the carousel puts it.
+            auto* body = Engine::GameObject::CreateUI("Body", root.GetTransform());
+            body->GetRectTransform()->SetAnchorMin({0, 0});
+            body->GetRectTransform()->SetAnchorMax({1, 1});
+            body->GetRectTransform()->SetSizeDelta({0, 0});
+            auto* look = body->AddComponent<Engine::Image>();
+            look->SetColor({1, 1, 1, 0.12f});
+            auto* item = root.AddComponent<ChapterListItem>();
+            item->Body = body->GetRectTransform();
+            item->Look = look;
+            item->Title = Engine::UIFactory::CreateLabel(body->GetTransform(), "", 40);
+            item->Title->SetAlignment(Engine::TextAnchor::MiddleCenter);
+            item->Title->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, 40});
+            item->SubTitle = Engine::UIFactory::CreateLabel(body->GetTransform(), "", 24);
+            item->SubTitle->SetAlignment(Engine::TextAnchor::MiddleCenter);
+            item->SubTitle->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, -30});
+            item->LockIcon = Engine::GameObject::CreateUI("Lock", body->GetTransform());
+            item->LockIcon->GetRectTransform()->SetSizeDelta({64, 64});
+            item->LockIcon->GetRectTransform()->SetAnchoredPosition({0, -140});
+            item->LockIcon->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 0.8f});
+        },
+        true);
+}
+
+float ChapterListItem::BodyOffset(float pos, float spaceFactor) {
+    const float a = std::abs(pos - 0.5f);
+    float c = std::pow(std::max(0.0f, 1 - 2 * a), 1.5f);
+    if (!std::isfinite(c))
+        c = 0;
+    c = std::clamp(c, 0.0f, 1.0f);
+    float offset = 90 * c * spaceFactor;
+    if (InCenterWindow(pos))
+        offset *= a / 0.06f;
+    return pos < 0.5f ? offset : -offset;
+}
+
+void ChapterListItem::AdjustAppearance(float leading) {
+    // The list reports the card's leading edge; the looks follow its middle.
+    auto* list = ParentListView();
+    const float view = list ? list->GetGameObject()->GetRectTransform()->GetRect().width : 0;
+    const float pos = view > 0 ? leading + Width / 2 / view : leading;
+    const bool selected = Animator().CurrentState() == static_cast<std::int32_t>(UIState::Selected);
+    const float a = std::abs(pos - 0.5f);
+    const float c = std::clamp(std::pow(std::max(0.0f, 1 - 2 * a), 1.5f), 0.0f, 1.0f);
+    const float o = selected ? 1.0f : 0.7f * c + 0.3f;
+    if (Title)
+        Title->SetColor({1, 1, 1, o});
+    if (SubTitle)
+        SubTitle->SetColor({1, 1, 1, o * 0.75f});
+    if (Body)
+        Body->SetAnchoredPosition({BodyOffset(pos, selected ? 0.0f : 1.0f), 0});
+    // The card that passes the centre takes the selection; while the carousel travels to a card,
+    // only that card may.
+    if (!list || !InCenterWindow(pos))
+        return;
+    if (list->SelectedIndex() == Index()) {
+        if (LockIndex == Index())
+            LockIndex = -1;
+    } else if (LockIndex == -1 || LockIndex == Index()) {
+        list->Select(Index(), false);
+    }
+}
+
+Tweska::Core::VexStateParameters ChapterListItem::ConfigDefaultState() {
+    using Tweska::Members::Image;
+    return {Tweska::Core::VexState(Look, Image::Color, Engine::Color{1, 1, 1, 0.12f}, Tweska::Core::EaseFunction::Back,
+                                   Tweska::Core::EaseType::Out)};
+}
+
+Tweska::Core::VexStateParameters ChapterListItem::ConfigSelectedState() {
+    using Tweska::Members::Image;
+    return {Tweska::Core::VexState(Look, Image::Color, Engine::Color{0.45f, 0.6f, 0.75f, 0.55f},
+                                   Tweska::Core::EaseFunction::Quad, Tweska::Core::EaseType::In)};
+}
+
+void ChapterListItem::UpdateAppearance() {
+    const auto* card = Binding().Get<ChapterItemData>();
+    if (!card || !Title)
+        return;
+    Title->SetText(LocalizeChapterText(card->Title));
+    SubTitle->SetText(LocalizeChapterText(card->SubTitle));
+    LockIcon->SetActive(!card->CanEnter());
+}
+
+void ChapterListItem::OnSelect(Engine::PointerEventData* pointerEvent) {
+    const auto* bound = Binding().Get<ChapterItemData>();
+    if (!bound)
+        throw std::runtime_error("chapter item data invalid");
+    const ChapterItemData card = *bound;
+    auto* list = ParentListView();
+    auto* manager = ChapterManager::Instance;
+    if (list && manager && list->SelectedIndex() == Index()) {
+        manager->RecordSelection(card);
+        if (!card.CanEnter()) {
+            // What the chapter asks of the player.
+            if (const auto& show = SongListHooks::Current().ShowMessage; show && card.EnterConfig) {
+                const GameLock::GameLockContext context{GameLock::GameLockContext::SourceType::Chapter, std::nullopt};
+                show(Translation::Lang::Get("nouns.general.info"), GameLock::RequirementText(*card.EnterConfig, &context), {});
+            }
+            return;
+        }
+        manager->LoadChapter(card.Data);
+        return;
+    }
+    if (pointerEvent && ChapterView::Instance) {
+        LockIndex = Index();
+        ChapterView::Instance->SlideToItem(Index(), true);
+    }
+    if (ChapterView::Instance)
+        ChapterView::Instance->UpdateAppearance(card);
+}
+
+// The refresher's full refresh reads the carousel's chapter.
+void SongListRefresher::FullRefreshSongListUI() {
+    auto* chapters = ChapterManager::Instance;
+    auto* manager = SongListManager::Instance;
+    if (!chapters || !manager)
+        return;
+    chapters->WillLoadChapterData = chapters->GetCurrentSelectChapterData();
+    manager->LoadChapter(chapters->WillLoadChapterData);
+}
+
+} // namespace SongList

@@ -1,0 +1,60 @@
+// SongList::SongListHooks: what the song-selection screen asks of the panels and services built
+// elsewhere — the search panel, the modifier panel, the chart launcher and the cloud account.
+// Every member may stay empty: no search, no forbidden modifiers, offline.
+#pragma once
+
+#include "src/General/Catalogue/BeatmapObject.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/SongList/SongListSorting.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Sonvare::Audio {
+class JuceKSOSourcePlayer;
+}
+
+namespace SongList {
+
+struct SongListHooks {
+    using Chart = General::Catalogue::BeatmapObject::DifficultyObject;
+
+    // The search in force: the panel's text and the chart ids it found, in result order. A blank
+    // query means no search.
+    using SearchState = SongListSorting::Search;
+    // The search panel: copies its text into a search and runs it.
+    std::function<SearchState()> PrepareSearch;
+    // The search panel: clears the query (the list is rebuilt without it).
+    std::function<void()> ResetSearch;
+    // The search deep link: types the query into the panel and applies it.
+    std::function<void(const std::string& query)> ApplySearchQuery;
+
+    // The modifier panel: called on every applied selection with the selected chart.
+    std::function<void(const Chart& chart)> SelectionChanged;
+    // The modifier panel: the modifiers the selected chart forbids; empty when unset.
+    std::function<std::vector<Modifiers::Modifier>()> ForbiddenModifiers;
+
+    // The chart launcher: the play of chart, with the preview player handed over (or none), or
+    // with the clip of an audio state.
+    std::function<void(const Chart& chart, std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
+                       const std::optional<std::string>& audioState)>
+        LaunchGameplay;
+    // Shows the main menu again (the song list's back button).
+    std::function<void()> ShowMainMenu;
+    // The ranking of a chart.
+    std::function<void(const std::string& chartId)> OpenRanking;
+    // The settings screen on a page (empty: its default page).
+    std::function<void(const std::string& pageId)> OpenSettings;
+    // The cloud account can redeem plays (enabled and signed in). Empty: offline.
+    std::function<bool()> CloudUsable;
+    // Shows a message with one confirm button; the callback runs on confirmation. Empty: logged.
+    std::function<void(const std::string& title, const std::string& content, std::function<void()> onConfirm)>
+        ShowMessage;
+
+    static SongListHooks& Current();
+};
+
+} // namespace SongList

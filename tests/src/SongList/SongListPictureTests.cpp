@@ -1,0 +1,171 @@
+// The song-selection screen drawn through OpenGL at 1280 × 720 and saved as a PNG: the jacket and
+// background of the selected song, its difficulty tabs, the rows with their level labels, and a
+// locked row with its lock mark. Skipped when no OpenGL context can be made.
+#include "src/SongList/ChapterManager.h"
+#include "src/SongList/SongListItems.h"
+#include "src/SongList/SongListManager.h"
+#include "src/SongList/SongListScreen.h"
+#include "src/SongList/SongListView.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Image.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "src/Configurations/ConfigurationDaemon.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/Translation/LocalizerBackend.h"
+#include "src/General/ResourceManager/ResUtils.h"
+#include "src/Model/PlayerFileModel.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/Storage/VexStore.h"
+#include "src/Tweska/Core/VexListView.h"
+#include "tests/support/GlSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include "LocalisationSupport.h"
+#include "ScreenSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace SongListTestSupport;
+using Engine::PixelImage;
+using General::Catalogue::ChapterData;
+
+void Art(BeatmapObject& song, const std::string& slug) {
+    auto set = [&](General::Catalogue::BeatmapMetaData& m) {
+        m.IllustrationUri = "resources:///Songs/" + slug + "/illustration";
+        m.SquareArtworkUri = "resources:///Songs/" + slug + "/jacket";
+        m.AudioUri = "resources:///Songs/" + slug + "/audio";
+    };
+    set(song.SharingMetaData);
+    for (auto& chart : song.Levels)
+        set(chart.MetaData);
+}
+
+class SongListPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::SdlDriverOptions options;
+        options.Width = 1280;
+        options.Height = 720;
+        options.Resizable = false;
+        std::string reason;
+        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
+        if (!driver)
+            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
+        started_ = true;
+        Storage::VexStore::SetFoldersForTesting({folder_.Path().string(), folder_.Path().string()});
+        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
+        Engine::Clock::SetVirtual(0);
+        Engine::TaskScheduler::Install();
+        UseEnglish();
+        Translation::InstallLocalizer();
+        // Rows with a chart of the difficulty first.
+        Configurations::VexCfg::Config().GameplaySetting.NonexistentDifficultyEntryPriority =
+            Configurations::NonexistentDifficultyEntryPriorityEnum::LessThanAllValid;
+        Engine::Resources::SetRoot(ORVANE_TEST_CONTENT_DIR);
+        General::RegisterVexImgLoader();
+        PlayerFile::PlayerFile::SetInstance(Model::PlayerFileModel{});
+    }
+    void TearDown() override {
+        if (!started_)
+            return;
+        Configurations::VexCfg::Config().GameplaySetting = {};
+        Engine::Templates::Clear();
+        Engine::Application::Shutdown();
+        General::Catalogue::BeatmapUtils::Reset();
+        PlayerFile::PlayerFile::ResetForTesting();
+        Storage::VexStore::Dispose();
+    }
+    TestSupport::TempFolder folder_{"songlist-picture"};
+    bool started_ = false;
+};
+
+TEST_F(SongListPicture, JacketTabsRowsAndALockedRow) {
+    auto first = MakeSong("first", "First Light", {{"Drizzle", "1"}, {"Sprinkle", "3.2"}, {"Cloudburst", "7.6"}});
+    auto lanterns = MakeSong("lanterns", "Paper Lanterns", {{"Sprinkle", "5.5"}, {"Cloudburst", "9.1"}});
+    auto rain = MakeSong("rain", "Quicksilver Rain", {{"Drizzle", "4", false, true}, {"Clear", "11.6"}});
+    auto tide = MakeSong("tide", "Tidewater Signal", {{"Drizzle", "2"}, {"Clear", "10.3"}});
+    Art(*first, "first_light");
+    Art(*lanterns, "paper_lanterns");
+    Art(*rain, "quicksilver_rain");
+    Art(*tide, "tidewater_signal");
+    auto all = std::make_shared<ChapterData>(ChapterData{"chapter.all.title", "", "All", {first, lanterns, rain, tide}});
+    General::Catalogue::BeatmapUtils::Initialize({all});
+
+    // A record on the first song: its grade shows on the row and beside the score.
+    auto record = std::make_shared<Model::SongRecord>();
+    record->BeatmapID = "first-Drizzle";
+    record->BestScore = 1004321;
+    record->BestAccuracy = 0.9876;
+    record->BestLevel = Model::SummaryLevel::SS;
+    record->AchievedStatus = {Model::SummaryStatus::Complete, Model::SummaryStatus::FullCombo};
+    record->Version = Model::ScoreVersion::V3;
+    PlayerFile::PlayerFileScoreManager::Initialize(std::make_shared<Model::SongRecordList>(),
+                                                   std::make_shared<Model::SongRecordList>(Model::SongRecordList{record}));
+
+    SongList::SongListScreen::Build();
+    Engine::Application::Step(); // the lists measure themselves once laid out
+    SongList::SongListScreen::Open("All");
+    PixelImage captured;
+    for (int i = 0; i < 90; ++i) {
+        if (i == 89)
+            Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
+        Engine::Application::Step();
+    }
+    ASSERT_GT(captured.width, 0);
+    captured.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "song-list.png");
+
+    auto* manager = SongList::SongListManager::Instance;
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->CurrentChart.BeatmapID, "first-Drizzle");
+    const int lockedIndex = manager->ListView->FindItemIndex(
+        [&](const Tweska::Core::VexListItemData& item) { return item.Get<SongList::SongListData>()->Info == rain; });
+    auto* lockedRow = dynamic_cast<SongList::SongListItem*>(manager->ListView->RowOf(lockedIndex));
+    ASSERT_NE(lockedRow, nullptr);
+    EXPECT_TRUE(lockedRow->Grade->GetGameObject()->ActiveSelf()) << "the lock mark in place of a grade";
+    // The jacket (not the grey background) at the jacket frame's centre: 30 % across, 42 % down.
+    const auto jacket = captured.At(static_cast<int>(captured.width * 0.3), static_cast<int>(captured.height * 0.58));
+    EXPECT_FALSE(TestSupport::Near(jacket, {59, 59, 59, 255}, 4)) << "artwork, not the bare background";
+}
+
+TEST_F(SongListPicture, ChapterCarouselWithTheSavedChapterInTheMiddle) {
+    auto first = MakeSong("first", "First Light", {{"Drizzle", "1"}});
+    Art(*first, "first_light");
+    auto chapter = [&](const char* id, const char* title, const char* sub) {
+        return std::make_shared<ChapterData>(ChapterData{title, sub, id, {first}});
+    };
+    General::Catalogue::BeatmapUtils::Initialize({chapter("All", "chapter.all.title", "chapter.all.subtitle"),
+                                                  chapter("Single", "chapter.single.title", "chapter.single.subtitle"),
+                                                  chapter("Garden", "chapter.garden.title", "chapter.garden.subtitle")});
+    PlayerFile::PlayerFile::Instance()->LastSelectChapterID = "Single";
+    SongList::SongListScreen::Build();
+    Engine::Application::Step();
+    SongList::SongListScreen::Open("All");
+    for (int i = 0; i < 40; ++i)
+        Engine::Application::Step();
+    SongList::SongListView::Instance->OpenChapterList();
+    PixelImage captured;
+    for (int i = 0; i < 60; ++i) {
+        if (i == 59)
+            Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
+        Engine::Application::Step();
+    }
+    ASSERT_GT(captured.width, 0);
+    captured.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "chapter-carousel.png");
+    auto* chapters = SongList::ChapterManager::Instance;
+    ASSERT_NE(chapters, nullptr);
+    ASSERT_EQ(chapters->ListView->SelectedIndex(), 1) << "the saved chapter";
+    EXPECT_FALSE(SongList::SongListView::Instance->IsInSongList);
+}
+
+} // namespace

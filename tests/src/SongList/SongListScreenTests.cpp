@@ -1,0 +1,408 @@
+// The song-selection screen built in a headless engine over a small catalogue: chapter preferences,
+// selection and tabs, the veiled and locked looks, the start of play with its guard and redeem
+// gate, the rows, and the chapter carousel's cards and progress.
+#include "src/SongList/ChapterManager.h"
+#include "src/SongList/SongListItems.h"
+#include "src/SongList/SongListManager.h"
+#include "src/SongList/SongListScreen.h"
+#include "src/SongList/SongListSortingUI.h"
+#include "src/SongList/SongListView.h"
+
+#include "LocalisationSupport.h"
+#include "ScreenSupport.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "src/Configurations/ConfigurationDaemon.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/Model/PlayerFileModel.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/Storage/VexStore.h"
+#include "src/Translation/LanguageManager.h"
+#include "src/Tweska/Core/VexListView.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace SongListTestSupport;
+using General::Catalogue::BeatmapObject;
+using General::Catalogue::BeatmapUtils;
+using General::Catalogue::ChapterData;
+using SongList::DifficultyTabData;
+using SongList::SongListData;
+using SongList::SongListHooks;
+using SongList::SongListManager;
+using SongList::SongListView;
+
+struct Launch {
+    std::string Chart;
+    bool WithPlayer = false;
+};
+
+class SongListScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Storage::VexStore::SetFoldersForTesting({folder_.Path().string(), folder_.Path().string()});
+        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
+        SongListTestSupport::UseEnglish();
+        Engine::Resources::SetRoot(ORVANE_TEST_CONTENT_DIR); // the generated pack: icons and pictures
+        PlayerFile::PlayerFile::SetInstance(Model::PlayerFileModel{});
+        // Rows with a chart of the difficulty first, in chapter order.
+        Configurations::VexCfg::Config().GameplaySetting.NonexistentDifficultyEntryPriority =
+            Configurations::NonexistentDifficultyEntryPriorityEnum::LessThanAllValid;
+
+        alpha_ = MakeSong("alpha", "Alpha", {{"Drizzle", "2"}, {"Sprinkle", "5.5"}, {"Cloudburst", "9"}});
+        beta_ = MakeSong("beta", "Beta", {{"Drizzle", "3"}, {"Clear", "11", true}});
+        gamma_ = MakeSong("gamma", "Gamma", {{"Sprinkle", "6"}, {"Clear", "12"}});
+        locked_ = MakeSong("locked", "Locked", {{"Drizzle", "4", false, true}});
+        veiled_ = MakeSong("veiled", "Veiled", {{"Drizzle", "4"}});
+        veiled_->UnlockConfig = Never();
+        veiled_->HideInfoBeforeUnlock = true;
+        redeem_ = MakeSong("redeem", "Redeem", {{"Drizzle", "1", false, false, true}});
+        auto all = std::make_shared<ChapterData>(ChapterData{"All", "", "All", {alpha_, beta_, gamma_, locked_, veiled_, redeem_}});
+        auto single = std::make_shared<ChapterData>(ChapterData{"Single", "", "Single", {gamma_, alpha_}});
+        BeatmapUtils::Initialize({all, single});
+
+        auto& hooks = SongListHooks::Current();
+        hooks = {};
+        hooks.LaunchGameplay = [this](const SongListHooks::Chart& chart,
+                                      std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
+                                      const std::optional<std::string>&) {
+            if (failLaunch_)
+                throw std::runtime_error("launcher failed");
+            launches_.push_back({chart.BeatmapID, player != nullptr});
+        };
+        hooks.ShowMessage = [this](const std::string&, const std::string& content, std::function<void()>) {
+            messages_.push_back(content);
+        };
+        hooks.SelectionChanged = [this](const SongListHooks::Chart& chart) { selections_.push_back(chart.BeatmapID); };
+
+        SongList::SongListScreen::Build();
+        Engine::Application::Step();
+        manager_ = SongListManager::Instance;
+        view_ = SongListView::Instance;
+        ASSERT_NE(manager_, nullptr);
+        ASSERT_NE(view_, nullptr);
+    }
+    void TearDown() override {
+        SongListHooks::Current() = {};
+        Configurations::VexCfg::Config().GameplaySetting = {};
+        Engine::Templates::Clear();
+        Engine::Application::Shutdown();
+        BeatmapUtils::Reset();
+        PlayerFile::PlayerFile::ResetForTesting();
+        Storage::VexStore::Dispose();
+    }
+
+    void Open(const std::string& chapter) {
+        SongList::SongListScreen::Open(chapter);
+        Engine::Application::Step();
+    }
+    std::vector<std::string> Tabs() const {
+        std::vector<std::string> tabs;
+        for (const auto& item : manager_->DifficultyListView->Items()) {
+            const auto* tab = item.Get<DifficultyTabData>();
+            tabs.push_back(tab->IsJumpButton ? "jump" : *tab->Difficulty);
+        }
+        return tabs;
+    }
+    int RowOf(const std::shared_ptr<BeatmapObject>& song) const {
+        return manager_->ListView->FindItemIndex([&](const Tweska::Core::VexListItemData& item) {
+            return item.Get<SongListData>()->Info == song;
+        });
+    }
+    void Pick(const std::shared_ptr<BeatmapObject>& song, const std::string& difficulty) {
+        for (const auto& chart : song->Levels)
+            if (chart.Difficulty == difficulty)
+                manager_->UpdateSelection(SongListData::FromBeatmapObjectAllLevels(song), chart);
+    }
+    const Model::ChapterSelectPreference* Preference(const std::string& chapter) const {
+        for (const auto& p : PlayerFile::PlayerFile::Instance()->ChapterSelectPreferences)
+            if (p.ChapterID == chapter)
+                return &p;
+        return nullptr;
+    }
+    std::string Text(Engine::Label* label) const { return label ? label->Text() : "<none>"; }
+
+    TestSupport::TempFolder folder_{"songlist-screen"};
+    std::shared_ptr<BeatmapObject> alpha_, beta_, gamma_, locked_, veiled_, redeem_;
+    SongListManager* manager_ = nullptr;
+    SongListView* view_ = nullptr;
+    std::vector<Launch> launches_;
+    std::vector<std::string> messages_;
+    std::vector<std::string> selections_;
+    bool failLaunch_ = false;
+};
+
+TEST(SongListRulesTest, FirstVisitDifficultyByRealityAndRainByDifficulty) {
+    const std::pair<double, const char*> reality[] = {
+        {0, "Drizzle"}, {4.0, "Drizzle"}, {4.01, "Sprinkle"}, {8.0, "Sprinkle"}, {8.01, "Cloudburst"},
+        {std::numeric_limits<double>::quiet_NaN(), "Cloudburst"}};
+    for (const auto& [r, d] : reality)
+        EXPECT_EQ(SongListManager::DifficultyForReality(r), d) << r;
+    const std::pair<const char*, float> rain[] = {{"Drizzle", 0.1f}, {"Sprinkle", 0.3f}, {"Cloudburst", 0.5f},
+                                                  {"Clear", 0.02f}, {"Special", 0.4f},  {"Clear_Story", 0.3f}};
+    for (const auto& [d, i] : rain)
+        EXPECT_FLOAT_EQ(SongListManager::RainIntensityOf(d), i) << d;
+}
+
+TEST_F(SongListScreenTest, FirstVisitSavesAPreferenceAndEachChapterReopensOnItsOwnSong) {
+    Open("All");
+    const auto* all = Preference("All");
+    ASSERT_NE(all, nullptr) << "made and saved at once";
+    EXPECT_EQ(all->LastSelectDifficulty, "Drizzle") << "a new player's Reality is 0";
+    ASSERT_TRUE(manager_->CurrentSong);
+    EXPECT_EQ(manager_->CurrentSong->Info, alpha_) << "the first row";
+    EXPECT_EQ(manager_->CurrentChart.BeatmapID, "alpha-Drizzle");
+    EXPECT_FLOAT_EQ(view_->RainIntensity, 0.1f);
+
+    Pick(gamma_, "Sprinkle");
+    EXPECT_EQ(Preference("All")->LastSelectSongID, "gamma");
+    EXPECT_EQ(Preference("All")->LastSelectDifficulty, "Sprinkle");
+
+    Open("Single");
+    Pick(alpha_, "Cloudburst");
+    Open("All");
+    EXPECT_EQ(manager_->CurrentSong->Info, gamma_);
+    EXPECT_EQ(manager_->CurrentDifficulty, "Sprinkle");
+    Open("Single");
+    EXPECT_EQ(manager_->CurrentSong->Info, alpha_);
+    EXPECT_EQ(manager_->CurrentDifficulty, "Cloudburst");
+    EXPECT_EQ(selections_.back(), "alpha-Cloudburst") << "the modifier panel hears each selection";
+
+    // The stored song is gone from the list: the first row.
+    PlayerFile::PlayerFile::Instance()->ChapterSelectPreferences[1].LastSelectSongID = "nowhere";
+    Open("Single");
+    EXPECT_EQ(manager_->CurrentSong->Info, manager_->ListView->Items()[0].Get<SongListData>()->Info);
+}
+
+TEST_F(SongListScreenTest, TabsLeaveOutHiddenChartsAndEndWithTheJumpButtonWithoutClear) {
+    Open("All");
+    Pick(alpha_, "Drizzle");
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Drizzle", "Sprinkle", "Cloudburst", "jump"}));
+    Pick(beta_, "Drizzle");
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Drizzle", "jump"})) << "the hidden Clear gets no tab";
+    Pick(gamma_, "Clear");
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Sprinkle", "Clear"}));
+    EXPECT_EQ(manager_->DifficultyListView->SelectedIndex(), 1);
+
+    // A chart without a tab falls back to the song's first chart that has one.
+    Pick(beta_, "Clear");
+    EXPECT_EQ(manager_->CurrentChart.BeatmapID, "beta-Drizzle");
+}
+
+TEST_F(SongListScreenTest, SecondChoiceStartsOnePlayAndTheGuardHoldsUntilALaunchFails) {
+    Open("All");
+    Pick(alpha_, "Sprinkle");
+    EXPECT_TRUE(launches_.empty()) << "a first choice only selects";
+    failLaunch_ = true;
+    Pick(alpha_, "Sprinkle");
+    EXPECT_TRUE(launches_.empty());
+    EXPECT_FALSE(manager_->StartGuard().InProgress()) << "a launch that throws clears the guard";
+    failLaunch_ = false;
+    // SweetDream on: allowed unless the modifier panel's list forbids it; the play starts either way.
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::SweetDream, true);
+    EXPECT_TRUE(SongListManager::SweetDreamAllowed());
+    SongListHooks::Current().ForbiddenModifiers = [] { return std::vector{Modifiers::Modifier::SweetDream}; };
+    EXPECT_FALSE(SongListManager::SweetDreamAllowed());
+    Pick(alpha_, "Sprinkle");
+    Pick(alpha_, "Sprinkle");
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::SweetDream, false);
+    ASSERT_EQ(launches_.size(), 1u) << "one launch at a time";
+    EXPECT_EQ(launches_[0].Chart, "alpha-Sprinkle");
+    EXPECT_TRUE(view_->DisableKsoDisposing) << "the preview player goes to the play";
+}
+
+TEST_F(SongListScreenTest, LockedChartsShowTheirConditionsAndRedeemChartsNeedTheCloud) {
+    Open("All");
+    Pick(locked_, "Drizzle");
+    EXPECT_TRUE(manager_->CurrentSongLocked);
+    EXPECT_EQ(Text(view_->BestScore), Translation::Lang::Get("Song.Locked"));
+    EXPECT_EQ(Text(view_->BestAccuracy), "");
+    Pick(locked_, "Drizzle");
+    EXPECT_TRUE(launches_.empty()) << "a locked chart never starts";
+    ASSERT_EQ(messages_.size(), 1u) << "its unlock conditions are shown";
+
+    Pick(redeem_, "Drizzle");
+    Pick(redeem_, "Drizzle");
+    EXPECT_TRUE(launches_.empty());
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1], Translation::Lang::Get("song.redeem.offline"));
+    EXPECT_FALSE(manager_->StartGuard().InProgress()) << "the refusal lets the player try again";
+
+    // Unplayed and unlocked: "Song.UnPlayed" and 0 %.
+    Pick(alpha_, "Drizzle");
+    EXPECT_EQ(Text(view_->BestScore), Translation::Lang::Get("Song.UnPlayed"));
+    EXPECT_FALSE(manager_->CurrentSongLocked);
+}
+
+TEST_F(SongListScreenTest, HiddenSongsShowMarksAndRecordsCountUp) {
+    Open("All");
+    Pick(veiled_, "Drizzle");
+    EXPECT_EQ(Text(view_->Title), "??????????");
+    EXPECT_EQ(Text(view_->Composer), "?????");
+    EXPECT_EQ(Text(view_->BestScore), Translation::Lang::Get("Song.Locked"));
+
+    auto record = std::make_shared<Model::SongRecord>();
+    record->BeatmapID = "alpha-Sprinkle";
+    record->BestScore = 987654;
+    record->BestAccuracy = 0.95;
+    record->BestLevel = Model::SummaryLevel::S;
+    record->AchievedStatus = {Model::SummaryStatus::Complete};
+    record->Version = Model::ScoreVersion::V3;
+    auto v3 = std::make_shared<Model::SongRecordList>(Model::SongRecordList{record});
+    PlayerFile::PlayerFileScoreManager::Initialize(std::make_shared<Model::SongRecordList>(), v3);
+    Pick(alpha_, "Sprinkle");
+    EXPECT_EQ(Text(view_->Title), "Alpha");
+    Engine::Application::Step();
+    const std::string counting = Text(view_->BestScore);
+    EXPECT_NE(counting, "0987654") << "counts up";
+    for (int i = 0; i < 16; ++i) // 0.25 s
+        Engine::Application::Step();
+    EXPECT_EQ(Text(view_->BestScore), "0987654");
+    EXPECT_EQ(Text(view_->BestAccuracy), "95.00%");
+    EXPECT_TRUE(view_->Grade->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(SongListScreenTest, RowsShowTheCurrentDifficultyVeiledSongsAndMissingCharts) {
+    Open("All");
+    Engine::Application::Step();
+    auto rowText = [&](const std::shared_ptr<BeatmapObject>& song) {
+        auto* row = dynamic_cast<SongList::SongListItem*>(manager_->ListView->RowOf(RowOf(song)));
+        return row ? row->Title->Text() + "|" + row->Difficulty->Text() : std::string("<no row>");
+    };
+    EXPECT_EQ(rowText(alpha_), "Alpha|2");
+    EXPECT_EQ(rowText(veiled_), "?????????????|?");
+    EXPECT_EQ(rowText(gamma_), "Gamma|/") << "no Drizzle chart";
+    Pick(alpha_, "Sprinkle");
+    Engine::Application::Step();
+    EXPECT_EQ(rowText(alpha_), "Alpha|5<sup>+");
+    EXPECT_EQ(rowText(gamma_), "Gamma|6");
+    EXPECT_EQ(rowText(beta_), "Beta|/");
+
+    const std::pair<float, float> opacity[] = {{0.45f, 1.0f}, {0.95f, 0.2f}, {-0.05f, 0.2f}, {0.7f, 0.6f}};
+    for (const auto& [pos, alpha] : opacity)
+        EXPECT_NEAR(SongList::SongListItem::OpacityAt(pos), alpha, 1e-5) << pos;
+}
+
+TEST_F(SongListScreenTest, SortButtonsCycleTheModeFlipTheOrderAndKeepTheSong) {
+    Open("Single");
+    Pick(alpha_, "Sprinkle");
+    auto* sorting = SongList::SongListSortingUI::Instance;
+    ASSERT_NE(sorting, nullptr);
+    auto order = [&] {
+        std::string titles;
+        for (const auto& item : manager_->ListView->Items())
+            titles += item.Get<SongListData>()->Info->SongID + " ";
+        return titles;
+    };
+    EXPECT_EQ(order(), "gamma alpha ") << "chapter order";
+    sorting->SwitchSortMode();
+    EXPECT_EQ(Preference("Single")->SongListSorting, 1) << "saved";
+    EXPECT_EQ(sorting->Label->Text(), "Title");
+    EXPECT_EQ(order(), "alpha gamma ");
+    sorting->ReverseSorting();
+    EXPECT_TRUE(Preference("Single")->ReverseSongListSorting);
+    EXPECT_EQ(order(), "gamma alpha ");
+    EXPECT_EQ(manager_->ListView->SelectedIndex(), 1) << "the current song stays selected";
+    sorting->Enabled = false; // a search query is in force
+    sorting->SwitchSortMode();
+    sorting->UpdateUI();
+    EXPECT_EQ(Preference("Single")->SongListSorting, 1);
+    EXPECT_EQ(sorting->Label->Text(), Translation::Lang::Get("SortMode.ByRelevance"));
+}
+
+TEST_F(SongListScreenTest, TappingARowThenItsTabTwiceStartsThatChart) {
+    Open("All");
+    Engine::Application::Step();
+    Engine::PointerEventData tap(nullptr);
+    manager_->ListView->RowOf(RowOf(gamma_))->HandleClick(tap);
+    EXPECT_EQ(manager_->CurrentChart.BeatmapID, "gamma-Sprinkle") << "no Drizzle: the first general chart";
+    Engine::Application::Step();
+    auto tab = [&](const std::string& d) {
+        return manager_->DifficultyListView->RowOf(manager_->DifficultyListView->FindItemIndex(
+            [&](const Tweska::Core::VexListItemData& item) {
+                const auto* t = item.Get<DifficultyTabData>();
+                return t->Difficulty && *t->Difficulty == d;
+            }));
+    };
+    ASSERT_NE(tab("Clear"), nullptr);
+    tab("Clear")->HandleClick(tap);
+    EXPECT_EQ(manager_->CurrentDifficulty, "Clear");
+    EXPECT_TRUE(launches_.empty());
+    tab("Clear")->HandleClick(tap);
+    ASSERT_EQ(launches_.size(), 1u);
+    EXPECT_EQ(launches_[0].Chart, "gamma-Clear");
+}
+
+TEST(ChapterCarouselTest, CardsListedByTheirLockAndProgressCounts) {
+    const struct {
+        bool met, reverse, listed;
+    } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}, {false, true, true}};
+    for (const auto& c : cases) {
+        SongList::ChapterItemData card;
+        card.LockConfig = c.met ? Open() : Never();
+        card.ReverseLockResult = c.reverse;
+        EXPECT_EQ(card.IsListed(), c.listed) << c.met << c.reverse;
+    }
+    SongList::ChapterItemData open;
+    EXPECT_TRUE(open.IsListed()) << "no group: met";
+    EXPECT_TRUE(open.CanEnter());
+
+    // The wheel: x > 0 goes back, otherwise on, wrapped around the cards.
+    const struct {
+        int selected, count;
+        float x;
+        int target;
+    } wheel[] = {{0, 4, -1, 1}, {0, 4, 1, 3}, {3, 4, -1, 0}, {2, 4, 0.5f, 1}, {0, 1, -1, 0}, {0, 0, 1, -1}};
+    for (const auto& w : wheel)
+        EXPECT_EQ(SongList::ChapterView::WheelTarget(w.selected, w.count, w.x), w.target) << w.selected << " " << w.x;
+    // The body moves toward the centre by up to 90, eased down to 0 inside the centre window.
+    const std::pair<float, float> body[] = {{0.5f, 0}, {0.44f, 90 * std::pow(0.88f, 1.5f)}, {0.47f, 90 * std::pow(0.94f, 1.5f) * 0.5f},
+                                            {0.3f, 90 * std::pow(0.6f, 1.5f)}, {0.7f, -90 * std::pow(0.6f, 1.5f)}, {1.2f, 0}};
+    for (const auto& [pos, offset] : body)
+        EXPECT_NEAR(SongList::ChapterListItem::BodyOffset(pos, 1), offset, 1e-3) << pos;
+    EXPECT_FLOAT_EQ(SongList::ChapterListItem::BodyOffset(0.3f, 0), 0) << "the selected card's space closes";
+    EXPECT_FALSE(SongList::ChapterListItem::InCenterWindow(0.43f));
+    EXPECT_TRUE(SongList::ChapterListItem::InCenterWindow(0.56f));
+
+    // Card k sits in the middle of the view: 400 k + position = (width - 360) / 2.
+    EXPECT_FLOAT_EQ(SongList::ChapterView::CenterPosition(0, 1920), 780);
+    EXPECT_FLOAT_EQ(SongList::ChapterView::CenterPosition(2, 1920), -20);
+
+    TestSupport::TempFolder folder("chapter-progress");
+    auto song = MakeSong("s", "S", {{"Drizzle", "1"}, {"Sprinkle", "2"}});
+    auto other = MakeSong("o", "O", {{"Drizzle", "1"}});
+    auto third = MakeSong("t", "T", {{"Drizzle", "1"}});
+    auto fourth = MakeSong("f", "F", {{"Drizzle", "1"}});
+    ChapterData chapter{"C", "", "C", {song, other, third, fourth}};
+    auto rec = [](std::string id, std::vector<Model::SummaryStatus> st, Model::SummaryLevel level) {
+        auto r = std::make_shared<Model::SongRecord>();
+        r->BeatmapID = std::move(id);
+        r->AchievedStatus = std::move(st);
+        r->BestLevel = level;
+        return r;
+    };
+    auto v3 = std::make_shared<Model::SongRecordList>(Model::SongRecordList{
+        rec("s-Drizzle", {Model::SummaryStatus::Complete, Model::SummaryStatus::AllPerfect}, Model::SummaryLevel::M),
+        rec("o-Drizzle", {Model::SummaryStatus::Complete, Model::SummaryStatus::FullCombo}, Model::SummaryLevel::S),
+        rec("t-Drizzle", {}, Model::SummaryLevel::F)}); // failed: counted, not cleared
+    PlayerFile::PlayerFileScoreManager::Initialize(std::make_shared<Model::SongRecordList>(), v3);
+    EXPECT_EQ(SongList::ChapterView::ProgressText(chapter, "Drizzle"), "2/4\n2/4\n1/4");
+    EXPECT_EQ(SongList::ChapterView::ProgressText(chapter, "Sprinkle"), "0/1\n0/1\n0/1");
+    PlayerFile::PlayerFileScoreManager::Initialize(std::make_shared<Model::SongRecordList>(),
+                                                   std::make_shared<Model::SongRecordList>());
+}
+
+} // namespace
