@@ -6,6 +6,7 @@
 #include "src/Charts/BeatmapModelExtension.h"
 #include "src/Corvik/Beatmaps/BeatmapModelExtension.h"
 #include "src/Judgements/PlayJudgements.h"
+#include "src/Modifiers/ModifierManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,9 +152,10 @@ void ScriptedSongPlayer::SetOrigin(std::int64_t nanoseconds) {
 HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) : HeadlessPlay(chart, options, nullptr) {}
 
 HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr<IJudgeInputDevice> device)
-    : chart_(chart) {
+    : readSettings_(std::move(options.ReadSettings)), chart_(chart) {
     frameNs_ = static_cast<std::int64_t>(std::llround(1e9 / static_cast<double>(options.FrameRate)));
     Charts::BeatmapLoader::Playing = &chart;
+    LoadSettings();
     float lastEnd = 0;
     for (const auto& note : chart.NoteList) {
         lastEnd = std::max(lastEnd, Ext::EndTime(note, chart));
@@ -168,7 +170,6 @@ HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr
         clock_ = std::make_unique<Audio::AudioTimeUpdater>(time_);
     }
     Audio::AudioTimeUpdater::SetAudio(song_);
-    prepare_ = Charts::BeatmapModelExtension::PrepareDuration(chart);
     clock_->ResetForChart(prepare_);
     if (player_) {
         player_->SetOrigin(static_cast<std::int64_t>(std::llround(static_cast<double>(prepare_) * 1e9)));
@@ -200,9 +201,23 @@ std::int64_t HeadlessPlay::InstantOf(double songTime) const {
     return origin + static_cast<std::int64_t>(std::llround(songTime * 1e9));
 }
 
+void HeadlessPlay::LoadSettings() {
+    if (readSettings_) {
+        Charts::BeatmapLoader::LoadSettings(readSettings_());
+    } else {
+        Charts::BeatmapLoader::Delay = 0;
+    }
+    prepare_ = Charts::BeatmapModelExtension::PrepareDuration(chart_);
+    if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::SweetDream)) {
+        prepare_ += 2.0f;
+    }
+    Charts::BeatmapLoader::ApplySongOffset(chart_);
+}
+
 void HeadlessPlay::Rebuild() {
     const auto device = inputs_->Device().DeviceType();
     field_.reset();
+    LoadSettings();
     field_ = std::make_unique<PlayField>(chart_, device);
     JudgeResult::Instance().Reset(chart_);
     PlayJudgements::Initialize();

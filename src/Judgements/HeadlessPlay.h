@@ -2,6 +2,7 @@
 #pragma once
 
 #include "src/Audio/AudioTimeUpdater.h"
+#include "src/Charts/BeatmapLoader.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/GamePlay/LineController.h"
 #include "src/Judgements/JudgeInputManager.h"
@@ -101,6 +102,11 @@ public:
         // delivered (the keyboard device takes the engine's key events itself).
         const Audio::ITimeSource* LiveTime = nullptr;
         Audio::ISongPlayer* LiveSong = nullptr;
+        // The player's play settings, read before the field is built and again before each
+        // rebuild (Charts::BeatmapLoader::LoadSettings). Without it the settings stay as they
+        // are and the device offset counts as 0. Either way the lead-in is taken with the device
+        // offset alone and the chart's song offset then comes off BeatmapLoader::Delay.
+        std::function<Charts::PlaySettings()> ReadSettings;
     };
 
     HeadlessPlay(Corvik::Beatmaps::BeatmapModel& chart, Options options);
@@ -155,6 +161,10 @@ public:
     void Frame(std::span<const ScriptedKey> keys);
 
 private:
+    // The settings step, the lead-in and the song offset, in the loader's order.
+    void LoadSettings();
+
+    std::function<Charts::PlaySettings()> readSettings_;
     ManualTimeSource time_;
     std::unique_ptr<ScriptedSongPlayer> player_;
     Audio::ISongPlayer* song_ = nullptr;

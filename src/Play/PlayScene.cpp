@@ -10,13 +10,17 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/FullSongDecode.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapResPack.h"
 #include "src/Charts/GameSettings.h"
+#include "src/Configurations/ConfigurationDaemon.h"
+#include "src/Configurations/ConfigurationModelExtension.h"
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Modifiers/ModifierManager.h"
+#include "src/Play/PlayLoadScreen.h"
 #include "src/Play/PlayView.h"
 #include "src/Sonvare/Audio/JuceAudioBuffer.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
@@ -36,6 +40,22 @@ float Aspect() {
 }
 
 } // namespace
+
+Charts::PlaySettings ReadPlaySettings() {
+    using Configurations::ConfigurationModelExtension;
+    auto& config = Configurations::VexCfg::Config();
+    const auto& gameplay = config.GameplaySetting;
+    Charts::PlaySettings settings;
+    settings.NoteFlowSpeed = ConfigurationModelExtension::GetNoteFlowSpeed(gameplay);
+    settings.NoteSize = ConfigurationModelExtension::GetNoteSize(gameplay);
+    settings.DeviceOffsetMilliseconds =
+        Audio::DeviceSettings::AudioConfigurationExtension::GetCurrentDeviceOffset(config.AudioSetting);
+    settings.EnableHitBiasIndicator = gameplay.EnableHitBiasIndicator;
+    settings.DisableHitSound = gameplay.DisableHitSound;
+    settings.EnableAdLibEffect = gameplay.EnableAdLibEffect;
+    settings.HitSoundSetID = gameplay.HitSoundSetID;
+    return settings;
+}
 
 PlaySceneServices& PlaySceneServices::Current() {
     static PlaySceneServices services;
@@ -118,6 +138,9 @@ void PlayDirector::Awake() {
     options.LiveTime = &time_;
     options.LiveSong = song_.get();
     options.Pack = pack;
+    options.ReadSettings = ReadPlaySettings;
+    options.TimeSavingRetryPolicy = Configurations::VexCfg::Config().GameplaySetting.TimeSavingRetryPolicy;
+    options.DontSkipChart = Charts::GameSettings::DontSkipChart;
     options.PlaySound = [](std::string_view name) {
         if (auto* snd = Audio::SndPlayer::Instance()) {
             snd->Play(name, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
@@ -159,6 +182,7 @@ void PlayDirector::OnDestroy() {
 }
 
 void RegisterPlayScene() {
+    RegisterPlayLoadingTemplate();
     Engine::SceneManager::RegisterScene("PlayScene", [](Engine::Scene) {
         auto* go = Engine::GameObject::Create("Main Camera");
         go->SetTag("MainCamera");

@@ -73,7 +73,12 @@ private:
     std::unique_ptr<HudView> hud_;
 };
 
-// Registers the scene "PlayScene": a camera over the play area and the director.
+// The player's play settings from the live configuration: the gameplay settings and the stored
+// offset of the current output device (milliseconds).
+Charts::PlaySettings ReadPlaySettings();
+
+// Registers the scene "PlayScene" (a camera over the play area and the director) and the
+// play-loading template "PlayLoading".
 void RegisterPlayScene();
 
 // Launches a chart of the catalogue by id and loads "PlayScene" (the chart launch's services,

@@ -44,6 +44,7 @@ PlaySession::PlaySession(Corvik::Beatmaps::BeatmapModel& chart, Options options,
     Judgements::HeadlessPlay::Options playOptions{.FrameRate = options_.FrameRate};
     playOptions.LiveTime = options_.LiveTime;
     playOptions.LiveSong = options_.LiveSong;
+    playOptions.ReadSettings = options_.ReadSettings;
     play_ = std::make_unique<Judgements::HeadlessPlay>(chart, playOptions, std::move(device));
     play_->OrdinaryUpdate = [this](float deltaTime) { Update(deltaTime); };
     PlayJudgements::SoftRetry = [this] { SoftRetry(); };
@@ -171,13 +172,15 @@ void PlaySession::EndWith(ResultStatus status) {
     ++summaries_;
     bool showResultUI = true;
     if (const auto& summary = ResultHandOver::Current().Summary) {
+        const bool replay = play_->Inputs().Device().Policy() == Judgements::JudgePolicy::PlayBack;
         const PlayEnd end{result,
                           chart_,
                           options_.Pack,
                           play_->Field().Notes,
                           play_->Inputs().Traces(),
                           play_->Inputs().Device().DeviceType(),
-                          play_->Inputs().Device().Policy() == Judgements::JudgePolicy::PlayBack};
+                          replay,
+                          replay ? nullptr : TakeRecords()};
         showResultUI = summary(end);
     }
     if (status == ResultStatus::Clear) {
@@ -186,6 +189,19 @@ void PlaySession::EndWith(ResultStatus status) {
     if (showResultUI) {
         ShowSummary(status == ResultStatus::Failed);
     }
+}
+
+std::shared_ptr<const PlayRecords> PlaySession::TakeRecords() {
+    auto records = std::make_shared<PlayRecords>();
+    try {
+        records->HitObjects = GamePlay::HitObject::ExportHitObjectsRecords();
+    } catch (const std::exception& e) {
+        Engine::Log::Error("the notes' judgement record cannot be exported: {}", e.what());
+        return nullptr;
+    }
+    const auto& traces = play_->Inputs().Traces();
+    records->InputTrace.assign(traces.begin(), traces.end());
+    return records;
 }
 
 void PlaySession::ShowSummary(bool failed) {

@@ -45,6 +45,8 @@ public:
         // A live play on the engine's clocks and a real song (see HeadlessPlay::Options).
         const Audio::ITimeSource* LiveTime = nullptr;
         Audio::ISongPlayer* LiveSong = nullptr;
+        // The player's play settings (see HeadlessPlay::Options::ReadSettings).
+        std::function<Charts::PlaySettings()> ReadSettings;
     };
 
     static constexpr float ResultMusicStart = 23.0f;
@@ -114,6 +116,7 @@ private:
     void Update(float deltaTime);
     void AdapterUpdate(float deltaTime);
     void ShowSummary(bool failed);
+    std::shared_ptr<const PlayRecords> TakeRecords();
     void EndWith(Judgements::ResultStatus status);
     void PlaySummarySnd();
     void StartResultUI();
