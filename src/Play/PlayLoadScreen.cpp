@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/ui/Canvas.h"
@@ -106,6 +107,11 @@ void SetX(Engine::Label* label, float x) {
 }
 
 } // namespace
+
+void PlayLoadScreen::MarkStartClick() {
+    StartPlayClickTime = Engine::Time::UnscaledTimeAsDouble();
+    Charts::GameSettings::DontSkipChart = false;
+}
 
 void PlayLoadScreen::Awake() {
     Appear();
@@ -243,7 +249,7 @@ void PlayLoadScreen::Start() {
 
 void PlayLoadScreen::Update() {
     if (Util::InputUtils::IsAnyProducedThisFrame() && !Charts::GameSettings::DontSkipChart &&
-        std::chrono::steady_clock::now() - StartPlayClickTime <= std::chrono::milliseconds(250)) {
+        Engine::Time::UnscaledTimeAsDouble() - StartPlayClickTime <= 0.25) {
         if (auto* snd = Audio::SndPlayer::Instance()) {
             snd->Play(SecondPressSound, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
         }
@@ -355,7 +361,8 @@ void BuildPlayLoading(Engine::GameObject& root) {
     // The values' x is set when the screen starts, one column after the widest title.
     float y = 90;
     for (const auto& [title, value] : rows) {
-        *title = AddLabel(t, "Title", 34, {120, y}, {400, 56}, left);
+        *title = AddLabel(t, "Title", 34, {120, y}, {520, 56}, left);
+        (*title)->SetWrapping(false);
         *value = AddLabel(t, "Value", 40, {560, y}, {760, 56}, left);
         y -= 80;
     }

@@ -31,8 +31,11 @@ public:
     static constexpr const char* TemplateName = "PlayLoading";
     static constexpr const char* SecondPressSound = "UI_Buttons_Pack2\\Button_17_Pack2";
 
-    // When the song list's start click happened (set with GameSettings::DontSkipChart = false).
-    static inline std::chrono::steady_clock::time_point StartPlayClickTime{};
+    // When the song list's start click happened, on the engine's unscaled clock (seconds; set with
+    // GameSettings::DontSkipChart = false, as MarkStartClick does).
+    static inline double StartPlayClickTime = -1e9;
+    // The song list's start click: now, and DontSkipChart cleared.
+    static void MarkStartClick();
     // Sends the device information to the online service (on the thread pool, signed in only);
     // it is given 1500 ms. Empty: there is nothing to send to.
     static inline std::function<void(std::chrono::milliseconds timeout)> UploadDeviceInfo;

@@ -2,6 +2,8 @@
 // run on the engine's frames with the song on the Null device, to its end under AutoPlay.
 #include "src/Play/PlayScene.h"
 
+#include "PlaySceneSupport.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -21,74 +23,7 @@
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> ContentBytes(const std::string& uri, const std::string& extension) {
-    const auto path = std::filesystem::path(ORVANE_BUILD_CONTENT_DIR) /
-                      (uri.substr(std::string("resources:///").size()) + extension);
-    if (!std::filesystem::exists(path)) {
-        return std::nullopt;
-    }
-    const std::string text = TestSupport::ReadFile(path);
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
-class PlaySceneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = 960;
-        options.Height = 540;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver) {
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
-        }
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        auto& device = Sonvare::Service::PlayerManager::Instance().DeviceMgr();
-        device.SetCurrentOutputDeviceType("Null");
-        device.SetCurrentOutputDeviceName("Null Output (Manual Clock)");
-        device.Initialize();
-        auto& s = Charts::LaunchServices::Current();
-        s = {};
-        s.GetChartInfo = [](const std::string& id) {
-            if (id != kChart) {
-                throw std::out_of_range(id);
-            }
-            Charts::LaunchChart level;
-            level.BeatmapID = id;
-            level.BeatmapUri = "resources:///Songs/first_light/Drizzle";
-            level.Difficulty = "Drizzle";
-            level.DifficultyValue = "1";
-            level.MetaData.Title = "First Light";
-            level.MetaData.AudioUri = "resources:///Songs/first_light/audio";
-            return level;
-        };
-        s.LoadChartBytes = [](const std::string& uri) { return ContentBytes(uri, ".bytes"); };
-        s.LoadAudio = [](const std::string& uri) -> std::shared_ptr<Sonvare::Model::KsoAudio> {
-            auto bytes = ContentBytes(uri, ".kso");
-            if (!bytes) {
-                return nullptr;
-            }
-            return std::make_shared<Sonvare::Model::KsoAudio>(Sonvare::Model::KsoAudioClip::FromRawBytes(
-                std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes))));
-        };
-        Play::RegisterPlayScene();
-    }
-    void TearDown() override {
-        Charts::LaunchServices::Current() = {};
-        Play::PlaySceneServices::Current() = {};
-        if (started_) {
-            Engine::Application::Shutdown();
-        }
-    }
-    // One engine frame with the audio device playing the frame's samples.
-    void Step() {
-        Sonvare::Service::PlayerManager::Instance().DeviceMgr().RenderNullOutput(800);
-        Engine::Application::Step();
-    }
-    static constexpr const char* kChart = "364be32e-f685-4efb-80b5-64281c93939d";
-    bool started_ = false;
-};
+using PlayTest::PlaySceneTest;
 
 Play::PlayDirector* Director() {
     for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
