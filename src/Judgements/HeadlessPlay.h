@@ -69,8 +69,13 @@ public:
     std::int64_t Origin() const { return origin_; }
     // Adds a constant offset to the reported position (drift tests).
     float Drift = 0;
+    float Volume() const override { return volume_; }
+    void SetVolume(float volume) override { volume_ = volume; }
+    float PresetVolume() const override { return PresetVolumeValue; }
+    float PresetVolumeValue = 1.0f;
 
 private:
+    float volume_ = 1.0f;
     const ManualTimeSource& time_;
     float length_;
     std::int64_t origin_ = 0;

@@ -217,6 +217,7 @@ void PlaySession::PlaySummarySnd() {
         if (options_.PlaySound) {
             options_.PlaySound("Fail");
         }
+        FadeSong(0.0f, FailFadeSeconds, false);
         return;
     }
     fireworkLeft_ = FireworkSeconds;
@@ -280,6 +281,29 @@ void PlaySession::SoftRetry() {
     }
     retrying_ = true;
     retryLeft_ = options_.RetryAnimationSeconds;
+    FadeSong(0.0f, SoftRetryFadeSeconds, false);
+}
+
+void PlaySession::FadeSong(float to, float seconds, bool quadIn) {
+    fade_ = {play_->Song().Volume(), to, seconds, 0.0f, quadIn, true};
+    if (seconds <= 0.0f) {
+        StepFade(0.0f);
+    }
+}
+
+void PlaySession::StepFade(float deltaTime) {
+    if (!fade_.Active) {
+        return;
+    }
+    fade_.Elapsed += deltaTime;
+    float p = fade_.Seconds > 0.0f ? std::min(fade_.Elapsed / fade_.Seconds, 1.0f) : 1.0f;
+    if (p >= 1.0f) {
+        fade_.Active = false;
+    }
+    if (fade_.QuadIn) {
+        p = p * p;
+    }
+    play_->Song().SetVolume(fade_.From + (fade_.To - fade_.From) * p);
 }
 
 void PlaySession::Retry() {
@@ -306,6 +330,7 @@ void PlaySession::Retry() {
     if ((Lower(options_.TimeSavingRetryPolicy) == "doubleclick") == options_.DontSkipChart) {
         TimeSavingStart();
     }
+    FadeSong(play_->Song().PresetVolume(), RetryFadeInSeconds, true);
     StartHud();
 }
 
@@ -354,6 +379,7 @@ void PlaySession::StartResultUI() {
 }
 
 void PlaySession::AdapterUpdate(float deltaTime) {
+    StepFade(deltaTime);
     if (retryLeft_ >= 0.0f) {
         retryLeft_ -= deltaTime;
         if (retryLeft_ < 0.0f) {

@@ -50,6 +50,11 @@ public:
     };
 
     static constexpr float ResultMusicStart = 23.0f;
+    // The song's fades: out over 1 s on a soft retry, out over 3 s after a failure, back to its
+    // preset's volume over 1 s once a retry has rebuilt the field.
+    static constexpr float SoftRetryFadeSeconds = 1.0f;
+    static constexpr float FailFadeSeconds = 3.0f;
+    static constexpr float RetryFadeInSeconds = 1.0f;
     static constexpr float FireworkSeconds = 3.0f;
 
     PlaySession(Corvik::Beatmaps::BeatmapModel& chart, Options options,
@@ -113,6 +118,18 @@ public:
     Judgements::JudgeResult& Result() { return Judgements::JudgeResult::Instance(); }
 
 private:
+    // A fade of the song's volume, advanced by the adapter's frames.
+    struct VolumeFade {
+        float From = 0;
+        float To = 0;
+        float Seconds = 0;
+        float Elapsed = 0;
+        bool QuadIn = false;
+        bool Active = false;
+    };
+    void FadeSong(float to, float seconds, bool quadIn);
+    void StepFade(float deltaTime);
+
     void Update(float deltaTime);
     void AdapterUpdate(float deltaTime);
     void ShowSummary(bool failed);
@@ -154,6 +171,7 @@ private:
     bool canCollectResultInfo_ = false;
     float fireworkLeft_ = 0;
     bool liveEscape_ = false;
+    VolumeFade fade_;
     bool hpShown_ = false;
     float lastHP_ = -1;
     float hpFill_ = 1;

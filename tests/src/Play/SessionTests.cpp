@@ -320,3 +320,50 @@ TEST(PlaySession, ASpecialModeTakingTheFlowLeavesTheResultCollectable) {
     EXPECT_EQ(handOver.resultScreens, 0);
     EXPECT_EQ(session.Summaries(), 1);
 }
+
+TEST(PlaySession, TheSongFadesOutOnASoftRetryAndAfterAFailureAndBackAfterARetry) {
+    PlayTest::ModifierScope none({});
+    HandOverScope handOver;
+    const auto frames = [](PlaySession& session, int count) {
+        for (int i = 0; i < count; ++i) {
+            session.Frame();
+        }
+    };
+    struct Case {
+        const char* name;
+        bool soft;
+        // The volume 0.25 s after the request, and 0.5 s after the rebuild (preset volume 0.8).
+        float quarter;
+        float afterRebuild;
+    };
+    const std::vector<Case> cases = {
+        {"soft retry: linear out over 1 s, then quad-in back to the preset", true, 0.75f, 0.5f + 0.3f * 0.25f},
+        {"normal retry: no fade out", false, 1.0f, 1.0f - 0.2f * 0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chart = TapChart();
+        PlaySession session(chart, {.TimeSavingRetryPolicy = "doubleclick"});
+        session.Core().Player().PresetVolumeValue = 0.8f;
+        frames(session, 120);
+        c.soft ? session.SoftRetry() : session.NormalRetry();
+        frames(session, 15);
+        EXPECT_NEAR(session.Core().Song().Volume(), c.quarter, 1e-4f);
+        ASSERT_TRUE(session.RunUntil([&] { return !session.Retrying(); }));
+        frames(session, 30);
+        EXPECT_NEAR(session.Core().Song().Volume(), c.afterRebuild, 1e-3f);
+        frames(session, 40);
+        EXPECT_NEAR(session.Core().Song().Volume(), 0.8f, 1e-6f);
+    }
+    // A failure fades the song out over 3 s.
+    auto chart = TapChart(8);
+    PlaySession session(chart, {});
+    Judgements::JudgeResult::LegacyHPDropRate = 60.0f;
+    ASSERT_TRUE(session.RunUntil([&] { return session.Result().Status == ResultStatus::Failed; }));
+    Judgements::JudgeResult::LegacyHPDropRate = 0;
+    // The failing frame took the first step.
+    frames(session, 89);
+    EXPECT_NEAR(session.Core().Song().Volume(), 0.5f, 1e-4f);
+    frames(session, 95);
+    EXPECT_FLOAT_EQ(session.Core().Song().Volume(), 0.0f);
+}
