@@ -50,6 +50,13 @@ PlaySession::PlaySession(Corvik::Beatmaps::BeatmapModel& chart, Options options,
     PlayJudgements::SoftRetry = [this] { SoftRetry(); };
     comboTip_ = ModifierManager::Cache(Modifier::AutoPlay) ? kAutoPlay : kPlayStatusName[2];
     StartHud();
+    PlayState(Animator::Summary, "PlayEnterAni");
+}
+
+void PlaySession::PlayState(Animator animator, std::string_view state) {
+    if (options_.PlayState) {
+        options_.PlayState(animator, state);
+    }
 }
 
 PlaySession::~PlaySession() {
@@ -187,6 +194,7 @@ void PlaySession::EndWith(ResultStatus status) {
         canCollectResultInfo_ = !showResultUI;
     }
     if (showResultUI) {
+        PlayState(Animator::Summary, status == ResultStatus::Failed ? "FailSummary" : "SummaryStage2");
         ShowSummary(status == ResultStatus::Failed);
     }
 }
@@ -243,6 +251,9 @@ void PlaySession::Pause() {
     player.Pause();
     pauseShown_ = true;
     lstPlayUIVisibility_ = PlayUIVisibility;
+    if (PlayUIVisibility) {
+        PlayState(Animator::Summary, "HidePlayUI");
+    }
     PlayUIVisibility = false;
 }
 
@@ -265,6 +276,7 @@ void PlaySession::ContinuePlay() {
     }
     countdown_ = 0;
     pauseShown_ = false;
+    PlayState(Animator::PauseScreen, "HidePausePanel");
 }
 
 void PlaySession::NormalRetry() {
@@ -273,6 +285,7 @@ void PlaySession::NormalRetry() {
     }
     retrying_ = true;
     retryLeft_ = options_.RetryAnimationSeconds;
+    PlayState(Animator::Retry, "BlackScreenShow");
 }
 
 void PlaySession::SoftRetry() {
@@ -281,6 +294,7 @@ void PlaySession::SoftRetry() {
     }
     retrying_ = true;
     retryLeft_ = options_.RetryAnimationSeconds;
+    PlayState(Animator::Retry, "SoftRetryAni");
     FadeSong(0.0f, SoftRetryFadeSeconds, false);
 }
 
@@ -316,6 +330,9 @@ void PlaySession::Retry() {
     retrying_ = false;
     retryLeft_ = -1;
     ++retries_;
+    if (pauseShown_) {
+        PlayState(Animator::PauseScreen, "HidePausePanelFast");
+    }
     pauseShown_ = false;
     countdown_ = -1;
     stage_ = SummaryStage::None;
@@ -332,6 +349,7 @@ void PlaySession::Retry() {
     }
     FadeSong(play_->Song().PresetVolume(), RetryFadeInSeconds, true);
     StartHud();
+    PlayState(Animator::Summary, "PlayEnterAni");
 }
 
 void PlaySession::TimeSavingStart() {
@@ -394,6 +412,9 @@ void PlaySession::AdapterUpdate(float deltaTime) {
             play_->Song().Play(true);
             countdown_ = -1;
             PlayUIVisibility = lstPlayUIVisibility_;
+            if (lstPlayUIVisibility_) {
+                PlayState(Animator::Summary, "ShowPlayUI");
+            }
         }
     }
     if (fireworkLeft_ > 0.0f) {

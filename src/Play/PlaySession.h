@@ -25,6 +25,8 @@ namespace Play {
 class PlaySession {
 public:
     enum class SummaryStage { None, Summary, Finished };
+    // The scene's animators the session plays named states on.
+    enum class Animator { Summary, Retry, PauseScreen };
 
     struct Options {
         float FrameRate = 60.0f;
@@ -38,6 +40,12 @@ public:
         float SummaryAnimationSeconds = 2.0f;
         // Plays a sound by name with the UI preset ("Fail").
         std::function<void(std::string_view)> PlaySound;
+        // Plays a state on one of the scene's animators: "PlayEnterAni" (the field is built),
+        // "HidePlayUI" / "ShowPlayUI" (pause and the countdown's end, when the play UI was shown),
+        // "FailSummary" / "SummaryStage2" (the summary of a failed / cleared play) on Summary;
+        // "BlackScreenShow" / "SoftRetryAni" (normal / soft retry) on Retry; "HidePausePanel"
+        // (resume) and "HidePausePanelFast" (a retry from the pause screen) on PauseScreen.
+        std::function<void(Animator, std::string_view state)> PlayState;
         // The result music, loaded with the default summary clip; none: no result music.
         Audio::ISongPlayer* ResultMusic = nullptr;
         // The pack of the launch handed to the results (may be null).
@@ -93,6 +101,8 @@ public:
     // The session adapter.
     void ContinuePlay();
     bool CountdownActive() const { return countdown_ >= 0; }
+    // Seconds left of the resume countdown (0 when none runs).
+    float CountdownLeft() const { return CountdownActive() ? options_.CountdownSeconds - countdown_ : 0.0f; }
     void NormalRetry();
     void SoftRetry();
     // The rebuild the retry animations lead to.
@@ -128,6 +138,7 @@ private:
         bool Active = false;
     };
     void FadeSong(float to, float seconds, bool quadIn);
+    void PlayState(Animator animator, std::string_view state);
     void StepFade(float deltaTime);
 
     void Update(float deltaTime);

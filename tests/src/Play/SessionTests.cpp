@@ -367,3 +367,62 @@ TEST(PlaySession, TheSongFadesOutOnASoftRetryAndAfterAFailureAndBackAfterARetry)
     frames(session, 95);
     EXPECT_FLOAT_EQ(session.Core().Song().Volume(), 0.0f);
 }
+
+TEST(PlaySession, TheScenesAnimatorsGetTheirStatesInOrder) {
+    HandOverScope handOver;
+    using Step = std::function<void(PlaySession&)>;
+    const auto untilTime = [](float t) {
+        return [t](PlaySession& s) { s.RunUntil([t] { return Audio::AudioTimeUpdater::Time() >= t; }); };
+    };
+    const auto untilEnd = [](PlaySession& s) {
+        s.RunUntil([&] { return s.Result().Status != ResultStatus::None; });
+    };
+    const auto untilRebuilt = [](PlaySession& s) { s.RunUntil([&] { return !s.Retrying(); }); };
+    struct Case {
+        const char* name;
+        bool autoplay;
+        float hpDrop;
+        std::vector<Step> steps;
+        std::vector<std::string> states;
+    };
+    const std::vector<Case> cases = {
+        {"a cleared play", true, 0, {untilEnd}, {"Summary:PlayEnterAni", "Summary:SummaryStage2"}},
+        {"a failed play", false, 60, {untilEnd}, {"Summary:PlayEnterAni", "Summary:FailSummary"}},
+        {"pause and resume",
+         false,
+         0,
+         {untilTime(0.5f), [](PlaySession& s) { s.Pause(); }, [](PlaySession& s) { s.ContinuePlay(); },
+          [](PlaySession& s) { s.RunUntil([&] { return !s.CountdownActive(); }); }},
+         {"Summary:PlayEnterAni", "Summary:HidePlayUI", "PauseScreen:HidePausePanel", "Summary:ShowPlayUI"}},
+        {"a retry from the pause screen",
+         false,
+         0,
+         {untilTime(0.5f), [](PlaySession& s) { s.Pause(); }, [](PlaySession& s) { s.NormalRetry(); }, untilRebuilt},
+         {"Summary:PlayEnterAni", "Summary:HidePlayUI", "Retry:BlackScreenShow", "PauseScreen:HidePausePanelFast",
+          "Summary:PlayEnterAni"}},
+        {"a soft retry",
+         false,
+         0,
+         {untilTime(0.5f), [](PlaySession& s) { s.SoftRetry(); }, untilRebuilt},
+         {"Summary:PlayEnterAni", "Retry:SoftRetryAni", "Summary:PlayEnterAni"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayTest::ModifierScope modifiers(c.autoplay ? std::vector{Modifier::AutoPlay} : std::vector<Modifier>{});
+        auto chart = TapChart(8);
+        std::vector<std::string> states;
+        PlaySession::Options options;
+        options.CountdownSeconds = 1.0f;
+        options.PlayState = [&](PlaySession::Animator animator, std::string_view state) {
+            static constexpr const char* kNames[] = {"Summary", "Retry", "PauseScreen"};
+            states.push_back(std::string(kNames[static_cast<int>(animator)]) + ":" + std::string(state));
+        };
+        PlaySession session(chart, std::move(options));
+        Judgements::JudgeResult::LegacyHPDropRate = c.hpDrop;
+        for (const auto& step : c.steps) {
+            step(session);
+        }
+        Judgements::JudgeResult::LegacyHPDropRate = 0;
+        EXPECT_EQ(states, c.states);
+    }
+}
