@@ -21,6 +21,7 @@
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Play/PlayLoadScreen.h"
+#include "src/Play/PlayOverlay.h"
 #include "src/Play/PlayView.h"
 #include "src/Sonvare/Audio/JuceAudioBuffer.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
@@ -146,27 +147,55 @@ void PlayDirector::Awake() {
             snd->Play(name, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
         }
     };
+    options.PlayState = [this](PlaySession::Animator animator, std::string_view state) {
+        if (overlay_) {
+            overlay_->OnState(animator, state);
+        }
+        if (hud_ && animator == PlaySession::Animator::Summary && (state == "HidePlayUI" || state == "ShowPlayUI")) {
+            hud_->SetVisible(state == "ShowPlayUI");
+        }
+    };
+    options.FieldRebuilt = [this] {
+        feedback_->RecycleAllAnimations();
+        view_ = std::make_unique<PlayView>(session_->Core().Field());
+    };
     session_ = std::make_unique<PlaySession>(*chart_, std::move(options));
     view_ = std::make_unique<PlayView>(session_->Core().Field());
     feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
     hud_ = std::make_unique<HudView>(*session_, chart_->Title + "  " + chart_->Difficulty, kWorldHeight * Aspect(),
                                      kWorldHeight);
+    PlayOverlay::Actions actions;
+    actions.Resume = [this] { session_->ContinuePlay(); };
+    actions.Retry = [this] { session_->NormalRetry(); };
+    actions.Quit = [] {
+        if (const auto& back = ResultHandOver::Current().Back) {
+            back();
+        }
+    };
+    overlay_ = std::make_unique<PlayOverlay>(*session_, std::move(actions));
 }
 
 void PlayDirector::Update() {
     if (!session_) {
         return;
     }
-    session_->LiveFrame(Engine::Time::DeltaTime(), Engine::Input::GetKeyUp(Engine::KeyCode::Escape));
+    const bool escape = Engine::Input::GetKeyUp(Engine::KeyCode::Escape);
+    // Escape on the pause screen resumes.
+    if (escape && session_->PauseShown()) {
+        session_->ContinuePlay();
+    }
+    session_->LiveFrame(Engine::Time::DeltaTime(), escape && !session_->CountdownActive());
     feedback_->Update(Engine::Time::DeltaTime());
     view_->Sync();
     hud_->Sync();
+    overlay_->Sync(Engine::Time::DeltaTime());
 }
 
 void PlayDirector::OnDestroy() {
     if (feedback_) {
         feedback_->EffectShown = nullptr;
     }
+    overlay_.reset();
     hud_.reset();
     view_.reset();
     session_.reset();

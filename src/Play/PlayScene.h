@@ -27,6 +27,7 @@ namespace Play {
 
 class PlayView;
 class HudView;
+class PlayOverlay;
 
 // What the play scene needs of the application around it; set once by its owner.
 struct PlaySceneServices {
@@ -48,6 +49,7 @@ public:
     ~PlayDirector() override;
 
     PlaySession* Session() { return session_.get(); }
+    PlayOverlay* Overlay() { return overlay_.get(); }
     // The failure that stopped the play's start, if any.
     const std::optional<std::string>& Failure() const { return failure_; }
 
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<PlaySession> session_;
     std::unique_ptr<PlayView> view_;
     std::unique_ptr<HudView> hud_;
+    std::unique_ptr<PlayOverlay> overlay_;
 };
 
 // The player's play settings from the live configuration: the gameplay settings and the stored

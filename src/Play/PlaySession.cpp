@@ -327,6 +327,9 @@ void PlaySession::Retry() {
     }
     PlayUIVisibility = true;
     play_->Rebuild();
+    if (options_.FieldRebuilt) {
+        options_.FieldRebuilt();
+    }
     retrying_ = false;
     retryLeft_ = -1;
     ++retries_;

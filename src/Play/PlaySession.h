@@ -46,6 +46,9 @@ public:
         // "BlackScreenShow" / "SoftRetryAni" (normal / soft retry) on Retry; "HidePausePanel"
         // (resume) and "HidePausePanelFast" (a retry from the pause screen) on PauseScreen.
         std::function<void(Animator, std::string_view state)> PlayState;
+        // A retry has rebuilt the field: the old notes and lines are gone (views and effects
+        // that point at them must let go).
+        std::function<void()> FieldRebuilt;
         // The result music, loaded with the default summary clip; none: no result music.
         Audio::ISongPlayer* ResultMusic = nullptr;
         // The pack of the launch handed to the results (may be null).
@@ -101,6 +104,7 @@ public:
     // The session adapter.
     void ContinuePlay();
     bool CountdownActive() const { return countdown_ >= 0; }
+    float RetryAnimationSeconds() const { return options_.RetryAnimationSeconds; }
     // Seconds left of the resume countdown (0 when none runs).
     float CountdownLeft() const { return CountdownActive() ? options_.CountdownSeconds - countdown_ : 0.0f; }
     void NormalRetry();

@@ -193,6 +193,8 @@ HudView::HudView(PlaySession& session, std::string title, float worldWidth, floa
 
 HudView::~HudView() { Engine::Object::Destroy(root_); }
 
+void HudView::SetVisible(bool visible) { root_->SetActive(visible); }
+
 Engine::TextRenderer* HudView::Label(const char* name, float x, float y, float pixels, Engine::TextAnchor anchor) {
     auto* object = Engine::GameObject::Create(name);
     object->GetTransform()->SetParent(root_->GetTransform(), false);

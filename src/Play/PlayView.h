@@ -74,6 +74,8 @@ public:
     HudView(const HudView&) = delete;
     HudView& operator=(const HudView&) = delete;
     void Sync();
+    // The play UI shown or hidden ("HidePlayUI" / "ShowPlayUI").
+    void SetVisible(bool visible);
 
 private:
     Engine::TextRenderer* Label(const char* name, float x, float y, float pixels, Engine::TextAnchor anchor);

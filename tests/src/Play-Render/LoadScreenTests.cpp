@@ -37,7 +37,6 @@ protected:
             args.AniTemplate = loadingTemplate;
             ScenesControl::Cutscene::Run(scene, previous.value_or(""), args);
         };
-        Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
         Engine::SceneManager::RegisterScene("Menu", [](Engine::Scene) {});
         Engine::SceneManager::LoadScene("Menu");
         Step();
@@ -50,7 +49,6 @@ protected:
     void TearDown() override {
         ScenesControl::Cutscene::finished = true;
         ScenesControl::Cutscene::PreviousScene.clear();
-        Translation::LanguageManager::Instance().ResetForTesting();
         PlaySceneTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include "src/Charts/BeatmapResPack.h"
 #include "src/Sonvare/Audio/JuceDeviceManager.h"
 #include "src/Sonvare/Service/PlayerManager.h"
+#include "src/Translation/LanguageManager.h"
 #include "tests/support/GlSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -43,6 +44,7 @@ protected:
             GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
         }
         started_ = true;
+        Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
         Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
         auto& device = Sonvare::Service::PlayerManager::Instance().DeviceMgr();
         device.SetCurrentOutputDeviceType("Null");
@@ -76,6 +78,7 @@ protected:
     void TearDown() override {
         Charts::LaunchServices::Current() = {};
         Play::PlaySceneServices::Current() = {};
+        Translation::LanguageManager::Instance().ResetForTesting();
         if (started_) {
             Engine::Application::Shutdown();
         }

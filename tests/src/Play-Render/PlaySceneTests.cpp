@@ -1,12 +1,14 @@
 // The scene "PlayScene" launched with a content-pack chart: its song decoded on a worker, the play
 // run on the engine's frames with the song on the Null device, to its end under AutoPlay.
 #include "src/Play/PlayScene.h"
+#include "src/Play/PlayOverlay.h"
 
 #include "PlaySceneSupport.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/sdl/SdlDriver.h"
 #include "src/Charts/BeatmapResPack.h"
@@ -83,4 +85,64 @@ TEST_F(PlaySceneTest, ASongThatCannotBeDecodedEndsTheStartWithTheErrorBox) {
     EXPECT_EQ(director->Session(), nullptr);
     EXPECT_EQ(errors, std::vector<std::string>{*director->Failure()});
     EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(PlaySceneTest, EscapePausesOnThePausePanelAndResumesThroughTheCountdown) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    Play::LaunchForTest(kChart);
+    Step();
+    auto* director = Director();
+    ASSERT_NE(director, nullptr);
+    Play::PlaySession* session = director->Session();
+    Play::PlayOverlay* overlay = director->Overlay();
+    ASSERT_NE(overlay, nullptr);
+    // The field appears from black.
+    EXPECT_GT(overlay->BlackScreenAlpha(), 0.9f);
+    for (int i = 0; i < 60 * 8 && Audio::AudioTimeUpdater::Time() < 2.0f; ++i) {
+        Step();
+    }
+    EXPECT_FLOAT_EQ(overlay->BlackScreenAlpha(), 0.0f);
+    const auto press = [this](Engine::KeyCode key) {
+        Engine::Input::QueueEvent(Engine::InputEvent::KeyDown(key));
+        Step();
+        Engine::Input::QueueEvent(Engine::InputEvent::KeyUp(key));
+        Step();
+    };
+    press(Engine::KeyCode::Escape);
+    ASSERT_TRUE(session->PauseShown());
+    EXPECT_TRUE(overlay->PausePanelShown());
+    Step();
+    Engine::Screenshot::RequestWindowCapture([](const Engine::PixelImage& image) {
+        std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
+        image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "play-pause.png");
+    });
+    Step();
+    // Escape again resumes: the panel goes, the countdown counts 3, 2, 1, then the song plays on.
+    press(Engine::KeyCode::Escape);
+    EXPECT_FALSE(session->PauseShown());
+    EXPECT_FALSE(overlay->PausePanelShown());
+    ASSERT_TRUE(session->CountdownActive());
+    EXPECT_EQ(overlay->CountdownText(), "3");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 60 * 5 && session->CountdownActive(); ++i) {
+        if (shown.empty() || shown.back() != overlay->CountdownText()) {
+            shown.push_back(overlay->CountdownText());
+        }
+        Step();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_FALSE(session->PauseShown());
+    // A retry darkens the screen before the field is rebuilt, which then appears again.
+    session->NormalRetry();
+    float darkest = 0;
+    for (int i = 0; i < 120 && (session->Retrying() || darkest < 1.0f); ++i) {
+        Step();
+        darkest = std::max(darkest, overlay->BlackScreenAlpha());
+    }
+    EXPECT_FLOAT_EQ(darkest, 1.0f);
+    EXPECT_EQ(session->Retries(), 1);
+    for (int i = 0; i < 60; ++i) {
+        Step();
+    }
+    EXPECT_FLOAT_EQ(overlay->BlackScreenAlpha(), 0.0f);
 }
