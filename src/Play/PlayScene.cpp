@@ -20,6 +20,7 @@
 #include "src/Configurations/ConfigurationModelExtension.h"
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Modifiers/ModifierManager.h"
+#include "src/Play/EffectPools.h"
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/PlayOverlay.h"
 #include "src/Play/PlayView.h"
@@ -157,11 +158,13 @@ void PlayDirector::Awake() {
     };
     options.FieldRebuilt = [this] {
         feedback_->RecycleAllAnimations();
+        EffectPools::RecycleAllAnimations(feedback_->HasCustomSkin);
         view_ = std::make_unique<PlayView>(session_->Core().Field());
     };
     session_ = std::make_unique<PlaySession>(*chart_, std::move(options));
     view_ = std::make_unique<PlayView>(session_->Core().Field());
     feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
+    feedback_->BallShown = [this](const Judgements::EarlyLateBall& ball) { view_->ShowBall(ball, hud_->ComboY()); };
     hud_ = std::make_unique<HudView>(*session_, chart_->Title + "  " + chart_->Difficulty, kWorldHeight * Aspect(),
                                      kWorldHeight);
     PlayOverlay::Actions actions;
@@ -194,10 +197,12 @@ void PlayDirector::Update() {
 void PlayDirector::OnDestroy() {
     if (feedback_) {
         feedback_->EffectShown = nullptr;
+        feedback_->BallShown = nullptr;
     }
     overlay_.reset();
     hud_.reset();
     view_.reset();
+    EffectPools::DisposeResources();
     session_.reset();
     feedback_.reset();
     if (ownSnd_) {

@@ -8,7 +8,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/text/TextRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "src/Charts/GameSettings.h"
+#include "src/Play/EffectPools.h"
+#include "src/Quenta/Pooling/ObjectPool.h"
 
 #include <string>
 
@@ -48,9 +52,23 @@ Engine::SpriteRenderer* AddSprite(Engine::GameObject& object, const std::string&
     return renderer;
 }
 
+// Returns an effect to its pool when that pool still holds it in use.
+void GiveBack(const Quenta::EnumIdentifier& id, Quenta::PooledEntity* entity) {
+    if (!Quenta::ObjectPool::IsRegistered(id)) {
+        return;
+    }
+    for (const auto& owned : Quenta::ObjectPool::Context(id).AllObjects()) {
+        if (owned.get() == entity && entity->PoolableController->Using()) {
+            entity->PoolableController->ReturnToPool();
+            return;
+        }
+    }
+}
+
 } // namespace
 
 PlayView::PlayView(Judgements::PlayField& field) : field_(field) {
+    EffectPools::RegisterAnimations();
     const float h = Charts::GameSettings::HorizontalFactor;
     const float v = Charts::GameSettings::VerticalFactor;
     root_ = Engine::GameObject::Create("PlayField");
@@ -81,67 +99,74 @@ PlayView::PlayView(Judgements::PlayField& field) : field_(field) {
 }
 
 PlayView::~PlayView() {
-    Engine::Object::Destroy(root_);
-    for (auto* spark : sparks_) {
-        Engine::Object::Destroy(spark->GetGameObject());
+    // Effects still out go back to their pools, unless the pools went with their scene.
+    for (const Held& held : held_) {
+        GiveBack(Quenta::EnumIdentifier::Wrap(held.Key), held.Effect);
     }
+    for (const Ball& ball : balls_) {
+        GiveBack(Quenta::EnumIdentifier::Wrap(UIElement::EarlyLateBall), ball.Effect);
+    }
+    Engine::Object::Destroy(root_);
+}
+
+Engine::Vector3 PlayView::MeetingPoint(const GamePlay::HitObject& note) const {
+    const auto* line = note.Line();
+    for (std::size_t l = 0; l < lines_.size() && line != nullptr; ++l) {
+        if (field_.Lines[l].get() == line) {
+            // The line's head at the note's offset across it.
+            return lines_[l].Object->GetTransform()->TransformPoint({0, note.y, 0});
+        }
+    }
+    return {};
 }
 
 void PlayView::ShowEffect(const Judgements::ShownEffect& effect) {
-    using Judgements::HitEffects;
-    if (sparks_.empty()) {
-        for (int i = 0; i < 24; ++i) {
-            auto* object = Engine::GameObject::Create("Spark");
-            auto* p = object->AddComponent<Engine::ParticleSystem>();
-            p->Main().looping = false;
-            p->Main().playOnAwake = false;
-            p->Main().startLifetime = Engine::MinMaxFloat{0.35f};
-            p->Main().startSpeed = Engine::MinMaxFloat{3.0f};
-            p->Main().startSize = Engine::MinMaxFloat{0.18f};
-            p->Main().simulationSpace = Engine::ParticleSimulationSpace::World;
-            p->Emission().rateOverTime = 0;
-            p->Shape().shapeType = Engine::ParticleShapeType::Circle;
-            p->Shape().radius = 0.1f;
-            p->OverLifetime().enabled = true;
-            p->OverLifetime().endColor = {1, 1, 1, 0};
-            p->OverLifetime().endSize = 0.4f;
-            sparks_.push_back(p);
-        }
+    if (effect.Note == nullptr) {
+        return;
     }
-    Engine::Color colour{1.0f, 0.93f, 0.55f, 1};
-    switch (effect.Key) {
-    case HitEffects::PerfectSparkle:
-    case HitEffects::PerfectHold: colour = {0.56f, 0.77f, 0.99f, 1}; break;
-    case HitEffects::GreatSparkle:
-    case HitEffects::GreatHold: colour = {0.52f, 1.0f, 0.74f, 1}; break;
-    case HitEffects::GoodSparkle:
-    case HitEffects::GoodHold: colour = {1.0f, 0.8f, 0.26f, 1}; break;
-    case HitEffects::FractureExplode: colour = {1.0f, 0.33f, 0.22f, 1}; break;
-    case HitEffects::FracturePass: colour = {0.8f, 0.8f, 0.9f, 1}; break;
-    default: break;
+    Quenta::PooledEntity* entity = nullptr;
+    try {
+        entity = Quenta::ObjectPool::Request(effect.Key);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("no hit effect {}: {}", static_cast<int>(effect.Key), e.what());
+        return;
     }
-    Engine::Vector3 at{};
-    for (std::size_t i = 0; i < notes_.size(); ++i) {
-        if (field_.Notes[i].get() == effect.Note) {
-            // Where the note meets its line: the line's head at the note's offset across it.
-            const auto* line = effect.Note->Line();
-            for (std::size_t l = 0; l < lines_.size() && line != nullptr; ++l) {
-                if (field_.Lines[l].get() == line) {
-                    at = lines_[l].Object->GetTransform()->TransformPoint({0, effect.Note->y, 0});
-                }
-            }
-        }
+    const Engine::Vector3 at = MeetingPoint(*effect.Note);
+    entity->Transform->SetPosition({at.x, at.y, -0.5f});
+    entity->SceneObject->SetActive(true);
+    auto* sparks = entity->GetMainComponent<Engine::ParticleSystem>();
+    if (effect.BoundNote != nullptr) {
+        sparks->Emission().rateOverTime = 40;
+        sparks->Play();
+        sparks->Emit(18);
+        held_.push_back({entity, effect.BoundNote, effect.Key});
+    } else {
+        sparks->Emit(12);
     }
-    auto* spark = sparks_[nextSpark_++ % sparks_.size()];
-    spark->GetGameObject()->GetTransform()->SetPosition({at.x, at.y, -0.5f});
-    spark->Main().startColor = Engine::MinMaxColor{colour};
-    spark->Emit(effect.BoundNote != nullptr ? 18 : 12);
+}
+
+void PlayView::ShowBall(const Judgements::EarlyLateBall& ball, float ballY) {
+    Quenta::PooledEntity* entity = nullptr;
+    try {
+        entity = Quenta::ObjectPool::Request(UIElement::EarlyLateBall);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("no early/late ball: {}", e.what());
+        return;
+    }
+    entity->Transform->SetPosition({ball.X, ballY, -0.6f});
+    entity->GetMainComponent<Engine::SpriteRenderer>()->SetColor(ball.Colour);
+    entity->SceneObject->SetActive(true);
+    balls_.push_back({entity, ball.Colour, 0.0f});
 }
 
 int PlayView::SparkCount() const {
     int n = 0;
-    for (const auto* spark : sparks_) {
-        n += spark->ParticleCount();
+    for (Quenta::PoolContext* pool : Quenta::ObjectPool::Contexts()) {
+        for (const auto& entity : pool->AllObjects()) {
+            if (auto* sparks = dynamic_cast<Engine::ParticleSystem*>(entity->MainComponent)) {
+                n += sparks->ParticleCount();
+            }
+        }
     }
     return n;
 }
@@ -165,6 +190,38 @@ void PlayView::Sync() {
             notes_[i].Renderer->SetColor({1, 1, 1, note.alpha});
         }
     }
+    // Hold effects follow their note's meeting point while it is held, then go back.
+    std::size_t kept = 0;
+    for (Held& held : held_) {
+        if (!held.Effect->PoolableController->Using()) {
+            continue; // recycled by a retry
+        }
+        if (held.Note->Status == GamePlay::HitStatus::Wait) {
+            const Engine::Vector3 at = MeetingPoint(*held.Note);
+            held.Effect->Transform->SetPosition({at.x, at.y, -0.5f});
+            held_[kept++] = held;
+        } else {
+            auto* sparks = held.Effect->GetMainComponent<Engine::ParticleSystem>();
+            sparks->Emission().rateOverTime = 0;
+            sparks->Stop(true);
+            held.Effect->PoolableController->ReturnToPool();
+        }
+    }
+    held_.resize(kept);
+    // Balls fade out over their life; the pool takes them back at its end.
+    kept = 0;
+    const float dt = Engine::Time::DeltaTime();
+    for (Ball& ball : balls_) {
+        ball.Age += dt;
+        if (!ball.Effect->PoolableController->Using() || ball.Age >= EffectPools::BallSeconds) {
+            continue;
+        }
+        const float alpha = 1.0f - ball.Age / EffectPools::BallSeconds;
+        ball.Effect->GetMainComponent<Engine::SpriteRenderer>()->SetColor(
+            {ball.Colour.r, ball.Colour.g, ball.Colour.b, ball.Colour.a * alpha});
+        balls_[kept++] = ball;
+    }
+    balls_.resize(kept);
 }
 
 Engine::Vector3 PlayView::NoteWorldPosition(std::size_t note) const {
@@ -184,6 +241,7 @@ HudView::HudView(PlaySession& session, std::string title, float worldWidth, floa
     score_ = Label("Score", right, top, 64, Engine::TextAnchor::UpperRight);
     accuracy_ = Label("Accuracy", right, top - 80 * unitsPerPixel_, 36, Engine::TextAnchor::UpperRight);
     combo_ = Label("Combo", 0, top, 72, Engine::TextAnchor::UpperCenter);
+    comboY_ = top - 36 * unitsPerPixel_;
     tip_ = Label("ComboTip", 0, top - 90 * unitsPerPixel_, 28, Engine::TextAnchor::UpperCenter);
     auto* name = Label("Title", -worldWidth / 2 + 40 * unitsPerPixel_, -worldHeight / 2 + 30 * unitsPerPixel_, 32,
                        Engine::TextAnchor::LowerLeft);

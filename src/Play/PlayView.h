@@ -19,6 +19,10 @@ class ParticleSystem;
 enum class TextAnchor : std::uint8_t;
 }
 
+namespace Quenta {
+class PooledEntity;
+}
+
 namespace Play {
 
 // Lines stand where the chart's animation puts them (design units scaled by the play area's
@@ -44,9 +48,16 @@ public:
     // Shows a hit effect: a burst of sparks where the judged note meets its line, in the colour of
     // the judgement (sparkles of taps and drags, a longer glow of holds, fractures' pass or
     // explosion).
+    // The effects are pooled copies (EffectPools, registered by the caller); a hold's effect stays
+    // on the note's meeting point with its line while the note is held, then goes back.
     void ShowEffect(const Judgements::ShownEffect& effect);
+    // Shows an early/late ball at (ball.X, ballY) in world units, fading over its life.
+    void ShowBall(const Judgements::EarlyLateBall& ball, float ballY);
     // Live sparks (tests).
     int SparkCount() const;
+    // Hold effects bound to held notes, and balls on screen (tests).
+    std::size_t HeldEffects() const { return held_.size(); }
+    std::size_t BallsShown() const { return balls_.size(); }
     // The world position of a note's object and of a line's object.
     Engine::Vector3 NoteWorldPosition(std::size_t note) const;
     Engine::Vector3 LineWorldPosition(std::size_t line) const;
@@ -60,8 +71,22 @@ private:
     Engine::GameObject* root_ = nullptr;
     std::vector<Part> lines_;
     std::vector<Part> notes_;
+    struct Held {
+        Quenta::PooledEntity* Effect = nullptr;
+        const GamePlay::HitObject* Note = nullptr;
+        Judgements::HitEffects Key = Judgements::HitEffects::ExactHold;
+    };
+    struct Ball {
+        Quenta::PooledEntity* Effect = nullptr;
+        Engine::Color Colour{};
+        float Age = 0;
+    };
+    // Where a note meets its line, in world space.
+    Engine::Vector3 MeetingPoint(const GamePlay::HitObject& note) const;
+
     std::vector<Engine::ParticleSystem*> sparks_;
-    std::size_t nextSpark_ = 0;
+    std::vector<Held> held_;
+    std::vector<Ball> balls_;
 };
 
 // The HUD of a play: score and accuracy at the top right, the combo and its title at the top
@@ -76,6 +101,8 @@ public:
     void Sync();
     // The play UI shown or hidden ("HidePlayUI" / "ShowPlayUI").
     void SetVisible(bool visible);
+    // The world y of the combo text (the early/late balls' row).
+    float ComboY() const { return comboY_; }
 
 private:
     Engine::TextRenderer* Label(const char* name, float x, float y, float pixels, Engine::TextAnchor anchor);
@@ -87,6 +114,7 @@ private:
     Engine::TextRenderer* combo_ = nullptr;
     Engine::TextRenderer* tip_ = nullptr;
     float unitsPerPixel_ = 0.02f;
+    float comboY_ = 0;
 };
 
 } // namespace Play

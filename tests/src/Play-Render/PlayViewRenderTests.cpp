@@ -2,6 +2,8 @@
 // note and line pixels where the field puts them.
 #include "src/Play/PlayView.h"
 #include "src/Judgements/PlayFeedback.h"
+#include "src/Play/EffectPools.h"
+#include "tests/src/Judgements/ChartSupport.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -53,6 +55,7 @@ protected:
     }
     void TearDown() override {
         Charts::GameSettings::SetPlayArea(1920, 1080, 1920, 1080, 0.0f);
+        Play::EffectPools::DisposeResources();
         if (started_) {
             Engine::Application::Shutdown();
         }
@@ -140,3 +143,54 @@ TEST_F(PlayViewRender, AContentChartDrawsNotesFallingOntoMovingLines) {
 }
 
 } // namespace
+
+TEST_F(PlayViewRender, AHeldNoteGlowsUntilReleasedAndLateHitsShowTheirBalls) {
+    PlayTest::ModifierScope none({});
+    Charts::GameSettings::EnableHitBiasIndicator = true;
+    auto chart = PlayTest::ChartBuilder().Hold(1.0f, 2.0f).Tap(2.6f).Build();
+    Judgements::PlayFeedback feedback;
+    Play::PlaySession session(chart, {});
+    Play::PlayView view(session.Core().Field());
+    Play::HudView hud(session, "Hold", WorldWidth, WorldHeight);
+    std::vector<Judgements::EarlyLateBall> balls;
+    feedback.EffectShown = [&](const Judgements::ShownEffect& e) { view.ShowEffect(e); };
+    feedback.BallShown = [&](const Judgements::EarlyLateBall& b) {
+        balls.push_back(b);
+        view.ShowBall(b, hud.ComboY());
+    };
+    // The hold kept from its start to its end; the tap 0.12 s late (a Good).
+    const std::vector<Judgements::ScriptedKey> keys = {
+        {1.0, Engine::KeyCode::A, true}, {2.0, Engine::KeyCode::A, false},
+        {2.72, Engine::KeyCode::S, true}, {2.8, Engine::KeyCode::S, false}};
+    const auto runTo = [&](float t) {
+        session.RunUntil(
+            [&] {
+                feedback.Update(1.0f / 60.0f);
+                view.Sync();
+                Engine::Application::Step();
+                return Audio::AudioTimeUpdater::Time() >= t;
+            },
+            keys);
+    };
+    runTo(1.5f);
+    EXPECT_EQ(view.HeldEffects(), 1u);
+    hud.Sync();
+    const auto held = Capture();
+    held.WritePng(Output("play-hold-glow.png"));
+    const auto at = Pixel(view.LineWorldPosition(0));
+    EXPECT_TRUE(Lit(held.At(at.x, at.y))) << "the glow at the hold's meeting point " << at.x << "," << at.y;
+    runTo(2.3f);
+    EXPECT_EQ(view.HeldEffects(), 0u);
+    runTo(2.75f);
+    ASSERT_EQ(balls.size(), 1u);
+    EXPECT_GT(balls[0].X, 2.0f); // late: to the right
+    EXPECT_EQ(view.BallsShown(), 1u);
+    hud.Sync();
+    const auto ball = Capture();
+    ball.WritePng(Output("play-early-late-ball.png"));
+    const auto px = Pixel({balls[0].X, hud.ComboY(), 0});
+    EXPECT_TRUE(Lit(ball.At(px.x, px.y))) << "the ball at " << px.x << "," << px.y;
+    runTo(3.5f);
+    EXPECT_EQ(view.BallsShown(), 0u);
+    Charts::GameSettings::EnableHitBiasIndicator = false;
+}
