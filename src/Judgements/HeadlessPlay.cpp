@@ -34,6 +34,19 @@ std::unique_ptr<HitObject> MakeNote(const BeatmapModel::NoteData& data, const Be
     return std::make_unique<GamePlay::TapController>();
 }
 
+// A picture whose corners the chart animates is drawn as a mesh.
+bool HasCornerAnimation(const BeatmapModel& chart, std::int32_t index) {
+    using Corvik::Beatmaps::AnimationKey;
+    for (const auto& event : chart.AnimationList) {
+        const auto key = static_cast<std::int32_t>(event.Key);
+        if (event.Data == AnimationDataType::Storyboard && event.I1 == index &&
+            key >= static_cast<std::int32_t>(AnimationKey::SBLBX) && key <= static_cast<std::int32_t>(AnimationKey::SBRTY)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Register(ChartAnimation::ChartAnimatable& target, BeatmapModel::AnimationData& event) {
     if (!target.BindCalculator) {
         ChartAnimation::ChartAnimationManager::Add(&target.EnsureCalculator());
@@ -74,6 +87,20 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
         note->Initialize(device);
         Notes.push_back(std::move(note));
     }
+    StoryBoards.reserve(chart.StoryBoardObjects.size());
+    for (std::size_t i = 0; i < chart.StoryBoardObjects.size(); ++i) {
+        using SB = GamePlay::StoryBoard::StoryBoardType;
+        const auto& object = chart.StoryBoardObjects[i];
+        SB type = static_cast<SB>(object.Type);
+        if (type == SB::Image && HasCornerAnimation(chart, static_cast<std::int32_t>(i))) {
+            type = SB::Mesh;
+        }
+        auto sb = std::make_unique<GamePlay::StoryBoard>(type);
+        if (type == SB::Mesh) {
+            sb->Size = {1, 1};
+        }
+        StoryBoards.push_back(std::move(sb));
+    }
     for (auto& event : chart.AnimationList) {
         Ext::SetRealTime(event, chart);
         if (event.I1 < 0) {
@@ -84,6 +111,8 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
             Register(*Lines[target], event);
         } else if (event.Data == AnimationDataType::Note && target < Notes.size()) {
             Register(*Notes[target], event);
+        } else if (event.Data == AnimationDataType::Storyboard && target < StoryBoards.size()) {
+            Register(*StoryBoards[target], event);
         }
     }
     ChartAnimation::ChartAnimationManager::Wrap();
@@ -93,9 +122,13 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
         }
     }
     LineController::SetupDistanceCalculator();
+    for (auto& sb : StoryBoards) {
+        sb->Initialize();
+    }
 }
 
 PlayField::~PlayField() {
+    StoryBoards.clear();
     PlayJudgements::Clear();
     LineController::Lines().clear();
     ChartAnimation::ChartAnimationManager::Clear();
@@ -108,6 +141,7 @@ void PlayField::Pass() {
     LineController::PreUpdateLineStatus();
     HitObject::UpdateAllStatus();
     LineController::UpdateLineStatus();
+    GamePlay::StoryBoard::UpdateAllStatus();
 }
 
 bool ScriptedSongPlayer::IsPlaying() const { return playing_ && Time() < length_; }

@@ -5,6 +5,7 @@
 #include "src/Charts/BeatmapLoader.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/GamePlay/LineController.h"
+#include "src/GamePlay/StoryBoard.h"
 #include "src/Judgements/JudgeInputManager.h"
 #include "src/Judgements/JudgeResult.h"
 #include "src/Judgements/PlayLateStep.h"
@@ -32,11 +33,14 @@ public:
     PlayField& operator=(const PlayField&) = delete;
 
     // The field pass of a frame: chart animation at the song clock's time, then the lines'
-    // pre-update, the notes, the lines' update.
+    // pre-update, the notes, the lines' update, the storyboards.
     static void Pass();
 
     std::vector<std::unique_ptr<GamePlay::LineController>> Lines;
     std::vector<std::unique_ptr<GamePlay::HitObject>> Notes;
+    // One per storyboard entry of the chart (index = entry index); a picture with corner
+    // animations is a mesh.
+    std::vector<std::unique_ptr<GamePlay::StoryBoard>> StoryBoards;
 };
 
 // A song clock source that moves only when told: engine time and real time are one virtual

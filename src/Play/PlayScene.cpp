@@ -159,10 +159,10 @@ void PlayDirector::Awake() {
     options.FieldRebuilt = [this] {
         feedback_->RecycleAllAnimations();
         EffectPools::RecycleAllAnimations(feedback_->HasCustomSkin);
-        view_ = std::make_unique<PlayView>(session_->Core().Field());
+        view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
     };
     session_ = std::make_unique<PlaySession>(*chart_, std::move(options));
-    view_ = std::make_unique<PlayView>(session_->Core().Field());
+    view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
     feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
     feedback_->BallShown = [this](const Judgements::EarlyLateBall& ball) { view_->ShowBall(ball, hud_->ComboY()); };
     hud_ = std::make_unique<HudView>(*session_, chart_->Title + "  " + chart_->Difficulty, kWorldHeight * Aspect(),

@@ -5,6 +5,7 @@
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapModelExtension.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
+#include "src/GamePlay/PlayFieldState.h"
 #include "src/Judgements/PlayJudgements.h"
 #include "src/Modifiers/ModifierManager.h"
 
@@ -61,6 +62,8 @@ void PlaySession::PlayState(Animator animator, std::string_view state) {
 
 PlaySession::~PlaySession() {
     PlayJudgements::SoftRetry = nullptr;
+    GamePlay::PlayFieldState::FailAnimationDone = false;
+    GamePlay::PlayFieldState::ChartFinished = false;
     play_.reset();
 }
 
@@ -120,6 +123,11 @@ void PlaySession::Update(float deltaTime) {
     } else {
         deadAniPro_ = 0;
     }
+    // The field reads these in its pass: it hides once the fail animation is over and fades out
+    // after the chart finished.
+    GamePlay::PlayFieldState::FailAnimationDone = deadAniPro_ >= 1.0f;
+    GamePlay::PlayFieldState::ChartFinished = chartFinished_;
+    GamePlay::PlayFieldState::ChartFinishedTime = chartFinishedTime_;
     // 4. The progress bar.
     const float t = Audio::AudioTimeUpdater::Time();
     if (t < 0.0f) {
@@ -347,6 +355,8 @@ void PlaySession::Retry() {
     fireworkLeft_ = 0;
     playStatusCache_ = -1;
     deadAniPro_ = 0;
+    GamePlay::PlayFieldState::FailAnimationDone = false;
+    GamePlay::PlayFieldState::ChartFinished = false;
     if ((Lower(options_.TimeSavingRetryPolicy) == "doubleclick") == options_.DontSkipChart) {
         TimeSavingStart();
     }

@@ -10,7 +10,11 @@
 #include "engine/render/text/TextRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "src/Charts/BeatmapResPack.h"
 #include "src/Charts/GameSettings.h"
+#include "src/Charts/SharedStoryBoardAsset.h"
+#include "src/GamePlay/StoryBoard.h"
+#include "src/Translation/LanguageManager.h"
 #include "src/Play/EffectPools.h"
 #include "src/Quenta/Pooling/ObjectPool.h"
 
@@ -67,7 +71,7 @@ void GiveBack(const Quenta::EnumIdentifier& id, Quenta::PooledEntity* entity) {
 
 } // namespace
 
-PlayView::PlayView(Judgements::PlayField& field) : field_(field) {
+PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::BeatmapModel* chart) : field_(field) {
     EffectPools::RegisterAnimations();
     const float h = Charts::GameSettings::HorizontalFactor;
     const float v = Charts::GameSettings::VerticalFactor;
@@ -95,6 +99,68 @@ PlayView::PlayView(Judgements::PlayField& field) : field_(field) {
         }
         object->SetActive(false);
         notes_.push_back(part);
+    }
+    if (chart != nullptr) {
+        BuildStoryBoards(*chart);
+    }
+}
+
+void PlayView::BuildStoryBoards(const Corvik::Beatmaps::BeatmapModel& chart) {
+    using Type = GamePlay::StoryBoard::StoryBoardType;
+    using Layer = Corvik::Beatmaps::StoryBoardLayer;
+    const float unitsPerPixel = Charts::GameSettings::ScreenHeight > 0 ? Charts::GameSettings::ScreenHeight / 1080.0f : 0.01f;
+    for (std::size_t i = 0; i < field_.StoryBoards.size() && i < chart.StoryBoardObjects.size(); ++i) {
+        GamePlay::StoryBoard& sb = *field_.StoryBoards[i];
+        const auto& entry = chart.StoryBoardObjects[i];
+        auto* object = Engine::GameObject::Create("StoryBoard " + std::to_string(i));
+        object->GetTransform()->SetParent(root_->GetTransform(), false);
+        // Placed in the field's mirrored frame as lines are; drawn by a child turned back, so that
+        // pictures and texts read the right way round.
+        auto* visual = Engine::GameObject::Create("Visual");
+        visual->GetTransform()->SetParent(object->GetTransform(), false);
+        visual->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+        // Behind the field, with it, or in front of it; later entries over earlier ones.
+        const int layer = entry.Layer == Layer::Background ? -1000 : (entry.Layer == Layer::Foreground ? 1000 : 0);
+        const int order = layer + static_cast<int>(i);
+        if (sb.Type == Type::Text) {
+            auto* text = visual->AddComponent<Engine::TextRenderer>();
+            text->SetCharacterSize(unitsPerPixel);
+            text->SetFontSize(48);
+            text->SetAnchor(Engine::TextAnchor::MiddleCenter);
+            text->SetRichText(true);
+            constexpr std::string_view kLocalised = "@i18n:";
+            text->SetText(std::string_view(entry.Data).starts_with(kLocalised)
+                              ? Translation::Lang::Get(std::string_view(entry.Data).substr(kLocalised.size()))
+                              : entry.Data);
+            text->SetSortingOrder(order);
+            sb.Text = text;
+        } else {
+            auto* renderer = visual->AddComponent<Engine::SpriteRenderer>();
+            std::shared_ptr<Engine::Sprite> sprite;
+            if (!entry.Data.empty()) {
+                if (const auto path = Charts::StoryBoardPicturePath(chart.BeatmapUID, entry.Data)) {
+                    sprite = Engine::Resources::Load<Engine::Sprite>(*path);
+                }
+                if (!sprite) {
+                    sprite = Charts::SharedStoryBoardAsset::TryFetch(entry.Data, 0);
+                }
+            }
+            if (sprite) {
+                renderer->SetSprite(sprite);
+                const Engine::Rect r = sprite->GetRect();
+                sb.Size = sb.Type == Type::Mesh ? Engine::Vector2{1, 1}
+                                                : Engine::Vector2{r.width / sprite->PixelsPerUnit(),
+                                                                  r.height / sprite->PixelsPerUnit()};
+            }
+            renderer->SetSortingOrder(order);
+            sb.Sprite = renderer;
+        }
+        sb.GameObj = object;
+        sb.Trans = object->GetTransform();
+        sb.InitializeAnimator(sb.Sprite != nullptr ? sb.Sprite->GetColor() : Engine::Color::White());
+        sb.visibleCache = false;
+        object->SetActive(false);
+        storyboards_.push_back(object);
     }
 }
 

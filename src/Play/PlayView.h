@@ -22,6 +22,9 @@ enum class TextAnchor : std::uint8_t;
 namespace Quenta {
 class PooledEntity;
 }
+namespace Corvik::Beatmaps {
+class BeatmapModel;
+}
 
 namespace Play {
 
@@ -38,7 +41,9 @@ public:
     static constexpr float NoteWidth = 120.0f;
     static constexpr float NoteHeight = 24.0f;
 
-    explicit PlayView(Judgements::PlayField& field);
+    // chart: the field's chart, for its storyboard objects' pictures and texts (none: the
+    // storyboards are not drawn).
+    explicit PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::BeatmapModel* chart = nullptr);
     ~PlayView();
     PlayView(const PlayView&) = delete;
     PlayView& operator=(const PlayView&) = delete;
@@ -55,6 +60,8 @@ public:
     void ShowBall(const Judgements::EarlyLateBall& ball, float ballY);
     // Live sparks (tests).
     int SparkCount() const;
+    // The scene object of a storyboard entry (tests).
+    Engine::GameObject* StoryBoardObject(std::size_t index) const { return storyboards_[index]; }
     // Hold effects bound to held notes, and balls on screen (tests).
     std::size_t HeldEffects() const { return held_.size(); }
     std::size_t BallsShown() const { return balls_.size(); }
@@ -84,6 +91,9 @@ private:
     // Where a note meets its line, in world space.
     Engine::Vector3 MeetingPoint(const GamePlay::HitObject& note) const;
 
+    void BuildStoryBoards(const Corvik::Beatmaps::BeatmapModel& chart);
+
+    std::vector<Engine::GameObject*> storyboards_;
     std::vector<Engine::ParticleSystem*> sparks_;
     std::vector<Held> held_;
     std::vector<Ball> balls_;

@@ -3,6 +3,7 @@
 #include "src/Play/PlayView.h"
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Play/EffectPools.h"
+#include "src/Translation/LanguageManager.h"
 #include "tests/src/Judgements/ChartSupport.h"
 
 #include "engine/core/Application.h"
@@ -43,6 +44,7 @@ protected:
         }
         started_ = true;
         Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
+        Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
         auto* go = Engine::GameObject::Create("Camera");
         go->SetTag("MainCamera");
         go->GetTransform()->SetPosition({0, 0, -10});
@@ -56,6 +58,7 @@ protected:
     void TearDown() override {
         Charts::GameSettings::SetPlayArea(1920, 1080, 1920, 1080, 0.0f);
         Play::EffectPools::DisposeResources();
+        Translation::LanguageManager::Instance().ResetForTesting();
         if (started_) {
             Engine::Application::Shutdown();
         }
@@ -193,4 +196,40 @@ TEST_F(PlayViewRender, AHeldNoteGlowsUntilReleasedAndLateHitsShowTheirBalls) {
     runTo(3.5f);
     EXPECT_EQ(view.BallsShown(), 0u);
     Charts::GameSettings::EnableHitBiasIndicator = false;
+}
+
+TEST_F(PlayViewRender, AStoryboardChartShowsItsPicturesWhereTheirAnimationPutsThem) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    auto chart = PlayTest::ContentChart("tidewater_signal", "Sprinkle");
+    ASSERT_FALSE(chart.StoryBoardObjects.empty());
+    chart.BeatmapUID = "3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592";
+    Play::PlaySession session(chart, {});
+    Play::PlayView view(session.Core().Field(), &chart);
+    Play::HudView hud(session, "Tidewater Signal  Sprinkle 4.2", WorldWidth, WorldHeight);
+    const auto& boards = session.Core().Field().StoryBoards;
+    // The first frame in which a picture with its sprite is on screen.
+    std::size_t shown = boards.size();
+    session.RunUntil([&] {
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            if (boards[i]->visibleCache && boards[i]->Sprite != nullptr && boards[i]->Size.x > 0 &&
+                boards[i]->alpha > 0.5f) {
+                shown = i;
+                return true;
+            }
+        }
+        return false;
+    });
+    ASSERT_LT(shown, boards.size()) << "no storyboard picture showed";
+    for (int i = 0; i < 20; ++i) {
+        session.Frame();
+    }
+    view.Sync();
+    hud.Sync();
+    const auto frame = Capture();
+    frame.WritePng(Output("play-storyboard.png"));
+    ASSERT_TRUE(boards[shown]->visibleCache);
+    EXPECT_TRUE(view.StoryBoardObject(shown)->ActiveSelf());
+    const auto px = Pixel(view.StoryBoardObject(shown)->GetTransform()->Position());
+    ASSERT_TRUE(px.x >= 0 && px.y >= 0 && px.x < Width && px.y < Height) << px.x << "," << px.y;
+    EXPECT_TRUE(Lit(frame.At(px.x, px.y))) << "the picture at " << px.x << "," << px.y;
 }
