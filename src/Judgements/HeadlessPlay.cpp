@@ -228,6 +228,8 @@ HeadlessPlay::~HeadlessPlay() {
     clock_.reset();
     Audio::AudioTimeUpdater::SetAudio(nullptr);
     Charts::BeatmapLoader::Playing = nullptr;
+    // The shift belongs to this play's chart and device.
+    Charts::BeatmapLoader::Delay = 0;
 }
 
 std::int64_t HeadlessPlay::InstantOf(double songTime) const {
