@@ -34,6 +34,20 @@ std::unique_ptr<HitObject> MakeNote(const BeatmapModel::NoteData& data, const Be
     return std::make_unique<GamePlay::TapController>();
 }
 
+// A drag in place of (or in addition to) a chart note under Downpour: same line, tempo and fake
+// flag, times in seconds.
+BeatmapModel::NoteData DragAt(const BeatmapModel::NoteData& note, float from, float to) {
+    BeatmapModel::NoteData drag;
+    drag.Line = note.Line;
+    drag.BPM = note.BPM;
+    drag.Fake = note.Fake;
+    drag.Type = 1;
+    drag.AP = false;
+    drag.FromTime = from;
+    drag.ToTime = to;
+    return drag;
+}
+
 // A picture whose corners the chart animates is drawn as a mesh.
 bool HasCornerAnimation(const BeatmapModel& chart, std::int32_t index) {
     using Corvik::Beatmaps::AnimationKey;
@@ -69,9 +83,33 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
         LineController::Lines().push_back(line.get());
         Lines.push_back(std::move(line));
     }
-    Notes.reserve(chart.NoteList.size());
-    for (std::size_t i = 0; i < chart.NoteList.size(); ++i) {
-        const auto& data = chart.NoteList[i];
+    // Downpour: every note becomes a drag at its own times, and each one longer than a beat's
+    // half gets a drag every half beat of its tempo after its start (the last on or before its
+    // end), which takes the note's animations along.
+    const bool downpour = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Downpour);
+    std::vector<BeatmapModel::NoteData> records;
+    std::vector<std::int32_t> copiedFrom;
+    if (downpour) {
+        records.reserve(chart.NoteList.size() * 2);
+        for (const auto& data : chart.NoteList) {
+            records.push_back(DragAt(data, Ext::StartTime(data, chart), Ext::EndTime(data, chart)));
+        }
+        copiedFrom.assign(records.size(), -1);
+        for (std::size_t j = 0; j < chart.NoteList.size(); ++j) {
+            const auto& data = chart.NoteList[j];
+            const float half = Ext::GetBeatDuration(data, chart) / 2.0f;
+            const float end = Ext::EndTime(data, chart);
+            for (float t = Ext::StartTime(data, chart); half > 0.0f && t + 0.75f * half < end;) {
+                t += half;
+                records.push_back(DragAt(data, t, t));
+                copiedFrom.push_back(static_cast<std::int32_t>(j));
+            }
+        }
+    }
+    const auto& noteList = downpour ? records : chart.NoteList;
+    Notes.reserve(noteList.size());
+    for (std::size_t i = 0; i < noteList.size(); ++i) {
+        const auto& data = noteList[i];
         auto note = MakeNote(data, chart);
         note->Index = static_cast<std::int32_t>(i);
         note->From = Ext::StartTime(data, chart) + Charts::BeatmapLoader::Delay;
@@ -113,6 +151,16 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
             Register(*Notes[target], event);
         } else if (event.Data == AnimationDataType::Storyboard && target < StoryBoards.size()) {
             Register(*StoryBoards[target], event);
+        }
+    }
+    // The extra drags of Downpour take copies of their note's animations.
+    for (std::size_t k = chart.NoteList.size(); downpour && k < copiedFrom.size(); ++k) {
+        for (const auto& event : chart.AnimationList) {
+            if (event.Data == AnimationDataType::Note && event.I1 == copiedFrom[k]) {
+                auto& copy = extraEvents_.emplace_back(event);
+                copy.I1 = static_cast<std::int32_t>(k);
+                Register(*Notes[k], copy);
+            }
         }
     }
     ChartAnimation::ChartAnimationManager::Wrap();

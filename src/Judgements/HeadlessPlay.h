@@ -3,6 +3,7 @@
 
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/BeatmapLoader.h"
+#include "src/Corvik/Beatmaps/BeatmapModel.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/GamePlay/LineController.h"
 #include "src/GamePlay/StoryBoard.h"
@@ -10,6 +11,7 @@
 #include "src/Judgements/JudgeResult.h"
 #include "src/Judgements/PlayLateStep.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -41,6 +43,10 @@ public:
     // One per storyboard entry of the chart (index = entry index); a picture with corner
     // animations is a mesh.
     std::vector<std::unique_ptr<GamePlay::StoryBoard>> StoryBoards;
+
+private:
+    // Animation events the field made itself (the copies for Downpour's extra drags).
+    std::deque<Corvik::Beatmaps::BeatmapModel::AnimationData> extraEvents_;
 };
 
 // A song clock source that moves only when told: engine time and real time are one virtual

@@ -65,6 +65,20 @@ PlaySceneServices& PlaySceneServices::Current() {
 }
 
 PlayDirector::PlayDirector() = default;
+
+void PlayDirector::ApplyMirror() {
+    Engine::Camera* camera = Engine::Camera::Main();
+    if (camera == nullptr) {
+        return;
+    }
+    // Mirror: the camera looks at the field from behind, so left and right swap.
+    const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
+    auto* t = camera->GetGameObject()->GetTransform();
+    const Engine::Vector3 angles = t->LocalEulerAngles();
+    t->SetLocalEulerAngles({angles.x, mirror ? 180.0f : 0.0f, angles.z});
+    const Engine::Vector3 at = t->LocalPosition();
+    t->SetLocalPosition({at.x, at.y, mirror ? 50.0f : -50.0f});
+}
 PlayDirector::~PlayDirector() = default;
 
 void PlayDirector::Fail(const std::string& message) {
@@ -98,6 +112,7 @@ void PlayDirector::Awake() {
     }
     Charts::BeatmapLoader::Playing = chart_.get();
     Modifiers::ModifierManager::SetCache();
+    ApplyMirror();
     {
         Audio::FullSongDecode decode(kso);
         if (decode.Wait() == Audio::FullSongDecode::State::Failed) {

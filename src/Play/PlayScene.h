@@ -60,6 +60,8 @@ protected:
 
 private:
     void Fail(const std::string& message);
+    // The main camera turned 180 degrees and moved to z = 50 under Mirror (else z = -50).
+    void ApplyMirror();
 
     std::optional<std::string> failure_;
     std::shared_ptr<Corvik::Beatmaps::BeatmapModel> chart_;

@@ -14,6 +14,7 @@
 #include "src/Charts/GameSettings.h"
 #include "src/Charts/SharedStoryBoardAsset.h"
 #include "src/GamePlay/StoryBoard.h"
+#include "src/Modifiers/ModifierManager.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Play/EffectPools.h"
 #include "src/Quenta/Pooling/ObjectPool.h"
@@ -301,6 +302,10 @@ Engine::Vector3 PlayView::LineWorldPosition(std::size_t line) const {
 HudView::HudView(PlaySession& session, std::string title, float worldWidth, float worldHeight)
     : session_(session) {
     root_ = Engine::GameObject::Create("Hud");
+    // Under Mirror the camera looks from behind: the HUD turns with it, so it reads as always.
+    if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror)) {
+        root_->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+    }
     unitsPerPixel_ = worldHeight / 1080.0f;
     const float right = worldWidth / 2 - 40 * unitsPerPixel_;
     const float top = worldHeight / 2 - 30 * unitsPerPixel_;

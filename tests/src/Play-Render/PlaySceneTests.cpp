@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/sdl/SdlDriver.h"
 #include "src/Charts/BeatmapResPack.h"
@@ -145,4 +146,32 @@ TEST_F(PlaySceneTest, EscapePausesOnThePausePanelAndResumesThroughTheCountdown) 
         Step();
     }
     EXPECT_FLOAT_EQ(overlay->BlackScreenAlpha(), 0.0f);
+}
+
+TEST_F(PlaySceneTest, MirrorTurnsTheCameraToLookAtTheFieldFromBehind) {
+    PlayTest::ModifierScope mirror(std::vector{Modifiers::Modifier::AutoPlay, Modifiers::Modifier::Mirror});
+    Play::LaunchForTest(kChart);
+    Step();
+    auto* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const auto* t = camera->GetGameObject()->GetTransform();
+    EXPECT_NEAR(t->LocalEulerAngles().y, 180.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(t->LocalPosition().z, 50.0f);
+    for (int i = 0; i < 60 * 30 && Audio::AudioTimeUpdater::Time() < 12.0f; ++i) {
+        Step();
+    }
+    Engine::PixelImage shot;
+    Engine::Screenshot::RequestWindowCapture([&](const Engine::PixelImage& image) { shot = image; });
+    Step();
+    std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
+    shot.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "play-mirror.png");
+    // The field still shows: a good share of lit pixels.
+    int lit = 0;
+    for (int y = 0; y < shot.height; y += 4) {
+        for (int x = 0; x < shot.width; x += 4) {
+            const auto c = shot.At(x, y);
+            lit += c.r + c.g + c.b > 120;
+        }
+    }
+    EXPECT_GT(lit, 50);
 }
