@@ -10,6 +10,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "src/Corvik/Images/Veximg.h"
+#include "src/General/ResourceManager/ResUtils.h"
 #include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/FullSongDecode.h"
 #include "src/Audio/SndPlayer.h"
@@ -22,6 +27,7 @@
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Play/EffectPools.h"
 #include "src/Play/PlayLoadScreen.h"
+#include "src/Play/SkyBox.h"
 #include "src/Play/PlayOverlay.h"
 #include "src/Play/PlayView.h"
 #include "src/Sonvare/Audio/JuceAudioBuffer.h"
@@ -191,6 +197,35 @@ void PlayDirector::Awake() {
         }
     };
     overlay_ = std::make_unique<PlayOverlay>(*session_, std::move(actions));
+    LoadSkybox(*pack);
+}
+
+void PlayDirector::LoadSkybox(const Charts::BeatmapResPack& pack) {
+    const std::string& uri = pack.BindingLevel.MetaData.IllustrationUri;
+    if (uri.empty()) {
+        return;
+    }
+    try {
+        const auto source = General::ResUtils::LoadVeximg(uri)->CreateRGBA32Texture2DUnmanaged();
+        const float width = kWorldHeight * Aspect();
+        const auto texture = SkyBox::CreateSkyBoxTexture(*source, static_cast<float>(Engine::Platform::ScreenWidth()),
+                                                         static_cast<float>(Engine::Platform::ScreenHeight()),
+                                                         pack.UITheme == Common::Model::Theme::Light);
+        auto* object = Engine::GameObject::Create("SkyBox");
+        auto* renderer = object->AddComponent<Engine::SpriteRenderer>();
+        const auto sprite = Engine::Sprite::Create(texture);
+        renderer->SetSprite(sprite);
+        renderer->SetSortingOrder(-5000);
+        const Engine::Rect r = sprite->GetRect();
+        const float ppu = sprite->PixelsPerUnit();
+        // Behind the field from either side (Mirror looks from behind).
+        const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
+        object->GetTransform()->SetPosition({0, 0, mirror ? -20.0f : 20.0f});
+        object->GetTransform()->SetLocalScale({width / (r.width / ppu), kWorldHeight / (r.height / ppu), 1});
+        skyBox_ = object;
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("no sky box picture: {}", e.what());
+    }
 }
 
 void PlayDirector::Update() {

@@ -21,6 +21,12 @@ class JuceAudioBuffer;
 namespace Judgements {
 class PlayFeedback;
 }
+namespace Charts {
+class BeatmapResPack;
+}
+namespace Engine {
+class GameObject;
+}
 
 
 namespace Play {
@@ -50,6 +56,8 @@ public:
 
     PlaySession* Session() { return session_.get(); }
     PlayOverlay* Overlay() { return overlay_.get(); }
+    // The picture behind the field, or null when the chart has none.
+    Engine::GameObject* SkyBoxObject() const { return skyBox_; }
     // The failure that stopped the play's start, if any.
     const std::optional<std::string>& Failure() const { return failure_; }
 
@@ -62,6 +70,9 @@ private:
     void Fail(const std::string& message);
     // The main camera turned 180 degrees and moved to z = 50 under Mirror (else z = -50).
     void ApplyMirror();
+    // The chart's illustration behind the field, cropped to the screen and darkened unless the
+    // chart's theme is Light.
+    void LoadSkybox(const Charts::BeatmapResPack& pack);
 
     std::optional<std::string> failure_;
     std::shared_ptr<Corvik::Beatmaps::BeatmapModel> chart_;
@@ -76,6 +87,7 @@ private:
     std::unique_ptr<PlayView> view_;
     std::unique_ptr<HudView> hud_;
     std::unique_ptr<PlayOverlay> overlay_;
+    Engine::GameObject* skyBox_ = nullptr;
 };
 
 // The player's play settings from the live configuration: the gameplay settings and the stored

@@ -58,6 +58,7 @@ protected:
         level.DifficultyValue = "1";
         level.MetaData.Title = "First Light";
         level.MetaData.AudioUri = "resources:///Songs/first_light/audio";
+        level.MetaData.IllustrationUri = "resources:///Songs/first_light/illustration";
         s.GetChartInfo = [this](const std::string& id) {
             if (id != kChart) {
                 throw std::out_of_range(id);

@@ -49,6 +49,8 @@ TEST_F(PlaySceneTest, ALaunchedChartPlaysToItsEndInThePlayScene) {
     Play::PlaySession* session = director->Session();
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->ComboTip(), "AUTOPLAY");
+    // The illustration stands behind the field.
+    EXPECT_NE(director->SkyBoxObject(), nullptr);
     int frames = 0;
     bool shot = false;
     while (session->Result().Status == Judgements::ResultStatus::None && frames < 60 * 240) {
