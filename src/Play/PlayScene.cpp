@@ -14,6 +14,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "src/Corvik/Images/Veximg.h"
+#include "src/Corvik/Storage/Model/ScoreModel.h"
+#include "src/Translation/LanguageManager.h"
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/FullSongDecode.h"
@@ -26,6 +28,7 @@
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Play/EffectPools.h"
+#include "src/Play/PlayBackView.h"
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/SkyBox.h"
 #include "src/Play/PlayOverlay.h"
@@ -182,12 +185,30 @@ void PlayDirector::Awake() {
         EffectPools::RecycleAllAnimations(feedback_->HasCustomSkin);
         view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
     };
-    session_ = std::make_unique<PlaySession>(*chart_, std::move(options));
+    // A replay: the recorded input through its simulated device, shown as dots or key caps.
+    auto& playBack = PlayBackHandler::Instance();
+    std::unique_ptr<Judgements::PlayBackJID> replay = playBack.IsEnabled ? playBack.TakeSimulatedDevice() : nullptr;
+    Judgements::PlayBackJID* replayDevice = replay.get();
+    session_ = std::make_unique<PlaySession>(*chart_, std::move(options), std::move(replay));
+    if (replayDevice != nullptr) {
+        Engine::Vector3 pivot{kWorldHeight * Aspect() / 2 - 1.2f, -kWorldHeight / 2 + 1.0f, -1};
+        for (auto* object : Engine::AllGameObjects()) {
+            if (object->Name() == "KeyboardPlayBackPivot" && object->CompareTag("Pivot")) {
+                pivot = object->GetTransform()->Position();
+                break;
+            }
+        }
+        playBackView_ = std::make_unique<PlayBackView>(*replayDevice, pivot);
+    }
     view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
     feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
     feedback_->BallShown = [this](const Judgements::EarlyLateBall& ball) { view_->ShowBall(ball, hud_->ComboY()); };
-    hud_ = std::make_unique<HudView>(*session_, chart_->Title + "  " + chart_->Difficulty, kWorldHeight * Aspect(),
-                                     kWorldHeight);
+    std::string title = chart_->Title + "  " + chart_->Difficulty;
+    if (replayDevice != nullptr) {
+        const std::string nick = playBack.PlayingRecord ? playBack.PlayingRecord->Username : std::string();
+        title = Translation::Lang::Get("playback.gameplay.mark", "nick", nick) + "    " + title;
+    }
+    hud_ = std::make_unique<HudView>(*session_, std::move(title), kWorldHeight * Aspect(), kWorldHeight);
     PlayOverlay::Actions actions;
     actions.Resume = [this] { session_->ContinuePlay(); };
     actions.Retry = [this] { session_->NormalRetry(); };
@@ -242,6 +263,9 @@ void PlayDirector::Update() {
     view_->Sync();
     hud_->Sync();
     overlay_->Sync(Engine::Time::DeltaTime());
+    if (playBackView_) {
+        playBackView_->Update(Engine::Time::DeltaTime());
+    }
 }
 
 void PlayDirector::OnDestroy() {
@@ -250,6 +274,7 @@ void PlayDirector::OnDestroy() {
         feedback_->BallShown = nullptr;
     }
     overlay_.reset();
+    playBackView_.reset();
     hud_.reset();
     view_.reset();
     EffectPools::DisposeResources();
@@ -278,6 +303,10 @@ void RegisterPlayScene() {
         camera->SetBackgroundColor({0.02f, 0.03f, 0.06f, 1});
         Charts::GameSettings::SetPlayArea(kWorldHeight * Aspect(), kWorldHeight, Engine::Platform::ScreenWidth(),
                                           Engine::Platform::ScreenHeight(), 0.0f);
+        // Where a replay's key caps line up (the last pressed here, earlier ones to its left).
+        auto* pivot = Engine::GameObject::Create("KeyboardPlayBackPivot");
+        pivot->SetTag("Pivot");
+        pivot->GetTransform()->SetPosition({kWorldHeight * Aspect() / 2 - 1.2f, -kWorldHeight / 2 + 1.0f, -1});
         Engine::GameObject::Create("BeatmapLoader")->AddComponent<PlayDirector>();
     });
 }

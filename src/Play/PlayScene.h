@@ -34,6 +34,7 @@ namespace Play {
 class PlayView;
 class HudView;
 class PlayOverlay;
+class PlayBackView;
 
 // What the play scene needs of the application around it; set once by its owner.
 struct PlaySceneServices {
@@ -56,6 +57,8 @@ public:
 
     PlaySession* Session() { return session_.get(); }
     PlayOverlay* Overlay() { return overlay_.get(); }
+    // The replay's dots and key caps, or null when no replay plays.
+    PlayBackView* PlayBack() { return playBackView_.get(); }
     // The picture behind the field, or null when the chart has none.
     Engine::GameObject* SkyBoxObject() const { return skyBox_; }
     // The failure that stopped the play's start, if any.
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<PlayView> view_;
     std::unique_ptr<HudView> hud_;
     std::unique_ptr<PlayOverlay> overlay_;
+    std::unique_ptr<PlayBackView> playBackView_;
     Engine::GameObject* skyBox_ = nullptr;
 };
 

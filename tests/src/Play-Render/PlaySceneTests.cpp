@@ -2,6 +2,9 @@
 // run on the engine's frames with the song on the Null device, to its end under AutoPlay.
 #include "src/Play/PlayScene.h"
 #include "src/Play/PlayOverlay.h"
+#include "src/Play/PlayBackView.h"
+#include "src/Corvik/Storage/Model/ScoreModel.h"
+#include "tests/src/Play/PlaySupport.h"
 
 #include "PlaySceneSupport.h"
 
@@ -176,4 +179,71 @@ TEST_F(PlaySceneTest, MirrorTurnsTheCameraToLookAtTheFieldFromBehind) {
         }
     }
     EXPECT_GT(lit, 50);
+}
+
+TEST_F(PlaySceneTest, AReplayPlaysBackWithItsKeyCapsLinedUpAtThePivot) {
+    PlayTest::ModifierScope none({});
+    // A keyboard play recorded headless: every note but the fractures hit on time.
+    auto chart = PlayTest::ContentChart();
+    std::vector<std::size_t> hit;
+    for (std::size_t i = 0; i < chart.NoteList.size(); ++i) {
+        if (!Corvik::Beatmaps::BeatmapModelExtension::IsFracture(chart.NoteList[i], chart)) {
+            hit.push_back(i);
+        }
+    }
+    std::vector<Judgements::InputTraceData> trace;
+    std::vector<Judgements::NoteJudgeRecord> notes;
+    Judgements::JudgeResultStatistic recorded;
+    Play::ResultHandOver::Current().Summary = [&](const Play::PlayEnd& end) {
+        trace.assign(end.InputTrace.begin(), end.InputTrace.end());
+        notes = Judgements::RecordNoteJudges(end.Notes);
+        recorded = end.Result.Statistic;
+        return true;
+    };
+    {
+        Play::PlaySession play(chart, {});
+        ASSERT_TRUE(play.RunUntil([&] { return play.Result().Status != Judgements::ResultStatus::None; },
+                                  PlayTest::KeysFor(chart, hit)));
+    }
+    Play::ResultHandOver::Current() = {};
+    std::vector<Judgements::InputReplayData> records;
+    Judgements::PlayBackError error;
+    ASSERT_TRUE(Judgements::PlayBackJID::ConvertInputRecords(trace, records, error));
+    auto score = std::make_shared<Corvik::Storage::Model::ScoreModel>();
+    score->Username = "Mara";
+    auto& handler = Play::PlayBackHandler::Instance();
+    handler.LoadPlayBack(score, std::make_unique<Judgements::PlayBackJID>(std::move(records), notes, true));
+    handler.IsEnabled = true;
+
+    Play::LaunchForTest(kChart);
+    Step();
+    auto* director = Director();
+    ASSERT_NE(director, nullptr);
+    Play::PlayBackView* view = director->PlayBack();
+    ASSERT_NE(view, nullptr);
+    Play::PlaySession* session = director->Session();
+    // Right after the fourth press.
+    const float fourth = Corvik::Beatmaps::BeatmapModelExtension::StartTime(chart.NoteList[hit[3]], chart);
+    for (int i = 0; i < 60 * 60 && Audio::AudioTimeUpdater::Time() < fourth + 0.03f; ++i) {
+        Step();
+    }
+    const auto names = view->CapNames();
+    const auto xs = view->CapXs();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names.back(), "F"); // the fourth key of the script: A, S, D, F …
+    const float pivotX = xs.back();
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_NEAR(xs[i], pivotX - Play::PlayBackView::ITEM_GAP * static_cast<float>(xs.size() - 1 - i), 1e-4f);
+    }
+    Engine::Screenshot::RequestWindowCapture([](const Engine::PixelImage& image) {
+        std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
+        image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "play-replay-keys.png");
+    });
+    Step();
+    // The recorded judgements so far came back: every one an Exact.
+    EXPECT_EQ(session->Result().Statistic.Miss, 0);
+    EXPECT_GE(session->Result().Statistic.Exact, 4);
+    EXPECT_EQ(recorded.Miss, 0);
+    handler.IsEnabled = false;
+    handler.PlayingRecord.reset();
 }
