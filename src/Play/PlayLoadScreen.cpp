@@ -24,6 +24,7 @@
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/Integration/Cirrova.h"
 #include "src/PlatformControl/Window/WindowTitleManager.h"
+#include "src/Play/ThemeControllers.h"
 #include "src/ScenesControl/Cutscene.h"
 #include "src/SongList/SongDifficultyUtil.h"
 #include "src/Translation/LanguageManager.h"
@@ -176,6 +177,7 @@ void PlayLoadScreen::Appear() {
     if (IsBlank(level.Beatmapper)) {
         CharterTitle->SetText("");
     }
+    BaseThemeController::Current = level.UITheme;
 }
 
 void PlayLoadScreen::StartUpload() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
+#include "src/Play/ThemeControllers.h"
 #include "src/Translation/LanguageManager.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@ PlayOverlay::PlayOverlay(PlaySession& session, Actions actions) : session_(sessi
     countdown_->GetGameObject()->SetName("CountDown");
     countdown_->SetAlignment(Engine::TextAnchor::MiddleCenter);
     Place(countdown_->GetRectTransform(), {0, 0}, {600, 240});
+    // Over the field: dark grey on the Light theme's bright background, else white.
+    countdown_->GetGameObject()->AddComponent<LabelTextThemeController>();
     countdown_->GetGameObject()->SetActive(false);
 
     blackScreen_ = Engine::UIFactory::CreatePanel(root, {0, 0, 0, 1});

@@ -31,6 +31,7 @@
 #include "src/Play/PlayBackView.h"
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/SkyBox.h"
+#include "src/Play/ThemeControllers.h"
 #include "src/Play/PlayOverlay.h"
 #include "src/Play/PlayView.h"
 #include "src/Sonvare/Audio/JuceAudioBuffer.h"
@@ -120,6 +121,8 @@ void PlayDirector::Awake() {
         return;
     }
     Charts::BeatmapLoader::Playing = chart_.get();
+    BaseThemeController::Current = pack->UITheme;
+    BaseThemeController::ResetTheme();
     Modifiers::ModifierManager::SetCache();
     ApplyMirror();
     {
@@ -263,6 +266,7 @@ void PlayDirector::Update() {
     view_->Sync();
     hud_->Sync();
     overlay_->Sync(Engine::Time::DeltaTime());
+    BaseThemeController::UpdateThemes();
     if (playBackView_) {
         playBackView_->Update(Engine::Time::DeltaTime());
     }
