@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/text/TextRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "src/Charts/BeatmapResPack.h"
 #include "src/Charts/GameSettings.h"
@@ -70,32 +71,71 @@ void GiveBack(const Quenta::EnumIdentifier& id, Quenta::PooledEntity* entity) {
     }
 }
 
+constexpr const char* kLineTemplate = "Line";
+
+// The note templates by kind: "Tap", "Hold", "Drag", "Fracture".
+const char* NoteTemplate(const GamePlay::HitObject& note) {
+    switch (note.Type) {
+    case GamePlay::HitType::Hold: return "Hold";
+    case GamePlay::HitType::Drag: return "Drag";
+    case GamePlay::HitType::Fracture: return "Fracture";
+    default: return "Tap";
+    }
+}
+
+// The line and note templates (once per process): a root whose child draws the head bar or the
+// note's plain sprite at the play area's current scale.
+void RegisterFieldTemplates() {
+    if (!Engine::Templates::Exists(kLineTemplate)) {
+        Engine::Templates::Register(kLineTemplate, [](Engine::GameObject& root) {
+            auto* head = Engine::GameObject::Create("Head");
+            head->GetTransform()->SetParent(root.GetTransform(), false);
+            AddSprite(*head, "Sprites/Line/Head", PlayView::LineLength * Charts::GameSettings::HorizontalFactor,
+                      PlayView::LineThickness * Charts::GameSettings::VerticalFactor);
+        });
+    }
+    for (const char* kind : {"Tap", "Hold", "Drag", "Fracture"}) {
+        if (Engine::Templates::Exists(kind)) {
+            continue;
+        }
+        Engine::Templates::Register(kind, [kind = std::string(kind)](Engine::GameObject& root) {
+            auto* body = Engine::GameObject::Create("Body");
+            body->GetTransform()->SetParent(root.GetTransform(), false);
+            AddSprite(*body, "Sprites/Notes/" + kind + "/Default", PlayView::NoteWidth * Charts::GameSettings::HorizontalFactor,
+                      PlayView::NoteHeight * Charts::GameSettings::VerticalFactor);
+        });
+    }
+}
+
 } // namespace
 
 PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::BeatmapModel* chart) : field_(field) {
     EffectPools::RegisterAnimations();
-    const float h = Charts::GameSettings::HorizontalFactor;
-    const float v = Charts::GameSettings::VerticalFactor;
     root_ = Engine::GameObject::Create("PlayField");
     root_->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+    RegisterFieldTemplates();
     for (std::size_t i = 0; i < field.Lines.size(); ++i) {
-        auto* object = Engine::GameObject::Create("Line " + std::to_string(i));
-        object->GetTransform()->SetParent(root_->GetTransform(), false);
-        auto* head = Engine::GameObject::Create("Head");
-        head->GetTransform()->SetParent(object->GetTransform(), false);
-        lines_.push_back({object, AddSprite(*head, "Sprites/Line/Head", LineLength * h, LineThickness * v)});
+        auto* object = Engine::Templates::Instantiate(kLineTemplate, root_->GetTransform());
+        object->SetName("Line " + std::to_string(i));
+        lines_.push_back({object, object->GetComponentInChildren<Engine::SpriteRenderer>(true)});
     }
     for (const auto& note : field.Notes) {
-        auto* object = Engine::GameObject::Create("Note " + std::to_string(note->Index));
-        object->GetTransform()->SetParent(root_->GetTransform(), false);
-        auto* body = Engine::GameObject::Create("Body");
-        body->GetTransform()->SetParent(object->GetTransform(), false);
-        Part part{object, AddSprite(*body, NoteSprite(*note), NoteWidth * h, NoteHeight * v)};
+        Engine::Transform* parent = root_->GetTransform();
         if (const auto* line = note->Line()) {
             for (std::size_t l = 0; l < field.Lines.size(); ++l) {
                 if (field.Lines[l].get() == line) {
-                    object->GetTransform()->SetParent(lines_[l].Object->GetTransform(), false);
+                    parent = lines_[l].Object->GetTransform();
                 }
+            }
+        }
+        auto* object = Engine::Templates::Instantiate(NoteTemplate(*note), parent);
+        object->SetName("Note " + std::to_string(note->Index));
+        Part part{object, object->GetComponentInChildren<Engine::SpriteRenderer>(true)};
+        // The template shows the plain sprite; chords and always-perfect notes take theirs.
+        const std::string sprite = NoteSprite(*note);
+        if (!sprite.ends_with("/Default") && part.Renderer != nullptr) {
+            if (auto variant = Engine::Resources::Load<Engine::Sprite>(sprite)) {
+                part.Renderer->SetSprite(variant);
             }
         }
         object->SetActive(false);

@@ -31,8 +31,9 @@ namespace Play {
 // Lines stand where the chart's animation puts them (design units scaled by the play area's
 // factors, GameSettings::SetPlayArea), under a field root turned to face the camera as the line
 // template's frame does (line x runs mirrored in the field's own frame), turned by their rotation; a note is a child of its line at its scroll distance along the line's flow axis,
-// so it falls onto the line's head bar as its time comes. Sprites: the content pack's
-// "Sprites/Line/Head" and "Sprites/Notes/<Kind>/{Default,Double,DefaultAP,DoubleAP}".
+// so it falls onto the line's head bar as its time comes. Lines and notes are copies of the
+// templates "Line", "Tap", "Hold", "Drag" and "Fracture" (registered once per process) with the
+// content pack's "Sprites/Line/Head" and "Sprites/Notes/<Kind>/{Default,Double,DefaultAP,DoubleAP}".
 class PlayView {
 public:
     // Design size of a line's head bar and of a note (design units).
