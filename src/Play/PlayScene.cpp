@@ -245,10 +245,30 @@ void PlayDirector::LoadSkybox(const Charts::BeatmapResPack& pack) {
         // Behind the field from either side (Mirror looks from behind).
         const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
         object->GetTransform()->SetPosition({0, 0, mirror ? -20.0f : 20.0f});
+        // Seen from behind the picture would read mirrored: it faces the camera either way.
+        object->GetTransform()->SetLocalEulerAngles({0, mirror ? 180.0f : 0.0f, 0});
         object->GetTransform()->SetLocalScale({width / (r.width / ppu), kWorldHeight / (r.height / ppu), 1});
         skyBox_ = object;
     } catch (const std::exception& e) {
         Engine::Log::Warning("no sky box picture: {}", e.what());
+    }
+    // The player's background dimming, between the picture and the field.
+    const float dim = Configurations::ConfigurationModelExtension::GetBackgroundDim(
+        Configurations::VexCfg::Config().GameplaySetting);
+    if (dim > 0.0f) {
+        auto* object = Engine::GameObject::Create("Brightness");
+        auto* renderer = object->AddComponent<Engine::SpriteRenderer>();
+        const auto sprite = Engine::Sprite::Create(Engine::Texture2D::WhiteTexture());
+        renderer->SetSprite(sprite);
+        renderer->SetColor({0, 0, 0, dim});
+        renderer->SetSortingOrder(-4999);
+        const Engine::Rect r = sprite->GetRect();
+        const float ppu = sprite->PixelsPerUnit();
+        const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
+        object->GetTransform()->SetPosition({0, 0, mirror ? -19.0f : 19.0f});
+        object->GetTransform()->SetLocalScale(
+            {kWorldHeight * Aspect() * 1.1f / (r.width / ppu), kWorldHeight * 1.1f / (r.height / ppu), 1});
+        brightness_ = renderer;
     }
 }
 

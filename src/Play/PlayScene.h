@@ -26,6 +26,7 @@ class BeatmapResPack;
 }
 namespace Engine {
 class GameObject;
+class SpriteRenderer;
 }
 
 
@@ -61,6 +62,8 @@ public:
     PlayBackView* PlayBack() { return playBackView_.get(); }
     // The picture behind the field, or null when the chart has none.
     Engine::GameObject* SkyBoxObject() const { return skyBox_; }
+    // The background dimming (the gameplay setting BackgroundDim), or null when it is 0.
+    Engine::SpriteRenderer* Brightness() const { return brightness_; }
     // The failure that stopped the play's start, if any.
     const std::optional<std::string>& Failure() const { return failure_; }
 
@@ -74,7 +77,7 @@ private:
     // The main camera turned 180 degrees and moved to z = 50 under Mirror (else z = -50).
     void ApplyMirror();
     // The chart's illustration behind the field, cropped to the screen and darkened unless the
-    // chart's theme is Light.
+    // chart's theme is Light; over it the player's background dimming.
     void LoadSkybox(const Charts::BeatmapResPack& pack);
 
     std::optional<std::string> failure_;
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<PlayOverlay> overlay_;
     std::unique_ptr<PlayBackView> playBackView_;
     Engine::GameObject* skyBox_ = nullptr;
+    Engine::SpriteRenderer* brightness_ = nullptr;
 };
 
 // The player's play settings from the live configuration: the gameplay settings and the stored

@@ -2,6 +2,8 @@
 // run on the engine's frames with the song on the Null device, to its end under AutoPlay.
 #include "src/Play/PlayScene.h"
 #include "src/Play/PlayOverlay.h"
+#include "engine/render/SpriteRenderer.h"
+#include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Play/PlayBackView.h"
 #include "src/Corvik/Storage/Model/ScoreModel.h"
 #include "tests/src/Play/PlaySupport.h"
@@ -52,8 +54,9 @@ TEST_F(PlaySceneTest, ALaunchedChartPlaysToItsEndInThePlayScene) {
     Play::PlaySession* session = director->Session();
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->ComboTip(), "AUTOPLAY");
-    // The illustration stands behind the field.
+    // The illustration stands behind the field, undimmed by default.
     EXPECT_NE(director->SkyBoxObject(), nullptr);
+    EXPECT_EQ(director->Brightness(), nullptr);
     int frames = 0;
     bool shot = false;
     while (session->Result().Status == Judgements::ResultStatus::None && frames < 60 * 240) {
@@ -155,8 +158,14 @@ TEST_F(PlaySceneTest, EscapePausesOnThePausePanelAndResumesThroughTheCountdown) 
 
 TEST_F(PlaySceneTest, MirrorTurnsTheCameraToLookAtTheFieldFromBehind) {
     PlayTest::ModifierScope mirror(std::vector{Modifiers::Modifier::AutoPlay, Modifiers::Modifier::Mirror});
+    auto& gameplay = Configurations::VexCfg::Config().GameplaySetting;
+    const float dim = gameplay.BackgroundDim;
+    gameplay.BackgroundDim = 0.6f;
     Play::LaunchForTest(kChart);
     Step();
+    gameplay.BackgroundDim = dim;
+    ASSERT_NE(Director()->Brightness(), nullptr);
+    EXPECT_FLOAT_EQ(Director()->Brightness()->GetColor().a, 0.6f);
     auto* camera = Engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     const auto* t = camera->GetGameObject()->GetTransform();
