@@ -82,6 +82,13 @@ bool StoryBoard::IsGraphActive(StoryBoard& sb) {
 void StoryBoard::UpdateGraphics(StoryBoard& sb) {
     switch (sb.Type) {
     case StoryBoardType::Text: sb.ApplyGraphics(sb.Trans, sb.Text); break;
+    case StoryBoardType::Mesh:
+        if (sb.MeshParts.Mesh != nullptr) {
+            sb.ApplyGraphics(sb.Trans, sb.MeshParts);
+            break;
+        }
+        sb.ApplyGraphics(sb.Trans, sb.Sprite, ChartAnimation::AnimationCullPolicy::StoryBoards);
+        break;
     default: sb.ApplyGraphics(sb.Trans, sb.Sprite, ChartAnimation::AnimationCullPolicy::StoryBoards); break;
     }
 }

@@ -39,6 +39,8 @@ public:
     Engine::Transform* Trans = nullptr;
     Engine::SpriteRenderer* Sprite = nullptr;
     Engine::TextRenderer* Text = nullptr;
+    // A mesh object's renderer, its four-corner mesh and its picture's size in world units.
+    ChartAnimation::MeshTarget MeshParts{};
 
     // Caches the scene parts' colour and joins the registry.
     virtual void Initialize();

@@ -5,7 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/text/TextRenderer.h"
 #include "engine/core/Log.h"
@@ -146,6 +151,31 @@ PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::Beatmap
     }
 }
 
+void PlayView::BuildMesh(GamePlay::StoryBoard& sb, Engine::GameObject& visual,
+                         const std::shared_ptr<Engine::Sprite>& sprite, int order) {
+    // A picture on four corners (left-bottom, right-bottom, left-top, right-top) that the chart
+    // moves; its material is the object's own.
+    auto mesh = std::make_shared<Engine::Mesh>();
+    const Engine::Vector3 corners[] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+    const Engine::Vector2 uvs[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const int triangles[] = {0, 2, 1, 2, 3, 1};
+    mesh->SetVertices(corners);
+    mesh->SetUVs(uvs);
+    mesh->SetTriangles(triangles);
+    visual.AddComponent<Engine::MeshFilter>()->SetMesh(mesh);
+    auto* renderer = visual.AddComponent<Engine::MeshRenderer>();
+    auto material = std::make_shared<Engine::Material>(Engine::Shader::Find("Shaders/Engine/Sprite"));
+    material->SetMainTexture(sprite->GetTexture());
+    renderer->SetSharedMaterial(material);
+    renderer->SetSortingOrder(order);
+    const Engine::Rect r = sprite->GetRect();
+    sb.MeshParts = {renderer, mesh.get(), r.width / sprite->PixelsPerUnit(), r.height / sprite->PixelsPerUnit()};
+    sb.GameObj = nullptr;
+    sb.Size = {1, 1};
+    sb.InitializeAnimator(Engine::Color::White());
+    meshes_.push_back(std::move(mesh));
+}
+
 void PlayView::BuildStoryBoards(const Corvik::Beatmaps::BeatmapModel& chart) {
     using Type = GamePlay::StoryBoard::StoryBoardType;
     using Layer = Corvik::Beatmaps::StoryBoardLayer;
@@ -176,7 +206,6 @@ void PlayView::BuildStoryBoards(const Corvik::Beatmaps::BeatmapModel& chart) {
             text->SetSortingOrder(order);
             sb.Text = text;
         } else {
-            auto* renderer = visual->AddComponent<Engine::SpriteRenderer>();
             std::shared_ptr<Engine::Sprite> sprite;
             if (!entry.Data.empty()) {
                 if (const auto path = Charts::StoryBoardPicturePath(chart.BeatmapUID, entry.Data)) {
@@ -186,6 +215,16 @@ void PlayView::BuildStoryBoards(const Corvik::Beatmaps::BeatmapModel& chart) {
                     sprite = Charts::SharedStoryBoardAsset::TryFetch(entry.Data, 0);
                 }
             }
+            if (sb.Type == Type::Mesh && sprite) {
+                BuildMesh(sb, *visual, sprite, order);
+                sb.GameObj = object;
+                sb.Trans = object->GetTransform();
+                sb.visibleCache = false;
+                object->SetActive(false);
+                storyboards_.push_back(object);
+                continue;
+            }
+            auto* renderer = visual->AddComponent<Engine::SpriteRenderer>();
             if (sprite) {
                 renderer->SetSprite(sprite);
                 const Engine::Rect r = sprite->GetRect();

@@ -16,6 +16,7 @@ class Sprite;
 class SpriteRenderer;
 class TextRenderer;
 class ParticleSystem;
+class Mesh;
 enum class TextAnchor : std::uint8_t;
 }
 
@@ -24,6 +25,9 @@ class PooledEntity;
 }
 namespace Corvik::Beatmaps {
 class BeatmapModel;
+}
+namespace GamePlay {
+class StoryBoard;
 }
 
 namespace Play {
@@ -93,6 +97,10 @@ private:
     Engine::Vector3 MeetingPoint(const GamePlay::HitObject& note) const;
 
     void BuildStoryBoards(const Corvik::Beatmaps::BeatmapModel& chart);
+    void BuildMesh(GamePlay::StoryBoard& sb, Engine::GameObject& visual, const std::shared_ptr<Engine::Sprite>& sprite,
+                   int order);
+
+    std::vector<std::shared_ptr<Engine::Mesh>> meshes_;
 
     std::vector<Engine::GameObject*> storyboards_;
     std::vector<Engine::ParticleSystem*> sparks_;

@@ -2,6 +2,7 @@
 // note and line pixels where the field puts them.
 #include "src/Play/PlayView.h"
 #include "src/Judgements/PlayFeedback.h"
+#include "engine/render/Mesh.h"
 #include "src/Play/EffectPools.h"
 #include "src/Translation/LanguageManager.h"
 #include "tests/src/Judgements/ChartSupport.h"
@@ -231,5 +232,43 @@ TEST_F(PlayViewRender, AStoryboardChartShowsItsPicturesWhereTheirAnimationPutsTh
     EXPECT_TRUE(view.StoryBoardObject(shown)->ActiveSelf());
     const auto px = Pixel(view.StoryBoardObject(shown)->GetTransform()->Position());
     ASSERT_TRUE(px.x >= 0 && px.y >= 0 && px.x < Width && px.y < Height) << px.x << "," << px.y;
+    EXPECT_TRUE(Lit(frame.At(px.x, px.y))) << "the picture at " << px.x << "," << px.y;
+}
+
+TEST_F(PlayViewRender, ACornerAnimatedPictureIsDrawnOnItsMovedCorners) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    auto chart = PlayTest::ChartBuilder().Taps(2, 3.0f, 0.5f).Build();
+    chart.BeatmapUID = "3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592";
+    chart.StoryBoardObjects = {{Corvik::Beatmaps::StoryBoardType::Picture, "moon"}};
+    const auto animate = [&](Corvik::Beatmaps::AnimationKey key, const char* from, const char* to) {
+        Corvik::Beatmaps::BeatmapModel::AnimationData event;
+        event.FromTime = 0;
+        event.ToTime = 2;
+        event.FV = from;
+        event.TV = to;
+        event.I1 = 0;
+        event.Data = Corvik::Beatmaps::AnimationDataType::Storyboard;
+        event.Key = key;
+        chart.AnimationList.push_back(event);
+    };
+    using Key = Corvik::Beatmaps::AnimationKey;
+    animate(Key::Transparency, "1", "1");
+    // The right-top corner pulled out to (1.5, 1.5) of the unit square: a stretched picture.
+    animate(Key::SBRTX, "0.5", "1.5");
+    animate(Key::SBRTY, "0.5", "1.5");
+    Play::PlaySession session(chart, {});
+    Play::PlayView view(session.Core().Field(), &chart);
+    auto& sb = *session.Core().Field().StoryBoards[0];
+    ASSERT_EQ(sb.Type, GamePlay::StoryBoard::StoryBoardType::Mesh);
+    ASSERT_NE(sb.MeshParts.Mesh, nullptr) << "the picture was found and put on a mesh";
+    session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 1.0f; });
+    view.Sync();
+    const auto frame = Capture();
+    frame.WritePng(Output("play-storyboard-mesh.png"));
+    EXPECT_TRUE(sb.visibleCache);
+    const auto& v = sb.MeshParts.Mesh->Vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_GT(v[3].x, 0.9f);
+    const auto px = Pixel(view.StoryBoardObject(0)->GetTransform()->Position());
     EXPECT_TRUE(Lit(frame.At(px.x, px.y))) << "the picture at " << px.x << "," << px.y;
 }

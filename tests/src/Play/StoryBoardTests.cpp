@@ -2,6 +2,7 @@
 #include "src/Play/PlaySession.h"
 
 #include "src/Charts/GameSettings.h"
+#include "engine/render/Mesh.h"
 #include "src/GamePlay/StoryBoard.h"
 #include "tests/src/Judgements/ChartSupport.h"
 
@@ -67,6 +68,10 @@ TEST(StoryBoards, ShowOnlyWhenAnimatedVisibleAndOnScreen) {
     EXPECT_EQ(boards[2]->Type, StoryBoard::StoryBoardType::Text);
     boards[0]->Size = {1, 1};
     boards[1]->Size = {1, 1};
+    Engine::Mesh mesh;
+    const Engine::Vector3 corners[] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+    mesh.SetVertices(corners);
+    boards[3]->MeshParts = {nullptr, &mesh, 1, 1};
     struct Moment {
         float songTime;
         bool moon, glass, text;
@@ -81,6 +86,10 @@ TEST(StoryBoards, ShowOnlyWhenAnimatedVisibleAndOnScreen) {
         EXPECT_EQ(boards[1]->visibleCache, m.glass);
         EXPECT_EQ(boards[2]->visibleCache, m.text);
     }
+    // The mesh's left-bottom corner follows its animation (-1 to -2 over 60 s).
+    EXPECT_TRUE(boards[3]->visibleCache);
+    ASSERT_EQ(mesh.Vertices().size(), 4u);
+    EXPECT_NEAR(mesh.Vertices()[0].x, -1.0f - Audio::AudioTimeUpdater::Time() / 60.0f, 0.01f);
     EXPECT_NEAR(boards[0]->x, (-2000.0f + 2000.0f * 2.5f / 3.0f) * Charts::GameSettings::HorizontalFactor, 0.2f);
     // The chart finishes: the objects fade out over the next second of song time.
     ASSERT_TRUE(session.RunUntil([&] { return session.ChartFinished(); }));
