@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/text/TextRenderer.h"
@@ -25,6 +26,7 @@
 #include "src/Play/EffectPools.h"
 #include "src/Quenta/Pooling/ObjectPool.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Play {
@@ -396,10 +398,37 @@ HudView::HudView(PlaySession& session, std::string title, float worldWidth, floa
     auto* name = Label("Title", -worldWidth / 2 + 40 * unitsPerPixel_, -worldHeight / 2 + 30 * unitsPerPixel_, 32,
                        Engine::TextAnchor::LowerLeft);
     name->SetText(std::move(title));
+    worldWidth_ = worldWidth;
+    top_ = worldHeight / 2;
+    progress_ = Bar("ProgressBar", {1, 1, 1, 0.8f});
+    hpBar_ = Bar("HPBar", {1, 1, 1, 0.9f});
+    hpText_ = Label("HPText", -worldWidth / 2 + 40 * unitsPerPixel_, top - 120 * unitsPerPixel_, 30,
+                    Engine::TextAnchor::UpperLeft);
+    hpBar_->GetGameObject()->SetActive(false);
+    hpText_->GetGameObject()->SetActive(false);
     Sync();
 }
 
 HudView::~HudView() { Engine::Object::Destroy(root_); }
+
+Engine::SpriteRenderer* HudView::Bar(const char* name, Engine::Color colour) {
+    auto* object = Engine::GameObject::Create(name);
+    object->GetTransform()->SetParent(root_->GetTransform(), false);
+    auto* renderer = object->AddComponent<Engine::SpriteRenderer>();
+    const auto sprite = Engine::Sprite::Create(Engine::Texture2D::WhiteTexture());
+    renderer->SetSprite(sprite);
+    renderer->SetColor(colour);
+    renderer->SetSortingOrder(800);
+    barUnit_ = sprite->GetRect().width / sprite->PixelsPerUnit();
+    return renderer;
+}
+
+// A bar of width w and height h (world units) whose left edge is at x and top edge at y.
+void HudView::PlaceBar(Engine::SpriteRenderer* bar, float x, float y, float w, float h) {
+    auto* t = bar->GetGameObject()->GetTransform();
+    t->SetLocalPosition({x + w / 2, y - h / 2, -1});
+    t->SetLocalScale({std::max(w, 0.0f) / barUnit_, h / barUnit_, 1});
+}
 
 void HudView::SetVisible(bool visible) { root_->SetActive(visible); }
 
@@ -421,6 +450,24 @@ void HudView::Sync() {
     const auto combo = session_.Combo().CurrentDisplay();
     combo_->SetText(combo >= 3 ? std::string(session_.Combo().Text()) : std::string());
     tip_->SetText(combo >= 3 || session_.ComboTip() == "AUTOPLAY" ? std::string(session_.ComboTip()) : std::string());
+    // The progress of the song along the top edge.
+    PlaceBar(progress_, -worldWidth_ / 2, top_, worldWidth_ * std::clamp(session_.Progress(), 0.0f, 1.0f),
+             6 * unitsPerPixel_);
+    // The hit points, while they can drop: a bar at the left, red at 30 or below.
+    const bool hp = session_.HPBarShown();
+    if (hpBar_->GetGameObject()->ActiveSelf() != hp) {
+        hpBar_->GetGameObject()->SetActive(hp);
+        hpText_->GetGameObject()->SetActive(hp);
+    }
+    if (hp) {
+        const float height = 300 * unitsPerPixel_;
+        PlaceBar(hpBar_, -worldWidth_ / 2 + 20 * unitsPerPixel_, top_ - 120 * unitsPerPixel_ - height * (1 - session_.HPFill()),
+                 10 * unitsPerPixel_, height * std::clamp(session_.HPFill(), 0.0f, 1.0f));
+        const Engine::Color colour = session_.HPRed() ? Engine::Color{1, 0, 0, 1} : Engine::Color{1, 1, 1, 1};
+        hpBar_->SetColor(colour);
+        hpText_->SetText(std::string(session_.HPText()));
+        hpText_->SetColor(colour);
+    }
 }
 
 } // namespace Play

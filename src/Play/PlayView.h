@@ -109,7 +109,8 @@ private:
 };
 
 // The HUD of a play: score and accuracy at the top right, the combo and its title at the top
-// centre, the chart's title at the bottom left; texts taken from the session's counters.
+// centre, the chart's title at the bottom left, the song's progress along the top edge and,
+// while hit points can drop, their bar and number at the left; taken from the session.
 class HudView {
 public:
     // worldWidth x worldHeight: the camera's view, centred on the origin.
@@ -134,6 +135,14 @@ private:
     Engine::TextRenderer* tip_ = nullptr;
     float unitsPerPixel_ = 0.02f;
     float comboY_ = 0;
+    Engine::SpriteRenderer* Bar(const char* name, Engine::Color colour);
+    void PlaceBar(Engine::SpriteRenderer* bar, float x, float y, float w, float h);
+    Engine::SpriteRenderer* progress_ = nullptr;
+    Engine::SpriteRenderer* hpBar_ = nullptr;
+    Engine::TextRenderer* hpText_ = nullptr;
+    float worldWidth_ = 0;
+    float top_ = 0;
+    float barUnit_ = 1;
 };
 
 } // namespace Play
