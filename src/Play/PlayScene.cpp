@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -224,6 +225,32 @@ void PlayDirector::Awake() {
     LoadSkybox(*pack);
 }
 
+void PlayDirector::UpdateFirework() {
+    // A cleared play's firework: one burst at the world origin, gone with its 3 s.
+    if (session_->FireworkShown() && firework_ == nullptr) {
+        firework_ = Engine::GameObject::Create("Firework");
+        firework_->GetTransform()->SetPosition({0, 0, -2});
+        auto* p = firework_->AddComponent<Engine::ParticleSystem>();
+        p->Main().looping = false;
+        p->Main().playOnAwake = false;
+        p->Main().startLifetime = Engine::MinMaxFloat{1.6f};
+        p->Main().startSpeed = Engine::MinMaxFloat{5.0f};
+        p->Main().startSize = Engine::MinMaxFloat{0.16f};
+        p->Main().startColor = Engine::MinMaxColor{Engine::Color{1.0f, 0.9f, 0.5f, 1}};
+        p->Main().simulationSpace = Engine::ParticleSimulationSpace::World;
+        p->Emission().rateOverTime = 0;
+        p->Shape().shapeType = Engine::ParticleShapeType::Circle;
+        p->Shape().radius = 0.2f;
+        p->OverLifetime().enabled = true;
+        p->OverLifetime().endColor = {1.0f, 0.5f, 0.8f, 0};
+        p->OverLifetime().endSize = 0.05f;
+        p->Emit(120);
+    } else if (!session_->FireworkShown() && firework_ != nullptr) {
+        Engine::Object::Destroy(firework_);
+        firework_ = nullptr;
+    }
+}
+
 void PlayDirector::LoadSkybox(const Charts::BeatmapResPack& pack) {
     const std::string& uri = pack.BindingLevel.MetaData.IllustrationUri;
     if (uri.empty()) {
@@ -287,6 +314,7 @@ void PlayDirector::Update() {
     hud_->Sync();
     overlay_->Sync(Engine::Time::DeltaTime());
     BaseThemeController::UpdateThemes();
+    UpdateFirework();
     if (playBackView_) {
         playBackView_->Update(Engine::Time::DeltaTime());
     }

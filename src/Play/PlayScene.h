@@ -64,6 +64,8 @@ public:
     Engine::GameObject* SkyBoxObject() const { return skyBox_; }
     // The background dimming (the gameplay setting BackgroundDim), or null when it is 0.
     Engine::SpriteRenderer* Brightness() const { return brightness_; }
+    // The firework of a cleared play while it shows, else null.
+    Engine::GameObject* Firework() const { return firework_; }
     // The failure that stopped the play's start, if any.
     const std::optional<std::string>& Failure() const { return failure_; }
 
@@ -79,6 +81,8 @@ private:
     // The chart's illustration behind the field, cropped to the screen and darkened unless the
     // chart's theme is Light; over it the player's background dimming.
     void LoadSkybox(const Charts::BeatmapResPack& pack);
+    // The firework of a cleared play, for as long as the session shows it.
+    void UpdateFirework();
 
     std::optional<std::string> failure_;
     std::shared_ptr<Corvik::Beatmaps::BeatmapModel> chart_;
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<PlayBackView> playBackView_;
     Engine::GameObject* skyBox_ = nullptr;
     Engine::SpriteRenderer* brightness_ = nullptr;
+    Engine::GameObject* firework_ = nullptr;
 };
 
 // The player's play settings from the live configuration: the gameplay settings and the stored

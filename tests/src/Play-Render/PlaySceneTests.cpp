@@ -72,6 +72,11 @@ TEST_F(PlaySceneTest, ALaunchedChartPlaysToItsEndInThePlayScene) {
     }
     EXPECT_EQ(session->Result().Status, Judgements::ResultStatus::Clear);
     EXPECT_EQ(session->Result().Score(), 1'010'000);
+    // The clear's firework shows for its 3 s.
+    for (int i = 0; i < 10 && director->Firework() == nullptr; ++i) {
+        Step();
+    }
+    EXPECT_NE(director->Firework(), nullptr);
     // The song played on the device: the clock followed it past 20 s.
     EXPECT_TRUE(shot);
 }
