@@ -74,6 +74,12 @@ PlayOverlay::PlayOverlay(PlaySession& session, Actions actions) : session_(sessi
     countdown_->GetGameObject()->AddComponent<LabelTextThemeController>();
     countdown_->GetGameObject()->SetActive(false);
 
+    autoPlayWarning_ = Engine::UIFactory::CreateLabel(root, Translation::Lang::Get("play.autoplay.warning"), 36);
+    autoPlayWarning_->GetGameObject()->SetName("AutoPlayWarning");
+    autoPlayWarning_->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    Place(autoPlayWarning_->GetRectTransform(), {0, -300}, {1400, 60});
+    autoPlayWarning_->GetGameObject()->SetActive(false);
+
     blackScreen_ = Engine::UIFactory::CreatePanel(root, {0, 0, 0, 1});
     blackScreen_->GetGameObject()->SetName("BlackScreen");
     Stretch(blackScreen_->GetRectTransform());
@@ -85,6 +91,13 @@ PlayOverlay::PlayOverlay(PlaySession& session, Actions actions) : session_(sessi
 PlayOverlay::~PlayOverlay() { Engine::Object::Destroy(canvas_->GetGameObject()); }
 
 bool PlayOverlay::PausePanelShown() const { return pausePanel_->ActiveSelf(); }
+
+void PlayOverlay::ShowAutoPlayWarning() {
+    autoPlayWarningLeft_ = AutoPlayWarningSeconds;
+    autoPlayWarning_->GetGameObject()->SetActive(true);
+}
+
+bool PlayOverlay::AutoPlayWarningShown() const { return autoPlayWarning_->GetGameObject()->ActiveSelf(); }
 
 const std::string& PlayOverlay::CountdownText() const { return countdown_->Text(); }
 
@@ -112,6 +125,14 @@ void PlayOverlay::Sync(float deltaTime) {
     }
     blackScreen_->SetColor({0, 0, 0, black_});
     blackScreen_->GetGameObject()->SetActive(black_ > 0.0f);
+    if (autoPlayWarningLeft_ > 0.0f) {
+        autoPlayWarningLeft_ -= deltaTime;
+        // Fades over its last half second.
+        autoPlayWarning_->SetColor({1, 0.85f, 0.4f, std::clamp(autoPlayWarningLeft_ / 0.5f, 0.0f, 1.0f)});
+        if (autoPlayWarningLeft_ <= 0.0f) {
+            autoPlayWarning_->GetGameObject()->SetActive(false);
+        }
+    }
     const bool counting = session_.CountdownActive();
     if (countdown_->GetGameObject()->ActiveSelf() != counting) {
         countdown_->GetGameObject()->SetActive(counting);

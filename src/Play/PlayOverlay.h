@@ -37,6 +37,11 @@ public:
     // Once a frame, after the session's frame.
     void Sync(float deltaTime);
 
+    // Under AutoPlay a press restarts the warning that the play is not the player's (2 s).
+    void ShowAutoPlayWarning();
+    bool AutoPlayWarningShown() const;
+    static constexpr float AutoPlayWarningSeconds = 2.0f;
+
     bool PausePanelShown() const;
     float BlackScreenAlpha() const { return black_; }
     const std::string& CountdownText() const;
@@ -48,6 +53,8 @@ private:
     Engine::GameObject* pausePanel_ = nullptr;
     Engine::Label* countdown_ = nullptr;
     Engine::Image* blackScreen_ = nullptr;
+    Engine::Label* autoPlayWarning_ = nullptr;
+    float autoPlayWarningLeft_ = 0;
     float black_ = 1.0f;
     float blackTarget_ = 1.0f;
     float blackSpeed_ = 0.0f;

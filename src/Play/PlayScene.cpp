@@ -33,6 +33,7 @@
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/SkyBox.h"
 #include "src/Play/ThemeControllers.h"
+#include "src/Util/InputUtils.h"
 #include "src/Play/PlayOverlay.h"
 #include "src/Play/PlayView.h"
 #include "src/Sonvare/Audio/JuceAudioBuffer.h"
@@ -304,6 +305,11 @@ void PlayDirector::Update() {
         return;
     }
     const bool escape = Engine::Input::GetKeyUp(Engine::KeyCode::Escape);
+    // Under AutoPlay a press while the play runs says so.
+    if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::AutoPlay) &&
+        session_->Result().Status == Judgements::ResultStatus::None && Util::InputUtils::IsAnyProducedThisFrame()) {
+        overlay_->ShowAutoPlayWarning();
+    }
     // Escape on the pause screen resumes.
     if (escape && session_->PauseShown()) {
         session_->ContinuePlay();

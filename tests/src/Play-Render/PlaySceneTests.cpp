@@ -110,6 +110,12 @@ TEST_F(PlaySceneTest, EscapePausesOnThePausePanelAndResumesThroughTheCountdown) 
     Play::PlaySession* session = director->Session();
     Play::PlayOverlay* overlay = director->Overlay();
     ASSERT_NE(overlay, nullptr);
+    // Under AutoPlay a press says the play is not the player's.
+    EXPECT_FALSE(overlay->AutoPlayWarningShown());
+    Engine::Input::QueueEvent(Engine::InputEvent::KeyDown(Engine::KeyCode::J));
+    Step();
+    EXPECT_TRUE(overlay->AutoPlayWarningShown());
+    Engine::Input::QueueEvent(Engine::InputEvent::KeyUp(Engine::KeyCode::J));
     // The field appears from black.
     EXPECT_GT(overlay->BlackScreenAlpha(), 0.9f);
     for (int i = 0; i < 60 * 8 && Audio::AudioTimeUpdater::Time() < 2.0f; ++i) {
