@@ -27,10 +27,12 @@
 #include "src/MainScene/MainSceneUIController.h"
 #include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/Play/PlayScene.h"
+#include "src/Play/PlayLoadScreen.h"
 #include "src/Play/ResultHandOver.h"
 #include "src/PV/PVUIController.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
+#include "src/Ranking/AfterPlay/CollectReplay.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
 #include "src/Ranking/Screens/ResultScreens.h"
 #include "src/Searching/Indexing/SearchingConfiguration.h"
@@ -70,8 +72,7 @@ void RunScene(const std::string& scene, const std::string& previous, ScenesContr
 
 void LaunchChart(const std::string& chartId, const std::string& previous) {
     try {
-        Charts::BeatmapLauncher::LaunchGameplay(chartId, previous,
-                                                std::string(ScenesControl::LoadingArgs::StandardTemplate));
+        Charts::BeatmapLauncher::LaunchGameplay(chartId, previous, std::string(Play::PlayLoadScreen::TemplateName));
     } catch (const std::exception& e) {
         Engine::Log::Error("Chart {} not launched: {}", chartId, e.what());
     }
@@ -190,6 +191,11 @@ bool SummarisePlay(const Play::PlayEnd& end) {
     facts.FractureExact = stat.FractureExact;
     facts.FractureMiss = stat.FractureMiss;
     Ranking::AfterPlayHooks hooks;
+    if (end.Records) {
+        hooks.CollectReplay = [records = end.Records](const Corvik::Storage::Model::ScoreModel& score) {
+            return Ranking::CollectReplay(records->InputTrace, records->HitObjects, score);
+        };
+    }
     hooks.ShowFailure = [](const std::string& titleKey, const std::string& contentKey) {
         Engine::Log::Error("After-play failure: {} / {}", titleKey, contentKey);
     };

@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Time.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
+#include "src/Sonvare/Service/PlayerManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,14 @@ float JuceSongPlayer::Length() const { return player_.Length(); }
 void JuceSongPlayer::Play(bool sync) { player_.Play(sync); }
 void JuceSongPlayer::Pause() { player_.Pause(); }
 void JuceSongPlayer::SetTime(float seconds) { player_.SetTime(seconds); }
+float JuceSongPlayer::Volume() const { return player_.Volume(); }
+void JuceSongPlayer::SetVolume(float volume) { player_.SetVolume(volume); }
+float JuceSongPlayer::PresetVolume() const {
+    if (player_.VolumePreset() == Sonvare::Model::VolumePreset::Unmanaged) {
+        return player_.Volume();
+    }
+    return Sonvare::Service::PlayerManager::Instance().GetVolume(player_.VolumePreset());
+}
 
 float EngineTimeSource::EngineTime() const { return Engine::Time::TimeSinceStartup(); }
 std::int64_t EngineTimeSource::RealTimeNanoseconds() const { return Engine::Clock::NowNanoseconds(); }

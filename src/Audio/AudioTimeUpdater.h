@@ -26,6 +26,11 @@ public:
     virtual void Pause() = 0;
     // Moves the position (retry's time-saving start).
     virtual void SetTime(float seconds) = 0;
+    // The player's volume, faded by retries and failures; a player without one reports 1.
+    virtual float Volume() const { return 1.0f; }
+    virtual void SetVolume(float volume) { (void)volume; }
+    // The volume its preset stands at now (a retry fades back to it).
+    virtual float PresetVolume() const { return 1.0f; }
 };
 
 // ISongPlayer over a Sonvare song player (each call takes the player's read lock).
@@ -38,6 +43,10 @@ public:
     void Play(bool sync) override;
     void Pause() override;
     void SetTime(float seconds) override;
+    float Volume() const override;
+    void SetVolume(float volume) override;
+    // The process's player manager's volume of the player's preset (its own volume when unmanaged).
+    float PresetVolume() const override;
 
 private:
     Sonvare::Audio::JuceAudioSourcePlayer& player_;

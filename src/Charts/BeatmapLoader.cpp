@@ -1,6 +1,10 @@
 // The play settings' derived values.
 #include "src/Charts/BeatmapLoader.h"
 
+#include "src/Charts/GameSettings.h"
+#include "src/Corvik/Beatmaps/BeatmapModel.h"
+#include "src/Modifiers/ModifierManager.h"
+
 namespace Charts {
 
 float PlaySettings::GetNoteFlowSpeed() const {
@@ -16,5 +20,19 @@ float PlaySettings::GetNoteSize() const {
     }
     return NoteSize > 1.0f ? 1.0f : NoteSize;
 }
+
+void BeatmapLoader::LoadSettings(const PlaySettings& settings) {
+    GameSettings::DisableHitSnd = settings.DisableHitSound;
+    GameSettings::HitSndSet = settings.HitSoundSetID;
+    GameSettings::DiffRealNormalPerfect = Modifiers::ModifierManager::Cache(Modifiers::Modifier::DiffExactPerfect);
+    GameSettings::EnableHitBiasIndicator = settings.EnableHitBiasIndicator;
+    GameSettings::EnableAdLibEffect = settings.EnableAdLibEffect;
+    Delay = static_cast<float>(settings.DeviceOffsetMilliseconds / 1000.0);
+    FlowSpeed = settings.GetCalculatedNoteFlowSpeed();
+    Scale = settings.GetNoteSize();
+    GameSettings::NoteScale = settings.GetCalculatedNoteScale();
+}
+
+void BeatmapLoader::ApplySongOffset(const Corvik::Beatmaps::BeatmapModel& map) { Delay = Delay - map.SongOffset; }
 
 } // namespace Charts

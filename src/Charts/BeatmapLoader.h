@@ -1,11 +1,15 @@
 // Charts::BeatmapLoader: the play-wide chart values every part of the play field reads.
 #pragma once
 
+#include <cstdint>
+
 namespace Corvik::Beatmaps {
 class BeatmapModel;
 }
 
 namespace Charts {
+
+struct PlaySettings;
 
 // Values set by the play-scene loader for the running play.
 struct BeatmapLoader {
@@ -18,6 +22,14 @@ struct BeatmapLoader {
     static inline float Scale = 0;
     // The chart of the running play, or none.
     static inline const Corvik::Beatmaps::BeatmapModel* Playing = nullptr;
+
+    // The settings step before a play is built (and before each retry's rebuild): the hit-sound
+    // and indicator switches of GameSettings, DiffRealNormalPerfect from the DiffExactPerfect
+    // modifier as published, Delay = the device offset in milliseconds / 1000, FlowSpeed, Scale
+    // and GameSettings::NoteScale. The lead-in is taken with this Delay; ApplySongOffset follows.
+    static void LoadSettings(const PlaySettings& settings);
+    // Delay -= the chart's song offset (after the lead-in, before the notes are placed).
+    static void ApplySongOffset(const Corvik::Beatmaps::BeatmapModel& map);
 };
 
 // The play settings the loader reads, filled by the caller from the configuration.
@@ -32,6 +44,7 @@ struct PlaySettings {
     bool EnableHitBiasIndicator = false;
     bool DisableHitSound = false;
     bool EnableAdLibEffect = true;
+    std::int32_t HitSoundSetID = 0;
 
     // NoteFlowSpeed clamped (negative: 0.25, above 1.25: 1.25).
     float GetNoteFlowSpeed() const;

@@ -1,6 +1,8 @@
 // Charts::GameSettings: the judgement windows and the play-wide screen and feedback values.
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <cstdint>
 
 namespace Charts {
@@ -28,6 +30,8 @@ struct GameSettings {
     static inline bool AutoFPS = false;
     static inline float ScreenWidth = 0;
     static inline float ScreenHeight = 0;
+    // The play area enlarged by 10 % about its centre (the camera's axis): storyboard culling.
+    static inline Engine::Rect ScreenRect{};
     // World units per design unit (the 1920 x 1080 design space).
     static inline float HorizontalFactor = 1.0f;
     static inline float VerticalFactor = 1.0f;
@@ -48,6 +52,7 @@ struct GameSettings {
     static void SetPlayArea(float worldWidth, float worldHeight, int pixelWidth, int pixelHeight, float noteSize) {
         ScreenWidth = worldWidth;
         ScreenHeight = worldHeight;
+        ScreenRect = Engine::Rect(-0.55f * worldWidth, -0.55f * worldHeight, 1.1f * worldWidth, 1.1f * worldHeight);
         HorizontalFactor = worldWidth / 1920.0f;
         VerticalFactor = worldHeight / 1080.0f;
         HorizontalUIFactor = static_cast<float>(pixelWidth) / 1920.0f;

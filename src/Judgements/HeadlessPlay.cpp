@@ -6,6 +6,7 @@
 #include "src/Charts/BeatmapModelExtension.h"
 #include "src/Corvik/Beatmaps/BeatmapModelExtension.h"
 #include "src/Judgements/PlayJudgements.h"
+#include "src/Modifiers/ModifierManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,33 @@ std::unique_ptr<HitObject> MakeNote(const BeatmapModel::NoteData& data, const Be
     return std::make_unique<GamePlay::TapController>();
 }
 
+// A drag in place of (or in addition to) a chart note under Downpour: same line, tempo and fake
+// flag, times in seconds.
+BeatmapModel::NoteData DragAt(const BeatmapModel::NoteData& note, float from, float to) {
+    BeatmapModel::NoteData drag;
+    drag.Line = note.Line;
+    drag.BPM = note.BPM;
+    drag.Fake = note.Fake;
+    drag.Type = 1;
+    drag.AP = false;
+    drag.FromTime = from;
+    drag.ToTime = to;
+    return drag;
+}
+
+// A picture whose corners the chart animates is drawn as a mesh.
+bool HasCornerAnimation(const BeatmapModel& chart, std::int32_t index) {
+    using Corvik::Beatmaps::AnimationKey;
+    for (const auto& event : chart.AnimationList) {
+        const auto key = static_cast<std::int32_t>(event.Key);
+        if (event.Data == AnimationDataType::Storyboard && event.I1 == index &&
+            key >= static_cast<std::int32_t>(AnimationKey::SBLBX) && key <= static_cast<std::int32_t>(AnimationKey::SBRTY)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Register(ChartAnimation::ChartAnimatable& target, BeatmapModel::AnimationData& event) {
     if (!target.BindCalculator) {
         ChartAnimation::ChartAnimationManager::Add(&target.EnsureCalculator());
@@ -55,9 +83,33 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
         LineController::Lines().push_back(line.get());
         Lines.push_back(std::move(line));
     }
-    Notes.reserve(chart.NoteList.size());
-    for (std::size_t i = 0; i < chart.NoteList.size(); ++i) {
-        const auto& data = chart.NoteList[i];
+    // Downpour: every note becomes a drag at its own times, and each one longer than a beat's
+    // half gets a drag every half beat of its tempo after its start (the last on or before its
+    // end), which takes the note's animations along.
+    const bool downpour = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Downpour);
+    std::vector<BeatmapModel::NoteData> records;
+    std::vector<std::int32_t> copiedFrom;
+    if (downpour) {
+        records.reserve(chart.NoteList.size() * 2);
+        for (const auto& data : chart.NoteList) {
+            records.push_back(DragAt(data, Ext::StartTime(data, chart), Ext::EndTime(data, chart)));
+        }
+        copiedFrom.assign(records.size(), -1);
+        for (std::size_t j = 0; j < chart.NoteList.size(); ++j) {
+            const auto& data = chart.NoteList[j];
+            const float half = Ext::GetBeatDuration(data, chart) / 2.0f;
+            const float end = Ext::EndTime(data, chart);
+            for (float t = Ext::StartTime(data, chart); half > 0.0f && t + 0.75f * half < end;) {
+                t += half;
+                records.push_back(DragAt(data, t, t));
+                copiedFrom.push_back(static_cast<std::int32_t>(j));
+            }
+        }
+    }
+    const auto& noteList = downpour ? records : chart.NoteList;
+    Notes.reserve(noteList.size());
+    for (std::size_t i = 0; i < noteList.size(); ++i) {
+        const auto& data = noteList[i];
         auto note = MakeNote(data, chart);
         note->Index = static_cast<std::int32_t>(i);
         note->From = Ext::StartTime(data, chart) + Charts::BeatmapLoader::Delay;
@@ -73,6 +125,20 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
         note->Initialize(device);
         Notes.push_back(std::move(note));
     }
+    StoryBoards.reserve(chart.StoryBoardObjects.size());
+    for (std::size_t i = 0; i < chart.StoryBoardObjects.size(); ++i) {
+        using SB = GamePlay::StoryBoard::StoryBoardType;
+        const auto& object = chart.StoryBoardObjects[i];
+        SB type = static_cast<SB>(object.Type);
+        if (type == SB::Image && HasCornerAnimation(chart, static_cast<std::int32_t>(i))) {
+            type = SB::Mesh;
+        }
+        auto sb = std::make_unique<GamePlay::StoryBoard>(type);
+        if (type == SB::Mesh) {
+            sb->Size = {1, 1};
+        }
+        StoryBoards.push_back(std::move(sb));
+    }
     for (auto& event : chart.AnimationList) {
         Ext::SetRealTime(event, chart);
         if (event.I1 < 0) {
@@ -83,6 +149,18 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
             Register(*Lines[target], event);
         } else if (event.Data == AnimationDataType::Note && target < Notes.size()) {
             Register(*Notes[target], event);
+        } else if (event.Data == AnimationDataType::Storyboard && target < StoryBoards.size()) {
+            Register(*StoryBoards[target], event);
+        }
+    }
+    // The extra drags of Downpour take copies of their note's animations.
+    for (std::size_t k = chart.NoteList.size(); downpour && k < copiedFrom.size(); ++k) {
+        for (const auto& event : chart.AnimationList) {
+            if (event.Data == AnimationDataType::Note && event.I1 == copiedFrom[k]) {
+                auto& copy = extraEvents_.emplace_back(event);
+                copy.I1 = static_cast<std::int32_t>(k);
+                Register(*Notes[k], copy);
+            }
         }
     }
     ChartAnimation::ChartAnimationManager::Wrap();
@@ -92,9 +170,13 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
         }
     }
     LineController::SetupDistanceCalculator();
+    for (auto& sb : StoryBoards) {
+        sb->Initialize();
+    }
 }
 
 PlayField::~PlayField() {
+    StoryBoards.clear();
     PlayJudgements::Clear();
     LineController::Lines().clear();
     ChartAnimation::ChartAnimationManager::Clear();
@@ -107,6 +189,7 @@ void PlayField::Pass() {
     LineController::PreUpdateLineStatus();
     HitObject::UpdateAllStatus();
     LineController::UpdateLineStatus();
+    GamePlay::StoryBoard::UpdateAllStatus();
 }
 
 bool ScriptedSongPlayer::IsPlaying() const { return playing_ && Time() < length_; }
@@ -151,9 +234,10 @@ void ScriptedSongPlayer::SetOrigin(std::int64_t nanoseconds) {
 HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options) : HeadlessPlay(chart, options, nullptr) {}
 
 HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr<IJudgeInputDevice> device)
-    : chart_(chart) {
+    : readSettings_(std::move(options.ReadSettings)), chart_(chart) {
     frameNs_ = static_cast<std::int64_t>(std::llround(1e9 / static_cast<double>(options.FrameRate)));
     Charts::BeatmapLoader::Playing = &chart;
+    LoadSettings();
     float lastEnd = 0;
     for (const auto& note : chart.NoteList) {
         lastEnd = std::max(lastEnd, Ext::EndTime(note, chart));
@@ -168,7 +252,6 @@ HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr
         clock_ = std::make_unique<Audio::AudioTimeUpdater>(time_);
     }
     Audio::AudioTimeUpdater::SetAudio(song_);
-    prepare_ = Charts::BeatmapModelExtension::PrepareDuration(chart);
     clock_->ResetForChart(prepare_);
     if (player_) {
         player_->SetOrigin(static_cast<std::int64_t>(std::llround(static_cast<double>(prepare_) * 1e9)));
@@ -193,6 +276,8 @@ HeadlessPlay::~HeadlessPlay() {
     clock_.reset();
     Audio::AudioTimeUpdater::SetAudio(nullptr);
     Charts::BeatmapLoader::Playing = nullptr;
+    // The shift belongs to this play's chart and device.
+    Charts::BeatmapLoader::Delay = 0;
 }
 
 std::int64_t HeadlessPlay::InstantOf(double songTime) const {
@@ -200,9 +285,23 @@ std::int64_t HeadlessPlay::InstantOf(double songTime) const {
     return origin + static_cast<std::int64_t>(std::llround(songTime * 1e9));
 }
 
+void HeadlessPlay::LoadSettings() {
+    if (readSettings_) {
+        Charts::BeatmapLoader::LoadSettings(readSettings_());
+    } else {
+        Charts::BeatmapLoader::Delay = 0;
+    }
+    prepare_ = Charts::BeatmapModelExtension::PrepareDuration(chart_);
+    if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::SweetDream)) {
+        prepare_ += 2.0f;
+    }
+    Charts::BeatmapLoader::ApplySongOffset(chart_);
+}
+
 void HeadlessPlay::Rebuild() {
     const auto device = inputs_->Device().DeviceType();
     field_.reset();
+    LoadSettings();
     field_ = std::make_unique<PlayField>(chart_, device);
     JudgeResult::Instance().Reset(chart_);
     PlayJudgements::Initialize();

@@ -2,12 +2,16 @@
 #pragma once
 
 #include "src/Audio/AudioTimeUpdater.h"
+#include "src/Charts/BeatmapLoader.h"
+#include "src/Corvik/Beatmaps/BeatmapModel.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/GamePlay/LineController.h"
+#include "src/GamePlay/StoryBoard.h"
 #include "src/Judgements/JudgeInputManager.h"
 #include "src/Judgements/JudgeResult.h"
 #include "src/Judgements/PlayLateStep.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -31,11 +35,18 @@ public:
     PlayField& operator=(const PlayField&) = delete;
 
     // The field pass of a frame: chart animation at the song clock's time, then the lines'
-    // pre-update, the notes, the lines' update.
+    // pre-update, the notes, the lines' update, the storyboards.
     static void Pass();
 
     std::vector<std::unique_ptr<GamePlay::LineController>> Lines;
     std::vector<std::unique_ptr<GamePlay::HitObject>> Notes;
+    // One per storyboard entry of the chart (index = entry index); a picture with corner
+    // animations is a mesh.
+    std::vector<std::unique_ptr<GamePlay::StoryBoard>> StoryBoards;
+
+private:
+    // Animation events the field made itself (the copies for Downpour's extra drags).
+    std::deque<Corvik::Beatmaps::BeatmapModel::AnimationData> extraEvents_;
 };
 
 // A song clock source that moves only when told: engine time and real time are one virtual
@@ -68,8 +79,13 @@ public:
     std::int64_t Origin() const { return origin_; }
     // Adds a constant offset to the reported position (drift tests).
     float Drift = 0;
+    float Volume() const override { return volume_; }
+    void SetVolume(float volume) override { volume_ = volume; }
+    float PresetVolume() const override { return PresetVolumeValue; }
+    float PresetVolumeValue = 1.0f;
 
 private:
+    float volume_ = 1.0f;
     const ManualTimeSource& time_;
     float length_;
     std::int64_t origin_ = 0;
@@ -101,6 +117,11 @@ public:
         // delivered (the keyboard device takes the engine's key events itself).
         const Audio::ITimeSource* LiveTime = nullptr;
         Audio::ISongPlayer* LiveSong = nullptr;
+        // The player's play settings, read before the field is built and again before each
+        // rebuild (Charts::BeatmapLoader::LoadSettings). Without it the settings stay as they
+        // are and the device offset counts as 0. Either way the lead-in is taken with the device
+        // offset alone and the chart's song offset then comes off BeatmapLoader::Delay.
+        std::function<Charts::PlaySettings()> ReadSettings;
     };
 
     HeadlessPlay(Corvik::Beatmaps::BeatmapModel& chart, Options options);
@@ -155,6 +176,10 @@ public:
     void Frame(std::span<const ScriptedKey> keys);
 
 private:
+    // The settings step, the lead-in and the song offset, in the loader's order.
+    void LoadSettings();
+
+    std::function<Charts::PlaySettings()> readSettings_;
     ManualTimeSource time_;
     std::unique_ptr<ScriptedSongPlayer> player_;
     Audio::ISongPlayer* song_ = nullptr;

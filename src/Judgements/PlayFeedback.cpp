@@ -115,6 +115,9 @@ void PlayFeedback::UpdateEarlyLateIndicator(JudgeLevel level, float bias, float 
         x = -x;
     }
     b.X = x;
+    if (BallShown) {
+        BallShown(b);
+    }
 }
 
 void PlayFeedback::PlayHitSnd(HitType type, JudgeLevel level) {

@@ -98,6 +98,8 @@ public:
     // Called for each effect as it is shown (the view draws it).
     std::function<void(const ShownEffect&)> EffectShown;
     std::span<const EarlyLateBall> Balls() const { return {balls_.data(), ballCount_}; }
+    // Called for each early/late ball as it is shown.
+    std::function<void(const EarlyLateBall&)> BallShown;
     bool HasCustomSkin = false;
 
 private:

@@ -10,13 +10,31 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "src/Corvik/Images/Veximg.h"
+#include "src/Corvik/Storage/Model/ScoreModel.h"
+#include "src/Translation/LanguageManager.h"
+#include "src/General/ResourceManager/ResUtils.h"
+#include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/FullSongDecode.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapResPack.h"
 #include "src/Charts/GameSettings.h"
+#include "src/Configurations/ConfigurationDaemon.h"
+#include "src/Configurations/ConfigurationModelExtension.h"
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Modifiers/ModifierManager.h"
+#include "src/Play/EffectPools.h"
+#include "src/Play/PlayBackView.h"
+#include "src/Play/PlayLoadScreen.h"
+#include "src/Play/SkyBox.h"
+#include "src/Play/ThemeControllers.h"
+#include "src/Util/InputUtils.h"
+#include "src/Play/PlayOverlay.h"
 #include "src/Play/PlayView.h"
 #include "src/Sonvare/Audio/JuceAudioBuffer.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
@@ -37,12 +55,42 @@ float Aspect() {
 
 } // namespace
 
+Charts::PlaySettings ReadPlaySettings() {
+    using Configurations::ConfigurationModelExtension;
+    auto& config = Configurations::VexCfg::Config();
+    const auto& gameplay = config.GameplaySetting;
+    Charts::PlaySettings settings;
+    settings.NoteFlowSpeed = ConfigurationModelExtension::GetNoteFlowSpeed(gameplay);
+    settings.NoteSize = ConfigurationModelExtension::GetNoteSize(gameplay);
+    settings.DeviceOffsetMilliseconds =
+        Audio::DeviceSettings::AudioConfigurationExtension::GetCurrentDeviceOffset(config.AudioSetting);
+    settings.EnableHitBiasIndicator = gameplay.EnableHitBiasIndicator;
+    settings.DisableHitSound = gameplay.DisableHitSound;
+    settings.EnableAdLibEffect = gameplay.EnableAdLibEffect;
+    settings.HitSoundSetID = gameplay.HitSoundSetID;
+    return settings;
+}
+
 PlaySceneServices& PlaySceneServices::Current() {
     static PlaySceneServices services;
     return services;
 }
 
 PlayDirector::PlayDirector() = default;
+
+void PlayDirector::ApplyMirror() {
+    Engine::Camera* camera = Engine::Camera::Main();
+    if (camera == nullptr) {
+        return;
+    }
+    // Mirror: the camera looks at the field from behind, so left and right swap.
+    const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
+    auto* t = camera->GetGameObject()->GetTransform();
+    const Engine::Vector3 angles = t->LocalEulerAngles();
+    t->SetLocalEulerAngles({angles.x, mirror ? 180.0f : 0.0f, angles.z});
+    const Engine::Vector3 at = t->LocalPosition();
+    t->SetLocalPosition({at.x, at.y, mirror ? 50.0f : -50.0f});
+}
 PlayDirector::~PlayDirector() = default;
 
 void PlayDirector::Fail(const std::string& message) {
@@ -75,7 +123,10 @@ void PlayDirector::Awake() {
         return;
     }
     Charts::BeatmapLoader::Playing = chart_.get();
+    BaseThemeController::Current = pack->UITheme;
+    BaseThemeController::ResetTheme();
     Modifiers::ModifierManager::SetCache();
+    ApplyMirror();
     {
         Audio::FullSongDecode decode(kso);
         if (decode.Wait() == Audio::FullSongDecode::State::Failed) {
@@ -118,34 +169,173 @@ void PlayDirector::Awake() {
     options.LiveTime = &time_;
     options.LiveSong = song_.get();
     options.Pack = pack;
+    options.ReadSettings = ReadPlaySettings;
+    options.TimeSavingRetryPolicy = Configurations::VexCfg::Config().GameplaySetting.TimeSavingRetryPolicy;
+    options.DontSkipChart = Charts::GameSettings::DontSkipChart;
     options.PlaySound = [](std::string_view name) {
         if (auto* snd = Audio::SndPlayer::Instance()) {
             snd->Play(name, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
         }
     };
-    session_ = std::make_unique<PlaySession>(*chart_, std::move(options));
-    view_ = std::make_unique<PlayView>(session_->Core().Field());
+    options.PlayState = [this](PlaySession::Animator animator, std::string_view state) {
+        if (overlay_) {
+            overlay_->OnState(animator, state);
+        }
+        if (hud_ && animator == PlaySession::Animator::Summary && (state == "HidePlayUI" || state == "ShowPlayUI")) {
+            hud_->SetVisible(state == "ShowPlayUI");
+        }
+    };
+    options.FieldRebuilt = [this] {
+        feedback_->RecycleAllAnimations();
+        EffectPools::RecycleAllAnimations(feedback_->HasCustomSkin);
+        view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
+    };
+    // A replay: the recorded input through its simulated device, shown as dots or key caps.
+    auto& playBack = PlayBackHandler::Instance();
+    std::unique_ptr<Judgements::PlayBackJID> replay = playBack.IsEnabled ? playBack.TakeSimulatedDevice() : nullptr;
+    Judgements::PlayBackJID* replayDevice = replay.get();
+    session_ = std::make_unique<PlaySession>(*chart_, std::move(options), std::move(replay));
+    if (replayDevice != nullptr) {
+        Engine::Vector3 pivot{kWorldHeight * Aspect() / 2 - 1.2f, -kWorldHeight / 2 + 1.0f, -1};
+        for (auto* object : Engine::AllGameObjects()) {
+            if (object->Name() == "KeyboardPlayBackPivot" && object->CompareTag("Pivot")) {
+                pivot = object->GetTransform()->Position();
+                break;
+            }
+        }
+        playBackView_ = std::make_unique<PlayBackView>(*replayDevice, pivot);
+    }
+    view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
     feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
-    hud_ = std::make_unique<HudView>(*session_, chart_->Title + "  " + chart_->Difficulty, kWorldHeight * Aspect(),
-                                     kWorldHeight);
+    feedback_->BallShown = [this](const Judgements::EarlyLateBall& ball) { view_->ShowBall(ball, hud_->ComboY()); };
+    std::string title = chart_->Title + "  " + chart_->Difficulty;
+    if (replayDevice != nullptr) {
+        const std::string nick = playBack.PlayingRecord ? playBack.PlayingRecord->Username : std::string();
+        title = Translation::Lang::Get("playback.gameplay.mark", "nick", nick) + "    " + title;
+    }
+    hud_ = std::make_unique<HudView>(*session_, std::move(title), kWorldHeight * Aspect(), kWorldHeight);
+    PlayOverlay::Actions actions;
+    actions.Resume = [this] { session_->ContinuePlay(); };
+    actions.Retry = [this] { session_->NormalRetry(); };
+    actions.Quit = [] {
+        if (const auto& back = ResultHandOver::Current().Back) {
+            back();
+        }
+    };
+    overlay_ = std::make_unique<PlayOverlay>(*session_, std::move(actions));
+    LoadSkybox(*pack);
+}
+
+void PlayDirector::UpdateFirework() {
+    // A cleared play's firework: one burst at the world origin, gone with its 3 s.
+    if (session_->FireworkShown() && firework_ == nullptr) {
+        firework_ = Engine::GameObject::Create("Firework");
+        firework_->GetTransform()->SetPosition({0, 0, -2});
+        auto* p = firework_->AddComponent<Engine::ParticleSystem>();
+        p->Main().looping = false;
+        p->Main().playOnAwake = false;
+        p->Main().startLifetime = Engine::MinMaxFloat{1.6f};
+        p->Main().startSpeed = Engine::MinMaxFloat{5.0f};
+        p->Main().startSize = Engine::MinMaxFloat{0.16f};
+        p->Main().startColor = Engine::MinMaxColor{Engine::Color{1.0f, 0.9f, 0.5f, 1}};
+        p->Main().simulationSpace = Engine::ParticleSimulationSpace::World;
+        p->Emission().rateOverTime = 0;
+        p->Shape().shapeType = Engine::ParticleShapeType::Circle;
+        p->Shape().radius = 0.2f;
+        p->OverLifetime().enabled = true;
+        p->OverLifetime().endColor = {1.0f, 0.5f, 0.8f, 0};
+        p->OverLifetime().endSize = 0.05f;
+        p->Emit(120);
+    } else if (!session_->FireworkShown() && firework_ != nullptr) {
+        Engine::Object::Destroy(firework_);
+        firework_ = nullptr;
+    }
+}
+
+void PlayDirector::LoadSkybox(const Charts::BeatmapResPack& pack) {
+    const std::string& uri = pack.BindingLevel.MetaData.IllustrationUri;
+    if (uri.empty()) {
+        return;
+    }
+    try {
+        const auto source = General::ResUtils::LoadVeximg(uri)->CreateRGBA32Texture2DUnmanaged();
+        const float width = kWorldHeight * Aspect();
+        const auto texture = SkyBox::CreateSkyBoxTexture(*source, static_cast<float>(Engine::Platform::ScreenWidth()),
+                                                         static_cast<float>(Engine::Platform::ScreenHeight()),
+                                                         pack.UITheme == Common::Model::Theme::Light);
+        auto* object = Engine::GameObject::Create("SkyBox");
+        auto* renderer = object->AddComponent<Engine::SpriteRenderer>();
+        const auto sprite = Engine::Sprite::Create(texture);
+        renderer->SetSprite(sprite);
+        renderer->SetSortingOrder(-5000);
+        const Engine::Rect r = sprite->GetRect();
+        const float ppu = sprite->PixelsPerUnit();
+        // Behind the field from either side (Mirror looks from behind).
+        const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
+        object->GetTransform()->SetPosition({0, 0, mirror ? -20.0f : 20.0f});
+        // Seen from behind the picture would read mirrored: it faces the camera either way.
+        object->GetTransform()->SetLocalEulerAngles({0, mirror ? 180.0f : 0.0f, 0});
+        object->GetTransform()->SetLocalScale({width / (r.width / ppu), kWorldHeight / (r.height / ppu), 1});
+        skyBox_ = object;
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("no sky box picture: {}", e.what());
+    }
+    // The player's background dimming, between the picture and the field.
+    const float dim = Configurations::ConfigurationModelExtension::GetBackgroundDim(
+        Configurations::VexCfg::Config().GameplaySetting);
+    if (dim > 0.0f) {
+        auto* object = Engine::GameObject::Create("Brightness");
+        auto* renderer = object->AddComponent<Engine::SpriteRenderer>();
+        const auto sprite = Engine::Sprite::Create(Engine::Texture2D::WhiteTexture());
+        renderer->SetSprite(sprite);
+        renderer->SetColor({0, 0, 0, dim});
+        renderer->SetSortingOrder(-4999);
+        const Engine::Rect r = sprite->GetRect();
+        const float ppu = sprite->PixelsPerUnit();
+        const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
+        object->GetTransform()->SetPosition({0, 0, mirror ? -19.0f : 19.0f});
+        object->GetTransform()->SetLocalScale(
+            {kWorldHeight * Aspect() * 1.1f / (r.width / ppu), kWorldHeight * 1.1f / (r.height / ppu), 1});
+        brightness_ = renderer;
+    }
 }
 
 void PlayDirector::Update() {
     if (!session_) {
         return;
     }
-    session_->LiveFrame(Engine::Time::DeltaTime(), Engine::Input::GetKeyUp(Engine::KeyCode::Escape));
+    const bool escape = Engine::Input::GetKeyUp(Engine::KeyCode::Escape);
+    // Under AutoPlay a press while the play runs says so.
+    if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::AutoPlay) &&
+        session_->Result().Status == Judgements::ResultStatus::None && Util::InputUtils::IsAnyProducedThisFrame()) {
+        overlay_->ShowAutoPlayWarning();
+    }
+    // Escape on the pause screen resumes.
+    if (escape && session_->PauseShown()) {
+        session_->ContinuePlay();
+    }
+    session_->LiveFrame(Engine::Time::DeltaTime(), escape && !session_->CountdownActive());
     feedback_->Update(Engine::Time::DeltaTime());
     view_->Sync();
     hud_->Sync();
+    overlay_->Sync(Engine::Time::DeltaTime());
+    BaseThemeController::UpdateThemes();
+    UpdateFirework();
+    if (playBackView_) {
+        playBackView_->Update(Engine::Time::DeltaTime());
+    }
 }
 
 void PlayDirector::OnDestroy() {
     if (feedback_) {
         feedback_->EffectShown = nullptr;
+        feedback_->BallShown = nullptr;
     }
+    overlay_.reset();
+    playBackView_.reset();
     hud_.reset();
     view_.reset();
+    EffectPools::DisposeResources();
     session_.reset();
     feedback_.reset();
     if (ownSnd_) {
@@ -159,6 +349,7 @@ void PlayDirector::OnDestroy() {
 }
 
 void RegisterPlayScene() {
+    RegisterPlayLoadingTemplate();
     Engine::SceneManager::RegisterScene("PlayScene", [](Engine::Scene) {
         auto* go = Engine::GameObject::Create("Main Camera");
         go->SetTag("MainCamera");
@@ -170,6 +361,10 @@ void RegisterPlayScene() {
         camera->SetBackgroundColor({0.02f, 0.03f, 0.06f, 1});
         Charts::GameSettings::SetPlayArea(kWorldHeight * Aspect(), kWorldHeight, Engine::Platform::ScreenWidth(),
                                           Engine::Platform::ScreenHeight(), 0.0f);
+        // Where a replay's key caps line up (the last pressed here, earlier ones to its left).
+        auto* pivot = Engine::GameObject::Create("KeyboardPlayBackPivot");
+        pivot->SetTag("Pivot");
+        pivot->GetTransform()->SetPosition({kWorldHeight * Aspect() / 2 - 1.2f, -kWorldHeight / 2 + 1.0f, -1});
         Engine::GameObject::Create("BeatmapLoader")->AddComponent<PlayDirector>();
     });
 }

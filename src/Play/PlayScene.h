@@ -21,12 +21,21 @@ class JuceAudioBuffer;
 namespace Judgements {
 class PlayFeedback;
 }
+namespace Charts {
+class BeatmapResPack;
+}
+namespace Engine {
+class GameObject;
+class SpriteRenderer;
+}
 
 
 namespace Play {
 
 class PlayView;
 class HudView;
+class PlayOverlay;
+class PlayBackView;
 
 // What the play scene needs of the application around it; set once by its owner.
 struct PlaySceneServices {
@@ -48,6 +57,15 @@ public:
     ~PlayDirector() override;
 
     PlaySession* Session() { return session_.get(); }
+    PlayOverlay* Overlay() { return overlay_.get(); }
+    // The replay's dots and key caps, or null when no replay plays.
+    PlayBackView* PlayBack() { return playBackView_.get(); }
+    // The picture behind the field, or null when the chart has none.
+    Engine::GameObject* SkyBoxObject() const { return skyBox_; }
+    // The background dimming (the gameplay setting BackgroundDim), or null when it is 0.
+    Engine::SpriteRenderer* Brightness() const { return brightness_; }
+    // The firework of a cleared play while it shows, else null.
+    Engine::GameObject* Firework() const { return firework_; }
     // The failure that stopped the play's start, if any.
     const std::optional<std::string>& Failure() const { return failure_; }
 
@@ -58,6 +76,13 @@ protected:
 
 private:
     void Fail(const std::string& message);
+    // The main camera turned 180 degrees and moved to z = 50 under Mirror (else z = -50).
+    void ApplyMirror();
+    // The chart's illustration behind the field, cropped to the screen and darkened unless the
+    // chart's theme is Light; over it the player's background dimming.
+    void LoadSkybox(const Charts::BeatmapResPack& pack);
+    // The firework of a cleared play, for as long as the session shows it.
+    void UpdateFirework();
 
     std::optional<std::string> failure_;
     std::shared_ptr<Corvik::Beatmaps::BeatmapModel> chart_;
@@ -71,9 +96,19 @@ private:
     std::unique_ptr<PlaySession> session_;
     std::unique_ptr<PlayView> view_;
     std::unique_ptr<HudView> hud_;
+    std::unique_ptr<PlayOverlay> overlay_;
+    std::unique_ptr<PlayBackView> playBackView_;
+    Engine::GameObject* skyBox_ = nullptr;
+    Engine::SpriteRenderer* brightness_ = nullptr;
+    Engine::GameObject* firework_ = nullptr;
 };
 
-// Registers the scene "PlayScene": a camera over the play area and the director.
+// The player's play settings from the live configuration: the gameplay settings and the stored
+// offset of the current output device (milliseconds).
+Charts::PlaySettings ReadPlaySettings();
+
+// Registers the scene "PlayScene" (a camera over the play area and the director) and the
+// play-loading template "PlayLoading".
 void RegisterPlayScene();
 
 // Launches a chart of the catalogue by id and loads "PlayScene" (the chart launch's services,

@@ -5,6 +5,7 @@
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapModelExtension.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
+#include "src/GamePlay/PlayFieldState.h"
 #include "src/Judgements/PlayJudgements.h"
 #include "src/Modifiers/ModifierManager.h"
 
@@ -44,15 +45,25 @@ PlaySession::PlaySession(Corvik::Beatmaps::BeatmapModel& chart, Options options,
     Judgements::HeadlessPlay::Options playOptions{.FrameRate = options_.FrameRate};
     playOptions.LiveTime = options_.LiveTime;
     playOptions.LiveSong = options_.LiveSong;
+    playOptions.ReadSettings = options_.ReadSettings;
     play_ = std::make_unique<Judgements::HeadlessPlay>(chart, playOptions, std::move(device));
     play_->OrdinaryUpdate = [this](float deltaTime) { Update(deltaTime); };
     PlayJudgements::SoftRetry = [this] { SoftRetry(); };
     comboTip_ = ModifierManager::Cache(Modifier::AutoPlay) ? kAutoPlay : kPlayStatusName[2];
     StartHud();
+    PlayState(Animator::Summary, "PlayEnterAni");
+}
+
+void PlaySession::PlayState(Animator animator, std::string_view state) {
+    if (options_.PlayState) {
+        options_.PlayState(animator, state);
+    }
 }
 
 PlaySession::~PlaySession() {
     PlayJudgements::SoftRetry = nullptr;
+    GamePlay::PlayFieldState::FailAnimationDone = false;
+    GamePlay::PlayFieldState::ChartFinished = false;
     play_.reset();
 }
 
@@ -112,6 +123,11 @@ void PlaySession::Update(float deltaTime) {
     } else {
         deadAniPro_ = 0;
     }
+    // The field reads these in its pass: it hides once the fail animation is over and fades out
+    // after the chart finished.
+    GamePlay::PlayFieldState::FailAnimationDone = deadAniPro_ >= 1.0f;
+    GamePlay::PlayFieldState::ChartFinished = chartFinished_;
+    GamePlay::PlayFieldState::ChartFinishedTime = chartFinishedTime_;
     // 4. The progress bar.
     const float t = Audio::AudioTimeUpdater::Time();
     if (t < 0.0f) {
@@ -171,21 +187,37 @@ void PlaySession::EndWith(ResultStatus status) {
     ++summaries_;
     bool showResultUI = true;
     if (const auto& summary = ResultHandOver::Current().Summary) {
+        const bool replay = play_->Inputs().Device().Policy() == Judgements::JudgePolicy::PlayBack;
         const PlayEnd end{result,
                           chart_,
                           options_.Pack,
                           play_->Field().Notes,
                           play_->Inputs().Traces(),
                           play_->Inputs().Device().DeviceType(),
-                          play_->Inputs().Device().Policy() == Judgements::JudgePolicy::PlayBack};
+                          replay,
+                          replay ? nullptr : TakeRecords()};
         showResultUI = summary(end);
     }
     if (status == ResultStatus::Clear) {
         canCollectResultInfo_ = !showResultUI;
     }
     if (showResultUI) {
+        PlayState(Animator::Summary, status == ResultStatus::Failed ? "FailSummary" : "SummaryStage2");
         ShowSummary(status == ResultStatus::Failed);
     }
+}
+
+std::shared_ptr<const PlayRecords> PlaySession::TakeRecords() {
+    auto records = std::make_shared<PlayRecords>();
+    try {
+        records->HitObjects = GamePlay::HitObject::ExportHitObjectsRecords();
+    } catch (const std::exception& e) {
+        Engine::Log::Error("the notes' judgement record cannot be exported: {}", e.what());
+        return nullptr;
+    }
+    const auto& traces = play_->Inputs().Traces();
+    records->InputTrace.assign(traces.begin(), traces.end());
+    return records;
 }
 
 void PlaySession::ShowSummary(bool failed) {
@@ -201,6 +233,7 @@ void PlaySession::PlaySummarySnd() {
         if (options_.PlaySound) {
             options_.PlaySound("Fail");
         }
+        FadeSong(0.0f, FailFadeSeconds, false);
         return;
     }
     fireworkLeft_ = FireworkSeconds;
@@ -226,6 +259,9 @@ void PlaySession::Pause() {
     player.Pause();
     pauseShown_ = true;
     lstPlayUIVisibility_ = PlayUIVisibility;
+    if (PlayUIVisibility) {
+        PlayState(Animator::Summary, "HidePlayUI");
+    }
     PlayUIVisibility = false;
 }
 
@@ -248,6 +284,7 @@ void PlaySession::ContinuePlay() {
     }
     countdown_ = 0;
     pauseShown_ = false;
+    PlayState(Animator::PauseScreen, "HidePausePanel");
 }
 
 void PlaySession::NormalRetry() {
@@ -256,6 +293,7 @@ void PlaySession::NormalRetry() {
     }
     retrying_ = true;
     retryLeft_ = options_.RetryAnimationSeconds;
+    PlayState(Animator::Retry, "BlackScreenShow");
 }
 
 void PlaySession::SoftRetry() {
@@ -264,6 +302,30 @@ void PlaySession::SoftRetry() {
     }
     retrying_ = true;
     retryLeft_ = options_.RetryAnimationSeconds;
+    PlayState(Animator::Retry, "SoftRetryAni");
+    FadeSong(0.0f, SoftRetryFadeSeconds, false);
+}
+
+void PlaySession::FadeSong(float to, float seconds, bool quadIn) {
+    fade_ = {play_->Song().Volume(), to, seconds, 0.0f, quadIn, true};
+    if (seconds <= 0.0f) {
+        StepFade(0.0f);
+    }
+}
+
+void PlaySession::StepFade(float deltaTime) {
+    if (!fade_.Active) {
+        return;
+    }
+    fade_.Elapsed += deltaTime;
+    float p = fade_.Seconds > 0.0f ? std::min(fade_.Elapsed / fade_.Seconds, 1.0f) : 1.0f;
+    if (p >= 1.0f) {
+        fade_.Active = false;
+    }
+    if (fade_.QuadIn) {
+        p = p * p;
+    }
+    play_->Song().SetVolume(fade_.From + (fade_.To - fade_.From) * p);
 }
 
 void PlaySession::Retry() {
@@ -273,9 +335,15 @@ void PlaySession::Retry() {
     }
     PlayUIVisibility = true;
     play_->Rebuild();
+    if (options_.FieldRebuilt) {
+        options_.FieldRebuilt();
+    }
     retrying_ = false;
     retryLeft_ = -1;
     ++retries_;
+    if (pauseShown_) {
+        PlayState(Animator::PauseScreen, "HidePausePanelFast");
+    }
     pauseShown_ = false;
     countdown_ = -1;
     stage_ = SummaryStage::None;
@@ -287,10 +355,14 @@ void PlaySession::Retry() {
     fireworkLeft_ = 0;
     playStatusCache_ = -1;
     deadAniPro_ = 0;
+    GamePlay::PlayFieldState::FailAnimationDone = false;
+    GamePlay::PlayFieldState::ChartFinished = false;
     if ((Lower(options_.TimeSavingRetryPolicy) == "doubleclick") == options_.DontSkipChart) {
         TimeSavingStart();
     }
+    FadeSong(play_->Song().PresetVolume(), RetryFadeInSeconds, true);
     StartHud();
+    PlayState(Animator::Summary, "PlayEnterAni");
 }
 
 void PlaySession::TimeSavingStart() {
@@ -338,6 +410,7 @@ void PlaySession::StartResultUI() {
 }
 
 void PlaySession::AdapterUpdate(float deltaTime) {
+    StepFade(deltaTime);
     if (retryLeft_ >= 0.0f) {
         retryLeft_ -= deltaTime;
         if (retryLeft_ < 0.0f) {
@@ -352,6 +425,9 @@ void PlaySession::AdapterUpdate(float deltaTime) {
             play_->Song().Play(true);
             countdown_ = -1;
             PlayUIVisibility = lstPlayUIVisibility_;
+            if (lstPlayUIVisibility_) {
+                PlayState(Animator::Summary, "ShowPlayUI");
+            }
         }
     }
     if (fireworkLeft_ > 0.0f) {

@@ -25,6 +25,8 @@ namespace Play {
 class PlaySession {
 public:
     enum class SummaryStage { None, Summary, Finished };
+    // The scene's animators the session plays named states on.
+    enum class Animator { Summary, Retry, PauseScreen };
 
     struct Options {
         float FrameRate = 60.0f;
@@ -38,6 +40,15 @@ public:
         float SummaryAnimationSeconds = 2.0f;
         // Plays a sound by name with the UI preset ("Fail").
         std::function<void(std::string_view)> PlaySound;
+        // Plays a state on one of the scene's animators: "PlayEnterAni" (the field is built),
+        // "HidePlayUI" / "ShowPlayUI" (pause and the countdown's end, when the play UI was shown),
+        // "FailSummary" / "SummaryStage2" (the summary of a failed / cleared play) on Summary;
+        // "BlackScreenShow" / "SoftRetryAni" (normal / soft retry) on Retry; "HidePausePanel"
+        // (resume) and "HidePausePanelFast" (a retry from the pause screen) on PauseScreen.
+        std::function<void(Animator, std::string_view state)> PlayState;
+        // A retry has rebuilt the field: the old notes and lines are gone (views and effects
+        // that point at them must let go).
+        std::function<void()> FieldRebuilt;
         // The result music, loaded with the default summary clip; none: no result music.
         Audio::ISongPlayer* ResultMusic = nullptr;
         // The pack of the launch handed to the results (may be null).
@@ -45,9 +56,16 @@ public:
         // A live play on the engine's clocks and a real song (see HeadlessPlay::Options).
         const Audio::ITimeSource* LiveTime = nullptr;
         Audio::ISongPlayer* LiveSong = nullptr;
+        // The player's play settings (see HeadlessPlay::Options::ReadSettings).
+        std::function<Charts::PlaySettings()> ReadSettings;
     };
 
     static constexpr float ResultMusicStart = 23.0f;
+    // The song's fades: out over 1 s on a soft retry, out over 3 s after a failure, back to its
+    // preset's volume over 1 s once a retry has rebuilt the field.
+    static constexpr float SoftRetryFadeSeconds = 1.0f;
+    static constexpr float FailFadeSeconds = 3.0f;
+    static constexpr float RetryFadeInSeconds = 1.0f;
     static constexpr float FireworkSeconds = 3.0f;
 
     PlaySession(Corvik::Beatmaps::BeatmapModel& chart, Options options,
@@ -86,6 +104,9 @@ public:
     // The session adapter.
     void ContinuePlay();
     bool CountdownActive() const { return countdown_ >= 0; }
+    float RetryAnimationSeconds() const { return options_.RetryAnimationSeconds; }
+    // Seconds left of the resume countdown (0 when none runs).
+    float CountdownLeft() const { return CountdownActive() ? options_.CountdownSeconds - countdown_ : 0.0f; }
     void NormalRetry();
     void SoftRetry();
     // The rebuild the retry animations lead to.
@@ -111,9 +132,23 @@ public:
     Judgements::JudgeResult& Result() { return Judgements::JudgeResult::Instance(); }
 
 private:
+    // A fade of the song's volume, advanced by the adapter's frames.
+    struct VolumeFade {
+        float From = 0;
+        float To = 0;
+        float Seconds = 0;
+        float Elapsed = 0;
+        bool QuadIn = false;
+        bool Active = false;
+    };
+    void FadeSong(float to, float seconds, bool quadIn);
+    void PlayState(Animator animator, std::string_view state);
+    void StepFade(float deltaTime);
+
     void Update(float deltaTime);
     void AdapterUpdate(float deltaTime);
     void ShowSummary(bool failed);
+    std::shared_ptr<const PlayRecords> TakeRecords();
     void EndWith(Judgements::ResultStatus status);
     void PlaySummarySnd();
     void StartResultUI();
@@ -151,6 +186,7 @@ private:
     bool canCollectResultInfo_ = false;
     float fireworkLeft_ = 0;
     bool liveEscape_ = false;
+    VolumeFade fade_;
     bool hpShown_ = false;
     float lastHP_ = -1;
     float hpFill_ = 1;

@@ -5,11 +5,28 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/text/TextRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "src/Charts/BeatmapResPack.h"
 #include "src/Charts/GameSettings.h"
+#include "src/Charts/SharedStoryBoardAsset.h"
+#include "src/GamePlay/StoryBoard.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/Translation/LanguageManager.h"
+#include "src/Play/EffectPools.h"
+#include "src/Quenta/Pooling/ObjectPool.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Play {
@@ -48,100 +65,256 @@ Engine::SpriteRenderer* AddSprite(Engine::GameObject& object, const std::string&
     return renderer;
 }
 
+// Returns an effect to its pool when that pool still holds it in use.
+void GiveBack(const Quenta::EnumIdentifier& id, Quenta::PooledEntity* entity) {
+    if (!Quenta::ObjectPool::IsRegistered(id)) {
+        return;
+    }
+    for (const auto& owned : Quenta::ObjectPool::Context(id).AllObjects()) {
+        if (owned.get() == entity && entity->PoolableController->Using()) {
+            entity->PoolableController->ReturnToPool();
+            return;
+        }
+    }
+}
+
+constexpr const char* kLineTemplate = "Line";
+
+// The note templates by kind: "Tap", "Hold", "Drag", "Fracture".
+const char* NoteTemplate(const GamePlay::HitObject& note) {
+    switch (note.Type) {
+    case GamePlay::HitType::Hold: return "Hold";
+    case GamePlay::HitType::Drag: return "Drag";
+    case GamePlay::HitType::Fracture: return "Fracture";
+    default: return "Tap";
+    }
+}
+
+// The line and note templates (once per process): a root whose child draws the head bar or the
+// note's plain sprite at the play area's current scale.
+void RegisterFieldTemplates() {
+    if (!Engine::Templates::Exists(kLineTemplate)) {
+        Engine::Templates::Register(kLineTemplate, [](Engine::GameObject& root) {
+            auto* head = Engine::GameObject::Create("Head");
+            head->GetTransform()->SetParent(root.GetTransform(), false);
+            AddSprite(*head, "Sprites/Line/Head", PlayView::LineLength * Charts::GameSettings::HorizontalFactor,
+                      PlayView::LineThickness * Charts::GameSettings::VerticalFactor);
+        });
+    }
+    for (const char* kind : {"Tap", "Hold", "Drag", "Fracture"}) {
+        if (Engine::Templates::Exists(kind)) {
+            continue;
+        }
+        Engine::Templates::Register(kind, [kind = std::string(kind)](Engine::GameObject& root) {
+            auto* body = Engine::GameObject::Create("Body");
+            body->GetTransform()->SetParent(root.GetTransform(), false);
+            AddSprite(*body, "Sprites/Notes/" + kind + "/Default", PlayView::NoteWidth * Charts::GameSettings::HorizontalFactor,
+                      PlayView::NoteHeight * Charts::GameSettings::VerticalFactor);
+        });
+    }
+}
+
 } // namespace
 
-PlayView::PlayView(Judgements::PlayField& field) : field_(field) {
-    const float h = Charts::GameSettings::HorizontalFactor;
-    const float v = Charts::GameSettings::VerticalFactor;
+PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::BeatmapModel* chart) : field_(field) {
+    EffectPools::RegisterAnimations();
     root_ = Engine::GameObject::Create("PlayField");
     root_->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+    RegisterFieldTemplates();
     for (std::size_t i = 0; i < field.Lines.size(); ++i) {
-        auto* object = Engine::GameObject::Create("Line " + std::to_string(i));
-        object->GetTransform()->SetParent(root_->GetTransform(), false);
-        auto* head = Engine::GameObject::Create("Head");
-        head->GetTransform()->SetParent(object->GetTransform(), false);
-        lines_.push_back({object, AddSprite(*head, "Sprites/Line/Head", LineLength * h, LineThickness * v)});
+        auto* object = Engine::Templates::Instantiate(kLineTemplate, root_->GetTransform());
+        object->SetName("Line " + std::to_string(i));
+        lines_.push_back({object, object->GetComponentInChildren<Engine::SpriteRenderer>(true)});
     }
     for (const auto& note : field.Notes) {
-        auto* object = Engine::GameObject::Create("Note " + std::to_string(note->Index));
-        object->GetTransform()->SetParent(root_->GetTransform(), false);
-        auto* body = Engine::GameObject::Create("Body");
-        body->GetTransform()->SetParent(object->GetTransform(), false);
-        Part part{object, AddSprite(*body, NoteSprite(*note), NoteWidth * h, NoteHeight * v)};
+        Engine::Transform* parent = root_->GetTransform();
         if (const auto* line = note->Line()) {
             for (std::size_t l = 0; l < field.Lines.size(); ++l) {
                 if (field.Lines[l].get() == line) {
-                    object->GetTransform()->SetParent(lines_[l].Object->GetTransform(), false);
+                    parent = lines_[l].Object->GetTransform();
                 }
+            }
+        }
+        auto* object = Engine::Templates::Instantiate(NoteTemplate(*note), parent);
+        object->SetName("Note " + std::to_string(note->Index));
+        Part part{object, object->GetComponentInChildren<Engine::SpriteRenderer>(true)};
+        // The template shows the plain sprite; chords and always-perfect notes take theirs.
+        const std::string sprite = NoteSprite(*note);
+        if (!sprite.ends_with("/Default") && part.Renderer != nullptr) {
+            if (auto variant = Engine::Resources::Load<Engine::Sprite>(sprite)) {
+                part.Renderer->SetSprite(variant);
             }
         }
         object->SetActive(false);
         notes_.push_back(part);
     }
+    if (chart != nullptr) {
+        BuildStoryBoards(*chart);
+    }
+}
+
+void PlayView::BuildMesh(GamePlay::StoryBoard& sb, Engine::GameObject& visual,
+                         const std::shared_ptr<Engine::Sprite>& sprite, int order) {
+    // A picture on four corners (left-bottom, right-bottom, left-top, right-top) that the chart
+    // moves; its material is the object's own.
+    auto mesh = std::make_shared<Engine::Mesh>();
+    const Engine::Vector3 corners[] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+    const Engine::Vector2 uvs[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const int triangles[] = {0, 2, 1, 2, 3, 1};
+    mesh->SetVertices(corners);
+    mesh->SetUVs(uvs);
+    mesh->SetTriangles(triangles);
+    visual.AddComponent<Engine::MeshFilter>()->SetMesh(mesh);
+    auto* renderer = visual.AddComponent<Engine::MeshRenderer>();
+    auto material = std::make_shared<Engine::Material>(Engine::Shader::Find("Shaders/Engine/Sprite"));
+    material->SetMainTexture(sprite->GetTexture());
+    renderer->SetSharedMaterial(material);
+    renderer->SetSortingOrder(order);
+    const Engine::Rect r = sprite->GetRect();
+    sb.MeshParts = {renderer, mesh.get(), r.width / sprite->PixelsPerUnit(), r.height / sprite->PixelsPerUnit()};
+    sb.GameObj = nullptr;
+    sb.Size = {1, 1};
+    sb.InitializeAnimator(Engine::Color::White());
+    meshes_.push_back(std::move(mesh));
+}
+
+void PlayView::BuildStoryBoards(const Corvik::Beatmaps::BeatmapModel& chart) {
+    using Type = GamePlay::StoryBoard::StoryBoardType;
+    using Layer = Corvik::Beatmaps::StoryBoardLayer;
+    const float unitsPerPixel = Charts::GameSettings::ScreenHeight > 0 ? Charts::GameSettings::ScreenHeight / 1080.0f : 0.01f;
+    for (std::size_t i = 0; i < field_.StoryBoards.size() && i < chart.StoryBoardObjects.size(); ++i) {
+        GamePlay::StoryBoard& sb = *field_.StoryBoards[i];
+        const auto& entry = chart.StoryBoardObjects[i];
+        auto* object = Engine::GameObject::Create("StoryBoard " + std::to_string(i));
+        object->GetTransform()->SetParent(root_->GetTransform(), false);
+        // Placed in the field's mirrored frame as lines are; drawn by a child turned back, so that
+        // pictures and texts read the right way round.
+        auto* visual = Engine::GameObject::Create("Visual");
+        visual->GetTransform()->SetParent(object->GetTransform(), false);
+        visual->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+        // Behind the field, with it, or in front of it; later entries over earlier ones.
+        const int layer = entry.Layer == Layer::Background ? -1000 : (entry.Layer == Layer::Foreground ? 1000 : 0);
+        const int order = layer + static_cast<int>(i);
+        if (sb.Type == Type::Text) {
+            auto* text = visual->AddComponent<Engine::TextRenderer>();
+            text->SetCharacterSize(unitsPerPixel);
+            text->SetFontSize(48);
+            text->SetAnchor(Engine::TextAnchor::MiddleCenter);
+            text->SetRichText(true);
+            constexpr std::string_view kLocalised = "@i18n:";
+            text->SetText(std::string_view(entry.Data).starts_with(kLocalised)
+                              ? Translation::Lang::Get(std::string_view(entry.Data).substr(kLocalised.size()))
+                              : entry.Data);
+            text->SetSortingOrder(order);
+            sb.Text = text;
+        } else {
+            std::shared_ptr<Engine::Sprite> sprite;
+            if (!entry.Data.empty()) {
+                if (const auto path = Charts::StoryBoardPicturePath(chart.BeatmapUID, entry.Data)) {
+                    sprite = Engine::Resources::Load<Engine::Sprite>(*path);
+                }
+                if (!sprite) {
+                    sprite = Charts::SharedStoryBoardAsset::TryFetch(entry.Data, 0);
+                }
+            }
+            if (sb.Type == Type::Mesh && sprite) {
+                BuildMesh(sb, *visual, sprite, order);
+                sb.GameObj = object;
+                sb.Trans = object->GetTransform();
+                sb.visibleCache = false;
+                object->SetActive(false);
+                storyboards_.push_back(object);
+                continue;
+            }
+            auto* renderer = visual->AddComponent<Engine::SpriteRenderer>();
+            if (sprite) {
+                renderer->SetSprite(sprite);
+                const Engine::Rect r = sprite->GetRect();
+                sb.Size = sb.Type == Type::Mesh ? Engine::Vector2{1, 1}
+                                                : Engine::Vector2{r.width / sprite->PixelsPerUnit(),
+                                                                  r.height / sprite->PixelsPerUnit()};
+            }
+            renderer->SetSortingOrder(order);
+            sb.Sprite = renderer;
+        }
+        sb.GameObj = object;
+        sb.Trans = object->GetTransform();
+        sb.InitializeAnimator(sb.Sprite != nullptr ? sb.Sprite->GetColor() : Engine::Color::White());
+        sb.visibleCache = false;
+        object->SetActive(false);
+        storyboards_.push_back(object);
+    }
 }
 
 PlayView::~PlayView() {
-    Engine::Object::Destroy(root_);
-    for (auto* spark : sparks_) {
-        Engine::Object::Destroy(spark->GetGameObject());
+    // Effects still out go back to their pools, unless the pools went with their scene.
+    for (const Held& held : held_) {
+        GiveBack(Quenta::EnumIdentifier::Wrap(held.Key), held.Effect);
     }
+    for (const Ball& ball : balls_) {
+        GiveBack(Quenta::EnumIdentifier::Wrap(UIElement::EarlyLateBall), ball.Effect);
+    }
+    Engine::Object::Destroy(root_);
+}
+
+Engine::Vector3 PlayView::MeetingPoint(const GamePlay::HitObject& note) const {
+    const auto* line = note.Line();
+    for (std::size_t l = 0; l < lines_.size() && line != nullptr; ++l) {
+        if (field_.Lines[l].get() == line) {
+            // The line's head at the note's offset across it.
+            return lines_[l].Object->GetTransform()->TransformPoint({0, note.y, 0});
+        }
+    }
+    return {};
 }
 
 void PlayView::ShowEffect(const Judgements::ShownEffect& effect) {
-    using Judgements::HitEffects;
-    if (sparks_.empty()) {
-        for (int i = 0; i < 24; ++i) {
-            auto* object = Engine::GameObject::Create("Spark");
-            auto* p = object->AddComponent<Engine::ParticleSystem>();
-            p->Main().looping = false;
-            p->Main().playOnAwake = false;
-            p->Main().startLifetime = Engine::MinMaxFloat{0.35f};
-            p->Main().startSpeed = Engine::MinMaxFloat{3.0f};
-            p->Main().startSize = Engine::MinMaxFloat{0.18f};
-            p->Main().simulationSpace = Engine::ParticleSimulationSpace::World;
-            p->Emission().rateOverTime = 0;
-            p->Shape().shapeType = Engine::ParticleShapeType::Circle;
-            p->Shape().radius = 0.1f;
-            p->OverLifetime().enabled = true;
-            p->OverLifetime().endColor = {1, 1, 1, 0};
-            p->OverLifetime().endSize = 0.4f;
-            sparks_.push_back(p);
-        }
+    if (effect.Note == nullptr) {
+        return;
     }
-    Engine::Color colour{1.0f, 0.93f, 0.55f, 1};
-    switch (effect.Key) {
-    case HitEffects::PerfectSparkle:
-    case HitEffects::PerfectHold: colour = {0.56f, 0.77f, 0.99f, 1}; break;
-    case HitEffects::GreatSparkle:
-    case HitEffects::GreatHold: colour = {0.52f, 1.0f, 0.74f, 1}; break;
-    case HitEffects::GoodSparkle:
-    case HitEffects::GoodHold: colour = {1.0f, 0.8f, 0.26f, 1}; break;
-    case HitEffects::FractureExplode: colour = {1.0f, 0.33f, 0.22f, 1}; break;
-    case HitEffects::FracturePass: colour = {0.8f, 0.8f, 0.9f, 1}; break;
-    default: break;
+    Quenta::PooledEntity* entity = nullptr;
+    try {
+        entity = Quenta::ObjectPool::Request(effect.Key);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("no hit effect {}: {}", static_cast<int>(effect.Key), e.what());
+        return;
     }
-    Engine::Vector3 at{};
-    for (std::size_t i = 0; i < notes_.size(); ++i) {
-        if (field_.Notes[i].get() == effect.Note) {
-            // Where the note meets its line: the line's head at the note's offset across it.
-            const auto* line = effect.Note->Line();
-            for (std::size_t l = 0; l < lines_.size() && line != nullptr; ++l) {
-                if (field_.Lines[l].get() == line) {
-                    at = lines_[l].Object->GetTransform()->TransformPoint({0, effect.Note->y, 0});
-                }
-            }
-        }
+    const Engine::Vector3 at = MeetingPoint(*effect.Note);
+    entity->Transform->SetPosition({at.x, at.y, -0.5f});
+    entity->SceneObject->SetActive(true);
+    auto* sparks = entity->GetMainComponent<Engine::ParticleSystem>();
+    if (effect.BoundNote != nullptr) {
+        sparks->Emission().rateOverTime = 40;
+        sparks->Play();
+        sparks->Emit(18);
+        held_.push_back({entity, effect.BoundNote, effect.Key});
+    } else {
+        sparks->Emit(12);
     }
-    auto* spark = sparks_[nextSpark_++ % sparks_.size()];
-    spark->GetGameObject()->GetTransform()->SetPosition({at.x, at.y, -0.5f});
-    spark->Main().startColor = Engine::MinMaxColor{colour};
-    spark->Emit(effect.BoundNote != nullptr ? 18 : 12);
+}
+
+void PlayView::ShowBall(const Judgements::EarlyLateBall& ball, float ballY) {
+    Quenta::PooledEntity* entity = nullptr;
+    try {
+        entity = Quenta::ObjectPool::Request(UIElement::EarlyLateBall);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("no early/late ball: {}", e.what());
+        return;
+    }
+    entity->Transform->SetPosition({ball.X, ballY, -0.6f});
+    entity->GetMainComponent<Engine::SpriteRenderer>()->SetColor(ball.Colour);
+    entity->SceneObject->SetActive(true);
+    balls_.push_back({entity, ball.Colour, 0.0f});
 }
 
 int PlayView::SparkCount() const {
     int n = 0;
-    for (const auto* spark : sparks_) {
-        n += spark->ParticleCount();
+    for (Quenta::PoolContext* pool : Quenta::ObjectPool::Contexts()) {
+        for (const auto& entity : pool->AllObjects()) {
+            if (auto* sparks = dynamic_cast<Engine::ParticleSystem*>(entity->MainComponent)) {
+                n += sparks->ParticleCount();
+            }
+        }
     }
     return n;
 }
@@ -165,6 +338,38 @@ void PlayView::Sync() {
             notes_[i].Renderer->SetColor({1, 1, 1, note.alpha});
         }
     }
+    // Hold effects follow their note's meeting point while it is held, then go back.
+    std::size_t kept = 0;
+    for (Held& held : held_) {
+        if (!held.Effect->PoolableController->Using()) {
+            continue; // recycled by a retry
+        }
+        if (held.Note->Status == GamePlay::HitStatus::Wait) {
+            const Engine::Vector3 at = MeetingPoint(*held.Note);
+            held.Effect->Transform->SetPosition({at.x, at.y, -0.5f});
+            held_[kept++] = held;
+        } else {
+            auto* sparks = held.Effect->GetMainComponent<Engine::ParticleSystem>();
+            sparks->Emission().rateOverTime = 0;
+            sparks->Stop(true);
+            held.Effect->PoolableController->ReturnToPool();
+        }
+    }
+    held_.resize(kept);
+    // Balls fade out over their life; the pool takes them back at its end.
+    kept = 0;
+    const float dt = Engine::Time::DeltaTime();
+    for (Ball& ball : balls_) {
+        ball.Age += dt;
+        if (!ball.Effect->PoolableController->Using() || ball.Age >= EffectPools::BallSeconds) {
+            continue;
+        }
+        const float alpha = 1.0f - ball.Age / EffectPools::BallSeconds;
+        ball.Effect->GetMainComponent<Engine::SpriteRenderer>()->SetColor(
+            {ball.Colour.r, ball.Colour.g, ball.Colour.b, ball.Colour.a * alpha});
+        balls_[kept++] = ball;
+    }
+    balls_.resize(kept);
 }
 
 Engine::Vector3 PlayView::NoteWorldPosition(std::size_t note) const {
@@ -178,20 +383,54 @@ Engine::Vector3 PlayView::LineWorldPosition(std::size_t line) const {
 HudView::HudView(PlaySession& session, std::string title, float worldWidth, float worldHeight)
     : session_(session) {
     root_ = Engine::GameObject::Create("Hud");
+    // Under Mirror the camera looks from behind: the HUD turns with it, so it reads as always.
+    if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror)) {
+        root_->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+    }
     unitsPerPixel_ = worldHeight / 1080.0f;
     const float right = worldWidth / 2 - 40 * unitsPerPixel_;
     const float top = worldHeight / 2 - 30 * unitsPerPixel_;
     score_ = Label("Score", right, top, 64, Engine::TextAnchor::UpperRight);
     accuracy_ = Label("Accuracy", right, top - 80 * unitsPerPixel_, 36, Engine::TextAnchor::UpperRight);
     combo_ = Label("Combo", 0, top, 72, Engine::TextAnchor::UpperCenter);
+    comboY_ = top - 36 * unitsPerPixel_;
     tip_ = Label("ComboTip", 0, top - 90 * unitsPerPixel_, 28, Engine::TextAnchor::UpperCenter);
     auto* name = Label("Title", -worldWidth / 2 + 40 * unitsPerPixel_, -worldHeight / 2 + 30 * unitsPerPixel_, 32,
                        Engine::TextAnchor::LowerLeft);
     name->SetText(std::move(title));
+    worldWidth_ = worldWidth;
+    top_ = worldHeight / 2;
+    progress_ = Bar("ProgressBar", {1, 1, 1, 0.8f});
+    hpBar_ = Bar("HPBar", {1, 1, 1, 0.9f});
+    hpText_ = Label("HPText", -worldWidth / 2 + 40 * unitsPerPixel_, top - 120 * unitsPerPixel_, 30,
+                    Engine::TextAnchor::UpperLeft);
+    hpBar_->GetGameObject()->SetActive(false);
+    hpText_->GetGameObject()->SetActive(false);
     Sync();
 }
 
 HudView::~HudView() { Engine::Object::Destroy(root_); }
+
+Engine::SpriteRenderer* HudView::Bar(const char* name, Engine::Color colour) {
+    auto* object = Engine::GameObject::Create(name);
+    object->GetTransform()->SetParent(root_->GetTransform(), false);
+    auto* renderer = object->AddComponent<Engine::SpriteRenderer>();
+    const auto sprite = Engine::Sprite::Create(Engine::Texture2D::WhiteTexture());
+    renderer->SetSprite(sprite);
+    renderer->SetColor(colour);
+    renderer->SetSortingOrder(800);
+    barUnit_ = sprite->GetRect().width / sprite->PixelsPerUnit();
+    return renderer;
+}
+
+// A bar of width w and height h (world units) whose left edge is at x and top edge at y.
+void HudView::PlaceBar(Engine::SpriteRenderer* bar, float x, float y, float w, float h) {
+    auto* t = bar->GetGameObject()->GetTransform();
+    t->SetLocalPosition({x + w / 2, y - h / 2, -1});
+    t->SetLocalScale({std::max(w, 0.0f) / barUnit_, h / barUnit_, 1});
+}
+
+void HudView::SetVisible(bool visible) { root_->SetActive(visible); }
 
 Engine::TextRenderer* HudView::Label(const char* name, float x, float y, float pixels, Engine::TextAnchor anchor) {
     auto* object = Engine::GameObject::Create(name);
@@ -211,6 +450,24 @@ void HudView::Sync() {
     const auto combo = session_.Combo().CurrentDisplay();
     combo_->SetText(combo >= 3 ? std::string(session_.Combo().Text()) : std::string());
     tip_->SetText(combo >= 3 || session_.ComboTip() == "AUTOPLAY" ? std::string(session_.ComboTip()) : std::string());
+    // The progress of the song along the top edge.
+    PlaceBar(progress_, -worldWidth_ / 2, top_, worldWidth_ * std::clamp(session_.Progress(), 0.0f, 1.0f),
+             6 * unitsPerPixel_);
+    // The hit points, while they can drop: a bar at the left, red at 30 or below.
+    const bool hp = session_.HPBarShown();
+    if (hpBar_->GetGameObject()->ActiveSelf() != hp) {
+        hpBar_->GetGameObject()->SetActive(hp);
+        hpText_->GetGameObject()->SetActive(hp);
+    }
+    if (hp) {
+        const float height = 300 * unitsPerPixel_;
+        PlaceBar(hpBar_, -worldWidth_ / 2 + 20 * unitsPerPixel_, top_ - 120 * unitsPerPixel_ - height * (1 - session_.HPFill()),
+                 10 * unitsPerPixel_, height * std::clamp(session_.HPFill(), 0.0f, 1.0f));
+        const Engine::Color colour = session_.HPRed() ? Engine::Color{1, 0, 0, 1} : Engine::Color{1, 1, 1, 1};
+        hpBar_->SetColor(colour);
+        hpText_->SetText(std::string(session_.HPText()));
+        hpText_->SetColor(colour);
+    }
 }
 
 } // namespace Play

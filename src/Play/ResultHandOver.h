@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace Corvik::Beatmaps {
 class BeatmapModel;
@@ -18,10 +20,20 @@ class BeatmapResPack;
 
 namespace Play {
 
+// The replay's records of a finished play, owned copies taken when it ended (the after-play task
+// packs them later on another thread, when a retry or the scene's end may have freed the field):
+// the input trace and the notes' judgement record (GamePlay::HitObject::ExportHitObjectsRecords).
+struct PlayRecords {
+    std::vector<Judgements::InputTraceData> InputTrace;
+    std::vector<std::uint8_t> HitObjects;
+};
+
 // The play as it ended: the running result (status Clear or Failed already set, SongUnfinished
 // and DeadTime for a failure), the chart, the launched pack (null for a play without a launch),
 // the notes with their final judgement states (index = note index), the recorded input trace,
-// the device and whether a replay was played back. Valid during the call only.
+// the device and whether a replay was played back. Valid during the call only, except Records:
+// the replay's records to keep (null for a replay played back, or when the notes' record could
+// not be exported).
 struct PlayEnd {
     const Judgements::JudgeResult& Result;
     const Corvik::Beatmaps::BeatmapModel& Chart;
@@ -30,6 +42,7 @@ struct PlayEnd {
     std::span<const Judgements::InputTraceData> InputTrace;
     GamePlay::JudgeInputDeviceType Device = GamePlay::JudgeInputDeviceType::Keyboard;
     bool Replay = false;
+    std::shared_ptr<const PlayRecords> Records;
 };
 
 // The results side of the play scene; the result screen's owner sets it once.

@@ -193,7 +193,8 @@ void PoolGuard::FixedUpdate() {
     for (PoolContext* pool : pools) {
         const std::int64_t keep =
             KeepCount(pool->MinimumObjectCount(), pool->CurrentUsage, pool->PeriodUsage, pool->IdleTick);
-        if (static_cast<std::int64_t>(pool->GetObjectCount()) > keep)
+        // Long idle, the keep count falls below 0: an emptied pool has nothing more to destroy.
+        if (pool->GetObjectCount() > 0 && static_cast<std::int64_t>(pool->GetObjectCount()) > keep)
             pool->DestroyTopIdle();
     }
 }

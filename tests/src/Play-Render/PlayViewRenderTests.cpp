@@ -2,6 +2,10 @@
 // note and line pixels where the field puts them.
 #include "src/Play/PlayView.h"
 #include "src/Judgements/PlayFeedback.h"
+#include "engine/render/Mesh.h"
+#include "src/Play/EffectPools.h"
+#include "src/Translation/LanguageManager.h"
+#include "tests/src/Judgements/ChartSupport.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -41,6 +45,7 @@ protected:
         }
         started_ = true;
         Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
+        Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
         auto* go = Engine::GameObject::Create("Camera");
         go->SetTag("MainCamera");
         go->GetTransform()->SetPosition({0, 0, -10});
@@ -53,6 +58,8 @@ protected:
     }
     void TearDown() override {
         Charts::GameSettings::SetPlayArea(1920, 1080, 1920, 1080, 0.0f);
+        Play::EffectPools::DisposeResources();
+        Translation::LanguageManager::Instance().ResetForTesting();
         if (started_) {
             Engine::Application::Shutdown();
         }
@@ -140,3 +147,128 @@ TEST_F(PlayViewRender, AContentChartDrawsNotesFallingOntoMovingLines) {
 }
 
 } // namespace
+
+TEST_F(PlayViewRender, AHeldNoteGlowsUntilReleasedAndLateHitsShowTheirBalls) {
+    PlayTest::ModifierScope none({});
+    Charts::GameSettings::EnableHitBiasIndicator = true;
+    auto chart = PlayTest::ChartBuilder().Hold(1.0f, 2.0f).Tap(2.6f).Build();
+    Judgements::PlayFeedback feedback;
+    Play::PlaySession session(chart, {});
+    Play::PlayView view(session.Core().Field());
+    Play::HudView hud(session, "Hold", WorldWidth, WorldHeight);
+    std::vector<Judgements::EarlyLateBall> balls;
+    feedback.EffectShown = [&](const Judgements::ShownEffect& e) { view.ShowEffect(e); };
+    feedback.BallShown = [&](const Judgements::EarlyLateBall& b) {
+        balls.push_back(b);
+        view.ShowBall(b, hud.ComboY());
+    };
+    // The hold kept from its start to its end; the tap 0.12 s late (a Good).
+    const std::vector<Judgements::ScriptedKey> keys = {
+        {1.0, Engine::KeyCode::A, true}, {2.0, Engine::KeyCode::A, false},
+        {2.72, Engine::KeyCode::S, true}, {2.8, Engine::KeyCode::S, false}};
+    const auto runTo = [&](float t) {
+        session.RunUntil(
+            [&] {
+                feedback.Update(1.0f / 60.0f);
+                view.Sync();
+                Engine::Application::Step();
+                return Audio::AudioTimeUpdater::Time() >= t;
+            },
+            keys);
+    };
+    runTo(1.5f);
+    EXPECT_EQ(view.HeldEffects(), 1u);
+    hud.Sync();
+    const auto held = Capture();
+    held.WritePng(Output("play-hold-glow.png"));
+    const auto at = Pixel(view.LineWorldPosition(0));
+    EXPECT_TRUE(Lit(held.At(at.x, at.y))) << "the glow at the hold's meeting point " << at.x << "," << at.y;
+    runTo(2.3f);
+    EXPECT_EQ(view.HeldEffects(), 0u);
+    runTo(2.75f);
+    ASSERT_EQ(balls.size(), 1u);
+    EXPECT_GT(balls[0].X, 2.0f); // late: to the right
+    EXPECT_EQ(view.BallsShown(), 1u);
+    hud.Sync();
+    const auto ball = Capture();
+    ball.WritePng(Output("play-early-late-ball.png"));
+    const auto px = Pixel({balls[0].X, hud.ComboY(), 0});
+    EXPECT_TRUE(Lit(ball.At(px.x, px.y))) << "the ball at " << px.x << "," << px.y;
+    runTo(3.5f);
+    EXPECT_EQ(view.BallsShown(), 0u);
+    Charts::GameSettings::EnableHitBiasIndicator = false;
+}
+
+TEST_F(PlayViewRender, AStoryboardChartShowsItsPicturesWhereTheirAnimationPutsThem) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    auto chart = PlayTest::ContentChart("tidewater_signal", "Sprinkle");
+    ASSERT_FALSE(chart.StoryBoardObjects.empty());
+    chart.BeatmapUID = "3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592";
+    Play::PlaySession session(chart, {});
+    Play::PlayView view(session.Core().Field(), &chart);
+    Play::HudView hud(session, "Tidewater Signal  Sprinkle 4.2", WorldWidth, WorldHeight);
+    const auto& boards = session.Core().Field().StoryBoards;
+    // The first frame in which a picture with its sprite is on screen.
+    std::size_t shown = boards.size();
+    session.RunUntil([&] {
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            if (boards[i]->visibleCache && boards[i]->Sprite != nullptr && boards[i]->Size.x > 0 &&
+                boards[i]->alpha > 0.5f) {
+                shown = i;
+                return true;
+            }
+        }
+        return false;
+    });
+    ASSERT_LT(shown, boards.size()) << "no storyboard picture showed";
+    for (int i = 0; i < 20; ++i) {
+        session.Frame();
+    }
+    view.Sync();
+    hud.Sync();
+    const auto frame = Capture();
+    frame.WritePng(Output("play-storyboard.png"));
+    ASSERT_TRUE(boards[shown]->visibleCache);
+    EXPECT_TRUE(view.StoryBoardObject(shown)->ActiveSelf());
+    const auto px = Pixel(view.StoryBoardObject(shown)->GetTransform()->Position());
+    ASSERT_TRUE(px.x >= 0 && px.y >= 0 && px.x < Width && px.y < Height) << px.x << "," << px.y;
+    EXPECT_TRUE(Lit(frame.At(px.x, px.y))) << "the picture at " << px.x << "," << px.y;
+}
+
+TEST_F(PlayViewRender, ACornerAnimatedPictureIsDrawnOnItsMovedCorners) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    auto chart = PlayTest::ChartBuilder().Taps(2, 3.0f, 0.5f).Build();
+    chart.BeatmapUID = "3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592";
+    chart.StoryBoardObjects = {{Corvik::Beatmaps::StoryBoardType::Picture, "moon"}};
+    const auto animate = [&](Corvik::Beatmaps::AnimationKey key, const char* from, const char* to) {
+        Corvik::Beatmaps::BeatmapModel::AnimationData event;
+        event.FromTime = 0;
+        event.ToTime = 2;
+        event.FV = from;
+        event.TV = to;
+        event.I1 = 0;
+        event.Data = Corvik::Beatmaps::AnimationDataType::Storyboard;
+        event.Key = key;
+        chart.AnimationList.push_back(event);
+    };
+    using Key = Corvik::Beatmaps::AnimationKey;
+    animate(Key::Transparency, "1", "1");
+    // The right-top corner pulled out to (1.5, 1.5) of the unit square: a stretched picture.
+    animate(Key::SBRTX, "0.5", "1.5");
+    animate(Key::SBRTY, "0.5", "1.5");
+    Play::PlaySession session(chart, {});
+    Play::PlayView view(session.Core().Field(), &chart);
+    auto& sb = *session.Core().Field().StoryBoards[0];
+    ASSERT_EQ(sb.Type, GamePlay::StoryBoard::StoryBoardType::Mesh);
+    ASSERT_NE(sb.MeshParts.Mesh, nullptr) << "the picture was found and put on a mesh";
+    session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 1.0f; });
+    view.Sync();
+    const auto frame = Capture();
+    frame.WritePng(Output("play-storyboard-mesh.png"));
+    EXPECT_TRUE(sb.visibleCache);
+    const auto& v = sb.MeshParts.Mesh->Vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_GT(v[3].x, 0.9f);
+    const auto px = Pixel(view.StoryBoardObject(0)->GetTransform()->Position());
+    EXPECT_TRUE(Lit(frame.At(px.x, px.y))) << "the picture at " << px.x << "," << px.y;
+}

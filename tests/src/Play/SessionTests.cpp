@@ -320,3 +320,109 @@ TEST(PlaySession, ASpecialModeTakingTheFlowLeavesTheResultCollectable) {
     EXPECT_EQ(handOver.resultScreens, 0);
     EXPECT_EQ(session.Summaries(), 1);
 }
+
+TEST(PlaySession, TheSongFadesOutOnASoftRetryAndAfterAFailureAndBackAfterARetry) {
+    PlayTest::ModifierScope none({});
+    HandOverScope handOver;
+    const auto frames = [](PlaySession& session, int count) {
+        for (int i = 0; i < count; ++i) {
+            session.Frame();
+        }
+    };
+    struct Case {
+        const char* name;
+        bool soft;
+        // The volume 0.25 s after the request, and 0.5 s after the rebuild (preset volume 0.8).
+        float quarter;
+        float afterRebuild;
+    };
+    const std::vector<Case> cases = {
+        {"soft retry: linear out over 1 s, then quad-in back to the preset", true, 0.75f, 0.5f + 0.3f * 0.25f},
+        {"normal retry: no fade out", false, 1.0f, 1.0f - 0.2f * 0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chart = TapChart();
+        PlaySession session(chart, {.TimeSavingRetryPolicy = "doubleclick"});
+        session.Core().Player().PresetVolumeValue = 0.8f;
+        frames(session, 120);
+        c.soft ? session.SoftRetry() : session.NormalRetry();
+        frames(session, 15);
+        EXPECT_NEAR(session.Core().Song().Volume(), c.quarter, 1e-4f);
+        ASSERT_TRUE(session.RunUntil([&] { return !session.Retrying(); }));
+        frames(session, 30);
+        EXPECT_NEAR(session.Core().Song().Volume(), c.afterRebuild, 1e-3f);
+        frames(session, 40);
+        EXPECT_NEAR(session.Core().Song().Volume(), 0.8f, 1e-6f);
+    }
+    // A failure fades the song out over 3 s.
+    auto chart = TapChart(8);
+    PlaySession session(chart, {});
+    Judgements::JudgeResult::LegacyHPDropRate = 60.0f;
+    ASSERT_TRUE(session.RunUntil([&] { return session.Result().Status == ResultStatus::Failed; }));
+    Judgements::JudgeResult::LegacyHPDropRate = 0;
+    // The failing frame took the first step.
+    frames(session, 89);
+    EXPECT_NEAR(session.Core().Song().Volume(), 0.5f, 1e-4f);
+    frames(session, 95);
+    EXPECT_FLOAT_EQ(session.Core().Song().Volume(), 0.0f);
+}
+
+TEST(PlaySession, TheScenesAnimatorsGetTheirStatesInOrder) {
+    HandOverScope handOver;
+    using Step = std::function<void(PlaySession&)>;
+    const auto untilTime = [](float t) {
+        return [t](PlaySession& s) { s.RunUntil([t] { return Audio::AudioTimeUpdater::Time() >= t; }); };
+    };
+    const auto untilEnd = [](PlaySession& s) {
+        s.RunUntil([&] { return s.Result().Status != ResultStatus::None; });
+    };
+    const auto untilRebuilt = [](PlaySession& s) { s.RunUntil([&] { return !s.Retrying(); }); };
+    struct Case {
+        const char* name;
+        bool autoplay;
+        float hpDrop;
+        std::vector<Step> steps;
+        std::vector<std::string> states;
+    };
+    const std::vector<Case> cases = {
+        {"a cleared play", true, 0, {untilEnd}, {"Summary:PlayEnterAni", "Summary:SummaryStage2"}},
+        {"a failed play", false, 60, {untilEnd}, {"Summary:PlayEnterAni", "Summary:FailSummary"}},
+        {"pause and resume",
+         false,
+         0,
+         {untilTime(0.5f), [](PlaySession& s) { s.Pause(); }, [](PlaySession& s) { s.ContinuePlay(); },
+          [](PlaySession& s) { s.RunUntil([&] { return !s.CountdownActive(); }); }},
+         {"Summary:PlayEnterAni", "Summary:HidePlayUI", "PauseScreen:HidePausePanel", "Summary:ShowPlayUI"}},
+        {"a retry from the pause screen",
+         false,
+         0,
+         {untilTime(0.5f), [](PlaySession& s) { s.Pause(); }, [](PlaySession& s) { s.NormalRetry(); }, untilRebuilt},
+         {"Summary:PlayEnterAni", "Summary:HidePlayUI", "Retry:BlackScreenShow", "PauseScreen:HidePausePanelFast",
+          "Summary:PlayEnterAni"}},
+        {"a soft retry",
+         false,
+         0,
+         {untilTime(0.5f), [](PlaySession& s) { s.SoftRetry(); }, untilRebuilt},
+         {"Summary:PlayEnterAni", "Retry:SoftRetryAni", "Summary:PlayEnterAni"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayTest::ModifierScope modifiers(c.autoplay ? std::vector{Modifier::AutoPlay} : std::vector<Modifier>{});
+        auto chart = TapChart(8);
+        std::vector<std::string> states;
+        PlaySession::Options options;
+        options.CountdownSeconds = 1.0f;
+        options.PlayState = [&](PlaySession::Animator animator, std::string_view state) {
+            static constexpr const char* kNames[] = {"Summary", "Retry", "PauseScreen"};
+            states.push_back(std::string(kNames[static_cast<int>(animator)]) + ":" + std::string(state));
+        };
+        PlaySession session(chart, std::move(options));
+        Judgements::JudgeResult::LegacyHPDropRate = c.hpDrop;
+        for (const auto& step : c.steps) {
+            step(session);
+        }
+        Judgements::JudgeResult::LegacyHPDropRate = 0;
+        EXPECT_EQ(states, c.states);
+    }
+}

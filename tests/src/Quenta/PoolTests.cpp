@@ -154,6 +154,9 @@ TEST_F(Pools, TheGuardShrinksAnIdlePoolToItsRecentDemand) {
     until(40);
     EXPECT_EQ(pool.GetObjectCount(), 0u);
     EXPECT_EQ(pool.AllObjects().size(), 0u);
+    // Idle on, the keep count goes below 0: the empty pool stays empty (and is not popped).
+    until(45);
+    EXPECT_EQ(pool.GetObjectCount(), 0u);
 }
 
 TEST_F(Pools, ABusySteadyPoolKeepsItsMinimumAndNothingShrinksWhenSwitchedOff) {

@@ -1,0 +1,175 @@
+// The hit-effect and early/late ball templates and their pools.
+#include "src/Play/EffectPools.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "src/Quenta/Pooling/ObjectPool.h"
+
+namespace Play {
+
+namespace {
+
+using Judgements::HitEffects;
+
+constexpr const char* kGlowSprite = "Sprites/Notes/Hold/Glow";
+
+Engine::Color ColourOf(HitEffects key) {
+    switch (key) {
+    case HitEffects::PerfectSparkle:
+    case HitEffects::PerfectHold: return {0.56f, 0.77f, 0.99f, 1};
+    case HitEffects::GreatSparkle:
+    case HitEffects::GreatHold: return {0.52f, 1.0f, 0.74f, 1};
+    case HitEffects::GoodSparkle:
+    case HitEffects::GoodHold: return {1.0f, 0.8f, 0.26f, 1};
+    case HitEffects::BadSparkle:
+    case HitEffects::BadHold:
+    case HitEffects::FractureExplode: return {1.0f, 0.33f, 0.22f, 1};
+    case HitEffects::FracturePass: return {0.8f, 0.8f, 0.9f, 1};
+    case HitEffects::EmptyHit:
+    case HitEffects::UIHit: return {1, 1, 1, 0.6f};
+    default: return {1.0f, 0.93f, 0.55f, 1};
+    }
+}
+
+bool IsHold(HitEffects key) {
+    const auto k = static_cast<std::int32_t>(key);
+    return k >= static_cast<std::int32_t>(HitEffects::ExactSparkle) && k % 2 == 1;
+}
+
+Engine::ParticleSystem* AddSparks(Engine::GameObject& root, Engine::Color colour, float speed, float size) {
+    auto* p = root.AddComponent<Engine::ParticleSystem>();
+    p->Main().looping = false;
+    p->Main().playOnAwake = false;
+    p->Main().startLifetime = Engine::MinMaxFloat{0.35f};
+    p->Main().startSpeed = Engine::MinMaxFloat{speed};
+    p->Main().startSize = Engine::MinMaxFloat{size};
+    p->Main().startColor = Engine::MinMaxColor{colour};
+    p->Main().simulationSpace = Engine::ParticleSimulationSpace::World;
+    p->Emission().rateOverTime = 0;
+    p->Shape().shapeType = Engine::ParticleShapeType::Circle;
+    p->Shape().radius = 0.1f;
+    p->OverLifetime().enabled = true;
+    p->OverLifetime().endColor = {colour.r, colour.g, colour.b, 0};
+    p->OverLifetime().endSize = size * 2.2f;
+    return p;
+}
+
+// The glow sprite at size world units across (and as high when round).
+Engine::SpriteRenderer* AddGlow(Engine::GameObject& root, Engine::Color colour, float size, bool round) {
+    auto* object = Engine::GameObject::Create("Glow");
+    object->GetTransform()->SetParent(root.GetTransform(), false);
+    auto* renderer = object->AddComponent<Engine::SpriteRenderer>();
+    if (auto sprite = Engine::Resources::Load<Engine::Sprite>(kGlowSprite)) {
+        renderer->SetSprite(sprite);
+        const float w = sprite->GetRect().width / sprite->PixelsPerUnit();
+        const float h = sprite->GetRect().height / sprite->PixelsPerUnit();
+        object->GetTransform()->SetLocalScale({size / w, round ? size / h : size / w, 1});
+    }
+    renderer->SetColor(colour);
+    return renderer;
+}
+
+void BuildEffect(Engine::GameObject& root, HitEffects key) {
+    auto* poolable = root.AddComponent<Quenta::PoolableObject>();
+    const Engine::Color colour = ColourOf(key);
+    const bool fracture = key == HitEffects::FracturePass || key == HitEffects::FractureExplode;
+    Engine::ParticleSystem* sparks = AddSparks(root, colour, fracture ? 4.5f : 3.0f, fracture ? 0.22f : 0.18f);
+    poolable->MainComponent = sparks;
+    poolable->Components = {sparks};
+    if (IsHold(key)) {
+        // Lives while its note is held.
+        poolable->Components.push_back(AddGlow(root, {colour.r, colour.g, colour.b, 0.85f}, 0.9f, false));
+        poolable->AutoReturnTimeOut = -1;
+    } else {
+        poolable->AutoReturnTimeOut = EffectPools::SparkleSeconds;
+    }
+}
+
+void BuildBall(Engine::GameObject& root) {
+    auto* poolable = root.AddComponent<Quenta::PoolableObject>();
+    Engine::SpriteRenderer* glow = AddGlow(root, {1, 1, 1, 1}, 0.22f, true);
+    poolable->MainComponent = glow;
+    poolable->Components = {glow};
+    poolable->AutoReturnTimeOut = EffectPools::BallSeconds;
+}
+
+struct Pool {
+    HitEffects Key;
+    std::uint32_t Size;
+};
+
+// Every key with a pool of its own, and its size.
+constexpr Pool kPools[] = {
+    {HitEffects::EmptyHit, 30},        {HitEffects::FracturePass, 10},  {HitEffects::FractureExplode, 10},
+    {HitEffects::ExactSparkle, 30},    {HitEffects::ExactHold, 30},     {HitEffects::PerfectSparkle, 30},
+    {HitEffects::PerfectHold, 30},     {HitEffects::GreatSparkle, 30},  {HitEffects::GreatHold, 30},
+    {HitEffects::BadSparkle, 30},      {HitEffects::BadHold, 30},       {HitEffects::GoodSparkle, 10},
+    {HitEffects::GoodHold, 10},
+};
+constexpr const char* kBallTemplate = "EarlyLateBall";
+
+} // namespace
+
+std::string EffectPools::TemplateOf(HitEffects key) {
+    const auto k = static_cast<std::int32_t>(key);
+    switch (key) {
+    case HitEffects::FracturePass: return "FracturePass";
+    case HitEffects::FractureExplode: return "FractureExplode";
+    case HitEffects::EmptyHit:
+    case HitEffects::UIHit: return "EmptyHit";
+    case HitEffects::GoodSparkle: return "GoodSparkle";
+    case HitEffects::GoodHold: return "Good_Hold";
+    case HitEffects::CustomSparkle: return std::string(LevelNames[0]) + "Sparkle";
+    case HitEffects::CustomHold: return std::string(LevelNames[0]) + "_Hold";
+    default: break;
+    }
+    const std::string level = LevelNames[static_cast<std::size_t>((k - 4) / 2)];
+    return level + ((k - 4) % 2 == 0 ? "Sparkle" : "_Hold");
+}
+
+void EffectPools::RegisterAnimations() {
+    for (const Pool& pool : kPools) {
+        const std::string name = TemplateOf(pool.Key);
+        if (!Engine::Templates::Exists(name)) {
+            Engine::Templates::Register(name, [key = pool.Key](Engine::GameObject& root) { BuildEffect(root, key); });
+        }
+        if (!Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(pool.Key))) {
+            Quenta::ObjectPool::EnsureTemplateRegistered(pool.Key, name, pool.Size,
+                                                         Quenta::PoolLifeCyclePolicy::DestroyOnLoad);
+        }
+    }
+    if (!Engine::Templates::Exists(kBallTemplate)) {
+        Engine::Templates::Register(kBallTemplate, BuildBall);
+    }
+    if (!Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(UIElement::EarlyLateBall))) {
+        Quenta::ObjectPool::EnsureTemplateRegistered(UIElement::EarlyLateBall, kBallTemplate, 30,
+                                                     Quenta::PoolLifeCyclePolicy::DestroyOnLoad);
+    }
+}
+
+void EffectPools::RecycleAllAnimations(bool hasCustomSkin) {
+    const auto last = hasCustomSkin ? HitEffects::GoodHold : HitEffects::BadHold;
+    for (auto k = static_cast<std::int32_t>(HitEffects::ExactSparkle); k <= static_cast<std::int32_t>(last); ++k) {
+        const auto key = static_cast<HitEffects>(k);
+        if (Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(key))) {
+            Quenta::ObjectPool::ReturnAllObjects(key);
+        }
+    }
+}
+
+void EffectPools::DisposeResources() {
+    for (const Pool& pool : kPools) {
+        if (Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(pool.Key))) {
+            Quenta::ObjectPool::UnregisterTemplateAndDestroy(pool.Key);
+        }
+    }
+    if (Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(UIElement::EarlyLateBall))) {
+        Quenta::ObjectPool::UnregisterTemplateAndDestroy(UIElement::EarlyLateBall);
+    }
+}
+
+} // namespace Play

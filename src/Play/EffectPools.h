@@ -1,0 +1,36 @@
+// Play::EffectPools: the object pools of the hit effects and the early/late ball, and the templates they copy.
+#pragma once
+
+#include "src/Judgements/PlayFeedback.h"
+
+#include <array>
+#include <string>
+
+namespace Play {
+
+// The ball's pool key.
+enum class UIElement : std::int32_t { EarlyLateBall = 0 };
+
+// The hit effects are pooled copies of templates: "EmptyHit", "FracturePass", "FractureExplode",
+// "EarlyLateBall", and per level name L of LevelNames "<L>Sparkle" and "<L>_Hold", with
+// "GoodSparkle" and "Good_Hold". A sparkle is a burst of sparks that returns itself after its
+// life; a hold effect is a glow with sparks that stays until the held note lets it go; a fracture
+// pass or explosion is a wider burst; the ball is a small glowing dot. Colours follow the level.
+struct EffectPools {
+    static constexpr std::array<const char*, 4> LevelNames = {"Perfect+", "Perfect", "Great", "Bad"};
+    // Seconds a sparkle, a fracture burst and a ball live before they return to their pools.
+    static constexpr float SparkleSeconds = 0.6f;
+    static constexpr float BallSeconds = 0.5f;
+
+    // The template of a pool key.
+    static std::string TemplateOf(Judgements::HitEffects key);
+    // Registers the templates (once per process) and the pools (emptied when the scene unloads).
+    static void RegisterAnimations();
+    // Every live effect of the level pools (ExactSparkle up to CustomSparkle, or up to GoodHold
+    // with a custom skin) back to its pool.
+    static void RecycleAllAnimations(bool hasCustomSkin);
+    // Unregisters and destroys the pools.
+    static void DisposeResources();
+};
+
+} // namespace Play

@@ -1,0 +1,103 @@
+// Play::BaseThemeController and its kinds: scene elements that follow the gameplay theme in force (image and label colours, sprites).
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Component.h"
+#include "src/Common/Model/Theme.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class Image;
+class Label;
+class Sprite;
+class SpriteRenderer;
+} // namespace Engine
+
+namespace Play {
+
+// A controller shows the theme in force (Current) on its element: at once when its object wakes,
+// then whenever UpdateThemes finds Current changed (the play loop runs it each frame after the
+// field). Main thread.
+class BaseThemeController : public Engine::Behaviour {
+public:
+    static constexpr std::size_t ThemeCount = 7;
+    static inline Common::Model::Theme Current = Common::Model::Theme::Dark;
+
+    // The per-frame pass: one comparison while Current is unchanged.
+    static void UpdateThemes();
+    // The next pass visits every controller (after the loader set Current from the chart).
+    static void ResetTheme();
+    static const std::vector<BaseThemeController*>& Controllers();
+
+    // Re-applies when this controller's theme is not Current.
+    void UpdateTheme();
+    int CachedTheme() const { return cache_; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    virtual void SetTheme() = 0;
+    virtual void Initialize() {}
+    // The theme to apply, 0..6 (out-of-range themes show Dark).
+    std::size_t ThemeIndex() const;
+
+private:
+    static inline int themeCache_ = -1;
+    int cache_ = -1;
+};
+
+// Image colour: Dark black, Light white, every other theme black (alpha kept).
+class ImageColorThemeController final : public BaseThemeController {
+public:
+    static const std::array<Engine::Color, ThemeCount> Colors;
+
+protected:
+    void Initialize() override;
+    void SetTheme() override;
+
+private:
+    Engine::Image* image_ = nullptr;
+};
+
+// Label colour: Dark white, Light dark grey (63, 63, 63), every other theme white (alpha kept).
+class LabelTextThemeController final : public BaseThemeController {
+public:
+    static const std::array<Engine::Color, ThemeCount> Colors;
+
+protected:
+    void Initialize() override;
+    void SetTheme() override;
+
+private:
+    Engine::Label* label_ = nullptr;
+};
+
+// Sprites per theme on a UI image or a sprite renderer (set before the object wakes).
+class ImageSpriteThemeController final : public BaseThemeController {
+public:
+    std::array<std::shared_ptr<Engine::Sprite>, ThemeCount> Sprites{};
+
+protected:
+    void Initialize() override;
+    void SetTheme() override;
+
+private:
+    Engine::Image* image_ = nullptr;
+};
+
+class SpriteThemeController final : public BaseThemeController {
+public:
+    std::array<std::shared_ptr<Engine::Sprite>, ThemeCount> Sprites{};
+
+protected:
+    void Initialize() override;
+    void SetTheme() override;
+
+private:
+    Engine::SpriteRenderer* renderer_ = nullptr;
+};
+
+} // namespace Play
