@@ -33,8 +33,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/render/Sprite.h"
 
@@ -110,6 +113,7 @@ Tweska::Core::VexListView* List(Engine::Transform* parent, const char* name, Vec
     GameObject* o = GameObject::CreateUI(name, parent);
     Place(o, pos, size);
     o->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0}); // takes drags and wheel steps
+    o->AddComponent<Engine::RectMask>();
     auto* list = o->AddComponent<Tweska::Core::VexListView>();
     list->SetItemTemplate(rowTemplate);
     list->SetVertical(vertical);
@@ -219,7 +223,10 @@ void BuildScreen(GameObject& root) {
     rootRect->SetAnchorMin({0, 0});
     rootRect->SetAnchorMax({1, 1});
     rootRect->SetSizeDelta({0, 0});
-    root.AddComponent<Engine::Canvas>()->SetSortingOrder(1500);
+    auto* canvas = root.AddComponent<Engine::Canvas>();
+    canvas->SetSortingOrder(1500);
+    root.AddComponent<Engine::CanvasScaler>()->SetReferenceResolution({1920, 1080});
+    root.AddComponent<Engine::GraphicRaycaster>();
     auto* container = root.AddComponent<RankingViewContainer>();
 
     GameObject* viewObject = GameObject::CreateUI("RankingView", root.GetTransform());

@@ -109,21 +109,4 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     Text(root, Translation::Lang::Get("result.late"), 30, {740, -110}, {200, 40}, kDim, Engine::TextAnchor::MiddleRight);
 }
 
-void RankingScreenView::Build(Engine::Canvas& canvas, const std::string& title, const RankRows& rows) {
-    Engine::Transform* root = canvas.GetTransform();
-    Box(root, "Background", {0, 0}, {1920, 1080}, kBackground);
-    Text(root, title, 60, {0, 450}, {1600, 90}, kText, Engine::TextAnchor::MiddleCenter);
-    const std::size_t shown = std::min<std::size_t>(rows.size(), 10);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto& row = *rows[i];
-        const float y = 330 - 80 * static_cast<float>(i);
-        Box(root, "Row", {0, y}, {1400, 70}, i % 2 == 0 ? kPanel : Engine::Color{0.13f, 0.15f, 0.23f, 1});
-        Text(root, fmt::format("#{}", row.Rank), 40, {-560, y}, {200, 70});
-        Text(root, row.UserName, 40, {-180, y}, {600, 70});
-        Text(root, fmt::format("{:07d}", row.Score), 40, {300, y}, {400, 70}, kText, Engine::TextAnchor::MiddleRight);
-        Text(root, row.ScoreModel.Grade, 40, {620, y}, {120, 70}, kDim, Engine::TextAnchor::MiddleCenter);
-    }
-    if (rows.empty()) Text(root, Translation::Lang::Get("ranking.no_other_record"), 44, {0, 0}, {800, 70}, kDim, Engine::TextAnchor::MiddleCenter);
-}
-
 } // namespace Ranking

@@ -1,5 +1,5 @@
 // Ranking screens: the result screen of a finished play (grade icon, score, accuracy, counts,
-// bias histogram) and the ranking screen (a chart's leaderboard rows), built under a canvas.
+// bias histogram), built under a canvas.
 #pragma once
 
 #include "src/Ranking/AfterPlay/Leaderboard.h"
@@ -35,11 +35,6 @@ struct ResultScreenData {
 struct ResultScreenView {
     // Builds the screen on the canvas (1920 × 1080 design space). Main thread.
     static void Build(Engine::Canvas& canvas, const ResultReport& report, const ResultScreenData& data);
-};
-
-struct RankingScreenView {
-    // The board's rows (at most the first 10 shown) under the chart's title.
-    static void Build(Engine::Canvas& canvas, const std::string& title, const RankRows& rows);
 };
 
 } // namespace Ranking

@@ -2,6 +2,11 @@
 // small board at 960 × 540, checks known pixels and saves PNGs; the histogram bins without a window.
 #include "src/Ranking/Screens/ResultScreens.h"
 
+#include "RankingViewSupport.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 #include "src/Corvik/Compressing/CorvikCompressing.h"
@@ -62,11 +67,13 @@ protected:
         Translation::LanguageManager::Instance().ResetForTesting();
         Engine::Application::Shutdown();
         Engine::Templates::Clear();
+        Ranking::RankingView::Instance = nullptr;
     }
     static PixelImage Render(int frames) {
         PixelImage captured;
         for (int i = 0; i < frames; ++i) {
             if (i == frames - 1) Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
+            Engine::Clock::AdvanceVirtual(16'666'667);
             Engine::Application::Step();
         }
         return captured;
@@ -137,22 +144,25 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
 }
 
 TEST_F(ScreenPicture, RankingScreenOfABoard) {
-    RankRows rows;
-    const char* names[] = {"Aster", "Birch", "Cedar", "Guest"};
-    const char* grades[] = {"SS", "S", "A", "B"};
-    for (int i = 0; i < 4; ++i) {
-        Corvik::Storage::Model::ScoreModel s;
-        s.Username = names[i];
-        s.Score = 990000 - i * 70000;
-        s.Grade = grades[i];
-        rows.push_back(RankListItemData::Create(i + 1, s));
-    }
-    Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Ranking");
-    RankingScreenView::Build(*canvas, "First Light — Sprinkle", rows);
-    const PixelImage image = Render(3);
+    RankingViewTests::InstallContent();
+    RankingViewTests::ScoreFolder scores;
+    scores.AddPlays(RankingViewTests::Chart, 12);
+    auto mods = RankingViewTests::Play(RankingViewTests::Chart, "Aster", 1004000);
+    mods.Modifiers = "Mirror,Nightmare,KeyboardMode,Invisible";
+    Storage::VexStore::DataStore().AddScore(mods);
+
+    Ranking::RankingView* view = Ranking::RankingView::PrepareReusableInstance();
+    view->Show(RankingViewTests::Chart, nullptr);
+    for (int i = 0; i < 120 && (view->Switching() || !view->Screen->GetGameObject()->ActiveSelf()); ++i) Render(1);
+    Render(40); // the board's slide-in
+    const PixelImage image = Render(2);
+    ASSERT_EQ(image.width, 960);
     image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "ranking-screen.png");
-    EXPECT_GT(Drawn(image, 140, 90, 820, 122), 300) << "first row";
-    EXPECT_LT(Drawn(image, 140, 420, 820, 450), 50) << "no fifth row";
+    EXPECT_EQ(view->First().UserName(), "Aster");
+    EXPECT_GT(Drawn(image, 500, 70, 940, 110), 300) << "first place";
+    EXPECT_GT(Drawn(image, 500, 300, 940, 340), 300) << "a list row";
+    EXPECT_GT(Drawn(image, 60, 300, 460, 330), 200) << "detail score";
+    EXPECT_GT(Drawn(image, 40, 440, 200, 480), 100) << "modifier icons";
 }
 
 } // namespace
