@@ -60,6 +60,11 @@ Engine::Task<ReplayInfoResponse> CirrovaClient::GetReplayInfo(Engine::Cancellati
     co_return ReplayInfoResponse{};
 }
 
+Engine::Task<UserResponse> CirrovaClient::GetCurrentUser(Engine::CancellationToken) {
+    Offline();
+    co_return UserResponse{};
+}
+
 Engine::Task<std::string> CirrovaClient::DownloadFile(Engine::CancellationToken, std::string) {
     Offline();
     co_return std::string{};

@@ -73,6 +73,8 @@ public:
     virtual Engine::Task<UploadScoreResponse> UploadScore(Engine::CancellationToken token, UploadScoreRequest request);
     // GET "v1/game/replays/<id>".
     virtual Engine::Task<ReplayInfoResponse> GetReplayInfo(Engine::CancellationToken token, std::string id);
+    // The signed-in account (GET "v1/users/me").
+    virtual Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token);
     // The bytes at a replay file's address.
     virtual Engine::Task<std::string> DownloadFile(Engine::CancellationToken token, std::string url);
 };

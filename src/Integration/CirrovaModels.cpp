@@ -90,4 +90,11 @@ void from_json(const nlohmann::json& json, UploadScoreResponse& value) { Take(js
 
 void from_json(const nlohmann::json& json, ReplayInfoResponse& value) { Take(json, "file_url", value.FileUrl); }
 
+void from_json(const nlohmann::json& json, UserResponse& value) {
+    Take(json, "uid", value.Uid);
+    Take(json, "zone", value.Zone);
+    Take(json, "nickname", value.Nickname);
+    Take(json, "username", value.Username);
+}
+
 } // namespace Integration

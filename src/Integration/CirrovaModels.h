@@ -77,6 +77,14 @@ struct UploadScoreResponse {
     std::string Id; // the online score id
 };
 
+// The signed-in account.
+struct UserResponse {
+    std::string Uid;
+    std::string Zone;
+    std::string Nickname;
+    std::string Username;
+};
+
 // Names the replay file of an online score.
 struct ReplayInfoResponse {
     std::string FileUrl;
@@ -89,5 +97,6 @@ void to_json(nlohmann::json& json, const UploadScoreRequest& value);
 void from_json(const nlohmann::json& json, UploadScoreRequest& value);
 void from_json(const nlohmann::json& json, UploadScoreResponse& value);
 void from_json(const nlohmann::json& json, ReplayInfoResponse& value);
+void from_json(const nlohmann::json& json, UserResponse& value);
 
 } // namespace Integration

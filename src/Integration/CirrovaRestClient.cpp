@@ -73,6 +73,11 @@ Engine::Task<ReplayInfoResponse> RestCirrovaClient::GetReplayInfo(Engine::Cancel
     co_return body.get<ReplayInfoResponse>();
 }
 
+Engine::Task<UserResponse> RestCirrovaClient::GetCurrentUser(Engine::CancellationToken token) {
+    const nlohmann::json body = co_await SendJson(Rpc::RestRequest("v1/users/me"), token);
+    co_return body.get<UserResponse>();
+}
+
 Engine::Task<std::string> RestCirrovaClient::DownloadFile(Engine::CancellationToken token, std::string url) {
     const Rpc::HttpResponse response = co_await rest_->ExecuteAsync(Rpc::RestRequest(std::move(url)), token);
     if (!response.IsSuccessStatusCode())

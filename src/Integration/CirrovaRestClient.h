@@ -31,6 +31,7 @@ public:
                                                           std::int32_t offset) override;
     Engine::Task<UploadScoreResponse> UploadScore(Engine::CancellationToken token, UploadScoreRequest request) override;
     Engine::Task<ReplayInfoResponse> GetReplayInfo(Engine::CancellationToken token, std::string id) override;
+    Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token) override;
     Engine::Task<std::string> DownloadFile(Engine::CancellationToken token, std::string url) override;
 
     // Percent-encodes every byte but ASCII letters, digits and - _ . ~, so that a text from
