@@ -353,6 +353,11 @@ void AfterPlayRecords::RunAfterPlayTask(std::shared_ptr<ResultReport> report, Re
     }
 }
 
+std::function<void()>& AfterPlayRecords::ShareVisibilityRefresher() {
+    static std::function<void()> refresher;
+    return refresher;
+}
+
 void AfterPlayRecords::StartAfterPlayTask(std::shared_ptr<ResultReport> report, std::shared_ptr<ResultScreenFlags> flags,
                                           AfterPlayHooks hooks) {
     Engine::ThreadPool::Instance().Post([report = std::move(report), flags = std::move(flags), hooks = std::move(hooks)] {

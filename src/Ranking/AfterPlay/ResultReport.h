@@ -43,7 +43,9 @@ struct PlayFacts {
     bool SongUnfinished = false;
     std::int32_t Exact = 0, Perfect = 0, Great = 0, Good = 0, Bad = 0, Miss = 0;
     std::int32_t FractureExact = 0, FractureMiss = 0;
-    std::string ExtraInfoJson = R"({"CharacterID":null,"CharacterStateID":null,"CharacterBoost":0,"CharacterExtraInfo":null})";
+    // The extra information with its JSON names (no character: nulls and 0).
+    std::string ExtraInfoJson =
+        R"({"character_id":null,"character_state":null,"character_droplet_boost":0,"character_extra_info":null})";
 };
 
 // The result screen's flags written by the after-play task. IsServerReady is the publication
@@ -112,6 +114,9 @@ struct AfterPlayRecords {
     // Retry or Cancel), local records with the online id.
     // IsServerReady is set at the end whatever happens.
     static void RunAfterPlayTask(std::shared_ptr<ResultReport> report, ResultScreenFlags& flags, AfterPlayHooks hooks);
+    // What refreshes the result screen's score-link button (set by that button; main thread).
+    // The summary's after-play task hands it to the main thread when its hooks name none.
+    static std::function<void()>& ShareVisibilityRefresher();
     // Starts RunAfterPlayTask on the engine's thread pool without waiting.
     static void StartAfterPlayTask(std::shared_ptr<ResultReport> report, std::shared_ptr<ResultScreenFlags> flags,
                                    AfterPlayHooks hooks);

@@ -1,6 +1,8 @@
 // Ranking::ResultSummary: grading, recording and the start of the after-play task.
 #include "src/Ranking/AfterPlay/ResultSummary.h"
 
+#include "src/General/MainThreadDispatcher.h"
+
 #include "src/Judgements/JudgeResult.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/PlayerFile/PlayerFile.h"
@@ -44,6 +46,12 @@ std::shared_ptr<ResultReport> ResultSummary::Summary(const PlayFacts& facts, Aft
     if (recordable) {
         AfterPlayRecords::UpdatePlayRecord(*report, facts, report->Score, report->Accuracy);
         AfterPlayRecords::IncreaseImmersion(facts.ChartID, report->Accuracy);
+        if (!hooks.RefreshShareVisibility)
+            hooks.RefreshShareVisibility = [] {
+                General::MainThreadDispatcher::Dispatch([] {
+                    if (const auto& refresh = AfterPlayRecords::ShareVisibilityRefresher()) refresh();
+                });
+            };
         AfterPlayRecords::StartAfterPlayTask(report, flags, std::move(hooks));
     } else {
         if (!Modifiers::ModifierManager::CanDisplayResult()) report->Score = 0;

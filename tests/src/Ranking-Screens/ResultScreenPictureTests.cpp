@@ -3,6 +3,8 @@
 #include "src/Ranking/Screens/ResultScreens.h"
 
 #include "RankingViewSupport.h"
+#include "src/Ranking/Screens/ResultWidgets.h"
+#include "src/Tweska/Core/VexListView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -133,14 +135,37 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
     Charts::BeatmapLoader::Playing = nullptr;
     ASSERT_GT(report.Score, 0);
 
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::Mirror, true);
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::Invisible, true);
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::DiffExactPerfect, true); // never shown
+    data.Warnings = {{"Unusual touch input", "The touch screen reported unusual input during this play."}};
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Result");
     ResultScreenView::Build(*canvas, report, data);
+    Modifiers::ModifierManager::ClearModifiers();
     const PixelImage image = Render(3);
     ASSERT_EQ(image.width, 960);
     image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "result-screen.png");
     EXPECT_GT(Drawn(image, 60, 170, 240, 340), 2000) << "grade icon";
-    EXPECT_GT(Drawn(image, 420, 400, 820, 520), 500) << "histogram bars";
-    EXPECT_GT(Drawn(image, 500, 90, 820, 280), 300) << "counts";
+    EXPECT_GT(Drawn(image, 500, 120, 820, 260), 300) << "counts";
+    EXPECT_GT(Drawn(image, 60, 620 / 2, 200, 680 / 2), 100) << "modifier icons";
+    EXPECT_GT(Drawn(image, 580, 40, 620, 70), 100) << "the warning icon";
+    auto* mods = canvas->GetTransform()->Find("BasicPage/ModListView");
+    ASSERT_NE(mods, nullptr);
+    EXPECT_EQ(mods->GetGameObject()->GetComponent<Tweska::Core::VexListView>()->Items().size(), 2u);
+    auto* share = Ranking::ShareReportBtn::Instance;
+    ASSERT_NE(share, nullptr);
+    EXPECT_FALSE(share->GetGameObject()->ActiveSelf()) << "no online id, no score link";
+
+    // The detail tab: the summary slides away, the bars grow in with the detail page.
+    auto* tabs = canvas->GetTransform()->Find("PageList")->GetGameObject()->GetComponent<Tweska::Core::VexListView>();
+    tabs->Select(1);
+    const PixelImage detail = Render(100);
+    detail.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "result-screen-detail.png");
+    EXPECT_FALSE(canvas->GetTransform()->Find("BasicPage")->GetGameObject()->ActiveSelf());
+    ASSERT_NE(Ranking::DetailPageAnimation::Instance, nullptr);
+    EXPECT_FLOAT_EQ(Ranking::DetailPageAnimation::Instance->Progress(), 1.0f);
+    EXPECT_GT(Drawn(detail, 230, 150, 730, 400), 2000) << "histogram bars";
+    EXPECT_LT(Drawn(detail, 60, 170, 240, 340), 200) << "the summary page is gone";
 }
 
 TEST_F(ScreenPicture, RankingScreenOfABoard) {
