@@ -60,6 +60,11 @@ Engine::Task<ReplayInfoResponse> CirrovaClient::GetReplayInfo(Engine::Cancellati
     co_return ReplayInfoResponse{};
 }
 
+Engine::Task<double> CirrovaClient::GetPlayerReality(Engine::CancellationToken) {
+    Offline();
+    co_return 0.0;
+}
+
 Engine::Task<UserResponse> CirrovaClient::GetCurrentUser(Engine::CancellationToken) {
     Offline();
     co_return UserResponse{};

@@ -73,6 +73,9 @@ public:
     virtual Engine::Task<UploadScoreResponse> UploadScore(Engine::CancellationToken token, UploadScoreRequest request);
     // GET "v1/game/replays/<id>".
     virtual Engine::Task<ReplayInfoResponse> GetReplayInfo(Engine::CancellationToken token, std::string id);
+    // The player's Reality as the service knows it. No client speaks it yet: the base fails
+    // with "Offline", so no value is ever shown that the service did not send.
+    virtual Engine::Task<double> GetPlayerReality(Engine::CancellationToken token);
     // The signed-in account (GET "v1/users/me").
     virtual Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token);
     // The bytes at a replay file's address.

@@ -4,6 +4,7 @@
 #include "src/Format/I18nUtils.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/Modifiers/ModifierManager.h"
+#include "src/Ranking/Screens/RealityView.h"
 #include "src/Ranking/Screens/ResultWidgets.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
@@ -277,6 +278,10 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     warning->GetGameObject()->SetActive(false);
     warning->OnClick().Subscribe([warnings] { warnings->ShowWarnings(); });
     for (const auto& [title, content] : data.Warnings) warnings->AddWarning(title, content);
+
+    // The player card, bottom left.
+    RealityView* card = RealityView::Create(root);
+    card->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-720, -460});
 
     // The score link, bottom right; shown once the play has an online score id.
     Engine::Button* share = Engine::UIFactory::CreateButton(root, Translation::Lang::Get("ranking.share"));
