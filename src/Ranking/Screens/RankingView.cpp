@@ -11,6 +11,7 @@
 #include "src/Modifiers/ModifierManager.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
+#include "src/Ranking/Screens/SaveChooser.h"
 #include "src/Ranking/Screens/ShareLink.h"
 #include "src/ScenesControl/Cutscene.h"
 #include "src/Storage/StorageItems.h"
@@ -401,7 +402,10 @@ void RankingView::RegisterTemplates() {
     Engine::Templates::Register(TemplatePath, BuildScreen, true);
 }
 
-void InstallRankingScreens() { RankingView::RegisterTemplates(); }
+void InstallRankingScreens() {
+    RankingView::RegisterTemplates();
+    PlayerFileChoiceUI::RegisterTemplate();
+}
 
 RankingView* RankingView::Open(const std::string& chartId, std::shared_ptr<LeaderboardProvider> shareLeaderboard) {
     if (Instance) {

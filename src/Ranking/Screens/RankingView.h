@@ -209,7 +209,9 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// Registers the ranking screen's templates. Called once at start-up by the composition root.
+// Registers the templates of the ranking screen and of the save chooser ("UI/PlayerFileChoiceUI",
+// which the start-up's dialog list can then name). The ranking screen also registers its own on
+// first use.
 void InstallRankingScreens();
 
 } // namespace Ranking
