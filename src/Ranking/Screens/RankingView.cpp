@@ -317,18 +317,25 @@ void BuildScreen(GameObject& root) {
     Engine::Label** scores[] = {&text.FirstScore, &text.SecondScore, &text.ThirdScore};
     void (RankingView::*show[])() = {&RankingView::ShowFirstDetail, &RankingView::ShowSecondDetail,
                                       &RankingView::ShowThirdDetail};
+    GameObject* top = GameObject::CreateUI("TopSection", s);
+    Place(top, {0, 0}, {940, 900});
+    view->TopSection = top->GetRectTransform();
+    view->TopSectionFade = top->AddComponent<Engine::CanvasGroup>();
     for (int i = 0; i < 3; ++i) {
         const float y = 370 - 100.0f * static_cast<float>(i);
-        Engine::Button* place = ButtonAt(s, "", {0, y}, {900, 90}, [view, f = show[i]] { (view->*f)(); });
+        Engine::Button* place = ButtonAt(top->GetTransform(), "", {0, y}, {900, 90}, [view, f = show[i]] { (view->*f)(); });
         place->GetGameObject()->GetComponent<Engine::Image>()->SetColor(kRow);
         Engine::Transform* p = place->GetGameObject()->GetTransform();
         Text(p, fmt::format("#{}", i + 1), 44, {-360, 0}, {150, 80}, podium[i]);
         *names[i] = Text(p, "", 40, {-80, 0}, {400, 80});
         *scores[i] = Text(p, "", 44, {290, 0}, {280, 80}, podium[i], Engine::TextAnchor::MiddleRight);
     }
-    view->RankList = List(s, "RankList", {0, -170}, {900, 540}, RowTemplate, true, 8);
-    // Room after the last row, so that resting at the end comes within the look-ahead.
-    view->RankList->SetEndPadding(120);
+    // The list spans the board; its first rows start under the podium, whose band its mask
+    // hides until the podium folds away.
+    view->RankList = List(s, "RankList", {0, -5}, {900, 870}, RowTemplate, true, 8);
+    view->RankList->SetStartPadding(330);
+    view->RankList->GetGameObject()->GetComponent<Engine::RectMask>()->SetPadding({0, 0, 0, 330});
+    view->RankList->SetEndPadding(40);
     view->NoMoreRecord = Text(s, Translation::Lang::Get("ranking.no_more_record"), 32, {0, -120}, {900, 60}, kDim,
                               Engine::TextAnchor::MiddleCenter)
                              ->GetGameObject();
@@ -448,6 +455,44 @@ void RankingView::Initialize() {
         }
     }
     if (ReplayBtnState) ReplayBtnState->Initialize();
+    if (TopSection) topSectionHome_ = TopSection->AnchoredPosition();
+    if (RankList) {
+        rankListPadding_ = RankList->GetGameObject()->GetComponent<Engine::RectMask>()->Padding();
+        scrollDone_ = Engine::ScopedSubscription(RankList->OnScrollDone(), [this] { settleIn_ = 1; });
+    }
+}
+
+// The fold: the podium rises by SCROLL_VIEW_RAISE_UP and fades, the list's mask opens.
+void RankingView::MoveFold(ScrollState state, bool instant) {
+    if (!TopSection || !RankList) return;
+    const ScrollState from = foldState_;
+    foldState_ = state;
+    auto* mask = RankList->GetGameObject()->GetComponent<Engine::RectMask>();
+    const Vector2 home = topSectionHome_;
+    const Engine::Vector4 padding = rankListPadding_;
+    auto apply = [this, mask, home, padding](float folded) {
+        TopSection->SetAnchoredPosition({home.x, home.y + SCROLL_VIEW_RAISE_UP * folded});
+        TopSectionFade->SetAlpha(1 - folded);
+        mask->SetPadding({padding.x * (1 - folded), padding.y * (1 - folded), padding.z * (1 - folded),
+                          padding.w * (1 - folded)});
+    };
+    const float start = from == ScrollState::Folded ? 1.0f : 0.0f, end = state == ScrollState::Folded ? 1.0f : 0.0f;
+    if (instant || start == end) {
+        apply(end);
+        return;
+    }
+    Play({{0.25f, 0, [apply, start, end](float p) { apply(start + (end - start) * p); }, {}}});
+}
+
+// After a release or a wheel step: back to the top and unfolded when the list rests near its
+// start, folded otherwise.
+void RankingView::SettleFold() {
+    if (RankList->IntendingPosition() < initialPosition_ + SCROLL_VIEW_RAISE_UP) {
+        MoveFold(ScrollState::Default, false);
+        RankList->SlideTo(initialPosition_, false, false);
+    } else {
+        MoveFold(ScrollState::Folded, false);
+    }
 }
 
 void RankingView::Play(std::vector<Tween> parts, std::function<void()> done) {
@@ -486,12 +531,26 @@ void RankingView::Update() {
     for (auto& tween : finished)
         if (tween->Done) tween->Done();
 
+    // The fold follows the list: scrolling up folds the podium away; a release settles it.
+    if (RankList && RankList->Items().size() > 0) {
+        if (!initialPositionTaken_) {
+            initialPosition_ = RankList->Position();
+            initialPositionTaken_ = true;
+        }
+        if (settleIn_ >= 0 && settleIn_-- == 0) SettleFold();
+        else if (foldState_ == ScrollState::Default && settleIn_ < 0 && RankList->Position() > initialPosition_ + 1 &&
+                 RankList->IntendingPosition() > initialPosition_ + 1)
+            MoveFold(ScrollState::Folded, false);
+    }
+
     // Loading more rows as the list nears its end.
     if (!third_.ScoreModel() || !leaderboardProvider_ || leaderboardProvider_->IsEndOfList() || isAppendingScoreList_ ||
         !RankList)
         return;
     const auto count = static_cast<std::int32_t>(RankList->Items().size());
-    if (RankList->Position() < RankList->GetItemPosition(std::max(count - 1, 0)) - LoadMoreLookAhead) return;
+    // Near the end: the last row is within the look-ahead below the view's bottom edge.
+    const float viewBottom = RankList->Position() + RankList->GetGameObject()->GetRectTransform()->GetRect().height;
+    if (viewBottom < RankList->GetItemPosition(std::max(count - 1, 0)) - LoadMoreLookAhead) return;
     Engine::Log::Info("Load more score info...");
     isAppendingScoreList_ = true;
     scoreListLoadingTokenSource_ = std::make_shared<Engine::CancellationTokenSource>();
@@ -605,6 +664,7 @@ Engine::Task<> RankingView::LoadFirstPage(std::shared_ptr<LeaderboardProvider> p
             for (std::size_t i = 3; i < rows.size(); ++i) RankList->Add(rows[i]);
             NoMoreRecord->SetActive(rows.size() < 4);
             UpdateDetailView(1, *first_.ScoreModel());
+            MoveFold(ScrollState::Default, true);
             RankList->SlideToTop(true);
             Screen->GetGameObject()->SetActive(true);
             Play({{0.25f, 0, [this](float p) { Screen->SetAnchoredPosition({470, -440 + 400 * p}); }, {}},

@@ -9,6 +9,8 @@
 #include "src/Ranking/Screens/RankingListItems.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
@@ -128,8 +130,14 @@ public:
     };
     const DetailValues& Detail() const { return detail_; }
 
+    enum class ScrollState : std::int32_t { Default = 0, Folded = 1 };
+    // The podium folds away when the list is scrolled up, giving the list its room.
+    ScrollState FoldState() const { return foldState_; }
+
     // Template references.
     Tweska::Core::VexListView* RankList = nullptr;
+    Engine::RectTransform* TopSection = nullptr;
+    Engine::CanvasGroup* TopSectionFade = nullptr;
     Tweska::Core::VexListView* RippleList = nullptr;
     Tweska::Core::VexListView* ModeList = nullptr;
     std::vector<RankModeListItem::Data> RankModeListItems;
@@ -187,6 +195,8 @@ private:
     void RefreshPodium();
     void ShowBackground(const std::string& chartID);
     void ReplayIdleLook();
+    void MoveFold(ScrollState state, bool instant);
+    void SettleFold();
     std::string ExpectedChartHash() const;
 
     bool initialized_ = false;
@@ -207,6 +217,13 @@ private:
     std::shared_ptr<LeaderboardProvider> shareLeaderboard_;
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ScrollState foldState_ = ScrollState::Default;
+    float initialPosition_ = 0;
+    bool initialPositionTaken_ = false;
+    int settleIn_ = -1; // frames until the fold is settled after a release; below 0: none pending
+    Engine::Vector2 topSectionHome_{};
+    Engine::Vector4 rankListPadding_{};
+    Engine::ScopedSubscription scrollDone_;
 };
 
 // Registers the templates of the ranking screen and of the save chooser ("UI/PlayerFileChoiceUI",

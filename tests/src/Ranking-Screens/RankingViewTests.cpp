@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventData.h"
 #include "engine/ui/Label.h"
 #include "engine/platform/Platform.h"
 
@@ -92,6 +93,28 @@ TEST_F(RankingScreen, LocalBoardFillsPodiumListAndDetailAndPagesOn) {
     Frame(30);
     EXPECT_EQ(view->Detail().UserName, "p53");
     EXPECT_FLOAT_EQ(view->PlayerRecordFadeGroup->Alpha(), 0);
+}
+
+TEST_F(RankingScreen, ThePodiumFoldsAwayWhileTheListIsScrolledUp) {
+    scores.AddPlays(Chart, 30);
+    RankingView* view = OpenBoard();
+    EXPECT_EQ(view->FoldState(), RankingView::ScrollState::Default);
+    const float home = view->TopSection->AnchoredPosition().y;
+    Engine::PointerEventData wheel(nullptr);
+    wheel.ScrollDelta = {0, -1}; // one notch towards later rows: 600 units
+    view->RankList->HandleScroll(wheel);
+    Frame(40);
+    EXPECT_EQ(view->FoldState(), RankingView::ScrollState::Folded);
+    EXPECT_FLOAT_EQ(view->TopSection->AnchoredPosition().y, home + RankingView::SCROLL_VIEW_RAISE_UP);
+    EXPECT_FLOAT_EQ(view->TopSectionFade->Alpha(), 0);
+
+    // A small step back that comes to rest near the start unfolds and returns to the top.
+    wheel.ScrollDelta = {0, 0.8f};
+    view->RankList->HandleScroll(wheel);
+    Frame(60);
+    EXPECT_EQ(view->FoldState(), RankingView::ScrollState::Default);
+    EXPECT_FLOAT_EQ(view->TopSection->AnchoredPosition().y, home);
+    EXPECT_FLOAT_EQ(view->TopSectionFade->Alpha(), 1);
 }
 
 TEST_F(RankingScreen, ShortAndEmptyBoards) {
