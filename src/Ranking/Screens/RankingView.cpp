@@ -649,7 +649,8 @@ Engine::Task<> RankingView::LoadFirstPage(std::shared_ptr<LeaderboardProvider> p
         if (token.IsCancellationRequested() || !*alive) co_return;
         Screen->GetGameObject()->SetActive(false);
         ScoreListLoading->SetActive(true);
-        RankRows rows = co_await provider->ResetAndLoadFirstPage(openingChart_, token);
+        // The answer may arrive on a worker; the view is touched on the main thread only.
+        RankRows rows = co_await provider->ResetAndLoadFirstPage(openingChart_, token).OnMainThread();
         if (token.IsCancellationRequested() || !*alive) co_return;
         ScoreListLoading->SetActive(false);
         auto at = [&rows](std::size_t i) -> std::optional<ScoreModel> {
@@ -685,7 +686,7 @@ Engine::Task<> RankingView::LoadFirstPage(std::shared_ptr<LeaderboardProvider> p
 Engine::Task<> RankingView::LoadMoreRows(std::shared_ptr<LeaderboardProvider> provider, Engine::CancellationToken token) {
     const std::shared_ptr<bool> alive = alive_;
     try {
-        RankRows rows = co_await provider->LoadMore(token);
+        RankRows rows = co_await provider->LoadMore(token).OnMainThread();
         if (token.IsCancellationRequested() || !*alive) co_return;
         for (auto& row : rows) RankList->Add(row);
         isAppendingScoreList_ = false;
@@ -839,7 +840,7 @@ Engine::Task<> RankingView::RunReplay() {
         ReplayIcon->SetActive(false);
         ClickBlockLayer->SetActive(true);
         const ScoreModel score = *currentScoreModel_;
-        if (!co_await services.LoadPlayBack(score)) throw std::runtime_error("Fail to load playback");
+        if (!co_await services.LoadPlayBack(score).OnMainThread()) throw std::runtime_error("Fail to load playback");
         services.SetPlayBackEnabled(true);
         for (std::int32_t i = 0; i < Modifiers::ModifierCount; ++i)
             Modifiers::ModifierManager::Set(static_cast<Modifier>(i), false);

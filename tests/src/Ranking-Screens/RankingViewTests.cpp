@@ -14,11 +14,41 @@
 #include "engine/ui/EventData.h"
 #include "engine/ui/Label.h"
 #include "engine/platform/Platform.h"
+#include "engine/tasks/TaskCompletionSource.h"
+
+#include <thread>
 
 namespace {
 
 using namespace Ranking;
 using namespace RankingViewTests;
+
+// A signed-in client whose leaderboard answer the test completes, from any thread.
+class BoardClient final : public Integration::CirrovaClient {
+public:
+    bool IsLogin() const override { return true; }
+    Engine::Task<> RefreshSession(Engine::CancellationToken) override { return Engine::Task<>::CompletedTask(); }
+    void Logout() override {}
+    void StartSessionDaemon() override {}
+    Engine::Task<Integration::GardenItemList> GetGardenItemList() override {
+        return Engine::Task<Integration::GardenItemList>::FromResult({});
+    }
+    Engine::Task<Integration::GardenItemList> GetGardenPlantList() override {
+        return Engine::Task<Integration::GardenItemList>::FromResult({});
+    }
+    Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken) override {
+        return Engine::Task<std::vector<std::uint32_t>>::FromResult({});
+    }
+    Engine::Task<Integration::LeaderBoardInfoResp> GetChartLeaderboard(Engine::CancellationToken, std::string, bool,
+                                                                       std::string mode, std::int32_t,
+                                                                       std::int32_t) override {
+        modes.push_back(mode);
+        answer = std::make_shared<Engine::TaskCompletionSource<Integration::LeaderBoardInfoResp>>();
+        return answer->Task();
+    }
+    std::shared_ptr<Engine::TaskCompletionSource<Integration::LeaderBoardInfoResp>> answer;
+    std::vector<std::string> modes;
+};
 
 class RankingScreen : public testing::Test {
 protected:
@@ -166,6 +196,37 @@ TEST_F(RankingScreen, TabsStoreThePreferenceAndOnlinePagesNeedSignIn) {
     view = OpenBoard();
     EXPECT_EQ(view->ModeList->SelectedIndex(), 1);
     EXPECT_EQ(view->Provider(), RankDataSourceSelector::Instance().GetDataSource(RankPage::OnlineTouchLeaderBoard));
+}
+
+TEST_F(RankingScreen, AnOnlineBoardAnsweredOnAWorkerIsShownOnTheMainThread) {
+    auto owned = std::make_unique<BoardClient>();
+    BoardClient* client = owned.get();
+    Integration::Cirrova::SetClient(std::move(owned), true);
+    Integration::Cirrova::Init().GetResult();
+    Storage::StorageItems::SetLeaderboardModePreference(2);
+    RankingView* view = RankingView::PrepareReusableInstance();
+    view->Show(Chart, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return client->answer != nullptr; }));
+    EXPECT_EQ(client->modes, std::vector<std::string>{"keyboard"});
+
+    Integration::LeaderBoardInfoResp board;
+    for (int i = 0; i < 4; ++i) {
+        Integration::ScoreResponseModel row;
+        row.ChartId = Chart;
+        row.Nickname = "online" + std::to_string(i);
+        row.Score = 990000 - i;
+        row.ScoreId = "s" + std::to_string(i);
+        board.Data.push_back(row);
+    }
+    std::thread([&] { client->answer->SetResult(board); }).join();
+    EXPECT_EQ(view->First().UserName(), RankInfo::NoRecord) << "nothing of the view changes on the worker";
+    ASSERT_TRUE(RunUntil([&] { return view->First().ScoreModel().has_value(); }));
+    EXPECT_EQ(view->First().UserName(), "online0");
+    EXPECT_EQ(ListCount(view->RankList), 1);
+    Frame(5);
+    EXPECT_TRUE(view->OnlineDelayTip->ActiveSelf()) << "online boards lag behind";
+    EXPECT_TRUE(view->ReplayBtnState->SharePartActiveProxy());
+    Integration::Cirrova::ResetForTesting();
 }
 
 TEST_F(RankingScreen, SharedScoreOpensOnItsOwnTab) {
