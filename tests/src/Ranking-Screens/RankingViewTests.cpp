@@ -226,6 +226,10 @@ TEST_F(RankingScreen, AnOnlineBoardAnsweredOnAWorkerIsShownOnTheMainThread) {
     Frame(5);
     EXPECT_TRUE(view->OnlineDelayTip->ActiveSelf()) << "online boards lag behind";
     EXPECT_TRUE(view->ReplayBtnState->SharePartActiveProxy());
+    // The board had a third place, so the next page was asked for: it is empty.
+    ASSERT_EQ(client->modes.size(), 2u);
+    client->answer->SetResult({});
+    ASSERT_TRUE(RunUntil([&] { return view->Provider()->IsEndOfList(); }));
     Integration::Cirrova::ResetForTesting();
 }
 
