@@ -234,9 +234,12 @@ void PlayerFileChoiceUI::AboutToOpen(PlayerFileChoiceParameter parameter) {
     opening_ = 0;
     localOffset_ = remoteOffset_ = localFrom_ = remoteFrom_ = localTo_ = remoteTo_ = 0;
     ApplyState(1);
-    // The date in the culture's full date and short time pattern: the stored time as it stands.
-    Local->UpdateAppearance(parameter.LocalDescription, parameter.LocalDescription.Date, parameter.LocalReality);
-    Remote->UpdateAppearance(parameter.RemoteDescription, parameter.RemoteDescription.Date, parameter.RemoteReality);
+    // The save time as date and minutes, as stored (its own offset).
+    auto when = [](const std::string& iso) {
+        return iso.size() >= 16 && iso[10] == 'T' ? iso.substr(0, 10) + " " + iso.substr(11, 5) : iso;
+    };
+    Local->UpdateAppearance(parameter.LocalDescription, when(parameter.LocalDescription.Date), parameter.LocalReality);
+    Remote->UpdateAppearance(parameter.RemoteDescription, when(parameter.RemoteDescription.Date), parameter.RemoteReality);
     Update();
 }
 

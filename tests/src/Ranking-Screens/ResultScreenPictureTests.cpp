@@ -3,7 +3,9 @@
 #include "src/Ranking/Screens/ResultScreens.h"
 
 #include "RankingViewSupport.h"
+#include "src/Quenta/UI/UIManager.h"
 #include "src/Ranking/Screens/ResultWidgets.h"
+#include "src/Ranking/Screens/SaveChooser.h"
 #include "src/Tweska/Core/VexListView.h"
 
 #include "engine/core/GameObject.h"
@@ -188,6 +190,25 @@ TEST_F(ScreenPicture, RankingScreenOfABoard) {
     EXPECT_GT(Drawn(image, 500, 300, 940, 340), 300) << "a list row";
     EXPECT_GT(Drawn(image, 60, 300, 460, 330), 200) << "detail score";
     EXPECT_GT(Drawn(image, 40, 440, 200, 480), 100) << "modifier icons";
+}
+
+TEST_F(ScreenPicture, SaveChooserWithBothSaves) {
+    Quenta::UIManager::Reset();
+    Ranking::PlayerFileChoiceUI::RegisterTemplate();
+    Quenta::UIManager::Setup({Quenta::UI::FromResources(Ranking::PlayerFileChoiceUI::TemplatePath)});
+    Ranking::PlayerFileChoiceParameter p;
+    p.LocalDescription = {3, 12, 20, 7, 2, 1, 0, 1, 4, 9, 40, "2026-12-27T21:14:05+01:00", "", "", 11.2};
+    p.RemoteDescription = {1, 8, 25, 9, 3, 0, 0, 0, 2, 6, 38, "2026-12-20T10:02:41+01:00", "", "", 10.7};
+    p.LocalReality = 11.2345;
+    p.RemoteReality = -1;
+    Ranking::PlayerFileChoiceUI::Open(p, [](Ranking::PlayerFileChoice) {});
+    Render(60);
+    Engine::FindObjectsOfType<Ranking::PlayerFileChoiceUI>(false).at(0)->SwitchToLocal();
+    const PixelImage image = Render(30);
+    image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "save-chooser.png");
+    EXPECT_GT(Drawn(image, 130, 150, 400, 200), 200) << "the local card's text";
+    EXPECT_GT(Drawn(image, 560, 150, 830, 200), 200) << "the remote card's text";
+    Quenta::UIManager::Reset();
 }
 
 } // namespace
