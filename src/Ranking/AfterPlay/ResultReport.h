@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ranking {
@@ -32,6 +33,8 @@ struct ResultReport {
     std::optional<Replay::ReplayModel> RawInput;
     std::shared_ptr<Corvik::Storage::Model::ScoreModel> ScoreModel;
     bool RawInputError = false;
+    // Warnings the summary leaves for the result screen (rendered title and content), oldest first.
+    std::vector<std::pair<std::string, std::string>> Warnings;
 };
 
 // What the score record takes from the play (gathered by the play scene when the play ends).

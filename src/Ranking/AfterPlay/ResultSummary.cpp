@@ -6,6 +6,7 @@
 #include "src/Judgements/JudgeResult.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/Translation/LanguageManager.h"
 #include "src/Ranking/Reality.h"
 
 #include "engine/core/Log.h"
@@ -54,7 +55,11 @@ std::shared_ptr<ResultReport> ResultSummary::Summary(const PlayFacts& facts, Aft
             };
         AfterPlayRecords::StartAfterPlayTask(report, flags, std::move(hooks));
     } else {
-        if (!Modifiers::ModifierManager::CanDisplayResult()) report->Score = 0;
+        if (!Modifiers::ModifierManager::CanDisplayResult()) {
+            report->Score = 0;
+            report->Warnings.emplace_back(Translation::Lang::Get("NotRecorded.Title"),
+                                          Translation::Lang::Get("NotRecorded.Content"));
+        }
         Engine::Log::Warning("NotRecorded: the modifiers keep this play from being recorded.");
         flags->IsResultUIReady.store(true);
         flags->IsServerReady.store(true, std::memory_order_release);

@@ -277,7 +277,10 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     warnings->WarningIcon = warning->GetGameObject();
     warning->GetGameObject()->SetActive(false);
     warning->OnClick().Subscribe([warnings] { warnings->ShowWarnings(); });
+    for (const auto& [title, content] : report.Warnings) warnings->AddWarning(title, content);
     for (const auto& [title, content] : data.Warnings) warnings->AddWarning(title, content);
+    if (data.SystemTouchAbnormal)
+        warnings->AddWarning(Translation::Lang::Get("JSE.Title"), Translation::Lang::Get("JSE.Content"));
 
     // The player card, bottom left.
     RealityView* card = RealityView::Create(root);

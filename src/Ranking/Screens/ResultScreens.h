@@ -33,8 +33,10 @@ struct ResultScreenData {
     std::int32_t Exact = 0, Perfect = 0, Great = 0, Good = 0, Bad = 0, Miss = 0;
     std::int32_t Early = 0, Late = 0, MaxCombo = 0;
     std::vector<float> Biases; // seconds, of every counted note; none: taken from the play's notes
-    // Warnings (rendered title and content) to stack, oldest first.
+    // Warnings (rendered title and content) to stack after the report's, oldest first.
     std::vector<std::pair<std::string, std::string>> Warnings;
+    // The system cancelled touches near missed notes during the play ("JSE" warning).
+    bool SystemTouchAbnormal = false;
 };
 
 struct ResultScreenView {

@@ -15,6 +15,7 @@
 #include "src/Ranking/Replay/Asar.h"
 #include "src/Ranking/Replay/ReplayUtil.h"
 #include "src/Storage/VexStore.h"
+#include "src/Translation/LanguageManager.h"
 
 #include "tests/src/Ranking/TestCatalogue.h"
 #include "tools/replay/ReplayTool.h"
@@ -270,6 +271,8 @@ TEST_F(Records, SummaryRecordsOnlyRecordablePlays) {
         EXPECT_EQ(report->GradeInfo.first, std::vector<St>{St::AutoplayAwesome});
         EXPECT_EQ(report->Score, 0);
         EXPECT_EQ(report->ScoreModel, nullptr);
+        ASSERT_EQ(report->Warnings.size(), 1u) << "the not-recorded warning for the result screen";
+        EXPECT_EQ(report->Warnings[0].first, Translation::Lang::Get("NotRecorded.Title"));
         EXPECT_TRUE(ResultSummary::ScreenFlags()->IsServerReady.load());
         EXPECT_TRUE(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).empty());
     }

@@ -140,7 +140,7 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
     Modifiers::ModifierManager::Set(Modifiers::Modifier::Mirror, true);
     Modifiers::ModifierManager::Set(Modifiers::Modifier::Invisible, true);
     Modifiers::ModifierManager::Set(Modifiers::Modifier::DiffExactPerfect, true); // never shown
-    data.Warnings = {{"Unusual touch input", "The touch screen reported unusual input during this play."}};
+    data.SystemTouchAbnormal = true; // the warning stack's icon shows
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Result");
     ResultScreenView::Build(*canvas, report, data);
     Modifiers::ModifierManager::ClearModifiers();
@@ -154,6 +154,8 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
     auto* mods = canvas->GetTransform()->Find("BasicPage/ModListView");
     ASSERT_NE(mods, nullptr);
     EXPECT_EQ(mods->GetGameObject()->GetComponent<Tweska::Core::VexListView>()->Items().size(), 2u);
+    ASSERT_NE(Ranking::SummaryWarning::Instance, nullptr);
+    EXPECT_EQ(Ranking::SummaryWarning::Instance->Pending(), 1u);
     auto* share = Ranking::ShareReportBtn::Instance;
     ASSERT_NE(share, nullptr);
     EXPECT_FALSE(share->GetGameObject()->ActiveSelf()) << "no online id, no score link";
