@@ -11,6 +11,7 @@
 #include "src/Modifiers/ModifierManager.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
+#include "src/Ranking/AfterPlay/ReplayDownload.h"
 #include "src/Ranking/Screens/SaveChooser.h"
 #include "src/Ranking/Screens/ShareLink.h"
 #include "src/ScenesControl/Cutscene.h"
@@ -372,12 +373,12 @@ RankingServices& RankingServices::Current() {
     static RankingServices services = [] {
         RankingServices s;
         s.LoadPlayBack = [](const ScoreModel& score) -> Engine::Task<bool> {
+            PendingPlayBack().reset();
             try {
-                PendingPlayBack() = PlayBack{score, Replay::ReplayFiles::LoadReplayFile(
-                                                        score, Integration::Cirrova::IsEnableAndLogin())};
+                Replay::ReplayModel replay = co_await ReplayDownload::LoadReplayFile(score, true);
+                PendingPlayBack() = PlayBack{score, std::move(replay)};
             } catch (const std::exception& e) {
                 Engine::Log::Error("The replay of score {} cannot be loaded: {}", score.ID, e.what());
-                PendingPlayBack().reset();
             }
             co_return PendingPlayBack().has_value();
         };

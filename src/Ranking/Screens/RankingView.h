@@ -42,7 +42,8 @@ namespace Ranking {
 // the song-selection screen and the play set theirs when they exist.
 struct RankingServices {
     // Loads the replay of a score for the play to show; false when it cannot be loaded.
-    // Default: reads and unpacks the score's replay file and keeps it in PendingPlayBack.
+    // Default: reads (or, for a cloud link, downloads) and unpacks the score's replay file and
+    // keeps it in PendingPlayBack.
     std::function<Engine::Task<bool>(const Corvik::Storage::Model::ScoreModel&)> LoadPlayBack;
     // Switches replay playback on or off for the next play. Default: PlayBackEnabled.
     std::function<void(bool)> SetPlayBackEnabled;

@@ -3,10 +3,16 @@
 // the own entry across pages, service errors and the signed-out refusal.
 #include "src/Integration/CirrovaRestClient.h"
 #include "src/Ranking/AfterPlay/Leaderboard.h"
+#include "src/Ranking/AfterPlay/ReplayDownload.h"
+#include "src/PlatformControl/PlatformPathUtil.h"
 #include "src/Rpc/SocketsHttpHandler.h"
 #include "src/Translation/LanguageManager.h"
 
 #include "tests/engine/content/FramePump.h"
+#include "tests/support/TestSupport.h"
+
+#include <atomic>
+#include <filesystem>
 
 #include <httplib.h>
 #include <gtest/gtest.h>
@@ -188,6 +194,75 @@ TEST_F(OnlineBoards, CancelledLoadStaysACancellation) {
     source.Cancel();
     ASSERT_TRUE(pump.RunUntil([&] { return task.IsCompleted(); }));
     EXPECT_EQ(task.Status(), Engine::TaskStatus::Canceled);
+}
+
+// The replay of an online score: the service names its file, which is downloaded and kept in the
+// temporary cache; without allowOnline nothing is asked.
+TEST(CloudReplays, AreDownloadedThroughTheCloudClient) {
+    TestSupport::TempFolder folder{"cloud-replay"};
+    TestSupport::ScopedEnv cache{"XDG_CACHE_HOME", folder / "cache"};
+    TestSupport::ScopedEnv data{"XDG_DATA_HOME", folder / "data"};
+    PlatformControl::PlatformPathUtil::ResetForTesting();
+    Ranking::Replay::ReplayModel model;
+    model.InputTraceData = {1, 2, 3};
+    model.HitObjectsRecords = {4};
+    Corvik::Storage::Model::ScoreModel meta;
+    meta.Score = 987654;
+    model.SetMeta(meta);
+    const auto archive = Ranking::Replay::ReplayFiles::Pack(model);
+
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    std::atomic<int> requests{0};
+    int port = 0;
+    server.Get(R"(/v1/game/replays/([^/]+))", [&](const httplib::Request& q, httplib::Response& r) {
+        ++requests;
+        r.set_content(json{{"file_url", "http://127.0.0.1:" + std::to_string(port) + "/files/" + q.matches[1].str()}}.dump(),
+                      "application/json");
+    });
+    server.Get("/files/abc", [&](const httplib::Request&, httplib::Response& r) {
+        ++requests;
+        r.set_content(std::string(archive.begin(), archive.end()), "application/octet-stream");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto rest = std::make_shared<Rpc::RestClient>(std::make_shared<Rpc::SocketsHttpHandler>(),
+                                                  Rpc::RestClientOptions{"http://127.0.0.1:" + std::to_string(port), "tests", {}});
+    Integration::Cirrova::ResetForTesting();
+    Integration::Cirrova::SetClient(std::make_unique<Integration::RestCirrovaClient>(rest, "tok"), true);
+    Integration::Cirrova::Init().GetResult();
+
+    Corvik::Storage::Model::ScoreModel score;
+    score.InputData = "cirrova://replay/abc";
+    Engine::Testing::FramePump pump;
+    auto refused = Ranking::ReplayDownload::ReadReplayFile(score, false);
+    ASSERT_TRUE(pump.RunUntil([&] { return refused.IsCompleted(); }));
+    EXPECT_THROW(std::move(refused).GetResult(), Ranking::Replay::ReplayInvalidOperationException);
+    EXPECT_EQ(requests.load(), 0);
+
+    auto loaded = Ranking::ReplayDownload::LoadReplayFile(score, true);
+    ASSERT_TRUE(pump.RunUntil([&] { return loaded.IsCompleted(); }));
+    const auto replay = std::move(loaded).GetResult();
+    EXPECT_EQ(replay.InputTraceData, model.InputTraceData);
+    EXPECT_EQ(replay.ParseMeta().Score, 987654);
+    EXPECT_EQ(requests.load(), 2);
+    int cached = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PlatformControl::PlatformPathUtil::TemporaryCachePath()))
+        cached += entry.path().filename().string().rfind("replay-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(cached, 1);
+
+    // A link whose id could leave its path segment is refused before any request.
+    score.InputData = "cirrova://replay/..%2F..%2Fadmin";
+    auto bad = Ranking::ReplayDownload::ReadReplayFile(score, true);
+    ASSERT_TRUE(pump.RunUntil([&] { return bad.IsCompleted(); }));
+    EXPECT_EQ(bad.Status(), Engine::TaskStatus::Faulted);
+    EXPECT_EQ(requests.load(), 2);
+
+    Integration::Cirrova::ResetForTesting();
+    PlatformControl::PlatformPathUtil::ResetForTesting();
+    server.stop();
+    thread.join();
 }
 
 } // namespace
