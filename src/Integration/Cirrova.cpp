@@ -40,6 +40,41 @@ Engine::Task<std::vector<std::uint32_t>> OfflineCirrovaClient::FetchUserItems(En
     co_return std::vector<std::uint32_t>{};
 }
 
+namespace {
+[[noreturn]] void Offline() { throw CirrovaException("Offline", "The online service is not available in this build."); }
+} // namespace
+
+Engine::Task<LeaderBoardInfoResp> CirrovaClient::GetChartLeaderboard(Engine::CancellationToken, std::string, bool,
+                                                                     std::string, std::int32_t, std::int32_t) {
+    Offline();
+    co_return LeaderBoardInfoResp{};
+}
+
+Engine::Task<UploadScoreResponse> CirrovaClient::UploadScore(Engine::CancellationToken, UploadScoreRequest) {
+    Offline();
+    co_return UploadScoreResponse{};
+}
+
+Engine::Task<ReplayInfoResponse> CirrovaClient::GetReplayInfo(Engine::CancellationToken, std::string) {
+    Offline();
+    co_return ReplayInfoResponse{};
+}
+
+Engine::Task<double> CirrovaClient::GetPlayerReality(Engine::CancellationToken) {
+    Offline();
+    co_return 0.0;
+}
+
+Engine::Task<UserResponse> CirrovaClient::GetCurrentUser(Engine::CancellationToken) {
+    Offline();
+    co_return UserResponse{};
+}
+
+Engine::Task<std::string> CirrovaClient::DownloadFile(Engine::CancellationToken, std::string) {
+    Offline();
+    co_return std::string{};
+}
+
 CirrovaClient& Cirrova::Client() { return *State().client; }
 
 void Cirrova::SetClient(std::unique_ptr<CirrovaClient> client, bool available) {

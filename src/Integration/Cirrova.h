@@ -3,6 +3,8 @@
 // by default (this build talks to no cloud service, so Enabled() is false).
 #pragma once
 
+#include "src/Integration/CirrovaModels.h"
+
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
@@ -60,6 +62,24 @@ public:
     virtual Engine::Task<GardenItemList> GetGardenPlantList() = 0;
     // The player's own items (signed in only).
     virtual Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken token) = 0;
+
+    // The score, leaderboard and replay endpoints. A client that reaches no service fails them
+    // with CirrovaException "Offline" (callers ask IsEnableAndLogin first and send nothing).
+    // GET "/v1/game/charts/<chart id>/leaderboard" with with_myself, mode, limit and offset.
+    virtual Engine::Task<LeaderBoardInfoResp> GetChartLeaderboard(Engine::CancellationToken token, std::string chartId,
+                                                                  bool withMyself, std::string mode,
+                                                                  std::int32_t limit, std::int32_t offset);
+    // POST "v1/game/score" with the request as JSON body.
+    virtual Engine::Task<UploadScoreResponse> UploadScore(Engine::CancellationToken token, UploadScoreRequest request);
+    // GET "v1/game/replays/<id>".
+    virtual Engine::Task<ReplayInfoResponse> GetReplayInfo(Engine::CancellationToken token, std::string id);
+    // The player's Reality as the service knows it. No client speaks it yet: the base fails
+    // with "Offline", so no value is ever shown that the service did not send.
+    virtual Engine::Task<double> GetPlayerReality(Engine::CancellationToken token);
+    // The signed-in account (GET "v1/users/me").
+    virtual Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token);
+    // The bytes at a replay file's address.
+    virtual Engine::Task<std::string> DownloadFile(Engine::CancellationToken token, std::string url);
 };
 
 // The client of a build without a cloud service: never signed in, empty catalogues.

@@ -1,6 +1,9 @@
 // PlayerFile::PlayerFile: loading, replacing and writing the save, and its named marks and flags.
 #include "src/PlayerFile/PlayerFile.h"
 
+#include "src/Integration/Cirrova.h"
+#include "engine/tasks/FrameAwaitables.h"
+
 #include "src/GameLock/GameLockSources.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/PlayerFile/PlayerFileUpgrade.h"
@@ -172,6 +175,17 @@ double PlayerFile::GetCurrentReality() {
     const double value = Ranking::RealityCalculator::Reality(Require());
     Storage::StorageItems::SetRealityCache(value);
     return value;
+}
+
+Engine::Task<> PlayerFile::UpdateProfileFromOnlineAsync(Engine::CancellationToken token) {
+    const Integration::UserResponse user = co_await Integration::Cirrova::Client().GetCurrentUser(token);
+    // The answer may complete on a worker; the save is touched on the main thread only.
+    co_await Engine::SwitchToMainThread(token);
+    auto& save = Require();
+    save.Username = user.Nickname;
+    save.Nickname = user.Nickname;
+    save.UserID = user.Zone + user.Uid;
+    OnNickNameUpdated().Invoke();
 }
 
 void PlayerFile::NotifyNickNameChange() { OnNickNameUpdated().Invoke(); }

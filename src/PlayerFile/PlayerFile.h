@@ -5,6 +5,8 @@
 #include "src/Model/PlayerFileModel.h"
 
 #include "engine/core/Event.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
 
 #include <chrono>
 #include <memory>
@@ -58,6 +60,10 @@ public:
     // The Reality of the current save, also kept in the secret store's Reality cache.
     static double GetCurrentReality();
     static void NotifyNickNameChange();
+    // Fetches the signed-in account and, back on the main thread, copies its nickname into
+    // Username and Nickname and zone + uid into UserID, then raises OnNickNameUpdated. Does not
+    // save. A failed request faults the task and leaves the save unchanged.
+    static Engine::Task<> UpdateProfileFromOnlineAsync(Engine::CancellationToken token = {});
 
     static Engine::Event<>& OnPlayerFileReplaced();
     static Engine::Event<>& OnNickNameUpdated();

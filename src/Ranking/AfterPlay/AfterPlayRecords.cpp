@@ -2,12 +2,15 @@
 #include "src/Ranking/AfterPlay/ResultReport.h"
 
 #include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/Integration/Cirrova.h"
+#include "src/Modifiers/ModifierManager.h"
 #include "src/PlatformControl/PlatformPathUtil.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/Storage/VexStore.h"
 #include "src/Util/ApplicationVersion.h"
 #include "src/Util/Guid.h"
+#include "src/Util/Base64UrlUtils.h"
 #include "src/Util/Hashing.h"
 
 #include "engine/core/Log.h"
@@ -16,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
+#include <nlohmann/json.hpp>
 #include <limits>
 
 namespace Ranking {
@@ -30,11 +35,42 @@ bool Holds(const std::vector<SummaryStatus>& list, SummaryStatus s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-// Sets IsServerReady when the task ends, by any path.
+// Sets IsServerReady when the task ends, by any path, then runs after.
 struct ServerReadyRelease {
     ResultScreenFlags& flags;
-    ~ServerReadyRelease() { flags.IsServerReady.store(true, std::memory_order_release); }
+    const std::function<void()>& after;
+    ~ServerReadyRelease() {
+        flags.IsServerReady.store(true, std::memory_order_release);
+        try {
+            if (after) after();
+        } catch (const std::exception& e) {
+            Log::Error("refreshing the result screen failed: {}", e.what());
+        }
+    }
 };
+
+// Standard Base64 with padding.
+std::string StandardBase64(const std::vector<std::uint8_t>& bytes) {
+    std::string text = Util::Base64UrlUtils::Encode(std::span<const std::uint8_t>(bytes));
+    for (char& c : text) c = c == '-' ? '+' : c == '_' ? '/' : c;
+    while (text.size() % 4 != 0) text += '=';
+    return text;
+}
+
+// Blocks the calling worker until the task ends; its failure is rethrown.
+template <typename T> T AwaitOnWorker(Engine::Task<T> task) {
+    std::promise<T> promise;
+    auto future = promise.get_future();
+    auto bridge = [](Engine::Task<T> t, std::promise<T>* p) -> Engine::Task<> {
+        try {
+            p->set_value(co_await std::move(t));
+        } catch (...) {
+            p->set_exception(std::current_exception());
+        }
+    };
+    bridge(std::move(task), &promise).Forget();
+    return future.get();
+}
 
 } // namespace
 
@@ -173,9 +209,102 @@ void AfterPlayRecords::UpdateLocalReplayFile(ResultReport& report, const std::st
     fs::rename(packed, path);
 }
 
+Integration::UploadScoreRequest AfterPlayRecords::BuildUploadRequest(const ScoreModel& s,
+                                                                     const std::vector<std::uint8_t>& replayFile,
+                                                                     std::string deviceInfoHash) {
+    Integration::UploadScoreRequest r;
+    r.ChartId = s.ChartID;
+    r.ChartHash = s.ChartHash;
+    r.ChartEnv = s.ChartEnv;
+    r.GameVersion = s.GameVersion;
+    std::size_t start = 0;
+    while (true) { // empty entries kept
+        const auto comma = s.Modifiers.find(',', start);
+        r.Modifiers.push_back(s.Modifiers.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    r.Grade = s.Grade;
+    r.Score = s.Score;
+    r.ScoreAccuracy = s.ScoreAccuracy;
+    r.ScoreExactCount = s.ScoreExactCount;
+    r.ScorePerfectCount = s.ScorePerfectCount;
+    r.ScoreGreatCount = s.ScoreGreatCount;
+    r.ScoreGoodCount = s.ScoreGoodCount;
+    r.ScoreBadCount = s.ScoreBadCount;
+    r.ScoreMissCount = s.ScoreMissCount;
+    r.ScoreFractureExactCount = s.ScoreFractureExactCount;
+    r.ScoreFractureMissCount = s.ScoreFractureMissCount;
+    r.PlayedAt = nlohmann::json(s).at("played_at").get<std::string>(); // the record's own time form
+    r.ExtraInfo = s.ExtraInfo;
+    r.Replay = StandardBase64(replayFile);
+    r.DeviceInfoHash = std::move(deviceInfoHash);
+    return r;
+}
+
+std::optional<Integration::UploadScoreResponse> AfterPlayRecords::UploadScore(ResultReport& report,
+                                                                              const AfterPlayHooks& hooks) {
+    const bool online = hooks.IsOnline ? hooks.IsOnline() : Integration::Cirrova::IsEnableAndLogin();
+    if (!online) {
+        Log::Info("Not logged in or offline mode, skip upload.");
+        return std::nullopt;
+    }
+    if (!report.ScoreModel) {
+        Log::Warning("Score model is null, skip upload.");
+        return std::nullopt;
+    }
+    if (!Modifiers::ModifierManager::CanRecord(false)) {
+        Log::Info("Modifiers prevent score upload.");
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> replay;
+    try {
+        replay = Replay::ReplayFiles::ReadReplayFile(*report.ScoreModel, false);
+    } catch (const std::exception& e) {
+        Log::Error("Reading the replay for the upload failed: {}", e.what());
+        throw;
+    }
+    auto request = BuildUploadRequest(*report.ScoreModel, replay, hooks.DeviceInfoHash ? hooks.DeviceInfoHash() : "");
+    Engine::CancellationTokenSource timeout;
+    timeout.CancelAfter(5000);
+    try {
+        return AwaitOnWorker(Integration::Cirrova::Client().UploadScore(timeout.Token(), std::move(request)));
+    } catch (const std::exception& e) {
+        Log::Error("The score upload failed: {}", e.what());
+        throw;
+    }
+}
+
+void AfterPlayRecords::UpdateLocalScoreRecord(ResultReport& report, const Integration::UploadScoreResponse& response) {
+    if (!report.ScoreModel) {
+        Log::Warning("Score model is null, skip saving");
+        return;
+    }
+    report.ScoreModel->OnlineID = response.Id;
+    try {
+        Storage::VexStore::DataStore().UpdateScoreById(*report.ScoreModel);
+    } catch (const std::exception& e) {
+        Log::Warning("The score record keeps no online id: {}", e.what());
+    }
+}
+
+void AfterPlayRecords::UpdateLocalResultRecord(ResultReport& report,
+                                               const std::optional<Integration::UploadScoreResponse>& response) {
+    if (!report.ScoreModel) {
+        Log::Warning("Score model is null, skip saving");
+        return;
+    }
+    if (!response) {
+        Log::Warning("Upload response is null, skip saving.");
+        return;
+    }
+    UpdateLocalReplayFile(report, response->Id);
+    UpdateLocalScoreRecord(report, *response);
+}
+
 void AfterPlayRecords::RunAfterPlayTask(std::shared_ptr<ResultReport> report, ResultScreenFlags& flags,
                                         AfterPlayHooks hooks) {
-    ServerReadyRelease release{flags};
+    ServerReadyRelease release{flags, hooks.RefreshShareVisibility};
     auto fail = [&](const std::string& titleKey) {
         if (hooks.ShowFailure) hooks.ShowFailure(titleKey, "web.upload.result.failed");
     };
@@ -198,18 +327,35 @@ void AfterPlayRecords::RunAfterPlayTask(std::shared_ptr<ResultReport> report, Re
             fail("nouns.general.info");
             return;
         }
-        // Upload: the online service is not wired in; the play stays local.
-        if (!hooks.IsOnline || !hooks.IsOnline()) {
-            Log::Info("Not logged in or offline mode, skip upload.");
-            Log::Warning("Upload response is null, skip saving.");
+        // Upload, again as long as the player asks for a retry.
+        std::optional<Integration::UploadScoreResponse> response;
+        while (true) {
+            try {
+                response = UploadScore(*report, hooks);
+                break;
+            } catch (const std::exception&) {
+                if (!hooks.AskRetry || !hooks.AskRetry("general.error", "web.upload.result.failed")) break;
+            }
+        }
+        // Droplets need the sweet-dream mode, which this game does not have.
+        if (response) Log::Info("Not enabled mod, skip droplet summary.");
+        try {
+            UpdateLocalResultRecord(*report, response);
+        } catch (const std::exception& e) {
+            Log::Error("storing the online id failed: {}", e.what());
+            fail("nouns.general.info");
             return;
         }
-        Log::Warning("Upload response is null, skip saving.");
     } catch (const std::exception& e) {
         // Whatever else fails still ends with the screen's buttons released.
         Log::Error("the after-play task failed: {}", e.what());
         fail("nouns.general.info");
     }
+}
+
+std::function<void()>& AfterPlayRecords::ShareVisibilityRefresher() {
+    static std::function<void()> refresher;
+    return refresher;
 }
 
 void AfterPlayRecords::StartAfterPlayTask(std::shared_ptr<ResultReport> report, std::shared_ptr<ResultScreenFlags> flags,

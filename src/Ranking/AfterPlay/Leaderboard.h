@@ -1,9 +1,13 @@
 // Ranking leaderboards: rows of a chart's board from the local score database, the online
-// service (through a sign-in seam; there is no cloud client yet) or a fixed shared-score result,
-// paged 50 rows at a time.
+// service (through the cloud client, Integration::Cirrova) or a fixed shared-score result, paged
+// 50 rows at a time.
 #pragma once
 
 #include "src/Corvik/Storage/Model/ScoreModel.h"
+#include "src/Integration/CirrovaModels.h"
+
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +25,14 @@ enum class RankPage : std::int32_t { LocalLeaderBoard = 0, OnlineTouchLeaderBoar
 class RankDataException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The cause's message; the cause is kept as the inner exception.
+    explicit RankDataException(std::exception_ptr cause);
+    RankDataException(const std::string& message, std::exception_ptr cause)
+        : std::runtime_error(message), inner_(std::move(cause)) {}
+    const std::exception_ptr& InnerException() const { return inner_; }
+
+private:
+    std::exception_ptr inner_;
 };
 
 struct RankListItemData {
@@ -29,6 +41,10 @@ struct RankListItemData {
     std::int32_t Score = 0;
     std::int32_t Rank = 0;
     static std::shared_ptr<RankListItemData> Create(std::int32_t rank, Corvik::Storage::Model::ScoreModel model);
+    // An online record mapped into a score record (ID 0, the nickname as name, the modifiers
+    // joined by ",", all three times its PlayedAt, its score id as OnlineID, the cloud replay
+    // link when it names a replay).
+    static std::shared_ptr<RankListItemData> Create(std::int32_t rank, const Integration::ScoreResponseModel& m);
 };
 
 using RankRows = std::vector<std::shared_ptr<RankListItemData>>;
@@ -43,8 +59,9 @@ public:
     virtual ~ILeaderboardRepository() = default;
     virtual bool SupportsMyselfEntry() const = 0;
     virtual bool IsRealTimeRepository() const = 0;
-    virtual LeaderboardQueryResult LoadLeaderboard(const std::string& chartId, std::int32_t limit, std::int32_t offset,
-                                                   bool withMyself) = 0;
+    virtual Engine::Task<LeaderboardQueryResult> LoadLeaderboard(Engine::CancellationToken token, std::string chartId,
+                                                                 std::int32_t limit, std::int32_t offset,
+                                                                 bool withMyself) = 0;
 };
 
 // Every stored play of the chart, highest score first (runs on the caller's thread).
@@ -52,19 +69,22 @@ class LocalLeaderboardRepository final : public ILeaderboardRepository {
 public:
     bool SupportsMyselfEntry() const override { return false; }
     bool IsRealTimeRepository() const override { return true; }
-    LeaderboardQueryResult LoadLeaderboard(const std::string& chartId, std::int32_t limit, std::int32_t offset,
-                                           bool withMyself) override;
+    Engine::Task<LeaderboardQueryResult> LoadLeaderboard(Engine::CancellationToken token, std::string chartId,
+                                                         std::int32_t limit, std::int32_t offset,
+                                                         bool withMyself) override;
 };
 
-// The online board of one input mode. Without a signed-in cloud client it refuses with the
-// "web.need.login.tip" text and sends nothing.
+// The online board of one input mode ("touch" or "keyboard"). Unless the cloud service is enabled
+// and signed in it refuses with the "web.need.login.tip" text and sends nothing; rows of another
+// chart are dropped but keep their places counted.
 class CirrovaLeaderboardRepository final : public ILeaderboardRepository {
 public:
     explicit CirrovaLeaderboardRepository(std::string mode) : mode_(std::move(mode)) {}
     bool SupportsMyselfEntry() const override { return true; }
     bool IsRealTimeRepository() const override { return false; }
-    LeaderboardQueryResult LoadLeaderboard(const std::string& chartId, std::int32_t limit, std::int32_t offset,
-                                           bool withMyself) override;
+    Engine::Task<LeaderboardQueryResult> LoadLeaderboard(Engine::CancellationToken token, std::string chartId,
+                                                         std::int32_t limit, std::int32_t offset,
+                                                         bool withMyself) override;
     const std::string& Mode() const { return mode_; }
 
 private:
@@ -78,7 +98,8 @@ public:
         : result_(std::move(result)), error_(std::move(error)) {}
     bool SupportsMyselfEntry() const override { return false; }
     bool IsRealTimeRepository() const override { return true; }
-    LeaderboardQueryResult LoadLeaderboard(const std::string&, std::int32_t, std::int32_t, bool) override;
+    Engine::Task<LeaderboardQueryResult> LoadLeaderboard(Engine::CancellationToken, std::string, std::int32_t,
+                                                         std::int32_t, bool) override;
 
 private:
     std::optional<LeaderboardQueryResult> result_;
@@ -92,14 +113,14 @@ public:
     explicit LeaderboardProvider(std::shared_ptr<ILeaderboardRepository> repository) : repository_(std::move(repository)) {}
     bool SupportsMyselfEntry() const { return repository_->SupportsMyselfEntry(); }
     bool IsRealTime() const { return repository_->IsRealTimeRepository(); }
-    // Failures arrive as RankDataException.
-    RankRows ResetAndLoadFirstPage(const std::string& chartID);
-    RankRows LoadMore();
+    // Failures arrive as RankDataException; a cancellation passes through as it is.
+    Engine::Task<RankRows> ResetAndLoadFirstPage(std::string chartID, Engine::CancellationToken token = {});
+    Engine::Task<RankRows> LoadMore(Engine::CancellationToken token = {});
     bool IsEndOfList() const { return endOfList_; }
     const std::shared_ptr<RankListItemData>& MyselfEntry() const { return myself_; }
 
 private:
-    LeaderboardQueryResult Load(std::int32_t offset, bool withMyself);
+    Engine::Task<LeaderboardQueryResult> Load(Engine::CancellationToken token, std::int32_t offset, bool withMyself);
     std::shared_ptr<ILeaderboardRepository> repository_;
     std::string chartID_;
     std::int32_t nextIndex_ = 0;
@@ -112,13 +133,13 @@ class RankDataSourceSelector {
 public:
     static RankDataSourceSelector& Instance();
     // ShareLink or an unknown page logs "Unknown RankPage: …" and gives the local provider.
-    LeaderboardProvider& GetDataSource(RankPage page);
+    const std::shared_ptr<LeaderboardProvider>& GetDataSource(RankPage page);
 
 private:
     RankDataSourceSelector();
-    LeaderboardProvider local_;
-    LeaderboardProvider onlineTouch_;
-    LeaderboardProvider onlineKeyboard_;
+    std::shared_ptr<LeaderboardProvider> local_;
+    std::shared_ptr<LeaderboardProvider> onlineTouch_;
+    std::shared_ptr<LeaderboardProvider> onlineKeyboard_;
 };
 
 } // namespace Ranking

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "src/Corvik/Storage/Model/ScoreModel.h"
+#include "src/Integration/CirrovaModels.h"
 #include "src/Ranking/Replay/ReplayFiles.h"
 #include "src/Ranking/ResultReporter.h"
 
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ranking {
@@ -31,6 +33,8 @@ struct ResultReport {
     std::optional<Replay::ReplayModel> RawInput;
     std::shared_ptr<Corvik::Storage::Model::ScoreModel> ScoreModel;
     bool RawInputError = false;
+    // Warnings the summary leaves for the result screen (rendered title and content), oldest first.
+    std::vector<std::pair<std::string, std::string>> Warnings;
 };
 
 // What the score record takes from the play (gathered by the play scene when the play ends).
@@ -42,7 +46,9 @@ struct PlayFacts {
     bool SongUnfinished = false;
     std::int32_t Exact = 0, Perfect = 0, Great = 0, Good = 0, Bad = 0, Miss = 0;
     std::int32_t FractureExact = 0, FractureMiss = 0;
-    std::string ExtraInfoJson = R"({"CharacterID":null,"CharacterStateID":null,"CharacterBoost":0,"CharacterExtraInfo":null})";
+    // The extra information with its JSON names (no character: nulls and 0).
+    std::string ExtraInfoJson =
+        R"({"character_id":null,"character_state":null,"character_droplet_boost":0,"character_extra_info":null})";
 };
 
 // The result screen's flags written by the after-play task. IsServerReady is the publication
@@ -60,8 +66,16 @@ struct AfterPlayHooks {
     std::function<Replay::ReplayModel(const Corvik::Storage::Model::ScoreModel&)> CollectReplay;
     // Shows a one-button box with localisation keys and returns once it is closed or the bound passed.
     std::function<void(const std::string& titleKey, const std::string& contentKey)> ShowFailure;
-    // Whether the player is signed in with the online service on (no cloud client yet: false).
+    // Whether the player is signed in with the online service on; empty: the cloud client's
+    // answer (Integration::Cirrova::IsEnableAndLogin).
     std::function<bool()> IsOnline;
+    // Shows a Retry / Cancel box with localisation keys; true for Retry. Empty: Cancel.
+    std::function<bool(const std::string& titleKey, const std::string& contentKey)> AskRetry;
+    // The device information's score hash sent with an upload; empty: none sent.
+    std::function<std::string()> DeviceInfoHash;
+    // Run at the end of the task, after IsServerReady: refreshes the score-link button (the
+    // game hands it to the main thread).
+    std::function<void()> RefreshShareVisibility;
     std::chrono::milliseconds WaitBound{30000};
 };
 
@@ -89,9 +103,23 @@ struct AfterPlayRecords {
     static void SaveReplay(ResultReport& report);
     // Writes the online id into the stored replay's metadata; a failure propagates.
     static void UpdateLocalReplayFile(ResultReport& report, const std::string& onlineID);
-    // The after-play task body (thread pool): replay, upload (skipped offline), local records.
+    // The upload request of a score record with its replay file's bytes.
+    static Integration::UploadScoreRequest BuildUploadRequest(const Corvik::Storage::Model::ScoreModel& score,
+                                                              const std::vector<std::uint8_t>& replayFile,
+                                                              std::string deviceInfoHash);
+    // Uploads the score with its stored replay through the cloud client (5 s bound); none when
+    // signed out or offline, without a score record, or for an unrecordable play. Failures propagate.
+    static std::optional<Integration::UploadScoreResponse> UploadScore(ResultReport& report, const AfterPlayHooks& hooks);
+    // The online id into the stored replay and the score record's row (nothing without a response).
+    static void UpdateLocalResultRecord(ResultReport& report, const std::optional<Integration::UploadScoreResponse>& response);
+    static void UpdateLocalScoreRecord(ResultReport& report, const Integration::UploadScoreResponse& response);
+    // The after-play task body (thread pool): replay, upload (skipped offline; a failure asks for
+    // Retry or Cancel), local records with the online id.
     // IsServerReady is set at the end whatever happens.
     static void RunAfterPlayTask(std::shared_ptr<ResultReport> report, ResultScreenFlags& flags, AfterPlayHooks hooks);
+    // What refreshes the result screen's score-link button (set by that button; main thread).
+    // The summary's after-play task hands it to the main thread when its hooks name none.
+    static std::function<void()>& ShareVisibilityRefresher();
     // Starts RunAfterPlayTask on the engine's thread pool without waiting.
     static void StartAfterPlayTask(std::shared_ptr<ResultReport> report, std::shared_ptr<ResultScreenFlags> flags,
                                    AfterPlayHooks hooks);

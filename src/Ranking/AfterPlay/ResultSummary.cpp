@@ -1,9 +1,12 @@
 // Ranking::ResultSummary: grading, recording and the start of the after-play task.
 #include "src/Ranking/AfterPlay/ResultSummary.h"
 
+#include "src/General/MainThreadDispatcher.h"
+
 #include "src/Judgements/JudgeResult.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/Translation/LanguageManager.h"
 #include "src/Ranking/Reality.h"
 
 #include "engine/core/Log.h"
@@ -44,9 +47,19 @@ std::shared_ptr<ResultReport> ResultSummary::Summary(const PlayFacts& facts, Aft
     if (recordable) {
         AfterPlayRecords::UpdatePlayRecord(*report, facts, report->Score, report->Accuracy);
         AfterPlayRecords::IncreaseImmersion(facts.ChartID, report->Accuracy);
+        if (!hooks.RefreshShareVisibility)
+            hooks.RefreshShareVisibility = [] {
+                General::MainThreadDispatcher::Dispatch([] {
+                    if (const auto& refresh = AfterPlayRecords::ShareVisibilityRefresher()) refresh();
+                });
+            };
         AfterPlayRecords::StartAfterPlayTask(report, flags, std::move(hooks));
     } else {
-        if (!Modifiers::ModifierManager::CanDisplayResult()) report->Score = 0;
+        if (!Modifiers::ModifierManager::CanDisplayResult()) {
+            report->Score = 0;
+            report->Warnings.emplace_back(Translation::Lang::Get("NotRecorded.Title"),
+                                          Translation::Lang::Get("NotRecorded.Content"));
+        }
         Engine::Log::Warning("NotRecorded: the modifiers keep this play from being recorded.");
         flags->IsResultUIReady.store(true);
         flags->IsServerReady.store(true, std::memory_order_release);

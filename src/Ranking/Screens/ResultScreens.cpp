@@ -1,10 +1,21 @@
 // Ranking screens: layout of the result and ranking screens.
 #include "src/Ranking/Screens/ResultScreens.h"
 
+#include "src/Format/I18nUtils.h"
+#include "src/GamePlay/HitObject.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/Ranking/Screens/RealityView.h"
+#include "src/Ranking/Screens/ResultWidgets.h"
 #include "src/Translation/LanguageManager.h"
+#include "src/Tweska/Core/VexListView.h"
 #include "src/Util/GameRules/GradeIconUtils.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +35,8 @@ const Engine::Color kBackground{0.09f, 0.10f, 0.16f, 1};
 const Engine::Color kPanel{0.16f, 0.18f, 0.27f, 1};
 const Engine::Color kText{0.95f, 0.95f, 0.97f, 1};
 const Engine::Color kDim{0.65f, 0.68f, 0.78f, 1};
+const Engine::Color kGain{0.55f, 0.9f, 0.6f, 1};
+const Engine::Color kWarn{0.95f, 0.65f, 0.2f, 1};
 
 Engine::Image* Box(Engine::Transform* parent, const char* name, Engine::Vector2 pos, Engine::Vector2 size, Engine::Color color) {
     Engine::GameObject* o = Engine::GameObject::CreateUI(name, parent);
@@ -64,66 +77,223 @@ BiasHistogram BiasHistogram::Build(const std::vector<float>& biases, int bins, f
     return h;
 }
 
+bool ResultScreenView::IsHiddenModifier(Util::GameRules::Modifier m) {
+    using M = Util::GameRules::Modifier;
+    return m == M::PerfectionismI || m == M::PerfectionismII || m == M::DiffExactPerfect;
+}
+
+std::vector<float> ResultScreenView::CountedBiases() {
+    std::vector<float> out;
+    for (const GamePlay::HitObject* note : GamePlay::HitObject::All()) {
+        if (note->IsFake || note->IsAlwaysPerfect) continue;
+        if (note->Type != GamePlay::HitType::Tap && note->Type != GamePlay::HitType::Hold) continue;
+        if (note->Status != GamePlay::HitStatus::Completed && note->Status != GamePlay::HitStatus::Missed) continue;
+        out.push_back(note->JudgeBias);
+    }
+    return out;
+}
+
+namespace {
+
+constexpr const char* PageTabTemplate = "UI/Result/ResultPageItem";
+constexpr const char* ModIconTemplate = "UI/Result/ModListItem";
+constexpr const char* BiasBarTemplate = "UI/Result/BiasViewItem";
+
+void RegisterWidgetTemplates() {
+    if (Engine::Templates::Exists(PageTabTemplate)) return;
+    Engine::Templates::Register(
+        PageTabTemplate,
+        [](Engine::GameObject& root) {
+            auto* rect = root.GetRectTransform();
+            rect->SetAnchorMin({0, 0});
+            rect->SetAnchorMax({0, 1});
+            rect->SetPivot({0, 0.5f});
+            rect->SetSizeDelta({260, 0});
+            root.AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0});
+            auto* tab = root.AddComponent<ResultPageItem>();
+            tab->On = Box(root.GetTransform(), "On", {0, 0}, {560, 150}, {0.36f, 0.45f, 0.75f, 1});
+            tab->Off = Box(root.GetTransform(), "Off", {0, 0}, {560, 150}, kPanel);
+            tab->On->SetRaycastTarget(false);
+            tab->Off->SetRaycastTarget(false);
+            tab->Title = Text(root.GetTransform(), "", 34, {0, 0}, {250, 64}, kText, Engine::TextAnchor::MiddleCenter);
+        },
+        true);
+    Engine::Templates::Register(
+        ModIconTemplate,
+        [](Engine::GameObject& root) {
+            auto* rect = root.GetRectTransform();
+            rect->SetAnchorMin({0, 0});
+            rect->SetAnchorMax({0, 1});
+            rect->SetPivot({0, 0.5f});
+            rect->SetSizeDelta({84, 0});
+            auto* item = root.AddComponent<ModListItem>();
+            item->Icon = root.AddComponent<Engine::Image>();
+            item->Icon->SetPreserveAspect(true);
+        },
+        true);
+    Engine::Templates::Register(
+        BiasBarTemplate,
+        [](Engine::GameObject& root) {
+            auto* rect = root.GetRectTransform();
+            rect->SetAnchorMin({0, 0});
+            rect->SetAnchorMax({0, 1});
+            rect->SetPivot({0, 0.5f});
+            rect->SetSizeDelta({38, 0});
+            root.AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0});
+            auto* bar = root.AddComponent<BiasViewItem>();
+            Engine::GameObject* b = Engine::GameObject::CreateUI("Bar", root.GetTransform());
+            auto* barRect = b->GetRectTransform();
+            barRect->SetAnchorMin({0.5f, 0});
+            barRect->SetAnchorMax({0.5f, 0});
+            barRect->SetPivot({0.5f, 0});
+            barRect->SetAnchoredPosition({0, 90});
+            barRect->SetSizeDelta({26, 0});
+            bar->Bar = b->AddComponent<Engine::Image>();
+            bar->Title = Text(root.GetTransform(), "", 18, {0, 0}, {60, 50}, kText, Engine::TextAnchor::MiddleCenter);
+            bar->Title->GetRectTransform()->SetAnchorMin({0.5f, 0});
+            bar->Title->GetRectTransform()->SetAnchorMax({0.5f, 0});
+            bar->Title->GetRectTransform()->SetAnchoredPosition({0, 40});
+            bar->Count = Text(root.GetTransform(), "", 20, {0, 0}, {60, 30}, kText, Engine::TextAnchor::MiddleCenter);
+            bar->Count->GetRectTransform()->SetAnchorMin({0.5f, 1});
+            bar->Count->GetRectTransform()->SetAnchorMax({0.5f, 1});
+            bar->Count->GetRectTransform()->SetAnchoredPosition({0, -20});
+        },
+        true);
+}
+
+Tweska::Core::VexListView* HorizontalList(Engine::Transform* parent, const char* name, Engine::Vector2 pos,
+                                          Engine::Vector2 size, const char* rowTemplate, float spacing) {
+    Engine::GameObject* o = Engine::GameObject::CreateUI(name, parent);
+    o->GetRectTransform()->SetSizeDelta(size);
+    o->GetRectTransform()->SetAnchoredPosition(pos);
+    auto* list = o->AddComponent<Tweska::Core::VexListView>();
+    list->SetItemTemplate(rowTemplate);
+    list->SetVertical(false);
+    list->SetSpacing(spacing);
+    list->SetScrollable(false);
+    return list;
+}
+
+PageSwitchAnimation* Page(Engine::Transform* root, const char* name, float deactiveX) {
+    Engine::GameObject* o = Engine::GameObject::CreateUI(name, root);
+    o->GetRectTransform()->SetSizeDelta({1920, 1080});
+    auto* page = o->AddComponent<PageSwitchAnimation>();
+    page->DeactiveX = deactiveX;
+    return page;
+}
+
+} // namespace
+
 void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report, const ResultScreenData& data) {
+    RegisterWidgetTemplates();
     Engine::Transform* root = canvas.GetTransform();
     Box(root, "Background", {0, 0}, {1920, 1080}, kBackground);
     Text(root, data.Title, 64, {-380, 430}, {1000, 90});
     Text(root, data.Difficulty, 40, {-380, 360}, {1000, 60}, kDim);
 
-    // Grade icon and score panel.
-    Box(root, "ScorePanel", {-480, 60}, {820, 520}, kPanel);
-    auto* icon = Box(root, "Grade", {-700, 90}, {300, 300}, {1, 1, 1, 1});
+    // The histogram of this play, also kept for the offset settings page.
+    float average = 0;
+    const auto bars = BiasStatistics::Collect(data.Biases.empty() ? CountedBiases() : data.Biases, average);
+    auto& last = LastBiasStatistic::Instance();
+    last.Bias = bars;
+    last.AverageBias = average;
+
+    PageSwitchAnimation* basic = Page(root, "BasicPage", -1920);
+    PageSwitchAnimation* detail = Page(root, "DetailPage", 1920);
+    Engine::Transform* b = basic->GetTransform();
+    Engine::Transform* d = detail->GetTransform();
+
+    // Summary page: grade icon and score panel.
+    Box(b, "ScorePanel", {-480, 40}, {820, 560}, kPanel);
+    auto* icon = Box(b, "Grade", {-700, 90}, {300, 300}, {1, 1, 1, 1});
     icon->SetSprite(Util::GameRules::GradeIconUtils::GetLevelIcon(report.GradeInfo.second, report.GradeInfo.first));
     icon->SetPreserveAspect(true);
-    Text(root, fmt::format("{:07d}", report.Score), 96, {-300, 160}, {460, 120});
-    std::string accuracy = fmt::format("{:.2f}%", report.Accuracy * 100.0);
-    if (report.BoostedAccuracy > 0) accuracy += fmt::format("  +{:.2f}%", report.BoostedAccuracy * 100.0);
-    Text(root, accuracy, 44, {-300, 60}, {460, 60}, kDim);
-    if (report.BoostedScore > 0) Text(root, fmt::format("+{}", report.BoostedScore), 40, {-300, -10}, {460, 60}, kDim);
-    Text(root, fmt::format("{} {}", Translation::Lang::Get("result.max_combo"), data.MaxCombo), 40, {-480, -140}, {760, 60}, kDim, Engine::TextAnchor::MiddleCenter);
+    Text(b, fmt::format("{:07d}", report.Score), 96, {-300, 160}, {460, 120});
+    Text(b, Format::I18nUtils::ToPercentString(report.Accuracy), 44, {-300, 70}, {460, 60}, kDim);
+    if (report.BoostedScore > 0)
+        Text(b, fmt::format("+{:07d}", report.BoostedScore), 36, {-300, 10}, {460, 50}, kGain);
+    if (report.BoostedAccuracy > 0)
+        Text(b, "+" + Format::I18nUtils::ToPercentString(report.BoostedAccuracy), 36, {-300, -40}, {460, 50}, kGain);
+    Text(b, fmt::format("{} {}", Translation::Lang::Get("result.max_combo"), data.MaxCombo), 40, {-480, -130},
+         {760, 60}, kDim, Engine::TextAnchor::MiddleCenter);
 
-    // Counts.
-    Box(root, "CountPanel", {480, 200}, {820, 380}, kPanel);
-    const std::pair<const char*, std::int32_t> counts[] = {{"Exact", data.Exact}, {"Perfect", data.Perfect},
-                                                           {"Great", data.Great}, {"Good", data.Good},
-                                                           {"Bad", data.Bad},     {"Miss", data.Miss}};
-    for (std::size_t i = 0; i < 6; ++i) {
-        const float y = 330 - 52 * static_cast<float>(i);
-        Text(root, counts[i].first, 40, {300, y}, {360, 52}, kDim);
-        Text(root, std::to_string(counts[i].second), 40, {660, y}, {300, 52}, kText, Engine::TextAnchor::MiddleRight);
+    // Active modifiers.
+    auto* mods = HorizontalList(b, "ModListView", {-480, -200}, {760, 84}, ModIconTemplate, 10);
+    for (std::int32_t i = 0; i < Modifiers::ModifierCount; ++i) {
+        const auto m = static_cast<Util::GameRules::Modifier>(i);
+        if (!Modifiers::ModifierManager::Data()[static_cast<std::size_t>(i)] || IsHiddenModifier(m)) continue;
+        try {
+            mods->Add(Engine::Resources::LoadOrThrow<Engine::Sprite>("Mods/" + std::string(Modifiers::ToString(m))));
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("No icon of the modifier {}: {}", Modifiers::ToString(m), e.what());
+        }
     }
-    Text(root, fmt::format("{} {}   {} {}", Translation::Lang::Get("result.early"), data.Early, Translation::Lang::Get("result.late"), data.Late), 36, {480, 10}, {760, 50}, kDim,
-         Engine::TextAnchor::MiddleCenter);
 
-    // Bias histogram: late to the right.
-    Box(root, "HistogramPanel", {480, -280}, {820, 420}, kPanel);
-    const auto histogram = BiasHistogram::Build(data.Biases, 32, 0.16f);
-    const float barWidth = 720.0f / static_cast<float>(histogram.Heights.size());
-    for (std::size_t i = 0; i < histogram.Heights.size(); ++i) {
-        const float h = std::max(2.0f, histogram.Heights[i] * 300.0f);
-        Box(root, "Bar", {120 + barWidth * (static_cast<float>(i) + 0.5f), -440 + h / 2}, {barWidth - 4, h},
-            {0.55f, 0.75f, 1.0f, 1});
+    // Counts: Perfect with the Exact count, Good with the Great count, Bad / Miss.
+    Box(b, "CountPanel", {480, 120}, {820, 400}, kPanel);
+    const std::pair<const char*, std::string> counts[] = {
+        {"Perfect", fmt::format("{}({})", data.Exact + data.Perfect, data.Exact)},
+        {"Good", fmt::format("{}({})", data.Great + data.Good, data.Great)},
+        {"Bad / Miss", fmt::format("{}/{}", data.Bad, data.Miss)}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float y = 250 - 80 * static_cast<float>(i);
+        Text(b, counts[i].first, 44, {300, y}, {360, 70}, kDim);
+        Text(b, counts[i].second, 44, {660, y}, {300, 70}, kText, Engine::TextAnchor::MiddleRight);
     }
-    Box(root, "Centre", {480, -290}, {3, 320}, {1, 0.85f, 0.3f, 1});
-    Text(root, Translation::Lang::Get("result.early"), 30, {220, -110}, {200, 40}, kDim);
-    Text(root, Translation::Lang::Get("result.late"), 30, {740, -110}, {200, 40}, kDim, Engine::TextAnchor::MiddleRight);
-}
+    Text(b, fmt::format("{} {}   {} {}", Translation::Lang::Get("result.early"), data.Early,
+                        Translation::Lang::Get("result.late"), data.Late),
+         36, {480, -30}, {760, 50}, kDim, Engine::TextAnchor::MiddleCenter);
 
-void RankingScreenView::Build(Engine::Canvas& canvas, const std::string& title, const RankRows& rows) {
-    Engine::Transform* root = canvas.GetTransform();
-    Box(root, "Background", {0, 0}, {1920, 1080}, kBackground);
-    Text(root, title, 60, {0, 450}, {1600, 90}, kText, Engine::TextAnchor::MiddleCenter);
-    const std::size_t shown = std::min<std::size_t>(rows.size(), 10);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto& row = *rows[i];
-        const float y = 330 - 80 * static_cast<float>(i);
-        Box(root, "Row", {0, y}, {1400, 70}, i % 2 == 0 ? kPanel : Engine::Color{0.13f, 0.15f, 0.23f, 1});
-        Text(root, fmt::format("#{}", row.Rank), 40, {-560, y}, {200, 70});
-        Text(root, row.UserName, 40, {-180, y}, {600, 70});
-        Text(root, fmt::format("{:07d}", row.Score), 40, {300, y}, {400, 70}, kText, Engine::TextAnchor::MiddleRight);
-        Text(root, row.ScoreModel.Grade, 40, {620, y}, {120, 70}, kDim, Engine::TextAnchor::MiddleCenter);
-    }
-    if (rows.empty()) Text(root, Translation::Lang::Get("ranking.no_other_record"), 44, {0, 0}, {800, 70}, kDim, Engine::TextAnchor::MiddleCenter);
+    // Detail page: the bias bars over a darkening backdrop, late to the right.
+    auto* darkness = Box(d, "Darkness", {0, 0}, {1920, 1080}, {0, 0, 0, 0});
+    darkness->SetRaycastTarget(false);
+    auto* entrance = detail->GetGameObject()->AddComponent<DetailPageAnimation>();
+    entrance->Darkness = darkness;
+    Box(d, "HistogramPanel", {0, -60}, {1100, 700}, kPanel);
+    auto* biasList = HorizontalList(d, "BiasList", {0, -60}, {1060, 660}, BiasBarTemplate, 18);
+    auto* properties = biasList->GetGameObject()->AddComponent<BiasListViewProperties>();
+    properties->MaxItemHeight = 462.25f;
+    for (const auto& bar : bars) biasList->Add(bar);
+    Text(d, fmt::format("{} {}   {} {}   {:+.1f} ms", Translation::Lang::Get("result.early"), data.Early,
+                        Translation::Lang::Get("result.late"), data.Late, average * 1000.0f),
+         34, {0, 330}, {1000, 50}, kDim, Engine::TextAnchor::MiddleCenter);
+
+    // Tabs, top right.
+    auto* tabs = HorizontalList(root, "PageList", {560, 430}, {540, 80}, PageTabTemplate, 10);
+    tabs->Add(ResultPageData{Translation::Lang::Get("result.basic"), basic});
+    tabs->Add(ResultPageData{Translation::Lang::Get("result.detailed"), detail});
+    tabs->Select(0, true);
+    basic->ResetAnimation(PageSwitchAnimation::PageStatus::Active);
+    detail->ResetAnimation(PageSwitchAnimation::PageStatus::Deactive);
+    detail->GetGameObject()->SetActive(false);
+    ResultPageItem::LastPageObject = basic;
+
+    // The warning stack's icon, top left of the title.
+    Engine::Button* warning = Engine::UIFactory::CreateButton(root, "!");
+    warning->GetGameObject()->GetRectTransform()->SetAnchoredPosition({220, 430});
+    warning->GetGameObject()->GetRectTransform()->SetSizeDelta({72, 72});
+    warning->GetGameObject()->GetComponent<Engine::Image>()->SetColor(kWarn);
+    auto* warnings = canvas.GetGameObject()->AddComponent<SummaryWarning>();
+    warnings->WarningIcon = warning->GetGameObject();
+    warning->GetGameObject()->SetActive(false);
+    warning->OnClick().Subscribe([warnings] { warnings->ShowWarnings(); });
+    for (const auto& [title, content] : report.Warnings) warnings->AddWarning(title, content);
+    for (const auto& [title, content] : data.Warnings) warnings->AddWarning(title, content);
+    if (data.SystemTouchAbnormal)
+        warnings->AddWarning(Translation::Lang::Get("JSE.Title"), Translation::Lang::Get("JSE.Content"));
+
+    // The player card, bottom left.
+    RealityView* card = RealityView::Create(root);
+    card->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-720, -460});
+
+    // The score link, bottom right; shown once the play has an online score id.
+    Engine::Button* share = Engine::UIFactory::CreateButton(root, Translation::Lang::Get("ranking.share"));
+    share->GetGameObject()->GetRectTransform()->SetAnchoredPosition({800, -470});
+    share->GetGameObject()->GetRectTransform()->SetSizeDelta({220, 64});
+    auto* shareButton = share->GetGameObject()->AddComponent<ShareReportBtn>();
+    ShareReportBtn::ShownReport = &report;
+    share->OnClick().Subscribe([shareButton] { shareButton->Share(); });
+    shareButton->RefreshVisibility();
 }
 
 } // namespace Ranking

@@ -1,12 +1,15 @@
-// Ranking screens: the result screen of a finished play (grade icon, score, accuracy, counts,
-// bias histogram) and the ranking screen (a chart's leaderboard rows), built under a canvas.
+// Ranking screens: the result screen of a finished play — a summary page (grade icon, score,
+// accuracy, counts, modifier icons) and a detail page (timing-bias bars), switched by tabs, with
+// the warning stack and the score-link button — built under a canvas.
 #pragma once
 
 #include "src/Ranking/AfterPlay/Leaderboard.h"
 #include "src/Ranking/AfterPlay/ResultReport.h"
+#include "src/Util/GameRules/GameRuleTypes.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -29,17 +32,22 @@ struct ResultScreenData {
     std::string Difficulty;
     std::int32_t Exact = 0, Perfect = 0, Great = 0, Good = 0, Bad = 0, Miss = 0;
     std::int32_t Early = 0, Late = 0, MaxCombo = 0;
-    std::vector<float> Biases; // seconds, of every counted note
+    std::vector<float> Biases; // seconds, of every counted note; none: taken from the play's notes
+    // Warnings (rendered title and content) to stack after the report's, oldest first.
+    std::vector<std::pair<std::string, std::string>> Warnings;
+    // The system cancelled touches near missed notes during the play ("JSE" warning).
+    bool SystemTouchAbnormal = false;
 };
 
 struct ResultScreenView {
-    // Builds the screen on the canvas (1920 × 1080 design space). Main thread.
+    // The modifiers never shown in the modifier row.
+    static bool IsHiddenModifier(Util::GameRules::Modifier modifier);
+    // The judgement biases (seconds) of the play's counted notes: real, not always perfect, taps
+    // and holds, completed or missed.
+    static std::vector<float> CountedBiases();
+    // Builds the screen on the canvas (1920 × 1080 design space) and keeps the last play's
+    // histogram (LastBiasStatistic). The report must outlive the screen. Main thread.
     static void Build(Engine::Canvas& canvas, const ResultReport& report, const ResultScreenData& data);
-};
-
-struct RankingScreenView {
-    // The board's rows (at most the first 10 shown) under the chart's title.
-    static void Build(Engine::Canvas& canvas, const std::string& title, const RankRows& rows);
 };
 
 } // namespace Ranking

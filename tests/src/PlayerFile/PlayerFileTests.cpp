@@ -10,6 +10,11 @@
 #include "tests/support/TestSupport.h"
 
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/tasks/TaskCompletionSource.h"
+#include "src/Integration/Cirrova.h"
+#include "tests/engine/content/FramePump.h"
+
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -217,6 +222,66 @@ TEST(SaveFileTime, LocalTimeWithOffsetAndTrimmedFraction) {
     const auto t = sys_days{year{2026} / 12 / 28} + hours{1} + minutes{2} + seconds{3} + milliseconds{250};
     EXPECT_EQ(PlayerFile::FormatLocalTime(t), "2026-12-28T02:02:03.25+01:00");
     EXPECT_EQ(PlayerFile::FormatLocalTime(sys_days{year{2026} / 7 / 1}), "2026-07-01T02:00:00+02:00");
+}
+
+// A signed-in client whose account answer is completed by the test, from any thread.
+class AccountClient final : public Integration::CirrovaClient {
+public:
+    bool IsLogin() const override { return true; }
+    Engine::Task<> RefreshSession(Engine::CancellationToken) override { return Engine::Task<>::CompletedTask(); }
+    void Logout() override {}
+    void StartSessionDaemon() override {}
+    Engine::Task<Integration::GardenItemList> GetGardenItemList() override {
+        return Engine::Task<Integration::GardenItemList>::FromResult({});
+    }
+    Engine::Task<Integration::GardenItemList> GetGardenPlantList() override {
+        return Engine::Task<Integration::GardenItemList>::FromResult({});
+    }
+    Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken) override {
+        return Engine::Task<std::vector<std::uint32_t>>::FromResult({});
+    }
+    Engine::Task<Integration::UserResponse> GetCurrentUser(Engine::CancellationToken) override { return answer->Task(); }
+    std::shared_ptr<Engine::TaskCompletionSource<Integration::UserResponse>> answer =
+        std::make_shared<Engine::TaskCompletionSource<Integration::UserResponse>>();
+};
+
+TEST_F(SaveFile, OnlineProfileIsCopiedOnTheMainThread) {
+    Engine::Testing::FramePump pump;
+    PlayerFile::Initialize();
+    auto client = std::make_unique<AccountClient>();
+    auto answer = client->answer;
+    Integration::Cirrova::SetClient(std::move(client), true);
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id raisedOn;
+    std::string nameWhenRaised;
+    Engine::ScopedSubscription subscription(PlayerFile::OnNickNameUpdated(), [&] {
+        raisedOn = std::this_thread::get_id();
+        nameWhenRaised = PlayerFile::Instance()->Nickname;
+    });
+
+    auto task = PlayerFile::UpdateProfileFromOnlineAsync();
+    // The answer arrives on a worker: nothing of the save changes there.
+    std::thread([answer] { answer->SetResult({"10086", "CN", "Aster", "aster@mail"}); }).join();
+    EXPECT_EQ(PlayerFile::Instance()->Nickname, "Guest");
+    ASSERT_TRUE(pump.RunUntil([&] { return task.IsCompleted(); }));
+    std::move(task).GetResult();
+    const auto save = PlayerFile::Instance();
+    EXPECT_EQ(save->Nickname, "Aster");
+    EXPECT_EQ(save->Username, "Aster");
+    EXPECT_EQ(save->UserID, "CN10086");
+    EXPECT_EQ(raisedOn, mainThread);
+    EXPECT_EQ(nameWhenRaised, "Aster");
+    EXPECT_EQ(StoredJson()["Nickname"], "Guest") << "not saved";
+
+    // A failed request leaves the save as it was.
+    auto failing = std::make_unique<AccountClient>();
+    failing->answer->SetException(std::make_exception_ptr(Integration::CirrovaException("Down", "no service")));
+    Integration::Cirrova::SetClient(std::move(failing), true);
+    auto failed = PlayerFile::UpdateProfileFromOnlineAsync();
+    ASSERT_TRUE(pump.RunUntil([&] { return failed.IsCompleted(); }));
+    EXPECT_EQ(failed.Status(), Engine::TaskStatus::Faulted);
+    EXPECT_EQ(PlayerFile::Instance()->UserID, "CN10086");
+    Integration::Cirrova::ResetForTesting();
 }
 
 } // namespace

@@ -15,12 +15,19 @@
 #include "src/Ranking/Replay/Asar.h"
 #include "src/Ranking/Replay/ReplayUtil.h"
 #include "src/Storage/VexStore.h"
+#include "src/Translation/LanguageManager.h"
 
 #include "tests/src/Ranking/TestCatalogue.h"
 #include "tools/replay/ReplayTool.h"
 #include "tests/support/TestSupport.h"
 
 #include "engine/platform/PlayerPrefs.h"
+#include "src/Integration/CirrovaRestClient.h"
+#include "src/Rpc/SocketsHttpHandler.h"
+#include "src/Util/Base64UrlUtils.h"
+
+#include <httplib.h>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +271,8 @@ TEST_F(Records, SummaryRecordsOnlyRecordablePlays) {
         EXPECT_EQ(report->GradeInfo.first, std::vector<St>{St::AutoplayAwesome});
         EXPECT_EQ(report->Score, 0);
         EXPECT_EQ(report->ScoreModel, nullptr);
+        ASSERT_EQ(report->Warnings.size(), 1u) << "the not-recorded warning for the result screen";
+        EXPECT_EQ(report->Warnings[0].first, Translation::Lang::Get("NotRecorded.Title"));
         EXPECT_TRUE(ResultSummary::ScreenFlags()->IsServerReady.load());
         EXPECT_TRUE(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).empty());
     }
@@ -295,6 +304,118 @@ TEST(AfterPlayValues, ImmersionStepIsConstantAndChartLengthGuarded) {
     for (double a : {0.0, 0.5, 0.7, 0.95, 1.0}) EXPECT_NEAR(AfterPlayRecords::ImmersionStep(a), 0.3 * (1 - 0.7 * 0.7 * 0.7 * 0.7), 1e-12) << a;
     EXPECT_EQ(AfterPlayRecords::ChartLength({}), 0.0);
     EXPECT_DOUBLE_EQ(AfterPlayRecords::ChartLength({{1.0f, 1.0f}, {0.5f, 3.0f}, {2.0f, 2.5f}}), 2.5);
+}
+
+// The score endpoint of a local service: records each upload's JSON body and answers with the
+// next status of a script (200 with an online id once the script runs out).
+class ScoreService {
+public:
+    explicit ScoreService(std::vector<int> statuses = {}) : statuses_(std::move(statuses)) {
+        server_.set_keep_alive_max_count(1);
+        server_.Post("/v1/game/score", [this](const httplib::Request& q, httplib::Response& r) {
+            std::lock_guard lock(mutex_);
+            bodies_.push_back(nlohmann::json::parse(q.body));
+            auths_.push_back(q.get_header_value("Authorization"));
+            const int status = bodies_.size() <= statuses_.size() ? statuses_[bodies_.size() - 1] : 200;
+            r.status = status;
+            r.set_content(status == 200 ? R"({"id":"score-77"})" : R"({"code":"Busy","message":"try later"})",
+                          "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        auto rest = std::make_shared<Rpc::RestClient>(
+            std::make_shared<Rpc::SocketsHttpHandler>(),
+            Rpc::RestClientOptions{"http://127.0.0.1:" + std::to_string(port_), "tests", {}});
+        Integration::Cirrova::SetClient(std::make_unique<Integration::RestCirrovaClient>(rest, "tok"), true);
+        Integration::Cirrova::Init().GetResult();
+    }
+    ~ScoreService() {
+        Integration::Cirrova::ResetForTesting();
+        server_.stop();
+        thread_.join();
+    }
+    std::vector<nlohmann::json> Bodies() {
+        std::lock_guard lock(mutex_);
+        return bodies_;
+    }
+    std::vector<std::string> Auths() {
+        std::lock_guard lock(mutex_);
+        return auths_;
+    }
+
+private:
+    httplib::Server server_;
+    std::mutex mutex_;
+    std::vector<int> statuses_;
+    std::vector<nlohmann::json> bodies_;
+    std::vector<std::string> auths_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(Records, SignedInPlayIsUploadedWithItsReplayAndKeepsTheOnlineId) {
+    ScoreService service;
+    bool refreshed = false;
+    AfterPlayHooks hooks;
+    hooks.DeviceInfoHash = [] { return std::string("device-hash"); };
+    hooks.RefreshShareVisibility = [&] { refreshed = true; };
+    const auto played = PlayAndRecord(hooks);
+    const auto& score = *played.report->ScoreModel;
+
+    const auto bodies = service.Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    const auto& body = bodies[0];
+    EXPECT_EQ(service.Auths()[0], "Bearer tok");
+    EXPECT_EQ(body["chart_id"], kChart);
+    EXPECT_EQ(body["score"], score.Score);
+    EXPECT_EQ(body["grade"], score.Grade);
+    EXPECT_EQ(body["modifiers"], nlohmann::json::array({"KeyboardMode"}));
+    EXPECT_EQ(body["device_info_hash"], "device-hash");
+    EXPECT_EQ(body["score_exact_count"], score.ScoreExactCount);
+    const std::string replay = body["replay"];
+    EXPECT_EQ(replay.size() % 4, 0u) << "standard padded Base64";
+    EXPECT_EQ(replay.find_first_of("-_"), std::string::npos);
+    const auto path = Replay::ReplayFiles::GetReplayFilePath(score);
+    // The uploaded bytes are the replay as stored before the online id was written into it.
+    const auto sent = Util::Base64UrlUtils::DecodeBytes(replay);
+    const auto sentReplay = Replay::ReplayFiles::UnpackReplay(std::vector<std::uint8_t>(sent.begin(), sent.end()));
+    EXPECT_EQ(sentReplay.ParseMeta().OnlineID, "");
+
+    // The online id in the record, its database row and the stored replay.
+    EXPECT_EQ(score.OnlineID, "score-77");
+    EXPECT_EQ(Storage::VexStore::DataStore().GetScoreByID(score.ID).OnlineID, "score-77");
+    const auto stored = TestSupport::ReadFile(path);
+    EXPECT_EQ(Replay::ReplayFiles::UnpackReplay(std::vector<std::uint8_t>(stored.begin(), stored.end())).ParseMeta().OnlineID,
+              "score-77");
+    EXPECT_TRUE(refreshed);
+}
+
+TEST_F(Records, FailedUploadIsRetriedOrGivenUp) {
+    {
+        ScoreService service({503});
+        int asked = 0;
+        AfterPlayHooks hooks;
+        hooks.AskRetry = [&](const std::string& title, const std::string& content) {
+            EXPECT_EQ(title, "general.error");
+            EXPECT_EQ(content, "web.upload.result.failed");
+            return ++asked == 1;
+        };
+        const auto played = PlayAndRecord(hooks);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(service.Bodies().size(), 2u) << "Retry sends again";
+        EXPECT_EQ(played.report->ScoreModel->OnlineID, "score-77");
+    }
+    {
+        ScoreService service({500, 500, 500});
+        int asked = 0;
+        AfterPlayHooks hooks;
+        hooks.AskRetry = [&](const std::string&, const std::string&) { return ++asked < 2; };
+        const auto played = PlayAndRecord(hooks); // the task still releases the screen
+        EXPECT_EQ(service.Bodies().size(), 2u);
+        EXPECT_EQ(played.report->ScoreModel->OnlineID, "");
+        EXPECT_FALSE(played.report->ScoreModel->InputData.empty()) << "the play stays stored with its replay";
+    }
 }
 
 } // namespace

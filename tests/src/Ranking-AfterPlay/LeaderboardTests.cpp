@@ -14,6 +14,12 @@ namespace {
 
 using namespace Ranking;
 
+// The local and fixed boards answer at once.
+RankRows Get(Engine::Task<RankRows> task) {
+    EXPECT_TRUE(task.IsCompleted());
+    return std::move(task).GetResult();
+}
+
 class Boards : public testing::Test {
 protected:
     void SetUp() override {
@@ -38,26 +44,26 @@ TEST_F(Boards, LocalBoardPagesFiftyAtATime) {
     AddPlays("c", 57);
     AddPlays("other", 3);
     LeaderboardProvider provider(std::make_shared<LocalLeaderboardRepository>());
-    const auto first = provider.ResetAndLoadFirstPage("c");
+    const auto first = Get(provider.ResetAndLoadFirstPage("c"));
     ASSERT_EQ(first.size(), 50u);
     EXPECT_EQ(first.front()->Rank, 1);
     EXPECT_EQ(first.front()->Score, 556000);
     EXPECT_EQ(first.front()->UserName, "p56");
     EXPECT_EQ(first.back()->Rank, 50);
     EXPECT_FALSE(provider.IsEndOfList());
-    const auto second = provider.LoadMore();
+    const auto second = Get(provider.LoadMore());
     ASSERT_EQ(second.size(), 7u);
     EXPECT_EQ(second.front()->Rank, 51);
     EXPECT_EQ(second.back()->Rank, 57);
     EXPECT_EQ(second.back()->Score, 500000);
     EXPECT_FALSE(provider.IsEndOfList());
-    EXPECT_TRUE(provider.LoadMore().empty());
+    EXPECT_TRUE(Get(provider.LoadMore()).empty());
     EXPECT_TRUE(provider.IsEndOfList());
 
     // Starting again resets the end.
-    EXPECT_EQ(provider.ResetAndLoadFirstPage("none").size(), 0u);
+    EXPECT_EQ(Get(provider.ResetAndLoadFirstPage("none")).size(), 0u);
     EXPECT_FALSE(provider.IsEndOfList());
-    EXPECT_TRUE(provider.LoadMore().empty());
+    EXPECT_TRUE(Get(provider.LoadMore()).empty());
     EXPECT_TRUE(provider.IsEndOfList());
 }
 
@@ -68,23 +74,23 @@ TEST_F(Boards, SharedScoreAndFailures) {
     LeaderboardQueryResult one;
     one.Entries.push_back(RankListItemData::Create(1, shared));
     LeaderboardProvider link(std::make_shared<SingletonLeaderboardRepository>(one, nullptr));
-    EXPECT_EQ(link.ResetAndLoadFirstPage("any").at(0)->UserName, "friend");
-    EXPECT_EQ(link.LoadMore().size(), 1u); // the same row for every offset
+    EXPECT_EQ(Get(link.ResetAndLoadFirstPage("any")).at(0)->UserName, "friend");
+    EXPECT_EQ(Get(link.LoadMore()).size(), 1u); // the same row for every offset
 
     LeaderboardProvider failing(std::make_shared<SingletonLeaderboardRepository>(
         std::nullopt, std::make_exception_ptr(std::runtime_error("network down"))));
     try {
-        failing.ResetAndLoadFirstPage("c");
+        Get(failing.ResetAndLoadFirstPage("c"));
         ADD_FAILURE();
     } catch (const RankDataException& e) {
         EXPECT_STREQ(e.what(), "network down");
     }
 
     auto& selector = RankDataSourceSelector::Instance();
-    EXPECT_FALSE(selector.GetDataSource(RankPage::OnlineTouchLeaderBoard).IsRealTime());
-    EXPECT_TRUE(selector.GetDataSource(RankPage::OnlineKeyboardLeaderBoard).SupportsMyselfEntry());
-    EXPECT_EQ(&selector.GetDataSource(RankPage::ShareLink), &selector.GetDataSource(RankPage::LocalLeaderBoard));
-    EXPECT_THROW(selector.GetDataSource(RankPage::OnlineTouchLeaderBoard).ResetAndLoadFirstPage("c"), RankDataException);
+    EXPECT_FALSE(selector.GetDataSource(RankPage::OnlineTouchLeaderBoard)->IsRealTime());
+    EXPECT_TRUE(selector.GetDataSource(RankPage::OnlineKeyboardLeaderBoard)->SupportsMyselfEntry());
+    EXPECT_EQ(selector.GetDataSource(RankPage::ShareLink), selector.GetDataSource(RankPage::LocalLeaderBoard));
+    EXPECT_THROW(Get(selector.GetDataSource(RankPage::OnlineTouchLeaderBoard)->ResetAndLoadFirstPage("c")), RankDataException);
 }
 
 } // namespace

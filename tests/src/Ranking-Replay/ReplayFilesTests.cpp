@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -59,6 +60,32 @@ TEST(AsarArchive, StandardLayout) {
     EXPECT_EQ(back.InputTraceData, Sample().InputTraceData);
     EXPECT_EQ(back.HitObjectsRecords, Sample().HitObjectsRecords);
     EXPECT_EQ(back.ParseMeta().Score, 991234);
+}
+
+// A replay archive and its three members as separate files, for the independent reader
+// (asar_reader.py) that ctest runs after this case.
+TEST(AsarArchive, WritesASampleForOtherReaders) {
+    ReplayModel m;
+    for (int i = 0; i < 1001; ++i) m.InputTraceData.push_back(static_cast<std::uint8_t>(i * 7));
+    m.HitObjectsRecords = {0, 255, 3};
+    Corvik::Storage::Model::ScoreModel score;
+    score.ChartID = "364be32e-f685-4efb-80b5-64281c93939d";
+    score.Username = "Zoë";
+    score.Score = 1004321;
+    m.SetMeta(score);
+    // The reader names its own folder, so that a parallel run of this case writes elsewhere.
+    const char* chosen = std::getenv("ORVANE_ASAR_SAMPLE_DIR");
+    const fs::path out = chosen ? fs::path(chosen) : fs::path(ORVANE_TEST_OUTPUT_DIR) / "asar-sample";
+    fs::create_directories(out);
+    const auto bytes = ReplayFiles::Pack(m);
+    auto write = [&](const char* name, const Bytes& b) {
+        TestSupport::WriteFile(out / name, std::string(b.begin(), b.end()));
+    };
+    write("replay.asar", bytes);
+    write("input-trace", m.InputTraceData);
+    write("hit-objects", m.HitObjectsRecords);
+    write("meta", m.Meta);
+    EXPECT_EQ(ReplayFiles::UnpackReplay(bytes).Meta, m.Meta);
 }
 
 TEST(AsarArchive, RefusesBrokenArchivesAndMissingEntries) {

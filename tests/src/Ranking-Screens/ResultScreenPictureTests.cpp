@@ -2,6 +2,15 @@
 // small board at 960 × 540, checks known pixels and saves PNGs; the histogram bins without a window.
 #include "src/Ranking/Screens/ResultScreens.h"
 
+#include "RankingViewSupport.h"
+#include "src/Quenta/UI/UIManager.h"
+#include "src/Ranking/Screens/ResultWidgets.h"
+#include "src/Ranking/Screens/SaveChooser.h"
+#include "src/Tweska/Core/VexListView.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 #include "src/Corvik/Compressing/CorvikCompressing.h"
@@ -62,11 +71,13 @@ protected:
         Translation::LanguageManager::Instance().ResetForTesting();
         Engine::Application::Shutdown();
         Engine::Templates::Clear();
+        Ranking::RankingView::Instance = nullptr;
     }
     static PixelImage Render(int frames) {
         PixelImage captured;
         for (int i = 0; i < frames; ++i) {
             if (i == frames - 1) Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
+            Engine::Clock::AdvanceVirtual(16'666'667);
             Engine::Application::Step();
         }
         return captured;
@@ -126,33 +137,80 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
     Charts::BeatmapLoader::Playing = nullptr;
     ASSERT_GT(report.Score, 0);
 
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::Mirror, true);
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::Invisible, true);
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::DiffExactPerfect, true); // never shown
+    data.SystemTouchAbnormal = true; // the warning stack's icon shows
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Result");
     ResultScreenView::Build(*canvas, report, data);
+    Modifiers::ModifierManager::ClearModifiers();
     const PixelImage image = Render(3);
     ASSERT_EQ(image.width, 960);
     image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "result-screen.png");
     EXPECT_GT(Drawn(image, 60, 170, 240, 340), 2000) << "grade icon";
-    EXPECT_GT(Drawn(image, 420, 400, 820, 520), 500) << "histogram bars";
-    EXPECT_GT(Drawn(image, 500, 90, 820, 280), 300) << "counts";
+    EXPECT_GT(Drawn(image, 500, 120, 820, 260), 300) << "counts";
+    EXPECT_GT(Drawn(image, 60, 620 / 2, 200, 680 / 2), 100) << "modifier icons";
+    EXPECT_GT(Drawn(image, 580, 40, 620, 70), 100) << "the warning icon";
+    auto* mods = canvas->GetTransform()->Find("BasicPage/ModListView");
+    ASSERT_NE(mods, nullptr);
+    EXPECT_EQ(mods->GetGameObject()->GetComponent<Tweska::Core::VexListView>()->Items().size(), 2u);
+    ASSERT_NE(Ranking::SummaryWarning::Instance, nullptr);
+    EXPECT_EQ(Ranking::SummaryWarning::Instance->Pending(), 1u);
+    auto* share = Ranking::ShareReportBtn::Instance;
+    ASSERT_NE(share, nullptr);
+    EXPECT_FALSE(share->GetGameObject()->ActiveSelf()) << "no online id, no score link";
+
+    // The detail tab: the summary slides away, the bars grow in with the detail page.
+    auto* tabs = canvas->GetTransform()->Find("PageList")->GetGameObject()->GetComponent<Tweska::Core::VexListView>();
+    tabs->Select(1);
+    const PixelImage detail = Render(100);
+    detail.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "result-screen-detail.png");
+    EXPECT_FALSE(canvas->GetTransform()->Find("BasicPage")->GetGameObject()->ActiveSelf());
+    ASSERT_NE(Ranking::DetailPageAnimation::Instance, nullptr);
+    EXPECT_FLOAT_EQ(Ranking::DetailPageAnimation::Instance->Progress(), 1.0f);
+    EXPECT_GT(Drawn(detail, 230, 150, 730, 400), 2000) << "histogram bars";
+    EXPECT_LT(Drawn(detail, 60, 170, 240, 340), 200) << "the summary page is gone";
 }
 
 TEST_F(ScreenPicture, RankingScreenOfABoard) {
-    RankRows rows;
-    const char* names[] = {"Aster", "Birch", "Cedar", "Guest"};
-    const char* grades[] = {"SS", "S", "A", "B"};
-    for (int i = 0; i < 4; ++i) {
-        Corvik::Storage::Model::ScoreModel s;
-        s.Username = names[i];
-        s.Score = 990000 - i * 70000;
-        s.Grade = grades[i];
-        rows.push_back(RankListItemData::Create(i + 1, s));
-    }
-    Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Ranking");
-    RankingScreenView::Build(*canvas, "First Light — Sprinkle", rows);
-    const PixelImage image = Render(3);
+    RankingViewTests::InstallContent();
+    RankingViewTests::ScoreFolder scores;
+    scores.AddPlays(RankingViewTests::Chart, 12);
+    auto mods = RankingViewTests::Play(RankingViewTests::Chart, "Aster", 1004000);
+    mods.Modifiers = "Mirror,Nightmare,KeyboardMode,Invisible";
+    Storage::VexStore::DataStore().AddScore(mods);
+
+    Ranking::RankingView* view = Ranking::RankingView::PrepareReusableInstance();
+    view->Show(RankingViewTests::Chart, nullptr);
+    for (int i = 0; i < 120 && (view->Switching() || !view->Screen->GetGameObject()->ActiveSelf()); ++i) Render(1);
+    Render(40); // the board's slide-in
+    const PixelImage image = Render(2);
+    ASSERT_EQ(image.width, 960);
     image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "ranking-screen.png");
-    EXPECT_GT(Drawn(image, 140, 90, 820, 122), 300) << "first row";
-    EXPECT_LT(Drawn(image, 140, 420, 820, 450), 50) << "no fifth row";
+    EXPECT_EQ(view->First().UserName(), "Aster");
+    EXPECT_GT(Drawn(image, 500, 70, 940, 110), 300) << "first place";
+    EXPECT_GT(Drawn(image, 500, 300, 940, 340), 300) << "a list row";
+    EXPECT_GT(Drawn(image, 60, 300, 460, 330), 200) << "detail score";
+    EXPECT_GT(Drawn(image, 40, 440, 200, 480), 100) << "modifier icons";
+}
+
+TEST_F(ScreenPicture, SaveChooserWithBothSaves) {
+    Quenta::UIManager::Reset();
+    Ranking::PlayerFileChoiceUI::RegisterTemplate();
+    Quenta::UIManager::Setup({Quenta::UI::FromResources(Ranking::PlayerFileChoiceUI::TemplatePath)});
+    Ranking::PlayerFileChoiceParameter p;
+    p.LocalDescription = {3, 12, 20, 7, 2, 1, 0, 1, 4, 9, 40, "2026-12-27T21:14:05+01:00", "", "", 11.2};
+    p.RemoteDescription = {1, 8, 25, 9, 3, 0, 0, 0, 2, 6, 38, "2026-12-20T10:02:41+01:00", "", "", 10.7};
+    p.LocalReality = 11.2345;
+    p.RemoteReality = -1;
+    Ranking::PlayerFileChoiceUI::Open(p, [](Ranking::PlayerFileChoice) {});
+    Render(60);
+    Engine::FindObjectsOfType<Ranking::PlayerFileChoiceUI>(false).at(0)->SwitchToLocal();
+    const PixelImage image = Render(30);
+    image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "save-chooser.png");
+    EXPECT_GT(Drawn(image, 130, 150, 400, 200), 200) << "the local card's text";
+    EXPECT_GT(Drawn(image, 560, 150, 830, 200), 200) << "the remote card's text";
+    Quenta::UIManager::Reset();
 }
 
 } // namespace

@@ -1,0 +1,100 @@
+// Integration::Cirrova models: JSON reading and writing. Missing or null members keep their
+// defaults, so an answer with fewer fields still reads.
+#include "src/Integration/CirrovaModels.h"
+
+namespace Integration {
+
+namespace {
+
+template <typename T> void Take(const nlohmann::json& json, const char* name, T& into) {
+    const auto found = json.find(name);
+    if (found != json.end() && !found->is_null()) found->get_to(into);
+}
+void Take(const nlohmann::json& json, const char* name, std::optional<std::string>& into) {
+    const auto found = json.find(name);
+    if (found != json.end() && !found->is_null()) into = found->get<std::string>();
+}
+
+// The fields an online score and an upload share, with their JSON names.
+template <typename J, typename S> void ScoreFields(J&& visit, S& s) {
+    visit("chart_id", s.ChartId);
+    visit("chart_hash", s.ChartHash);
+    visit("chart_env", s.ChartEnv);
+    visit("game_version", s.GameVersion);
+    visit("modifiers", s.Modifiers);
+    visit("grade", s.Grade);
+    visit("score", s.Score);
+    visit("score_accuracy", s.ScoreAccuracy);
+    visit("score_exact_count", s.ScoreExactCount);
+    visit("score_perfect_count", s.ScorePerfectCount);
+    visit("score_great_count", s.ScoreGreatCount);
+    visit("score_good_count", s.ScoreGoodCount);
+    visit("score_bad_count", s.ScoreBadCount);
+    visit("score_miss_count", s.ScoreMissCount);
+    visit("score_fracture_exact_count", s.ScoreFractureExactCount);
+    visit("score_fracture_miss_count", s.ScoreFractureMissCount);
+    visit("played_at", s.PlayedAt);
+    visit("extra_info", s.ExtraInfo);
+}
+
+} // namespace
+
+void from_json(const nlohmann::json& json, ScoreResponseModel& s) {
+    auto read = [&](const char* name, auto& field) { Take(json, name, field); };
+    ScoreFields(read, s);
+    Take(json, "score_id", s.ScoreId);
+    Take(json, "user_id", s.UserID);
+    Take(json, "nickname", s.Nickname);
+    Take(json, "username", s.Username);
+    Take(json, "replay_id", s.ReplayId);
+}
+
+void to_json(nlohmann::json& json, const ScoreResponseModel& s) {
+    json = nlohmann::json::object();
+    auto write = [&](const char* name, const auto& field) { json[name] = field; };
+    ScoreFields(write, s);
+    json["score_id"] = s.ScoreId;
+    json["user_id"] = s.UserID;
+    json["nickname"] = s.Nickname;
+    json["username"] = s.Username;
+    if (s.ReplayId) json["replay_id"] = *s.ReplayId;
+}
+
+void from_json(const nlohmann::json& json, LeaderBoardInfoResp& value) {
+    Take(json, "data", value.Data);
+    const auto me = json.find("me");
+    if (me != json.end() && me->is_object()) {
+        LeaderBoardInfoRespMe mine;
+        Take(*me, "score", mine.Score);
+        Take(*me, "ranking", mine.Ranking);
+        value.Me = mine;
+    }
+}
+
+void to_json(nlohmann::json& json, const UploadScoreRequest& s) {
+    json = nlohmann::json::object();
+    auto write = [&](const char* name, const auto& field) { json[name] = field; };
+    ScoreFields(write, s);
+    json["replay"] = s.Replay;
+    json["device_info_hash"] = s.DeviceInfoHash;
+}
+
+void from_json(const nlohmann::json& json, UploadScoreRequest& s) {
+    auto read = [&](const char* name, auto& field) { Take(json, name, field); };
+    ScoreFields(read, s);
+    Take(json, "replay", s.Replay);
+    Take(json, "device_info_hash", s.DeviceInfoHash);
+}
+
+void from_json(const nlohmann::json& json, UploadScoreResponse& value) { Take(json, "id", value.Id); }
+
+void from_json(const nlohmann::json& json, ReplayInfoResponse& value) { Take(json, "file_url", value.FileUrl); }
+
+void from_json(const nlohmann::json& json, UserResponse& value) {
+    Take(json, "uid", value.Uid);
+    Take(json, "zone", value.Zone);
+    Take(json, "nickname", value.Nickname);
+    Take(json, "username", value.Username);
+}
+
+} // namespace Integration

@@ -1,0 +1,102 @@
+// Integration::Cirrova models: the requests and answers of the score, leaderboard and replay
+// endpoints of the online service, with their JSON names.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Integration {
+
+// One online score record (the service's rows of a leaderboard, or one shared score).
+struct ScoreResponseModel {
+    std::string ChartId;
+    std::string ChartHash;
+    std::string ChartEnv;
+    std::string GameVersion;
+    std::vector<std::string> Modifiers;
+    std::string Grade;
+    std::int32_t Score = 0;
+    double ScoreAccuracy = 0;
+    std::int32_t ScoreExactCount = 0;
+    std::int32_t ScorePerfectCount = 0;
+    std::int32_t ScoreGreatCount = 0;
+    std::int32_t ScoreGoodCount = 0;
+    std::int32_t ScoreBadCount = 0;
+    std::int32_t ScoreMissCount = 0;
+    std::int32_t ScoreFractureExactCount = 0;
+    std::int32_t ScoreFractureMissCount = 0;
+    std::string PlayedAt; // ISO 8601 with its offset, as the service sends it
+    std::string ExtraInfo;
+    std::string ScoreId;
+    std::string UserID;
+    std::string Nickname;
+    std::string Username;
+    std::optional<std::string> ReplayId;
+};
+
+struct LeaderBoardInfoRespMe {
+    ScoreResponseModel Score;
+    std::int32_t Ranking = 0;
+};
+
+struct LeaderBoardInfoResp {
+    std::vector<ScoreResponseModel> Data;
+    std::optional<LeaderBoardInfoRespMe> Me;
+    // Me is present and its Ranking is above 0.
+    bool IsMyselfEntryExist() const { return Me && Me->Ranking > 0; }
+};
+
+struct UploadScoreRequest {
+    std::string ChartId;
+    std::string ChartHash;
+    std::string ChartEnv;
+    std::string GameVersion;
+    std::vector<std::string> Modifiers;
+    std::string Grade;
+    std::int32_t Score = 0;
+    double ScoreAccuracy = 0;
+    std::int32_t ScoreExactCount = 0;
+    std::int32_t ScorePerfectCount = 0;
+    std::int32_t ScoreGreatCount = 0;
+    std::int32_t ScoreGoodCount = 0;
+    std::int32_t ScoreBadCount = 0;
+    std::int32_t ScoreMissCount = 0;
+    std::int32_t ScoreFractureExactCount = 0;
+    std::int32_t ScoreFractureMissCount = 0;
+    std::string PlayedAt;
+    std::string ExtraInfo;
+    std::string Replay; // the replay file, Base64
+    std::string DeviceInfoHash;
+};
+
+struct UploadScoreResponse {
+    std::string Id; // the online score id
+};
+
+// The signed-in account.
+struct UserResponse {
+    std::string Uid;
+    std::string Zone;
+    std::string Nickname;
+    std::string Username;
+};
+
+// Names the replay file of an online score.
+struct ReplayInfoResponse {
+    std::string FileUrl;
+};
+
+void from_json(const nlohmann::json& json, ScoreResponseModel& value);
+void to_json(nlohmann::json& json, const ScoreResponseModel& value);
+void from_json(const nlohmann::json& json, LeaderBoardInfoResp& value);
+void to_json(nlohmann::json& json, const UploadScoreRequest& value);
+void from_json(const nlohmann::json& json, UploadScoreRequest& value);
+void from_json(const nlohmann::json& json, UploadScoreResponse& value);
+void from_json(const nlohmann::json& json, ReplayInfoResponse& value);
+void from_json(const nlohmann::json& json, UserResponse& value);
+
+} // namespace Integration
