@@ -25,6 +25,7 @@
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/MainScene/MainSceneUIController.h"
+#include "src/MainScene/MenuExtras.h"
 #include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/Play/PlayScene.h"
 #include "src/Play/ResultHandOver.h"
@@ -84,6 +85,7 @@ void RegisterMainScene() {
         auto* controller = root->AddComponent<MainScene::MainSceneUIController>();
         controller->CanvasObject = root;
         controller->Panel = image;
+        MainScene::AddMenuExtras(*controller);
     });
 }
 

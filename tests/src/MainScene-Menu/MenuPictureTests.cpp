@@ -1,0 +1,101 @@
+// The main menu in the rain drawn through OpenGL at 960 × 540 once its zoom-in from black is over,
+// saved as a PNG: the night picture, streaks of rain over it, the title and the garden button.
+// Skipped when no OpenGL context can be made.
+#include "src/GraphicComponents/RainController.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/Storage/VexStore.h"
+#include "src/Translation/LanguageManager.h"
+#include "tests/src/MainScene-Menu/MenuBuild.h"
+#include "tests/support/GlSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Templates.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Screenshot.h"
+#include "engine/tasks/TaskScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::PixelImage;
+
+class MenuPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::SdlDriverOptions options;
+        options.Width = 960;
+        options.Height = 540;
+        options.Resizable = false;
+        std::string reason;
+        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
+        if (!driver)
+            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
+        started_ = true;
+        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
+        Engine::Clock::SetVirtual(0);
+        Engine::TaskScheduler::Install();
+        fs::create_directories(folder_.Path() / "private");
+        fs::create_directories(folder_.Path() / "data");
+        Engine::PlayerPrefs::SetPathForTesting(folder_.Path() / "prefs.json");
+        Storage::VexStore::SetFoldersForTesting({folder_ / "private", folder_ / "data"});
+        PlayerFile::PlayerFile::ResetForTesting();
+        PlayerFile::PlayerFile::Initialize();
+        Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
+    }
+    void TearDown() override {
+        if (!started_)
+            return;
+        Translation::LanguageManager::Instance().ResetForTesting();
+        Engine::Application::Shutdown();
+        Engine::Templates::Clear();
+        PlayerFile::PlayerFile::ResetForTesting();
+        Storage::VexStore::Dispose();
+        Engine::PlayerPrefs::SetPathForTesting({});
+    }
+    static PixelImage RenderFrames(int frames) {
+        PixelImage captured;
+        for (int i = 0; i < frames; ++i) {
+            if (i == frames - 1)
+                Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
+            Engine::Application::Step();
+        }
+        return captured;
+    }
+    bool started_ = false;
+    TestSupport::TempFolder folder_{"menu-picture"};
+};
+
+// Pixels of a column band clearly brighter than the same pixels of the picture without rain.
+int Brighter(const PixelImage& wet, const PixelImage& dry, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto a = wet.At(x, y), b = dry.At(x, y);
+            n += (a.r + a.g + a.b) > (b.r + b.g + b.b) + 30 ? 1 : 0;
+        }
+    return n;
+}
+
+TEST_F(MenuPicture, MenuInTheRain) {
+    auto* menu = MenuTest::BuildMenu();
+    // 1 s at 60 frames a second: the 0.5 s zoom-in from black is over.
+    const PixelImage wet = RenderFrames(60);
+    ASSERT_GT(wet.width, 0);
+    wet.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "menu-rain.png");
+    EXPECT_FALSE(TestSupport::Near(wet.At(20, 20), {0, 0, 0, 255}, 10)) << "the picture, not black";
+    // The same frame without rain: the streaks are what brightens the picture.
+    menu->Rain->SetRainIntensity(0);
+    const PixelImage dry = RenderFrames(2);
+    dry.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "menu-dry.png");
+    EXPECT_GT(Brighter(wet, dry, 0, 960, 0, 540), 2000) << "streaks of rain over the whole picture";
+    EXPECT_GT(Brighter(wet, dry, 0, 480, 0, 270), 300) << "in every quarter";
+    EXPECT_GT(Brighter(wet, dry, 480, 960, 270, 540), 300);
+}
+
+} // namespace
