@@ -6,15 +6,10 @@
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageManager.h"
 #include "tests/src/MainScene-Menu/MenuBuild.h"
-#include "tests/support/GlSupport.h"
+#include "tests/support/PictureTest.h"
 #include "tests/support/TestSupport.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Templates.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/render/Screenshot.h"
-#include "engine/tasks/TaskScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using Engine::PixelImage;
 
-class MenuPicture : public ::testing::Test {
+class MenuPicture : public TestSupport::PictureTest {
 protected:
     void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = 960;
-        options.Height = 540;
-        options.Resizable = false;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver)
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        Engine::Clock::SetVirtual(0);
-        Engine::TaskScheduler::Install();
+        PictureTest::SetUp();
+        if (!Started())
+            return;
         fs::create_directories(folder_.Path() / "private");
         fs::create_directories(folder_.Path() / "data");
         Engine::PlayerPrefs::SetPathForTesting(folder_.Path() / "prefs.json");
@@ -49,25 +35,14 @@ protected:
         Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
     }
     void TearDown() override {
-        if (!started_)
+        if (!Started())
             return;
         Translation::LanguageManager::Instance().ResetForTesting();
-        Engine::Application::Shutdown();
-        Engine::Templates::Clear();
+        PictureTest::TearDown();
         PlayerFile::PlayerFile::ResetForTesting();
         Storage::VexStore::Dispose();
         Engine::PlayerPrefs::SetPathForTesting({});
     }
-    static PixelImage RenderFrames(int frames) {
-        PixelImage captured;
-        for (int i = 0; i < frames; ++i) {
-            if (i == frames - 1)
-                Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
-            Engine::Application::Step();
-        }
-        return captured;
-    }
-    bool started_ = false;
     TestSupport::TempFolder folder_{"menu-picture"};
 };
 
@@ -85,14 +60,14 @@ int Brighter(const PixelImage& wet, const PixelImage& dry, int x0, int x1, int y
 TEST_F(MenuPicture, MenuInTheRain) {
     auto* menu = MenuTest::BuildMenu();
     // 1 s at 60 frames a second: the 0.5 s zoom-in from black is over.
-    const PixelImage wet = RenderFrames(60);
+    const PixelImage wet = Render(60);
     ASSERT_GT(wet.width, 0);
-    wet.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "menu-rain.png");
+    SavePng(wet, "menu-rain.png");
     EXPECT_FALSE(TestSupport::Near(wet.At(20, 20), {0, 0, 0, 255}, 10)) << "the picture, not black";
     // The same frame without rain: the streaks are what brightens the picture.
     menu->Rain->SetRainIntensity(0);
-    const PixelImage dry = RenderFrames(2);
-    dry.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "menu-dry.png");
+    const PixelImage dry = Render(2);
+    SavePng(dry, "menu-dry.png");
     EXPECT_GT(Brighter(wet, dry, 0, 960, 0, 540), 2000) << "streaks of rain over the whole picture";
     EXPECT_GT(Brighter(wet, dry, 0, 480, 0, 270), 300) << "in every quarter";
     EXPECT_GT(Brighter(wet, dry, 480, 960, 270, 540), 300);
