@@ -1,6 +1,7 @@
 // The fixture of the tests that draw a picture: a hidden OpenGL window of a fixed size, the engine
 // on a virtual clock from 0 with the task scheduler, frames rendered with a capture of the last,
-// PNGs saved into the test output folder. Skips the test where no OpenGL context can be made.
+// PNGs saved into the test output folder, pixels read and counted as the PNG shows them. Skips the
+// test where no OpenGL context can be made.
 #pragma once
 
 #include "tests/support/GlSupport.h"
@@ -53,7 +54,8 @@ protected:
         Engine::PixelImage captured;
         for (int i = 0; i < frames; ++i) {
             if (i == frames - 1)
-                Engine::Screenshot::RequestWindowCapture([&](const Engine::PixelImage& image) { captured = image; });
+                Engine::Screenshot::RequestWindowCapture(
+                    [&](const Engine::PixelImage& image) { captured = image; });
             Engine::Application::Step();
         }
         return captured;
@@ -73,6 +75,16 @@ private:
 // rows run from the bottom).
 inline Engine::Color32 AtFromTop(const Engine::PixelImage& image, int x, int yFromTop) {
     return image.At(x, image.height - 1 - yFromTop);
+}
+
+// The pixels of the rectangle [x0, x1) × [y0, y1), counted from the top-left corner, that match.
+template <typename Match>
+int CountPixels(const Engine::PixelImage& image, int x0, int y0, int x1, int y1, Match match) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += match(AtFromTop(image, x, y)) ? 1 : 0;
+    return n;
 }
 
 } // namespace TestSupport

@@ -61,14 +61,8 @@ protected:
     }
     // Counts pixels brighter than a threshold (text) in a rectangle given from the picture's top-left.
     static int Bright(const PixelImage& image, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const auto c = TestSupport::AtFromTop(image, x, y);
-                n += c.r > 170 && c.g > 170 && c.b > 170 ? 1 : 0;
-            }
-        }
-        return n;
+        return TestSupport::CountPixels(image, x0, y0, x1, y1,
+                                        [](Engine::Color32 c) { return c.r > 170 && c.g > 170 && c.b > 170; });
     }
 
     TestSupport::TempFolder folder_{"orvane-settings-picture"};

@@ -72,11 +72,7 @@ Color32 At(const PixelImage& image, int x, int yFromTop) {
 
 int Count(const PixelImage& image, int x0, int y0, int x1, int y1,
           const std::function<bool(Color32)>& match) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += match(At(image, x, y)) ? 1 : 0;
-    return n;
+    return TestSupport::CountPixels(image, x0, y0, x1, y1, match);
 }
 
 bool White(Color32 c) {
