@@ -66,7 +66,8 @@ void BuildBackdrop(MainSceneUIController& menu) {
 
 void AddGardenButton(MainSceneUIController& menu) {
     Engine::Transform* parent = menu.CanvasObject->GetTransform();
-    Engine::Button* button = Engine::UIFactory::CreateButton(parent, Translation::Lang::Get("mainmenu.garden"));
+    Engine::Button* button =
+        Engine::UIFactory::CreateButton(parent, Translation::Lang::Get("mainmenu.garden"));
     auto* rect = button->GetGameObject()->GetRectTransform();
     rect->SetAnchorMin({1, 0});
     rect->SetAnchorMax({1, 0});

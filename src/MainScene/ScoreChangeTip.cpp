@@ -17,8 +17,9 @@ void ScoreChangeTip::Start() {
     Save::SetMark(Mark, true);
     UI::PopupSequence::Enqueue([] {
         using Translation::Lang;
-        UI::MessageBox::Show(Lang::Get(Translation::LangKeys::GENERAL_TIP), Lang::Get("score.break.change.tip"),
-                             [] { UI::PopupSequence::PopupNext(); }, std::string(Translation::LangKeys::GENERAL_CONFIRM));
+        UI::MessageBox::Show(
+            Lang::Get(Translation::LangKeys::GENERAL_TIP), Lang::Get("score.break.change.tip"),
+            [] { UI::PopupSequence::PopupNext(); }, std::string(Translation::LangKeys::GENERAL_CONFIRM));
     });
 }
 

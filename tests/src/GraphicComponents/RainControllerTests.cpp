@@ -19,7 +19,8 @@ protected:
     // A 1000 × 500 rain under a canvas.
     RainController* Make(float intensity) {
         Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("RainCanvas");
-        Engine::GameObject* go = Engine::GameObject::CreateUI("Rain", canvas->GetGameObject()->GetTransform());
+        Engine::GameObject* go =
+            Engine::GameObject::CreateUI("Rain", canvas->GetGameObject()->GetTransform());
         go->GetRectTransform()->SetSizeDelta({1000, 500});
         auto* rain = go->AddComponent<RainController>();
         rain->SetRainIntensity(intensity);
@@ -40,7 +41,8 @@ TEST_F(Rain, DropsFollowTheIntensity) {
         Frames(1);
         EXPECT_EQ(static_cast<int>(rain->Drops().size()), c.drops);
         rain->Rebuild();
-        const int vertices = rain->GetMesh().empty() ? 0 : static_cast<int>(rain->GetMesh()[0].vertices.size());
+        const int vertices =
+            rain->GetMesh().empty() ? 0 : static_cast<int>(rain->GetMesh()[0].vertices.size());
         EXPECT_EQ(vertices, 4 * c.drops) << "one streak per drop";
     }
     EXPECT_FALSE(rain->RaycastTarget()) << "the rain never takes a press";

@@ -13,8 +13,8 @@
 #include "src/Translation/LanguageManager.h"
 #include "src/UI/MessageBox.h"
 #include "src/UI/Popup/PopupSequence.h"
-#include "tests/src/Quenta/QuentaFixture.h"
 #include "tests/src/MainScene-Menu/MenuBuild.h"
+#include "tests/src/Quenta/QuentaFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include "engine/core/GameObject.h"
@@ -145,7 +145,8 @@ TEST_F(Menu, ScoreChangeNoticeOncePerSaveAndOnlyWithOlderRecords) {
 
 TEST_F(Menu, ScoreChangeNoticeWaitsForTheOpenPopup) {
     StoreSave(true);
-    UI::PopupSequence::Enqueue([] { UI::MessageBox::Show("Earlier", "popup", [] { UI::PopupSequence::PopupNext(); }); });
+    UI::PopupSequence::Enqueue(
+        [] { UI::MessageBox::Show("Earlier", "popup", [] { UI::PopupSequence::PopupNext(); }); });
     BuildMenu();
     Frames(1);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -184,7 +185,9 @@ public:
     void StartSessionDaemon() override {}
     Engine::Task<Integration::GardenItemList> GetGardenItemList() override { co_return {}; }
     Engine::Task<Integration::GardenItemList> GetGardenPlantList() override { co_return {}; }
-    Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken) override { co_return {}; }
+    Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken) override {
+        co_return {};
+    }
 };
 
 TEST_F(Menu, GardenSignedInSwitchesBehindTheBlackLoading) {
