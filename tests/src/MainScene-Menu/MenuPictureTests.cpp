@@ -5,11 +5,13 @@
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageManager.h"
+#include "src/UI/TextHooks.h"
 #include "tests/src/MainScene-Menu/MenuBuild.h"
 #include "tests/support/PictureTest.h"
 #include "tests/support/TestSupport.h"
 
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +35,13 @@ protected:
         PlayerFile::PlayerFile::ResetForTesting();
         PlayerFile::PlayerFile::Initialize();
         Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
+        // As the game's start-up does: the shared dialogs' button keys through the translation.
+        UI::TextHooks::SetTextProvider([](std::string_view key) { return Translation::Lang::Get(key); });
     }
     void TearDown() override {
         if (!Started())
             return;
+        UI::TextHooks::SetTextProvider({});
         Translation::LanguageManager::Instance().ResetForTesting();
         PictureTest::TearDown();
         PlayerFile::PlayerFile::ResetForTesting();
@@ -69,8 +74,30 @@ TEST_F(MenuPicture, MenuInTheRain) {
     const PixelImage dry = Render(2);
     SavePng(dry, "menu-dry.png");
     EXPECT_GT(Brighter(wet, dry, 0, 960, 0, 540), 2000) << "streaks of rain over the whole picture";
-    EXPECT_GT(Brighter(wet, dry, 0, 480, 0, 270), 300) << "in every quarter";
-    EXPECT_GT(Brighter(wet, dry, 480, 960, 270, 540), 300);
+    for (int qx = 0; qx < 2; ++qx)
+        for (int qy = 0; qy < 2; ++qy)
+            EXPECT_GT(Brighter(wet, dry, qx * 480, qx * 480 + 480, qy * 270, qy * 270 + 270), 300)
+                << "rain in the quarter " << qx << "," << qy;
+}
+
+TEST_F(MenuPicture, GardenWithoutSignInShowsTheTipOverTheMenu) {
+    auto* menu = MenuTest::BuildMenu();
+    Render(60);
+    Engine::Button* garden = nullptr;
+    for (auto* button : menu->CanvasObject->GetComponentsInChildren<Engine::Button>())
+        garden = button;
+    ASSERT_NE(garden, nullptr);
+    const PixelImage before = Render(1);
+    garden->Click();
+    const PixelImage tip = Render(90);
+    SavePng(tip, "menu-garden-sign-in-tip.png");
+    // The menu dimmed behind the box, the box's text bright in the middle.
+    const auto corner = before.At(20, 20), dimmed = tip.At(20, 20);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, corner.r + corner.g + corner.b);
+    EXPECT_GT(TestSupport::CountPixels(tip, 240, 120, 720, 420,
+                                       [](Engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }),
+              300)
+        << "the tip's title and text";
 }
 
 } // namespace
