@@ -88,7 +88,9 @@ void AddMenuExtras(MainSceneUIController& menu) {
     if (!menu.BackgroundCanvas)
         BuildBackdrop(menu);
     AddGardenButton(menu);
-    menu.CanvasObject->AddComponent<ScoreChangeTip>();
+    // On an object of its own: the menu's canvas is inactive from the start for a player back
+    // from a play, and the notice must not wait until the menu shows again.
+    Engine::GameObject::Create("ScoreChangeTip")->AddComponent<ScoreChangeTip>();
 }
 
 void MainSceneUIController::OpenGarden() {

@@ -104,17 +104,20 @@ TEST_F(Menu, ScoreChangeNoticeOncePerSaveAndOnlyWithOlderRecords) {
         bool v2Record;
         bool markedBefore;
         bool shown;
+        bool backToTheSongList = false;
     };
     const Case cases[] = {
         {"older records, not yet told", true, false, true},
         {"older records, told before", true, true, false},
         {"no older records", false, false, false},
+        {"older records, back from a play to the song list", true, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StoreSave(c.v2Record);
         if (c.markedBefore)
             Save::SetMark(MainScene::ScoreChangeTip::Mark, true);
+        MainSceneUIController::IsInSongList = c.backToTheSongList;
         auto* menu = BuildMenu();
         Frames(1);
         const auto boxes = Boxes();
@@ -132,13 +135,17 @@ TEST_F(Menu, ScoreChangeNoticeOncePerSaveAndOnlyWithOlderRecords) {
             Save::ResetForTesting();
             Save::Initialize();
             Engine::Object::Destroy(menu->CanvasObject);
+            for (auto* tip : Engine::FindObjectsOfType<MainScene::ScoreChangeTip>(true))
+                Engine::Object::Destroy(tip->GetGameObject());
             Frames(1);
             BuildMenu();
             Frames(1);
             EXPECT_TRUE(Boxes().empty()) << "told once per save";
         }
-        for (auto* root : Engine::FindObjectsOfType<Engine::Canvas>())
+        for (auto* root : Engine::FindObjectsOfType<Engine::Canvas>(true))
             Engine::Object::Destroy(root->GetGameObject());
+        for (auto* tip : Engine::FindObjectsOfType<MainScene::ScoreChangeTip>(true))
+            Engine::Object::Destroy(tip->GetGameObject());
         Frames(1);
     }
 }
