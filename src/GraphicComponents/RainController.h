@@ -1,9 +1,11 @@
 // GraphicComponents::RainController: rain falling over its rectangle in a canvas — slanted streaks
-// at three depths whose number follows an intensity from 0 (dry) to 1 (a downpour).
+// at three depths whose number follows an intensity from 0 (dry) to 1 (a downpour); its tweenable
+// intensity member.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
+#include "src/Tweska/CodeGen/MemberInfo.h"
 
 #include <cstdint>
 #include <random>
@@ -65,5 +67,12 @@ private:
     float wind_ = 0.15f;
     bool refresh_ = true;
 };
+
+// The rain's members for tweens (Tweska::DSL).
+namespace Members {
+struct RainController {
+    static constexpr auto RainIntensity = TWESKA_PROPERTY(GraphicComponents::RainController, RainIntensity);
+};
+} // namespace Members
 
 } // namespace GraphicComponents

@@ -1,6 +1,8 @@
 // The rain: drops by intensity (clamped), their fall and return above the top edge, one fading
-// streak each in the mesh, and a standstill while the object is inactive.
+// streak each in the mesh, a standstill while the object is inactive, and a tween of the intensity.
 #include "src/GraphicComponents/RainController.h"
+#include "src/Tweska/Core/VexInstantAnimatorExtension.h"
+#include "src/Tweska/DSL/DSL.h"
 #include "tests/src/Quenta/QuentaFixture.h"
 
 #include "engine/core/GameObject.h"
@@ -85,6 +87,18 @@ TEST_F(Rain, StandsStillWhileInactive) {
     ASSERT_EQ(rain->Drops().size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(rain->Drops()[i].Head.y, before[i].Head.y);
+}
+
+TEST_F(Rain, ATweenDrivesTheIntensity) {
+    RainController* rain = Make(0);
+    namespace DSL = Tweska::DSL;
+    (1.0f / DSL::VLinear(rain, GraphicComponents::Members::RainController::RainIntensity, 0.0f, 1.0f))
+        .Play({}, true);
+    Frames(4); // 0.5 s of 1 s
+    EXPECT_NEAR(rain->RainIntensity(), 0.5f, 0.01f);
+    Frames(5);
+    EXPECT_FLOAT_EQ(rain->RainIntensity(), 1);
+    EXPECT_EQ(static_cast<int>(rain->Drops().size()), RainController::MaxDrops);
 }
 
 } // namespace
