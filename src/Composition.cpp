@@ -25,6 +25,7 @@
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/MainScene/MainSceneUIController.h"
+#include "src/MainScene/MenuExtras.h"
 #include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/Play/PlayScene.h"
 #include "src/Play/PlayLoadScreen.h"
@@ -95,6 +96,7 @@ void RegisterMainScene() {
         auto* controller = root->AddComponent<MainScene::MainSceneUIController>();
         controller->CanvasObject = root;
         controller->Panel = image;
+        MainScene::AddMenuExtras(*controller);
         Engine::Button* play = Engine::UIFactory::CreateButton(root->GetTransform(), Translation::Lang::Get("MainMenu.Play"));
         play->GetGameObject()->SetName(MainMenuPlayButton);
         auto* rect = play->GetGameObject()->GetRectTransform();

@@ -9,6 +9,7 @@
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -104,6 +105,9 @@ struct Cirrova {
     // Initialised, reaching a service, not ErrorOnInit and the version not out of date.
     static bool Enabled();
     static bool IsEnableAndLogin() { return Enabled() && Client().IsLogin(); }
+    // The same; when it is false and showTipPopup is set, first shows the message box
+    // "nouns.general.info" / "web.need.login.tip", whose closing runs popupCallback.
+    static bool IsEnableAndLogin(bool showTipPopup, std::function<void()> popupCallback = {});
     // Set once the player chose to go on offline: Enabled is false for the rest of the run.
     static inline bool ErrorOnInit = false;
     // Back to the offline client, not initialised, ErrorOnInit clear.

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "src/GraphicComponents/RainController.h"
 #include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/Util/EaseUtils.h"
 
@@ -51,6 +52,8 @@ void MainSceneUIController::Show() {
     for (Engine::GameObject* go : {CanvasObject, BackgroundCanvas})
         if (go)
             go->SetActive(true);
+    if (Rain)
+        Rain->MarkIntensityForRefresh();
     transition_ = Transition::Show;
     elapsed_ = 0;
     Apply(1.5f, 1);

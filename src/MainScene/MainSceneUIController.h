@@ -14,6 +14,9 @@ class GameObject;
 class Transform;
 class Image;
 } // namespace Engine
+namespace GraphicComponents {
+class RainController;
+}
 
 namespace MainScene {
 
@@ -40,10 +43,13 @@ public:
     Engine::Transform* BgTrans = nullptr;
     Engine::Transform* FgTrans = nullptr;
     Engine::Image* Panel = nullptr;
+    GraphicComponents::RainController* Rain = nullptr;
 
     void PostOpenSongList(const std::optional<std::string>& targetChapter);
     void Show();
     void OpenSongList();
+    // Opens "Garden" when signed in to the cloud account; otherwise shows the sign-in tip only.
+    void OpenGarden();
     bool Exiting() const { return exiting_; }
 
 protected:

@@ -3,14 +3,11 @@
 // OpenGL context can be made.
 #include "src/General/ScreenFit/ScreenFit.h"
 
-#include "tests/support/GlSupport.h"
+#include "tests/support/PictureTest.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -20,42 +17,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
 constexpr int Width = 960, Height = 540;
 
-class TransferCapture : public ::testing::Test {
+class TransferCapture : public TestSupport::PictureTest {
 protected:
-    void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Resizable = false;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver)
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        Engine::Clock::SetVirtual(0);
-    }
-    void TearDown() override {
-        if (started_)
-            Engine::Application::Shutdown();
-    }
-    static Engine::PixelImage Render(int frames) {
-        Engine::PixelImage captured;
-        for (int i = 0; i < frames; ++i) {
-            if (i == frames - 1)
-                Engine::Screenshot::RequestWindowCapture(
-                    [&](const Engine::PixelImage& image) { captured = image; });
-            Engine::Application::Step();
-        }
-        return captured;
-    }
-    bool started_ = false;
+    TransferCapture() : PictureTest(Width, Height) {}
 };
 
 TEST_F(TransferCapture, TheNextScenesBackgroundShowsTheCapturedPicture) {
@@ -93,7 +61,7 @@ TEST_F(TransferCapture, TheNextScenesBackgroundShowsTheCapturedPicture) {
     holder->AddComponent<General::TransferSceneBackground>()->Background = background;
     holder->SetActive(true);
     const auto shown = Render(2);
-    shown.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "transfer-background.png");
+    SavePng(shown, "transfer-background.png");
     EXPECT_TRUE(TestSupport::Near(shown.At(480, 270), Engine::Color32{240, 210, 40, 255}, 8))
         << "the captured square";
     EXPECT_TRUE(TestSupport::Near(shown.At(40, 40), Engine::Color32::FromColor({0.1f, 0.5f, 0.2f, 1}), 8))

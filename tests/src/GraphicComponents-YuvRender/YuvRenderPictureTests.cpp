@@ -4,24 +4,17 @@
 #include "src/GraphicComponents/YuvRender/YuvRender.h"
 
 #include "YuvPictures.h"
-#include "tests/support/GlSupport.h"
+#include "tests/support/PictureTest.h"
 
 #include "engine/content/Assets.h"
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/core/Templates.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
-#include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIFactory.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -31,37 +24,9 @@ using Engine::PixelImage;
 constexpr int Width = 960, Height = 540;
 const Engine::Color Sky{0.2f, 0.3f, 0.35f, 1};
 
-class YuvPicture : public ::testing::Test {
+class YuvPicture : public TestSupport::PictureTest {
 protected:
-    void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Resizable = false;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver)
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        Engine::Clock::SetVirtual(0);
-        Engine::TaskScheduler::Install();
-    }
-    void TearDown() override {
-        if (!started_)
-            return;
-        Engine::Application::Shutdown();
-        Engine::Templates::Clear();
-    }
-    static PixelImage Render(int frames) {
-        PixelImage captured;
-        for (int i = 0; i < frames; ++i) {
-            if (i == frames - 1)
-                Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
-            Engine::Application::Step();
-        }
-        return captured;
-    }
+    YuvPicture() : PictureTest(Width, Height) {}
     // A picture's image, size canvas units, centred at x on the canvas.
     static GraphicComponents::YuvRender_Image* Show(Engine::Canvas* canvas, const std::string& name,
                                                     const std::vector<std::uint8_t>& bytes, float x,
@@ -76,7 +41,6 @@ protected:
         go->SetActive(true);
         return yuv;
     }
-    bool started_ = false;
 };
 
 // Compares the screen at the centre of every block of a picture drawn centred at canvas x with the
@@ -114,7 +78,7 @@ TEST_F(YuvPicture, PlanesDrawnByTheBT709ShadersMatchTheRgbDecode) {
 
     const PixelImage screen = Render(3);
     ASSERT_EQ(screen.width, Width);
-    screen.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "yuv-pictures.png");
+    SavePng(screen, "yuv-pictures.png");
     ExpectBlocksMatch(screen, Tools::Veximg::Unpack(full), -440, size, false);
     ExpectBlocksMatch(screen, Tools::Veximg::Unpack(limited), 440, size, true);
     // Between the pictures, the sky.

@@ -13,9 +13,7 @@
 #include "src/Settings/Pages/SettingsPages.h"
 #include "src/Settings/Views/OffsetSettingView.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
-#include "tests/support/GlSupport.h"
-
-#include <filesystem>
+#include "tests/support/PictureTest.h"
 
 namespace {
 
@@ -25,23 +23,14 @@ using Engine::PixelImage;
 
 constexpr int Width = 1280, Height = 720;
 
-class SettingsPicture : public ::testing::Test {
+class SettingsPicture : public TestSupport::PictureTest {
 protected:
+    SettingsPicture() : PictureTest(Width, Height) {}
     void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Resizable = false;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver) {
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
-        }
-        started_ = true;
         Engine::Log::SetStderrEnabled(false);
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        Engine::Clock::SetVirtual(0);
-        Engine::TaskScheduler::Install();
+        PictureTest::SetUp();
+        if (!Started())
+            return;
         VexCfg::ResetForTesting(path_);
         if (!Translation::LanguageManager::Instance().Initialized()) {
             Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
@@ -51,25 +40,11 @@ protected:
         Audio::DeviceSettings::AudioConfigurationExtension::UpdateLastDevice(*device);
     }
     void TearDown() override {
-        if (!started_) {
+        if (!Started()) {
             return;
         }
-        Engine::Application::Shutdown();
-        Engine::Templates::Clear();
+        PictureTest::TearDown();
         VexCfg::ResetForTesting("");
-    }
-    static PixelImage Render(int frames) {
-        PixelImage captured;
-        for (int i = 0; i < frames; ++i) {
-            if (i == frames - 1) {
-                Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
-            }
-            Engine::Application::Step();
-        }
-        return captured;
-    }
-    static void Save(const PixelImage& image, const std::string& name) {
-        image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / name);
     }
     // Keys pressed one after another, each in a frame of its own.
     static void Keys(std::initializer_list<Engine::KeyCode> keys) {
@@ -86,17 +61,10 @@ protected:
     }
     // Counts pixels brighter than a threshold (text) in a rectangle given from the picture's top-left.
     static int Bright(const PixelImage& image, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const auto c = image.At(x, image.height - 1 - y);
-                n += c.r > 170 && c.g > 170 && c.b > 170 ? 1 : 0;
-            }
-        }
-        return n;
+        return TestSupport::CountPixels(image, x0, y0, x1, y1,
+                                        [](Engine::Color32 c) { return c.r > 170 && c.g > 170 && c.b > 170; });
     }
 
-    bool started_ = false;
     TestSupport::TempFolder folder_{"orvane-settings-picture"};
     std::string path_ = folder_ / "config.toml";
 };
@@ -133,7 +101,7 @@ TEST_F(SettingsPicture, ThePagesAsAPlayerSeesThem) {
         }
         const PixelImage picture = Render(4);
         ASSERT_EQ(picture.width, Width);
-        Save(picture, page.file);
+        SavePng(picture, page.file);
         EXPECT_EQ(b->lastPage->ID, page.id);
         EXPECT_GT(Bright(picture, 20, 10, 900, 60), 200) << page.id << ": the header text";
         EXPECT_GT(Bright(picture, 260, 100, 1260, 700), 1500) << page.id << ": the page's rows";
@@ -165,7 +133,7 @@ TEST_F(SettingsPicture, AKeyboardWalkTurnsVerticalSyncOffInTheFile) {
         Keys({Engine::KeyCode::DownArrow});
     }
     ASSERT_EQ(Selected(), vsync->Toggle->GetGameObject()) << "the walk reaches the toggle";
-    Save(Render(2), "settings-keyboard-walk.png");
+    SavePng(Render(2), "settings-keyboard-walk.png");
     Keys({Engine::KeyCode::Return});
     EXPECT_FALSE(vsync->Toggle->IsOn());
     VexCfg::Flush();

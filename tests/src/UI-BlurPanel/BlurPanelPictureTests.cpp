@@ -2,53 +2,14 @@
 // panel and not in later frames, and the panel shows the blurred picture. Skipped when no OpenGL
 // context can be made.
 #include "BlurPanelScene.h"
-#include "tests/support/GlSupport.h"
-
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/render/Screenshot.h"
-#include "engine/tasks/TaskScheduler.h"
+#include "tests/support/PictureTest.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-constexpr int Width = 960, Height = 540;
-
-class BlurPanelPicture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Resizable = false;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver)
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        Engine::Clock::SetVirtual(0);
-        Engine::TaskScheduler::Install();
-    }
-    void TearDown() override {
-        if (started_)
-            Engine::Application::Shutdown();
-    }
-    static Engine::PixelImage Render(int frames) {
-        Engine::PixelImage captured;
-        for (int i = 0; i < frames; ++i) {
-            if (i == frames - 1)
-                Engine::Screenshot::RequestWindowCapture(
-                    [&](const Engine::PixelImage& image) { captured = image; });
-            Engine::Application::Step();
-        }
-        return captured;
-    }
-    bool started_ = false;
-};
+// 960 × 540.
+class BlurPanelPicture : public TestSupport::PictureTest {};
 
 TEST_F(BlurPanelPicture, TheBackdropIsCapturedOncePerEnableAndThenFrozen) {
     auto* camera = BlurTesting::MakeCamera("Main Camera", true);
@@ -61,7 +22,7 @@ TEST_F(BlurPanelPicture, TheBackdropIsCapturedOncePerEnableAndThenFrozen) {
     const auto shown = Render(30);
     EXPECT_EQ(source->RenderCount(), before + 1)
         << "one render for the enable, none in the 29 frames after it";
-    shown.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "blurred-backdrop.png");
+    SavePng(shown, "blurred-backdrop.png");
 
     // The panel shows the frozen blur: red on its left, blue on its right, a mix at the seam;
     // outside it, the sharp picture and the scene's own background again.

@@ -7,17 +7,12 @@
 #include "src/UI/Popup/BubbleUI.h"
 #include "src/UI/Templates/UITemplates.h"
 #include "src/UI/TextHooks.h"
-#include "tests/support/GlSupport.h"
+#include "tests/support/PictureTest.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/core/Templates.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -25,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -36,41 +30,23 @@ using Engine::PixelImage;
 constexpr int Width = 960, Height = 540;
 const Engine::Color Sky{0.25f, 0.55f, 0.45f, 1};
 
-class DialogPicture : public ::testing::Test {
+class DialogPicture : public TestSupport::PictureTest {
 protected:
+    DialogPicture() : PictureTest(Width, Height) {}
     void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Resizable = false;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver)
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        Engine::Clock::SetVirtual(0);
-        Engine::TaskScheduler::Install();
+        PictureTest::SetUp();
+        if (!Started())
+            return;
         Quenta::UIManager::Reset();
         UI::RegisterUITemplates();
         Quenta::UIManager::Setup({Quenta::UI::FromResources("UI/BubbleUI"),
                                   Quenta::UI::FromResources(UI::DescriptionBox::TemplatePath)});
     }
     void TearDown() override {
-        if (!started_)
+        if (!Started())
             return;
         Quenta::UIManager::Reset();
-        Engine::Application::Shutdown();
-        Engine::Templates::Clear();
-    }
-    static PixelImage Render(int frames) {
-        PixelImage captured;
-        for (int i = 0; i < frames; ++i) {
-            if (i == frames - 1)
-                Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
-            Engine::Application::Step();
-        }
-        return captured;
+        PictureTest::TearDown();
     }
     // A scene: a green field with a band and a title, on its own canvas.
     static void BuildScene() {
@@ -88,21 +64,15 @@ protected:
         title->SetColor({0.1f, 0.1f, 0.12f, 1});
         title->SetAlignment(Engine::TextAnchor::MiddleCenter);
     }
-    bool started_ = false;
 };
 
-// The pixel at (x, y) counted from the picture's top-left corner, as the PNG shows it.
 Color32 At(const PixelImage& image, int x, int yFromTop) {
-    return image.At(x, image.height - 1 - yFromTop);
+    return TestSupport::AtFromTop(image, x, yFromTop);
 }
 
 int Count(const PixelImage& image, int x0, int y0, int x1, int y1,
           const std::function<bool(Color32)>& match) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += match(At(image, x, y)) ? 1 : 0;
-    return n;
+    return TestSupport::CountPixels(image, x0, y0, x1, y1, match);
 }
 
 bool White(Color32 c) {
@@ -119,7 +89,7 @@ TEST_F(DialogPicture, ABubbleAndThenAMessageBoxDrawOverTheScene) {
     UI::BubbleUI::Open("Saved to your library");
     const PixelImage bubble = Render(30);
     ASSERT_EQ(bubble.width, Width);
-    bubble.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "bubble.png");
+    SavePng(bubble, "bubble.png");
     // The field and the band of the scene, untouched around the bubble.
     EXPECT_TRUE(TestSupport::Near(At(bubble, 100, 300), Color32::FromColor(Sky)));
     EXPECT_TRUE(TestSupport::Near(At(bubble, 100, 80), Color32::FromColor({0.95f, 0.8f, 0.3f, 1})));
@@ -134,7 +104,7 @@ TEST_F(DialogPicture, ABubbleAndThenAMessageBoxDrawOverTheScene) {
                          "The chart pack \"Dawn\" has been installed. Open the song list to play its charts.",
                          {}, {}, {"General.Confirm", "General.Cancel"});
     const PixelImage box = Render(4);
-    box.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "message-box.png");
+    SavePng(box, "message-box.png");
     // The scene around the box, dimmed to 40 %.
     EXPECT_TRUE(TestSupport::Near(At(box, 100, 300),
                                   Color32::FromColor({Sky.r * 0.4f, Sky.g * 0.4f, Sky.b * 0.4f, 1}), 8));
@@ -165,7 +135,7 @@ TEST_F(DialogPicture, TheDescriptionBoxAndTheLoadingViewDrawOverTheScene) {
     data->Content = "Every Perfect judgement restores 2 hit points, up to 40 in one play.";
     UI::DescriptionBox::Open(data);
     const PixelImage description = Render(40);
-    description.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "description-box.png");
+    SavePng(description, "description-box.png");
     EXPECT_TRUE(TestSupport::Near(At(description, 480, 350), Color32{28, 31, 38, 255}, 10)) << "the box";
     EXPECT_GT(Count(description, 375, 188, 500, 215, White), 150) << "the title";
     EXPECT_TRUE(TestSupport::Near(At(description, 229, 270), Color32::FromColor({0.2f, 0.22f, 0.3f, 1}), 10))
@@ -177,7 +147,7 @@ TEST_F(DialogPicture, TheDescriptionBoxAndTheLoadingViewDrawOverTheScene) {
 
     UI::LoadingView::Show();
     const PixelImage loading = Render(60);
-    loading.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "loading-view.png");
+    SavePng(loading, "loading-view.png");
     EXPECT_TRUE(TestSupport::Near(At(loading, 100, 300),
                                   Color32::FromColor({Sky.r * 0.3f, Sky.g * 0.3f, Sky.b * 0.3f, 1}), 8));
     EXPECT_GT(Count(loading, 380, 280, 580, 320, White), 100) << "the caption";
