@@ -45,6 +45,7 @@ struct PlaySettings {
     bool DisableHitSound = false;
     bool EnableAdLibEffect = true;
     std::int32_t HitSoundSetID = 0;
+    bool HighlightChord = false;
 
     // NoteFlowSpeed clamped (negative: 0.25, above 1.25: 1.25).
     float GetNoteFlowSpeed() const;

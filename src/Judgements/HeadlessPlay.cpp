@@ -70,7 +70,7 @@ void Register(ChartAnimation::ChartAnimatable& target, BeatmapModel::AnimationDa
 
 } // namespace
 
-PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device) {
+PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device, bool highlightChords) {
     LineController::Lines().clear();
     ChartAnimation::ChartAnimationManager::Clear();
     Lines.reserve(static_cast<std::size_t>(std::max(chart.LineCount, 0)));
@@ -170,8 +170,26 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device)
         }
     }
     LineController::SetupDistanceCalculator();
+    if (highlightChords) {
+        MarkChords();
+    }
     for (auto& sb : StoryBoards) {
         sb->Initialize();
+    }
+}
+
+void PlayField::MarkChords() {
+    std::vector<HitObject*> byTime;
+    byTime.reserve(Notes.size());
+    for (auto& note : Notes) {
+        byTime.push_back(note.get());
+    }
+    std::stable_sort(byTime.begin(), byTime.end(), [](const HitObject* a, const HitObject* b) { return a->From < b->From; });
+    for (std::size_t i = 0; i + 1 < byTime.size(); ++i) {
+        if (std::fabs(byTime[i + 1]->From - byTime[i]->From) <= 0.0001f) {
+            byTime[i]->IsMultipleHit = true;
+            byTime[i + 1]->IsMultipleHit = true;
+        }
     }
 }
 
@@ -261,7 +279,7 @@ HeadlessPlay::HeadlessPlay(BeatmapModel& chart, Options options, std::unique_ptr
         keyboard_ = keyboard.get();
         device = std::move(keyboard);
     }
-    field_ = std::make_unique<PlayField>(chart, device->DeviceType());
+    field_ = std::make_unique<PlayField>(chart, device->DeviceType(), highlightChords_);
     JudgeResult::Instance().Reset(chart);
     PlayJudgements::Initialize();
     inputs_ = std::make_unique<JudgeInputManager>(std::move(device));
@@ -287,7 +305,9 @@ std::int64_t HeadlessPlay::InstantOf(double songTime) const {
 
 void HeadlessPlay::LoadSettings() {
     if (readSettings_) {
-        Charts::BeatmapLoader::LoadSettings(readSettings_());
+        const Charts::PlaySettings settings = readSettings_();
+        highlightChords_ = settings.HighlightChord;
+        Charts::BeatmapLoader::LoadSettings(settings);
     } else {
         Charts::BeatmapLoader::Delay = 0;
     }
@@ -302,7 +322,7 @@ void HeadlessPlay::Rebuild() {
     const auto device = inputs_->Device().DeviceType();
     field_.reset();
     LoadSettings();
-    field_ = std::make_unique<PlayField>(chart_, device);
+    field_ = std::make_unique<PlayField>(chart_, device, highlightChords_);
     JudgeResult::Instance().Reset(chart_);
     PlayJudgements::Initialize();
     inputs_->Reset();

@@ -29,7 +29,10 @@ namespace Judgements {
 // prepared. The chart must outlive the field (the calculators point at its animation events).
 class PlayField {
 public:
-    PlayField(Corvik::Beatmaps::BeatmapModel& chart, GamePlay::JudgeInputDeviceType device);
+    // highlightChords: notes starting within 0.0001 s of another are marked as chord notes
+    // (IsMultipleHit; the gameplay setting HighlightChord).
+    PlayField(Corvik::Beatmaps::BeatmapModel& chart, GamePlay::JudgeInputDeviceType device,
+              bool highlightChords = false);
     ~PlayField();
     PlayField(const PlayField&) = delete;
     PlayField& operator=(const PlayField&) = delete;
@@ -45,6 +48,8 @@ public:
     std::vector<std::unique_ptr<GamePlay::StoryBoard>> StoryBoards;
 
 private:
+    void MarkChords();
+
     // Animation events the field made itself (the copies for Downpour's extra drags).
     std::deque<Corvik::Beatmaps::BeatmapModel::AnimationData> extraEvents_;
 };
@@ -180,6 +185,7 @@ private:
     void LoadSettings();
 
     std::function<Charts::PlaySettings()> readSettings_;
+    bool highlightChords_ = false;
     ManualTimeSource time_;
     std::unique_ptr<ScriptedSongPlayer> player_;
     Audio::ISongPlayer* song_ = nullptr;

@@ -68,6 +68,7 @@ Charts::PlaySettings ReadPlaySettings() {
     settings.DisableHitSound = gameplay.DisableHitSound;
     settings.EnableAdLibEffect = gameplay.EnableAdLibEffect;
     settings.HitSoundSetID = gameplay.HitSoundSetID;
+    settings.HighlightChord = gameplay.HighlightChord;
     return settings;
 }
 

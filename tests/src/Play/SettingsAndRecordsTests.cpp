@@ -195,3 +195,21 @@ TEST(PlayRecords, ANormalPlayHandsOverOwnedReplayRecordsAndAReplayNone) {
     EXPECT_EQ(kept, nullptr);
     handOver = {};
 }
+
+TEST(PlaySettingsStep, ChordNotesAreMarkedWhenTheSettingAsks) {
+    PlayTest::ModifierScope none({});
+    LoaderValuesScope restore;
+    // 0.00005 s apart: a chord; 0.0002 s apart: not.
+    auto chart = PlayTest::ChartBuilder(2).Tap(2.0f, 0).Tap(2.00005f, 1).Tap(3.0f, 0).Tap(3.0002f, 1).Build();
+    for (const bool highlight : {true, false}) {
+        SCOPED_TRACE(highlight);
+        Charts::PlaySettings settings;
+        settings.HighlightChord = highlight;
+        PlaySession session(chart, {.ReadSettings = [settings] { return settings; }});
+        std::vector<bool> chords;
+        for (const auto& note : session.Core().Field().Notes) {
+            chords.push_back(note->IsMultipleHit);
+        }
+        EXPECT_EQ(chords, (std::vector<bool>{highlight, highlight, false, false}));
+    }
+}
