@@ -7,6 +7,14 @@
 #include <chrono>
 #include <thread>
 
+// Under LeakSanitizer: allocation stacks unwound in full, since WebKitGTK and its libraries are built
+// without frame pointers and the fast unwinder stops at their first frame. The suppressions of their
+// process-wide caches (tests/sanitizers/lsan.supp) name functions deep in those stacks. Unused
+// without the sanitizer.
+extern "C" const char* __lsan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+
 namespace {
 
 class EmbeddedWebview : public WebviewTesting::WebviewFixture {
