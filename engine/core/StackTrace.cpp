@@ -23,8 +23,8 @@ namespace {
 // debuginfod server, starting curl and OpenSSL inside a log call and, where the user has a server
 // configured, waiting on the network for every module it cannot find. Modules that carry their own
 // debug information (ours) need no separate file.
-int FindLocalDebuginfo(Dwfl_Module* module, void**, const char*, Dwarf_Addr, const char*, const char*, GElf_Word,
-                       char** debuginfoFileName) {
+int FindLocalDebuginfo(Dwfl_Module* module, void**, const char*, Dwarf_Addr, const char*, const char*,
+                       GElf_Word, char** debuginfoFileName) {
     const unsigned char* bits = nullptr;
     GElf_Addr vaddr = 0;
     const int length = dwfl_module_build_id(module, &bits, &vaddr);

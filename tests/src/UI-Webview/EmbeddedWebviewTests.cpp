@@ -47,7 +47,13 @@ TEST_F(EmbeddedWebview, APackagedPagesScriptMessageArrivesAsACallbackAndADeepLin
     EXPECT_FALSE(dialog->PCScreen->ActiveSelf());
     EXPECT_TRUE(dialog->WebViewScreen->ActiveSelf());
     EXPECT_EQ(dialog->embaddedWebview->MarginTop, 170);
-    ASSERT_TRUE(RunUntil([&] { return !links.empty(); }, 30)) << log;
+    // The page's load event posts the link; the view's own load-finished report may come after it.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return !links.empty() && log.find("EmbeddedWebview:CallOnLoaded[file://") != std::string::npos;
+        },
+        30))
+        << log;
     EXPECT_EQ(
         links,
         (std::vector<std::string>{
