@@ -374,6 +374,7 @@ void ObjectRegistry::DestroyGameObjectNow(GameObject& go) {
         g->MarkDestroyed();
     }
     allDirty_ = true;
+    ownedDirty_ = true;
 }
 
 void ObjectRegistry::ReleaseDestroyed() {
@@ -391,9 +392,10 @@ void ObjectRegistry::ReleaseDestroyed() {
     }
     std::erase_if(startQueue_, [](Behaviour* b) { return !b->IsAlive(); });
     std::erase_if(pendingWake_, [](Behaviour* b) { return !b->IsAlive(); });
-    if (allDirty_) {
+    if (ownedDirty_) {
         AllObjects();
         std::erase_if(owned_, [](const std::unique_ptr<GameObject>& g) { return !g->IsAlive(); });
+        ownedDirty_ = false;
     }
     graveyard_.clear();
 }

@@ -73,6 +73,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> all_;
     bool allDirty_ = false;
+    // Destroyed game objects wait in owned_ until ReleaseDestroyed; kept apart from allDirty_,
+    // which a lookup clears before the frame ends.
+    bool ownedDirty_ = false;
     // The enabled behaviours: all of them, then the started ones whose class
     // overrides FixedUpdate, Update, LateUpdate. One no longer enabled stays
     // (and is skipped) until the end of the frame.

@@ -5,16 +5,43 @@
 #include <elfutils/libdw.h>
 #include <elfutils/libdwfl.h>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
 namespace Engine {
 
 namespace {
+
+// The separate debug file of a module, looked up on this machine only: in its build-id place under
+// /usr/lib/debug, as debug-symbol packages install it. libdw's standard lookup would go on to a
+// debuginfod server, starting curl and OpenSSL inside a log call and, where the user has a server
+// configured, waiting on the network for every module it cannot find. Modules that carry their own
+// debug information (ours) need no separate file.
+int FindLocalDebuginfo(Dwfl_Module* module, void**, const char*, Dwarf_Addr, const char*, const char*,
+                       GElf_Word, char** debuginfoFileName) {
+    const unsigned char* bits = nullptr;
+    GElf_Addr vaddr = 0;
+    const int length = dwfl_module_build_id(module, &bits, &vaddr);
+    if (length < 2)
+        return -1;
+    std::string path = "/usr/lib/debug/.build-id/";
+    for (int i = 0; i < length; ++i) {
+        path += fmt::format("{:02x}", bits[i]);
+        if (i == 0)
+            path += '/';
+    }
+    path += ".debug";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        *debuginfoFileName = strdup(path.c_str());
+    return fd;
+}
 
 // One libdw session over the modules of this process, made at the first trace and refreshed when a
 // frame lies in no known module (a library loaded since).
@@ -75,8 +102,8 @@ private:
         if (dwfl_)
             dwfl_end(dwfl_);
         static char* debuginfoPath = nullptr;
-        static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
-                                                 nullptr, &debuginfoPath};
+        static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, FindLocalDebuginfo, nullptr,
+                                                 &debuginfoPath};
         dwfl_ = dwfl_begin(&callbacks);
         if (!dwfl_)
             return false;

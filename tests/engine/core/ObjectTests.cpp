@@ -40,4 +40,21 @@ TEST_F(ObjectTest, RefsReadDestroyedObjectsAsGone) {
     EXPECT_TRUE(ref.IsSet());
 }
 
+// A component that counts its destruction, to see when an object's memory is given back.
+struct Counted : Component {
+    static inline int destroyed = 0;
+    ~Counted() override { ++destroyed; }
+};
+
+TEST_F(ObjectTest, AnObjectDestroyedAtOnceIsFreedAtTheFrameEndEvenAfterALookup) {
+    Counted::destroyed = 0;
+    auto* go = GameObject::Create("Freed");
+    go->AddComponent<Counted>();
+    Object::DestroyImmediate(go);
+    // A lookup between the destruction and the frame end must not make the registry forget it.
+    EXPECT_EQ(GameObject::Find("Freed"), nullptr);
+    Application::Step();
+    EXPECT_EQ(Counted::destroyed, 1);
+}
+
 } // namespace

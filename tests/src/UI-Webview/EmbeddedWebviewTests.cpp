@@ -7,6 +7,14 @@
 #include <chrono>
 #include <thread>
 
+// Under LeakSanitizer: allocation stacks unwound in full, since WebKitGTK and its libraries are built
+// without frame pointers and the fast unwinder stops at their first frame. The suppressions of their
+// process-wide caches (tests/sanitizers/lsan.supp) name functions deep in those stacks. Unused
+// without the sanitizer.
+extern "C" const char* __lsan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+
 namespace {
 
 class EmbeddedWebview : public WebviewTesting::WebviewFixture {
@@ -39,7 +47,13 @@ TEST_F(EmbeddedWebview, APackagedPagesScriptMessageArrivesAsACallbackAndADeepLin
     EXPECT_FALSE(dialog->PCScreen->ActiveSelf());
     EXPECT_TRUE(dialog->WebViewScreen->ActiveSelf());
     EXPECT_EQ(dialog->embaddedWebview->MarginTop, 170);
-    ASSERT_TRUE(RunUntil([&] { return !links.empty(); }, 30)) << log;
+    // The page's load event posts the link; the view's own load-finished report may come after it.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return !links.empty() && log.find("EmbeddedWebview:CallOnLoaded[file://") != std::string::npos;
+        },
+        30))
+        << log;
     EXPECT_EQ(
         links,
         (std::vector<std::string>{
