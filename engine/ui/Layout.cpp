@@ -431,8 +431,11 @@ int LayoutRebuilder::RebuildMarked() {
     s.inMarkedPass = true;
     s.rebuilt.clear();
     int count = 0;
-    // Passes pick up marks made by earlier ones for roots not rebuilt yet.
-    for (int pass = 0; pass < 8 && !s.marked.empty(); ++pass) {
+    // Passes pick up marks made by earlier ones for roots not rebuilt yet (graphics queue theirs).
+    for (int pass = 0; pass < 8; ++pass) {
+        UIDetail::UpdateState::Get().FlushLayoutMarks();
+        if (s.marked.empty())
+            break;
         s.working.swap(s.marked);
         s.marked.clear();
         std::erase_if(s.working, [](const Ref<RectTransform>& r) { return !Active(r.Get()); });

@@ -18,8 +18,9 @@ std::unique_ptr<Corvik::Storage::StorageService> OpenIndex(std::string_view path
     try {
         return std::make_unique<Corvik::Storage::StorageService>(path);
     } catch (const Corvik::Exceptions::CorvikException& e) {
-        throw IndexDamagedException(e.ErrorCode(), fmt::format("Search index '{}' cannot be opened: {}", path,
-                                                               Corvik::Util::ExitCodeUtil::LastNativeError()));
+        throw IndexDamagedException(e.ErrorCode(),
+                                    fmt::format("Search index '{}' cannot be opened: {}", path,
+                                                Corvik::Util::ExitCodeUtil::LastNativeError()));
     }
 }
 
@@ -70,7 +71,8 @@ CorvikRepository::CorvikRepository(std::string_view path)
         reason = Corvik::Util::ExitCodeUtil::LastNativeError();
     }
     store_->Dispose();
-    throw IndexDamagedException(CORVIK_E_DATABASE, fmt::format("Search index '{}' is damaged: {}", path, reason));
+    throw IndexDamagedException(CORVIK_E_DATABASE,
+                                fmt::format("Search index '{}' is damaged: {}", path, reason));
 }
 
 CorvikRepository::CorvikRepository(std::string_view path, Building)
@@ -115,11 +117,41 @@ TokenEntity CorvikRepository::AddToken(std::string_view indexName, std::string_v
 std::shared_ptr<const NumberedPostings> CorvikRepository::LoadPostings(std::string_view indexName,
                                                                        std::int64_t tokenId) {
     auto postings = std::make_shared<NumberedPostings>();
-    postings->Rows = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
-    postings->DocumentNumbers.reserve(postings->Rows.size());
-    for (const auto& row : postings->Rows) {
+    if (cache_->packedAtSeal != tokens_.SealCount()) {
+        cache_->packedIds = tokens_.PackedDocuments();
+        cache_->packedNumbers.assign(cache_->packedIds.size(), kUnnumbered);
+        cache_->packedAtSeal = tokens_.SealCount();
+    }
+    const auto numberOf = [&](const std::string& documentId) {
         const auto next = static_cast<std::uint32_t>(cache_->documentNumbers.size());
-        postings->DocumentNumbers.push_back(cache_->documentNumbers.try_emplace(row.DocumentID, next).first->second);
+        return cache_->documentNumbers.try_emplace(documentId, next).first->second;
+    };
+    std::optional<std::vector<PackedPosting>> packed;
+    if (!cache_->packedIds.empty()) {
+        packed = tokens_.FindPackedPostings(indexName, tokenId);
+    }
+    if (!packed) {
+        postings->Rows = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+        postings->DocumentNumbers.reserve(postings->Rows.size());
+        for (const auto& row : postings->Rows) {
+            postings->DocumentNumbers.push_back(numberOf(row.DocumentID));
+        }
+        return postings;
+    }
+    postings->Rows.reserve(packed->size());
+    postings->DocumentNumbers.reserve(packed->size());
+    for (const PackedPosting& posting : *packed) {
+        if (posting.Document == 0 || posting.Document > cache_->packedIds.size()) {
+            throw IndexDamagedException(CORVIK_E_DATABASE, "A posting of the search index names no document");
+        }
+        const std::size_t document = posting.Document - 1;
+        std::uint32_t& number = cache_->packedNumbers[document];
+        if (number == kUnnumbered) {
+            number = numberOf(cache_->packedIds[document]);
+        }
+        postings->Rows.push_back(DocumentTokenEntity{posting.ID, tokenId, cache_->packedIds[document],
+                                                     posting.StartPosition, posting.EndPosition});
+        postings->DocumentNumbers.push_back(number);
     }
     return postings;
 }

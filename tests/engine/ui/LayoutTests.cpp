@@ -537,6 +537,44 @@ TEST_F(LayoutTest, ChangesLayOutInTheNextUpdateOrAtOnceWhenForced) {
     EXPECT_NEAR(PlacedIn(container, children[1]).x, 120, 0.01f);
 }
 
+// A label's layout change is marked once and handed to the next layout pass: many font sizes in a
+// frame lay its row out once, at the last size; a label destroyed while marked leaves nothing
+// behind, and one disabled while marked still lets its row close the gap.
+TEST_F(LayoutTest, LabelChangesInAFrameLayOutOnceAtTheLastValue) {
+    RectTransform* container = Container({600, 100});
+    container->GetGameObject()->AddComponent<HorizontalLayoutGroup>()->SetSpacing(0);
+    auto addLabel = [&](const std::string& name) {
+        RectTransform* rect = MakeRect(name, container, {}, {10, 10});
+        auto* label = rect->GetGameObject()->AddComponent<Label>();
+        label->SetWrapping(false);
+        label->SetText("Wide");
+        return label;
+    };
+    Label* first = addLabel("First");
+    Label* second = addLabel("Second");
+    Label* third = addLabel("Third");
+    Frames();
+    const float secondAt = PlacedIn(container, second->GetRectTransform()).x;
+    for (float size = 10; size <= 60; size += 5)
+        first->SetFontSize(size);
+    EXPECT_NEAR(PlacedIn(container, second->GetRectTransform()).x, secondAt, 0.01f);
+    Frames();
+    EXPECT_EQ(Canvas::LastUpdateStats().layoutRoots, 1);
+    EXPECT_NEAR(PlacedIn(container, second->GetRectTransform()).x,
+                LayoutUtility::GetPreferredWidth(first->GetRectTransform()), 0.01f);
+    EXPECT_GT(PlacedIn(container, second->GetRectTransform()).x, secondAt * 1.5f);
+    // Marked, then destroyed or disabled before the pass.
+    second->SetFontSize(40);
+    Engine::Object::DestroyImmediate(second->GetGameObject());
+    third->SetFontSize(50);
+    third->GetGameObject()->SetActive(false);
+    first->SetFontSize(20);
+    Frames();
+    ASSERT_EQ(container->ChildCount(), 2);
+    EXPECT_NEAR(PlacedIn(container, first->GetRectTransform()).w,
+                LayoutUtility::GetPreferredWidth(first->GetRectTransform()), 0.01f);
+}
+
 // A change lays out again only what it can reach; the rectangles that leaves
 // must match a whole rebuild's. Random nested rows, columns and grids of
 // sized elements and wrapping labels (whose heights follow their widths),
