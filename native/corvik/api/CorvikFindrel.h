@@ -122,4 +122,12 @@ CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelFindPackedPostings(CorvikHandle 
 // LEB128-length-prefixed ids, and their count; count 0 and no envelope when nothing is packed.
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelReadDocuments(CorvikHandle store, CorvikHandle* documents,
                                                               int64_t* count);
+// FindTokenByContent and FindPackedPostings of the token found in one read: the token record in
+// token (CORVIK_E_NOT_FOUND when the index has none) and, with *packed 1, a byte envelope of its
+// packed postings in postings; *packed 0 leaves postings alone (read them as rows). Only for a
+// store with the packed form (CorvikFindrelReadDocuments counts documents): others fail.
+CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelFindTokenWithPackedPostings(CorvikHandle store, CorvikHandle* token,
+                                                                            CorvikHandle* postings,
+                                                                            const char* indexName,
+                                                                            const char* content, int32_t* packed);
 

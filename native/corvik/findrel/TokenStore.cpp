@@ -3,6 +3,8 @@
 #include "native/corvik/findrel/TokenRecords.h"
 #include "native/corvik/store/StorageService.h"
 
+#include <optional>
+
 using namespace Corvik::Native;
 
 namespace {
@@ -84,6 +86,9 @@ constexpr const char* kFindPacked =
 constexpr const char* kTokenInIndex =
     "SELECT 1 FROM findrel_tokens t JOIN findrel_indexes i ON i.id = t.index_id "
     "WHERE t.id = ?2 AND i.name = ?1";
+constexpr const char* kFindTokenPacked =
+    "SELECT t.id, t.content, p.postings FROM findrel_tokens t JOIN findrel_indexes i ON i.id = t.index_id "
+    "LEFT JOIN findrel_packed_postings p ON p.token_id = t.id WHERE i.name = ?1 AND t.content = ?2";
 constexpr const char* kDocuments = "SELECT number, document_id FROM findrel_documents ORDER BY number";
 
 void PutNumber(std::string& out, uint64_t value) {
@@ -359,5 +364,41 @@ int64_t CorvikFindrelReadDocuments(CorvikHandle store, CorvikHandle* documents, 
             *count = expected - 1;
         }
         EmitBytes(documents, std::move(names));
+    });
+}
+
+int64_t CorvikFindrelFindTokenWithPackedPostings(CorvikHandle store, CorvikHandle* token,
+                                                 CorvikHandle* postings, const char* indexName,
+                                                 const char* content, int32_t* packed) {
+    return Guard([&] {
+        auto& db = Expect<StorageService>(store).Db();
+        Out(token, "token");
+        Out(postings, "postings");
+        Out(packed, "packed");
+        *packed = 0;
+        const auto name = TextIn(indexName);
+        const auto text = TextIn(content);
+        auto record = std::make_unique<TokenRecord>();
+        std::optional<std::string> bytes;
+        {
+            auto lock = db.Lock();
+            // A store without the packed form fails here, as it fails to prepare the statement.
+            auto select = db.Prepare(kFindTokenPacked);
+            select.Bind(1, name);
+            select.Bind(2, text);
+            if (!select.Step()) {
+                Fail(CORVIK_E_NOT_FOUND, "no token " + Quoted(text) + " in index " + Quoted(name));
+            }
+            record->id = select.Int64(0);
+            record->content = select.Text(1);
+            if (!select.IsNull(2)) {
+                bytes = std::string(select.Bytes(2));
+            }
+        }
+        Emit(token, std::move(record));
+        if (bytes) {
+            EmitBytes(postings, std::move(*bytes));
+            *packed = 1;
+        }
     });
 }

@@ -35,6 +35,7 @@ public:
     void Run();
 
     int64_t Int64(int column) const { return sqlite3_column_int64(statement_, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
     double Double(int column) const { return sqlite3_column_double(statement_, column); }
     std::string Text(int column) const;
     // The column's bytes (text or blob), valid until the next Step or the end of the statement.

@@ -85,6 +85,11 @@ private:
 
     // The token's postings, read and numbered on first use; the cache is locked by the caller.
     std::shared_ptr<const NumberedPostings> LoadPostings(std::string_view indexName, std::int64_t tokenId);
+    // Reads the packed documents when the file was sealed since they were read; locked by the caller.
+    void EnsurePackedDocuments();
+    // Packed postings numbered; locked by the caller.
+    std::shared_ptr<NumberedPostings> NumberPacked(std::int64_t tokenId,
+                                                   const std::vector<PackedPosting>& packed);
 
     std::unique_ptr<Corvik::Storage::StorageService> store_;
     TokenStorage tokens_;

@@ -83,18 +83,7 @@ private:
     std::size_t at_ = 0;
 };
 
-} // namespace
-
-std::optional<std::vector<PackedPosting>> TokenStorage::FindPackedPostings(std::string_view indexName,
-                                                                           std::int64_t tokenId) {
-    const auto name = StringExtension::CStr(indexName);
-    void* envelope = nullptr;
-    std::int32_t packed = 0;
-    ExitCodeUtil::ThrowIfFailed(
-        B::FindrelFindPackedPostings(store_.NativePtr(), &envelope, name.data(), tokenId, &packed));
-    if (packed == 0)
-        return std::nullopt;
-    const std::string bytes = Corvik::Model::BytesWrapper::TakeString(envelope);
+std::vector<PackedPosting> DecodePacked(std::string_view bytes) {
     std::vector<PackedPosting> postings;
     PackedReader reader(bytes);
     std::int64_t id = 0;
@@ -107,6 +96,38 @@ std::optional<std::vector<PackedPosting>> TokenStorage::FindPackedPostings(std::
         posting.EndPosition = reader.Signed();
     }
     return postings;
+}
+
+} // namespace
+
+std::optional<std::vector<PackedPosting>> TokenStorage::FindPackedPostings(std::string_view indexName,
+                                                                           std::int64_t tokenId) {
+    const auto name = StringExtension::CStr(indexName);
+    void* envelope = nullptr;
+    std::int32_t packed = 0;
+    ExitCodeUtil::ThrowIfFailed(
+        B::FindrelFindPackedPostings(store_.NativePtr(), &envelope, name.data(), tokenId, &packed));
+    if (packed == 0)
+        return std::nullopt;
+    return DecodePacked(Corvik::Model::BytesWrapper::TakeString(envelope));
+}
+
+std::pair<TokenEntity, std::optional<std::vector<PackedPosting>>>
+TokenStorage::FindTokenWithPackedPostings(std::string_view indexName, std::string_view content) {
+    const auto name = StringExtension::CStr(indexName);
+    const auto text = StringExtension::CStr(content);
+    void* record = nullptr;
+    void* envelope = nullptr;
+    std::int32_t packed = 0;
+    ExitCodeUtil::ThrowIfFailed(B::FindrelFindTokenWithPackedPostings(store_.NativePtr(), &record, &envelope,
+                                                                      name.data(), text.data(), &packed));
+    std::optional<std::string> bytes;
+    if (packed != 0)
+        bytes = Corvik::Model::BytesWrapper::TakeString(envelope);
+    std::pair<TokenEntity, std::optional<std::vector<PackedPosting>>> found{TakeToken(record), std::nullopt};
+    if (bytes)
+        found.second = DecodePacked(*bytes);
+    return found;
 }
 
 std::vector<std::string> TokenStorage::PackedDocuments() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Findrel::Storage {
@@ -45,6 +46,9 @@ public:
     // that is not in the index.
     std::optional<std::vector<PackedPosting>> FindPackedPostings(std::string_view indexName,
                                                                  std::int64_t tokenId);
+    // FindTokenByContent and FindPackedPostings of the token in one read (for a packed index).
+    std::pair<TokenEntity, std::optional<std::vector<PackedPosting>>>
+    FindTokenWithPackedPostings(std::string_view indexName, std::string_view content);
     // The document ids of the packed postings, by number - 1; empty when nothing is packed.
     std::vector<std::string> PackedDocuments();
 

@@ -18,6 +18,7 @@ struct FindrelBinding {
     FINDREL_BINDING_ENTRY(FindrelSeal)
     FINDREL_BINDING_ENTRY(FindrelFindPackedPostings)
     FINDREL_BINDING_ENTRY(FindrelReadDocuments)
+    FINDREL_BINDING_ENTRY(FindrelFindTokenWithPackedPostings)
     FINDREL_BINDING_ENTRY(StorageStorageServiceFindTokenByContent)
     FINDREL_BINDING_ENTRY(StorageStorageServiceAddToken)
     FINDREL_BINDING_ENTRY(StorageStorageServiceFindDocumentTokenByTokenId)
