@@ -50,6 +50,14 @@ Label::~Label() {
     Canvas::UnregisterCanvasElement(this);
 }
 
+void Label::SetFontSize(float size) {
+    size = std::max(size, 1.0f);
+    if (fontSize_ == size)
+        return;
+    fontSize_ = size;
+    TextChanged();
+}
+
 void Label::QueueChange() {
     SetVerticesDirty();
     SetLayoutDirty();

@@ -66,15 +66,7 @@ public:
     const std::shared_ptr<Font>& GetFont() const { return font_; }
     void SetFont(std::shared_ptr<Font> font);
     float FontSize() const { return fontSize_; }
-    // At least 1. Inline, as the other shaping settings' common path: tweened every frame by many
-    // labels, a change only marks them until the UI update.
-    void SetFontSize(float size) {
-        size = size < 1.0f ? 1.0f : size;
-        if (fontSize_ == size)
-            return;
-        fontSize_ = size;
-        TextChanged();
-    }
+    void SetFontSize(float size);
     FontStyle GetFontStyle() const { return fontStyle_; }
     void SetFontStyle(FontStyle style);
     bool RichText() const { return richText_; }
