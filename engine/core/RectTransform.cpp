@@ -6,18 +6,22 @@
 namespace Engine {
 
 namespace {
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float AxisOf(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float AxisOf(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 } // namespace
 
 Vector2 RectTransform::ParentSize() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent_))
+    if (const RectTransform* p = RectParent())
         return p->GetRect().Size();
     return {};
 }
 
 Vector2 RectTransform::ParentRectMin() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent_))
+    if (const RectTransform* p = RectParent())
         return p->GetRect().Position();
     return {};
 }
@@ -29,18 +33,19 @@ Rect RectTransform::GetRect() const {
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-void RectTransform::UpdateLocalPosition() {
-    const Vector2 ps = ParentSize();
-    const Vector2 pmin = ParentRectMin();
+void RectTransform::UpdateLocalPosition(float z) {
+    const RectTransform* parent = RectParent();
+    const Rect parentRect = parent ? parent->GetRect() : Rect{};
+    const Vector2 ps = parentRect.Size();
+    const Vector2 pmin = parentRect.Position();
     const Vector2 ref{pmin.x + ps.x * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
                       pmin.y + ps.y * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
-    const Vector3 lp = LocalPosition();
-    SetLocalPositionRaw({ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z});
+    SetLocalPositionRaw({ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z});
 }
 
 void RectTransform::Changed(bool shapeMayChange) {
     ++rectVersion_;
-    UpdateLocalPosition();
+    UpdateLocalPosition(LocalPosition().z);
     if (!shapeMayChange)
         return;
     const Vector2 size = GetRect().Size();
@@ -52,7 +57,9 @@ void RectTransform::Changed(bool shapeMayChange) {
             GetGameObject()->Components()[i]->OnRectTransformDimensionsChange();
 }
 
-void RectTransform::OnParentRectChanged() { Changed(true); }
+void RectTransform::OnParentRectChanged() {
+    Changed(true);
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (anchorMin_ == v)
@@ -80,6 +87,14 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
         return;
     anchoredPosition_ = v;
     Changed(false);
+}
+
+void RectTransform::SetAnchoredPosition3D(Vector3 v) {
+    if (anchoredPosition_ == Vector2{v.x, v.y} && LocalPosition().z == v.z)
+        return;
+    anchoredPosition_ = {v.x, v.y};
+    ++rectVersion_;
+    UpdateLocalPosition(v.z);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {

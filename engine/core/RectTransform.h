@@ -17,6 +17,8 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
+    RectTransform() { isRect_ = true; }
+
     Vector2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
     Vector2 AnchorMax() const { return anchorMax_; }
@@ -25,6 +27,11 @@ public:
     void SetPivot(Vector2 v);
     Vector2 AnchoredPosition() const { return anchoredPosition_; }
     void SetAnchoredPosition(Vector2 v);
+    // The anchored position with the local depth (z) as third component.
+    Vector3 AnchoredPosition3D() const {
+        return {anchoredPosition_.x, anchoredPosition_.y, LocalPosition().z};
+    }
+    void SetAnchoredPosition3D(Vector3 v);
     Vector2 SizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 v);
     // Offsets of the lower-left and upper-right corners from their anchors.
@@ -52,10 +59,15 @@ protected:
     void OnParentRectChanged() override;
 
 private:
+    // The parent when it has a rectangle, else nullptr.
+    const RectTransform* RectParent() const {
+        return parent_ && parent_->isRect_ ? static_cast<const RectTransform*>(parent_) : nullptr;
+    }
     Vector2 ParentSize() const;
     Vector2 ParentRectMin() const;
     void Changed(bool sizeMayChange);
-    void UpdateLocalPosition();
+    // Places the pivot at the anchored position, at depth z.
+    void UpdateLocalPosition(float z);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -81,6 +81,7 @@ public:
 protected:
     friend class GameObject;
     friend class ObjectRegistry;
+    friend class RectTransform;
     // Marks cached world values of this subtree stale.
     void MarkWorldDirty();
     // Rect transforms recompute their local position when the parent's rect changes.
@@ -95,13 +96,17 @@ protected:
     std::vector<Transform*> children_;
 
 private:
+    // With the hierarchy above, in as few cache lines as they fit: what a change of the local
+    // position reads and writes.
     Vector3 localPosition_{};
+    mutable bool worldDirty_ = true;
+    bool hasChanged_ = true;
+    // Set by RectTransform, so that children find a rectangle parent without a cast.
+    bool isRect_ = false;
+    std::uint64_t version_ = 0;
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4x4 localToWorld_;
-    mutable bool worldDirty_ = true;
-    bool hasChanged_ = true;
-    std::uint64_t version_ = 0;
 };
 
 } // namespace Engine

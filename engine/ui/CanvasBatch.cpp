@@ -658,6 +658,29 @@ void UpdateState::Dequeue(Graphic* graphic) {
     clear(rebuildQueue_, graphic->rebuildSlot_);
     clear(rebuildScratch_, graphic->rebuildSlot_);
     clear(fades_, graphic->fadeSlot_);
+    clear(layoutMarks_, graphic->layoutMarkSlot_);
+    clear(layoutMarkScratch_, graphic->layoutMarkSlot_);
+}
+
+void UpdateState::QueueLayoutMark(Graphic* graphic) {
+    graphic->layoutMarkSlot_ = static_cast<std::uint32_t>(layoutMarks_.size());
+    layoutMarks_.push_back(graphic);
+}
+
+// Graphics disabled since they were queued marked their parents' layouts when they were disabled.
+void UpdateState::FlushLayoutMarks() {
+    layoutMarkScratch_.swap(layoutMarks_);
+    layoutMarks_.clear();
+    for (std::size_t i = 0; i < layoutMarkScratch_.size(); ++i) {
+        Graphic* g = layoutMarkScratch_[i];
+        if (!g)
+            continue;
+        g->queuedLayoutMark_ = false;
+        g->OnUpdateDequeued();
+        if (g->IsActiveAndEnabled())
+            LayoutRebuilder::MarkLayoutForRebuild(g->GetRectTransform());
+    }
+    layoutMarkScratch_.clear();
 }
 
 void UpdateState::QueueGroupChange(CanvasGroup* group) {
@@ -813,6 +836,7 @@ void UpdateState::Run(bool advanceTime) {
                 if (!g)
                     continue;
                 g->queuedForRebuild_ = false;
+                g->OnUpdateDequeued();
                 if (g->IsActiveAndEnabled() && g->IsVerticesDirty()) {
                     g->Rebuild();
                     ++stats_.graphicsRebuilt;

@@ -154,6 +154,11 @@ public:
     void QueueRebuild(Graphic* graphic);
     void Dequeue(Graphic* graphic);
     void QueueFade(Graphic* graphic);
+    // A graphic's layout inputs changed: its layout is marked for rebuilding when the layout
+    // pass next runs (FlushLayoutMarks), once however often it changed.
+    void QueueLayoutMark(Graphic* graphic);
+    // Marks the layouts of the queued graphics still active and enabled; run by the layout pass.
+    void FlushLayoutMarks();
     // A canvas group's alpha changed: the canvas it is in gathers again in the next update (once,
     // however often it changed).
     void QueueGroupChange(CanvasGroup* group);
@@ -182,6 +187,8 @@ private:
     std::vector<Graphic*> rebuildQueue_;
     std::vector<Graphic*> rebuildScratch_;
     std::vector<Graphic*> fades_;
+    std::vector<Graphic*> layoutMarks_;
+    std::vector<Graphic*> layoutMarkScratch_;
     std::vector<CanvasGroup*> groupChanges_;
     std::vector<CanvasGroup*> groupChangeScratch_;
     std::vector<Canvas*> canvases_;

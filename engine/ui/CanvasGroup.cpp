@@ -33,14 +33,8 @@ CanvasGroup::~CanvasGroup() {
         UIDetail::UpdateState::Get().DequeueGroupChange(this);
 }
 
-void CanvasGroup::SetAlpha(float alpha) {
-    alpha = Mathf::Clamp01(alpha);
-    if (alpha_ == alpha)
-        return;
-    alpha_ = alpha;
-    // Tweened every frame by many groups: the canvas is told once, in the UI update.
-    if (!queuedChange_)
-        UIDetail::UpdateState::Get().QueueGroupChange(this);
+void CanvasGroup::QueueChange() {
+    UIDetail::UpdateState::Get().QueueGroupChange(this);
 }
 
 void CanvasGroup::SetInteractable(bool on) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 
@@ -23,8 +24,16 @@ public:
     ~CanvasGroup() override;
 
     float Alpha() const { return alpha_; }
-    // Clamped to 0..1. Graphics below show it from the next UI update.
-    void SetAlpha(float alpha);
+    // Clamped to 0..1. Graphics below show it from the next UI update. Inline: tweened every
+    // frame by many groups, the canvas is told once, in the UI update.
+    void SetAlpha(float alpha) {
+        alpha = Mathf::Clamp01(alpha);
+        if (alpha_ == alpha)
+            return;
+        alpha_ = alpha;
+        if (!queuedChange_)
+            QueueChange();
+    }
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);
     bool BlocksRaycasts() const { return blocksRaycasts_; }
@@ -46,6 +55,7 @@ protected:
 private:
     friend class UIDetail::UpdateState;
     void Changed(bool interaction);
+    void QueueChange();
 
     float alpha_ = 1;
     // Queued for the next UI update (an alpha change), at changeSlot_ in its list.

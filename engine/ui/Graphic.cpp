@@ -80,7 +80,7 @@ Graphic::Graphic() = default;
 
 Graphic::~Graphic() {
     auto& state = UIDetail::UpdateState::Get();
-    if (queuedForRebuild_ || queuedForFade_)
+    if (queuedForRebuild_ || queuedForFade_ || queuedLayoutMark_)
         state.Dequeue(this);
     if (group_)
         group_->RemoveGraphic(this);
@@ -128,12 +128,11 @@ Canvas* Graphic::GetCanvas() const {
     return UIDetail::FindCanvas(GetGameObject());
 }
 
-void Graphic::SetVerticesDirty() {
-    verticesDirty_ = true;
-    if (!queuedForRebuild_ && IsActiveAndEnabled()) {
-        queuedForRebuild_ = true;
-        UIDetail::UpdateState::Get().QueueRebuild(this);
-    }
+void Graphic::QueueRebuild() {
+    if (!IsActiveAndEnabled())
+        return;
+    queuedForRebuild_ = true;
+    UIDetail::UpdateState::Get().QueueRebuild(this);
 }
 
 void Graphic::SetMaterialDirty() {
@@ -142,9 +141,11 @@ void Graphic::SetMaterialDirty() {
     SetVerticesDirty();
 }
 
-void Graphic::SetLayoutDirty() {
-    if (IsActiveAndEnabled())
-        LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+void Graphic::QueueLayoutMark() {
+    if (!IsActiveAndEnabled())
+        return;
+    queuedLayoutMark_ = true;
+    UIDetail::UpdateState::Get().QueueLayoutMark(this);
 }
 
 void Graphic::SetAllDirty() {

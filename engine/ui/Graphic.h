@@ -107,9 +107,18 @@ public:
     int Depth() const { return depth_; }
 
     // What needs building again: the mesh, the material, the layout (sizes of layout groups).
-    void SetVerticesDirty();
+    // A layout change is marked once and handed to the layout pass when it next runs, so that
+    // a setting changed many times in a frame (a tweened font size) costs one mark.
+    void SetVerticesDirty() {
+        verticesDirty_ = true;
+        if (!queuedForRebuild_)
+            QueueRebuild();
+    }
     void SetMaterialDirty();
-    void SetLayoutDirty();
+    void SetLayoutDirty() {
+        if (!queuedLayoutMark_)
+            QueueLayoutMark();
+    }
     void SetAllDirty();
     bool IsVerticesDirty() const { return verticesDirty_; }
     // Builds the mesh now if it is out of date (the frame's UI update does this for every graphic).
@@ -146,6 +155,9 @@ protected:
     virtual void OnPopulateMesh(VertexHelper& mesh);
     // Called after a rebuild of the mesh.
     virtual void OnMeshRebuilt() {}
+    // Called when the UI update takes the graphic off its rebuild queue or its layout-mark queue
+    // (whether or not it then rebuilt or marked anything).
+    virtual void OnUpdateDequeued() {}
 
     void OnEnable() override;
     void OnDisable() override;
@@ -170,6 +182,9 @@ private:
         Engine::Color to;
     };
     void AdvanceFade(float scaledDelta, float unscaledDelta);
+    // Queue the graphic for the next mesh rebuild / layout mark, when active and enabled.
+    void QueueRebuild();
+    void QueueLayoutMark();
     void NotifyCanvas() const;
 
     Engine::Color color_ = Engine::Color::White();
@@ -177,7 +192,6 @@ private:
     std::shared_ptr<Material> material_;
     bool raycastTarget_ = true;
     Vector4 raycastPadding_;
-    bool verticesDirty_ = true;
     std::vector<UISubMesh> mesh_;
     std::uint64_t meshVersion_ = 0;
     Rect builtRect_;
@@ -190,11 +204,16 @@ private:
     // Where the canvas draws it.
     UIDetail::DrawGroup* group_ = nullptr;
     int depth_ = -1;
-    bool queuedForRebuild_ = false;
-    bool queuedForFade_ = false;
-    // Where the graphic stands in the update's rebuild and fade lists while queued.
+    // Where the graphic stands in the update's rebuild, fade and layout-mark lists while queued.
     std::uint32_t rebuildSlot_ = 0;
     std::uint32_t fadeSlot_ = 0;
+    std::uint32_t layoutMarkSlot_ = 0;
+    // Last, next to the first members of a graphic kind: a setting tweened every frame reads and
+    // writes them with its own, in as few cache lines as it can.
+    bool verticesDirty_ = true;
+    bool queuedForRebuild_ = false;
+    bool queuedLayoutMark_ = false;
+    bool queuedForFade_ = false;
 };
 
 } // namespace Engine

@@ -50,12 +50,19 @@ Label::~Label() {
     Canvas::UnregisterCanvasElement(this);
 }
 
-void Label::TextChanged() {
-    layoutDirty_ = true;
-    widthMeasured_ = false;
-    heightMeasuredAt_ = -1;
+void Label::SetFontSize(float size) {
+    size = std::max(size, 1.0f);
+    if (fontSize_ == size)
+        return;
+    fontSize_ = size;
+    TextChanged();
+}
+
+void Label::QueueChange() {
     SetVerticesDirty();
     SetLayoutDirty();
+    // Both queued only while active and enabled; otherwise enabling queues them.
+    changeQueued_ = IsActiveAndEnabled();
 }
 
 void Label::SetText(std::string text) {
@@ -69,14 +76,6 @@ void Label::SetFont(std::shared_ptr<Font> font) {
     if (font_ == font)
         return;
     font_ = std::move(font);
-    TextChanged();
-}
-
-void Label::SetFontSize(float size) {
-    size = std::max(size, 1.0f);
-    if (fontSize_ == size)
-        return;
-    fontSize_ = size;
     TextChanged();
 }
 
@@ -548,6 +547,8 @@ void Label::BeforeMeshRebuild() {
 }
 
 void Label::OnPopulateMesh(VertexHelper& mesh) {
+    // A rebuild outside the UI update leaves the queue entry; the next change must dirty again.
+    changeQueued_ = false;
     EnsureLayout();
     atlases_.clear();
     const std::shared_ptr<Font> font = ResolvedFont();
@@ -640,11 +641,13 @@ void Label::OnPopulateMesh(VertexHelper& mesh) {
 }
 
 void Label::OnEnable() {
+    changeQueued_ = false;
     Graphic::OnEnable();
     Canvas::RegisterCanvasElement(this);
 }
 
 void Label::OnDisable() {
+    changeQueued_ = false;
     Graphic::OnDisable();
     Canvas::UnregisterCanvasElement(this);
 }

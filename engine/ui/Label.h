@@ -132,6 +132,10 @@ public:
     float FlexibleHeight() const override { return -1; }
     int LayoutPriority() const override { return 0; }
 
+    // Where a change of a shaping setting (font size, spacing, text) writes first: callers that
+    // change many labels in a row prefetch it.
+    const void* ChangeStateAddress() const { return &fontSize_; }
+
     std::shared_ptr<Texture> MainTexture() const override;
     void BeforeMeshRebuild() override;
 
@@ -140,19 +144,38 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnRectTransformDimensionsChange() override;
+    void OnUpdateDequeued() override { changeQueued_ = false; }
 
 private:
     TextSettings Settings(float size, float maxWidth) const;
     std::shared_ptr<Font> ResolvedFont() const;
-    void TextChanged();
+    void TextChanged() {
+        layoutDirty_ = true;
+        widthMeasured_ = false;
+        heightMeasuredAt_ = -1;
+        if (!changeQueued_)
+            QueueChange();
+    }
+    // Dirties the vertices and the layout, once until the UI update takes them up.
+    void QueueChange();
     void EnsureLayout();
     void AdjustLayout(TextLayout& layout, float boxWidth, float boxHeight);
     Rect TextBox() const;
     void AppendEllipsis(TextLayout& layout, int line, float boxWidth);
 
+    // First, in one 16-byte block: all that a change of a shaping setting reads and writes once
+    // its mesh rebuild and layout mark are queued (changeQueued_), so that a label tweened every
+    // frame costs one cache line.
+    float fontSize_ = 32;
+    // Preferred sizes measured since the last change, and the width the height was measured at.
+    bool widthMeasured_ = false;
+    bool layoutDirty_ = true;
+    // The graphic's vertices are dirty and queued, and its layout mark queued, since the last
+    // change; cleared whenever the UI update or a rebuild takes either up.
+    bool changeQueued_ = false;
+    float heightMeasuredAt_ = -1;
     std::string text_;
     std::shared_ptr<Font> font_;
-    float fontSize_ = 32;
     FontStyle fontStyle_ = FontStyle::Regular;
     bool richText_ = true;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
@@ -176,12 +199,9 @@ private:
     Vector2 displayOrigin_;
     float usedSize_ = 0;
     bool truncated_ = false;
-    bool layoutDirty_ = true;
-    // Preferred sizes, and the width the preferred height was measured at.
+    // Preferred sizes.
     float preferredWidth_ = 0;
     float preferredHeight_ = 0;
-    bool widthMeasured_ = false;
-    float heightMeasuredAt_ = -1;
     // Atlases the mesh took glyphs from, with their generation then.
     std::vector<std::pair<GlyphAtlas*, std::uint64_t>> atlases_;
 };

@@ -291,6 +291,18 @@ void RecordChange(RectTransform* root, RectTransform* rect) {
     s.changes.push_back({root, rect});
 }
 
+// Marks root for the next rebuild, rect having changed under it.
+void MarkRoot(RectTransform* root, RectTransform* rect) {
+    auto& s = State();
+    if (s.inMarkedPass && std::find(s.rebuilt.begin(), s.rebuilt.end(), root) != s.rebuilt.end())
+        return;
+    RecordChange(root, rect);
+    for (const Ref<RectTransform>& r : s.marked)
+        if (r.Get() == root)
+            return;
+    s.marked.emplace_back(root);
+}
+
 // Rebuilds a marked root: whole, or only along what changed under it (and takes its changes out).
 void RebuildRoot(RectTransform* root) {
     auto& s = State();
@@ -409,14 +421,21 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     }
     if (root == rect && !HasLayoutController(rect))
         return;
-    auto& s = State();
-    if (s.inMarkedPass && std::find(s.rebuilt.begin(), s.rebuilt.end(), root) != s.rebuilt.end())
-        return;
-    RecordChange(root, rect);
-    for (const Ref<RectTransform>& r : s.marked)
-        if (r.Get() == root)
+    MarkRoot(root, rect);
+}
+
+void LayoutRebuilder::MarkLayoutSizesForRebuild(RectTransform* rect) {
+    if (Active(rect)) {
+        bool underGrid = false;
+        if (auto* parent = UIDetail::As<RectTransform>(rect->Parent()); Active(parent))
+            ForEachActive<GridLayoutGroup>(parent, [&](const GridLayoutGroup&) { underGrid = true; });
+        if (underGrid) {
+            if (HasLayoutController(rect))
+                MarkRoot(rect, rect);
             return;
-    s.marked.emplace_back(root);
+        }
+    }
+    MarkLayoutForRebuild(rect);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
@@ -431,8 +450,11 @@ int LayoutRebuilder::RebuildMarked() {
     s.inMarkedPass = true;
     s.rebuilt.clear();
     int count = 0;
-    // Passes pick up marks made by earlier ones for roots not rebuilt yet.
-    for (int pass = 0; pass < 8 && !s.marked.empty(); ++pass) {
+    // Passes pick up marks made by earlier ones for roots not rebuilt yet (graphics queue theirs).
+    for (int pass = 0; pass < 8; ++pass) {
+        UIDetail::UpdateState::Get().FlushLayoutMarks();
+        if (s.marked.empty())
+            break;
         s.working.swap(s.marked);
         s.marked.clear();
         std::erase_if(s.working, [](const Ref<RectTransform>& r) { return !Active(r.Get()); });

@@ -82,6 +82,10 @@ class LayoutRebuilder {
 public:
     // Marks the layout root of rect for the next UI update; nothing when nothing controls it.
     static void MarkLayoutForRebuild(RectTransform* rect);
+    // The same for a change of rect's layout sizes alone (minimum, preferred, flexible): a grid
+    // group lays its cells out whatever their sizes, so under one only rect's own controllers
+    // (a size fitter) can be affected.
+    static void MarkLayoutSizesForRebuild(RectTransform* rect);
     // Lays out the subtree of layoutRoot now.
     static void ForceRebuildLayoutImmediate(RectTransform* layoutRoot);
     // Rebuilds every marked root (the UI update calls it); returns how many were rebuilt.

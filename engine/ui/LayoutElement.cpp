@@ -24,7 +24,8 @@ void LayoutElement::Set(float& field, float value) {
     if (field == value)
         return;
     field = value;
-    SetDirty();
+    if (GetGameObject())
+        LayoutRebuilder::MarkLayoutSizesForRebuild(GetGameObject()->GetRectTransform());
 }
 
 void LayoutElement::SetDirty() {

@@ -307,4 +307,27 @@ void BM_QueryDatabaseVersusFts5(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryDatabaseVersusFts5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The cold path: the same query list, each query of the index database after the repository
+// forgot what it had read (so each token is looked up and its postings read from the file),
+// alternated with the FTS5 query of the same words.
+void BM_QueryDatabaseColdVersusFts5(benchmark::State& state) {
+    auto& fixtures = QueryFixtures::Get();
+    IndexService index("title_delimiter", NameTokenizer(), fixtures.database);
+    Latencies ours, fts5;
+    for (auto _ : state) {
+        for (const auto& query : fixtures.tokens) {
+            fixtures.database->Tokens();
+            ours.Time([&] { benchmark::DoNotOptimize(index.Search(query)); });
+            fts5.Time([&] { benchmark::DoNotOptimize(fixtures.fts5->Search(query)); });
+        }
+    }
+    state.counters["findrel_p50_us"] = ours.Percentile(0.5);
+    state.counters["findrel_p95_us"] = ours.Percentile(0.95);
+    state.counters["fts5_p50_us"] = fts5.Percentile(0.5);
+    state.counters["fts5_p95_us"] = fts5.Percentile(0.95);
+    state.counters["p50_ratio"] = ours.Percentile(0.5) / std::max(1e-9, fts5.Percentile(0.5));
+    state.counters["p95_ratio"] = ours.Percentile(0.95) / std::max(1e-9, fts5.Percentile(0.95));
+}
+BENCHMARK(BM_QueryDatabaseColdVersusFts5)->Unit(benchmark::kMillisecond)->Iterations(30);
+
 } // namespace

@@ -21,6 +21,8 @@
 #define ORVANE_BENCH_TWEENY 1
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -95,9 +97,7 @@ struct DriverTweens {
             tweens.back().Play();
         }
     }
-    bool AllPlaying() const {
-        return Core::VexInstantAnimatorManager::PlayingCount() == tweens.size();
-    }
+    bool AllPlaying() const { return Core::VexInstantAnimatorManager::PlayingCount() == tweens.size(); }
 };
 
 #ifdef ORVANE_BENCH_TWEENY
@@ -184,24 +184,108 @@ void InstantDriverTickEngineMember(benchmark::State& state, const CodeGen::Membe
     if (Core::VexInstantAnimatorManager::PlayingCount() != static_cast<std::size_t>(count))
         state.SkipWithError("tweens finished during the run");
 }
-BENCHMARK_CAPTURE(InstantDriverTickEngineMember, CanvasGroup.Alpha/64000, Members::CanvasGroup::Alpha, 0.0f,
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, CanvasGroup.Alpha / 64000, Members::CanvasGroup::Alpha, 0.0f,
                   1.0f)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Label.FontSize/64000, Members::Label::FontSize, 10.0f, 40.0f)
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Label.FontSize / 64000, Members::Label::FontSize, 10.0f,
+                  40.0f)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Image.Color/64000, Members::Image::Color,
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, Image.Color / 64000, Members::Image::Color,
                   Engine::Color{0, 0, 0, 0}, Engine::Color{1, 1, 1, 1})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Alpha/64000, AlphaMember, 0.0f, 1.0f)
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Alpha / 64000, AlphaMember, 0.0f, 1.0f)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Color/64000, TintColor, Engine::Color{0, 0, 0, 0},
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Color / 64000, TintColor, Engine::Color{0, 0, 0, 0},
                   Engine::Color{1, 1, 1, 1})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Vector2/64000, TintOffset, Engine::Vector2{0, 0},
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, StandIn.Vector2 / 64000, TintOffset, Engine::Vector2{0, 0},
                   Engine::Vector2{100, 50})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InstantDriverTickEngineMember, RectTransform.AnchoredPosition/64000,
+BENCHMARK_CAPTURE(InstantDriverTickEngineMember, RectTransform.AnchoredPosition / 64000,
                   Members::RectTransform::AnchoredPosition, Engine::Vector2{0, 0}, Engine::Vector2{100, 50})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same step as InstantDriverTickEngineMember over the engine member's tweens and, alternated
+// with them in the same run, over the registered stand-in's on as many UI objects: rounds of ten
+// timed steps of one set while the other is paused. The counters give the median step of each and
+// the median over the rounds of their ratio in the round (member / stand-in), which load on the
+// machine moves far less than either.
+template <typename T, typename E, typename S>
+void EngineMemberVersusStandIn(benchmark::State& state, const CodeGen::MemberInfo<T, E>& member,
+                               const CodeGen::MemberInfo<S, E>& standIn, E from, E to) {
+    HeadlessEngine engine;
+    const int count = 64'000;
+    Engine::GameObject* canvas = Engine::GameObject::CreateUI("canvas");
+    std::vector<Core::VexInstantAnimator> members, standIns;
+    members.reserve(count);
+    standIns.reserve(count);
+    // Each set made in one go, as InstantDriverTickEngineMember makes it.
+    for (int i = 0; i < count; ++i) {
+        T* target = UITarget<T>(Engine::GameObject::CreateUI("target", canvas->GetTransform()));
+        members.push_back(1000.0f / DSL::VQuadOut(target, member, from, to));
+    }
+    for (int i = 0; i < count; ++i) {
+        S* stand = UITarget<S>(Engine::GameObject::CreateUI("stand-in", canvas->GetTransform()));
+        standIns.push_back(1000.0f / DSL::VQuadOut(stand, standIn, from, to));
+    }
+    // Plays one set alone and runs one untimed step (the first after a play takes up the holds),
+    // then times steps of it.
+    auto timeSet = [&](std::vector<Core::VexInstantAnimator>& play,
+                       std::vector<Core::VexInstantAnimator>& pause, std::vector<double>& micros) {
+        for (const auto& tween : pause)
+            tween.Pause();
+        for (const auto& tween : play)
+            tween.Play();
+        Core::VexInstantAnimatorManager::Tick();
+        for (int step = 0; step < 10; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            Core::VexInstantAnimatorManager::Tick();
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        return Core::VexInstantAnimatorManager::PlayingCount() == play.size();
+    };
+    auto median = [](std::vector<double> micros) {
+        std::sort(micros.begin(), micros.end());
+        return micros.empty() ? 0.0 : micros[micros.size() / 2];
+    };
+    std::vector<double> memberMicros, standInMicros, ratios;
+    for (auto _ : state) {
+        std::vector<double> memberRound, standInRound;
+        if (!timeSet(members, standIns, memberRound) || !timeSet(standIns, members, standInRound)) {
+            state.SkipWithError("tweens finished during the run");
+            return;
+        }
+        ratios.push_back(median(memberRound) / std::max(1e-9, median(standInRound)));
+        memberMicros.insert(memberMicros.end(), memberRound.begin(), memberRound.end());
+        standInMicros.insert(standInMicros.end(), standInRound.begin(), standInRound.end());
+        state.SetIterationTime(median(memberRound) / 1e6);
+    }
+    state.counters["member_us"] = median(memberMicros);
+    state.counters["stand_in_us"] = median(standInMicros);
+    state.counters["ratio"] = median(ratios);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK_CAPTURE(EngineMemberVersusStandIn, CanvasGroup.Alpha, Members::CanvasGroup::Alpha, AlphaMember,
+                  0.0f, 1.0f)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EngineMemberVersusStandIn, Label.FontSize, Members::Label::FontSize, AlphaMember, 10.0f,
+                  40.0f)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EngineMemberVersusStandIn, Image.Color, Members::Image::Color, TintColor,
+                  Engine::Color{0, 0, 0, 0}, Engine::Color{1, 1, 1, 1})
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EngineMemberVersusStandIn, RectTransform.AnchoredPosition,
+                  Members::RectTransform::AnchoredPosition, TintOffset, Engine::Vector2{0, 0},
+                  Engine::Vector2{100, 50})
+    ->UseManualTime()
+    ->Iterations(30)
     ->Unit(benchmark::kMicrosecond);
 
 // One driver step over registered state animators of which a tenth are transitioning.

@@ -94,3 +94,40 @@ CORVIK_EXTERN_C CORVIK_API int64_t CorvikStorageModelDocumentTokenEntityListGetE
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikStorageModelDocumentTokenEntityListRefElementAt(CorvikHandle list,
                                                                                          CorvikHandle* record,
                                                                                          uint64_t index);
+
+// The values of one posting of a list, its document id borrowed from the list (valid while the
+// list lives, not NUL-terminated).
+typedef struct CorvikDocumentTokenView {
+    int64_t id;
+    int64_t tokenId;
+    const char* documentId;
+    uint64_t documentIdSize;
+    int32_t startPosition;
+    int32_t endPosition;
+} CorvikDocumentTokenView;
+
+// Reads count postings of the list from index first on into views, in one call (a list of a
+// common token has thousands); fails with CORVIK_E_OUT_OF_RANGE when they are not all in the list.
+CORVIK_EXTERN_C CORVIK_API int64_t CorvikStorageModelDocumentTokenEntityListReadRange(
+    CorvikHandle list, uint64_t first, uint64_t count, CorvikDocumentTokenView* views);
+
+// The packed postings a sealed index keeps of the token: *packed 1 and a byte envelope of them
+// in postings (see the store's packed form), or *packed 0 and no envelope when the token's
+// postings are to be read as rows (an index sealed before packing, or postings added since). A
+// token that is not in the index answers *packed 1 and an empty envelope.
+CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelFindPackedPostings(CorvikHandle store, CorvikHandle* postings,
+                                                                   const char* indexName, int64_t tokenId,
+                                                                   int32_t* packed);
+// The document ids of the packed postings by number, 1 first, as one byte envelope of
+// LEB128-length-prefixed ids, and their count; count 0 and no envelope when nothing is packed.
+CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelReadDocuments(CorvikHandle store, CorvikHandle* documents,
+                                                              int64_t* count);
+// FindTokenByContent and FindPackedPostings of the token found in one read: the token record in
+// token (CORVIK_E_NOT_FOUND when the index has none) and, with *packed 1, a byte envelope of its
+// packed postings in postings; *packed 0 leaves postings alone (read them as rows). Only for a
+// store with the packed form (CorvikFindrelReadDocuments counts documents): others fail.
+CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelFindTokenWithPackedPostings(CorvikHandle store, CorvikHandle* token,
+                                                                            CorvikHandle* postings,
+                                                                            const char* indexName,
+                                                                            const char* content, int32_t* packed);
+

@@ -112,3 +112,28 @@ int64_t CorvikStorageModelDocumentTokenEntityListRefElementAt(CorvikHandle list,
         *record = static_cast<Object*>(&ElementAt(list, index));
     });
 }
+
+int64_t CorvikStorageModelDocumentTokenEntityListReadRange(CorvikHandle list, uint64_t first, uint64_t count,
+                                                           CorvikDocumentTokenView* views) {
+    return Guard([&] {
+        const auto& self = Expect<DocumentTokenList>(list);
+        if (first > self.records.size() || count > self.records.size() - first) {
+            Fail(CORVIK_E_OUT_OF_RANGE, "postings " + std::to_string(first) + " to " + std::to_string(first) +
+                                            " + " + std::to_string(count) + " of a list of " +
+                                            std::to_string(self.records.size()));
+        }
+        if (count == 0) {
+            return;
+        }
+        Out(views, "views");
+        for (uint64_t i = 0; i < count; ++i) {
+            const DocumentTokenValues& v = self.records[first + i].values;
+            views[i] = CorvikDocumentTokenView{v.id,
+                                               v.tokenId,
+                                               v.documentId.data(),
+                                               static_cast<uint64_t>(v.documentId.size()),
+                                               v.startPosition,
+                                               v.endPosition};
+        }
+    });
+}

@@ -72,8 +72,11 @@ std::vector<Unit> Units(const unsigned char* bytes, std::size_t size) {
     units.reserve(size);
     for (std::size_t i = 0; i < size;) {
         const unsigned char lead = bytes[i];
-        std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                           : (lead & 0xF8) == 0xF0     ? 4 : 1;
+        std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 1;
         if (length > size - i) {
             length = 1;
         }
@@ -266,6 +269,21 @@ bool Statement::Step() {
 
 void Statement::Run() {
     while (Step()) {
+    }
+}
+
+std::string_view Statement::Bytes(int column) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    if (data == nullptr) {
+        return {};
+    }
+    return std::string_view(data, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+void Statement::BindBlob(int index, std::string_view bytes) {
+    const int code = sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    if (code != SQLITE_OK) {
+        database_.FailWith(code, "binding a parameter");
     }
 }
 

@@ -28,14 +28,18 @@ public:
     void Bind(int index, int64_t value);
     void Bind(int index, double value);
     void BindNull(int index);
+    void BindBlob(int index, std::string_view bytes);
     // Steps once: true while a row is available, false when done.
     bool Step();
     // Steps to the end of a statement that returns no rows.
     void Run();
 
     int64_t Int64(int column) const { return sqlite3_column_int64(statement_, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
     double Double(int column) const { return sqlite3_column_double(statement_, column); }
     std::string Text(int column) const;
+    // The column's bytes (text or blob), valid until the next Step or the end of the statement.
+    std::string_view Bytes(int column) const;
 
 private:
     Database& database_;

@@ -18,8 +18,9 @@ std::unique_ptr<Corvik::Storage::StorageService> OpenIndex(std::string_view path
     try {
         return std::make_unique<Corvik::Storage::StorageService>(path);
     } catch (const Corvik::Exceptions::CorvikException& e) {
-        throw IndexDamagedException(e.ErrorCode(), fmt::format("Search index '{}' cannot be opened: {}", path,
-                                                               Corvik::Util::ExitCodeUtil::LastNativeError()));
+        throw IndexDamagedException(e.ErrorCode(),
+                                    fmt::format("Search index '{}' cannot be opened: {}", path,
+                                                Corvik::Util::ExitCodeUtil::LastNativeError()));
     }
 }
 
@@ -70,7 +71,8 @@ CorvikRepository::CorvikRepository(std::string_view path)
         reason = Corvik::Util::ExitCodeUtil::LastNativeError();
     }
     store_->Dispose();
-    throw IndexDamagedException(CORVIK_E_DATABASE, fmt::format("Search index '{}' is damaged: {}", path, reason));
+    throw IndexDamagedException(CORVIK_E_DATABASE,
+                                fmt::format("Search index '{}' is damaged: {}", path, reason));
 }
 
 CorvikRepository::CorvikRepository(std::string_view path, Building)
@@ -98,7 +100,22 @@ std::optional<TokenEntity> CorvikRepository::FindTokenByContent(std::string_view
         }
     }
     std::unique_lock lock(cache_->mutex);
-    auto token = read();
+    EnsurePackedDocuments();
+    std::optional<TokenEntity> token;
+    if (cache_->packedIds.empty()) {
+        token = read();
+    } else {
+        // A packed index: the token and its postings in one read.
+        try {
+            auto [entity, packed] = tokens_.FindTokenWithPackedPostings(indexName, tokenValue);
+            if (packed) {
+                cache_->postings.insert_or_assign(CacheKey(indexName, entity.ID),
+                                                  NumberPacked(entity.ID, *packed));
+            }
+            token = std::move(entity);
+        } catch (const Corvik::Exceptions::EntityNotFoundException&) {
+        }
+    }
     cache_->tokens.insert_or_assign(std::move(key), token);
     return token;
 }
@@ -112,14 +129,52 @@ TokenEntity CorvikRepository::AddToken(std::string_view indexName, std::string_v
     return tokens_.AddToken(indexName, tokenValue);
 }
 
+void CorvikRepository::EnsurePackedDocuments() {
+    if (cache_->packedAtSeal == tokens_.SealCount()) {
+        return;
+    }
+    cache_->packedIds = tokens_.PackedDocuments();
+    cache_->packedNumbers.assign(cache_->packedIds.size(), kUnnumbered);
+    cache_->packedAtSeal = tokens_.SealCount();
+}
+
+std::shared_ptr<NumberedPostings> CorvikRepository::NumberPacked(std::int64_t tokenId,
+                                                                 const std::vector<PackedPosting>& packed) {
+    auto postings = std::make_shared<NumberedPostings>();
+    postings->Rows.reserve(packed.size());
+    postings->DocumentNumbers.reserve(packed.size());
+    for (const PackedPosting& posting : packed) {
+        if (posting.Document == 0 || posting.Document > cache_->packedIds.size()) {
+            throw IndexDamagedException(CORVIK_E_DATABASE, "A posting of the search index names no document");
+        }
+        const std::size_t document = posting.Document - 1;
+        std::uint32_t& number = cache_->packedNumbers[document];
+        if (number == kUnnumbered) {
+            const auto next = static_cast<std::uint32_t>(cache_->documentNumbers.size());
+            number = cache_->documentNumbers.try_emplace(cache_->packedIds[document], next).first->second;
+        }
+        postings->Rows.push_back(DocumentTokenEntity{posting.ID, tokenId, cache_->packedIds[document],
+                                                     posting.StartPosition, posting.EndPosition});
+        postings->DocumentNumbers.push_back(number);
+    }
+    return postings;
+}
+
 std::shared_ptr<const NumberedPostings> CorvikRepository::LoadPostings(std::string_view indexName,
                                                                        std::int64_t tokenId) {
+    EnsurePackedDocuments();
+    if (!cache_->packedIds.empty()) {
+        if (auto packed = tokens_.FindPackedPostings(indexName, tokenId)) {
+            return NumberPacked(tokenId, *packed);
+        }
+    }
     auto postings = std::make_shared<NumberedPostings>();
     postings->Rows = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
     postings->DocumentNumbers.reserve(postings->Rows.size());
     for (const auto& row : postings->Rows) {
         const auto next = static_cast<std::uint32_t>(cache_->documentNumbers.size());
-        postings->DocumentNumbers.push_back(cache_->documentNumbers.try_emplace(row.DocumentID, next).first->second);
+        postings->DocumentNumbers.push_back(
+            cache_->documentNumbers.try_emplace(row.DocumentID, next).first->second);
     }
     return postings;
 }

@@ -34,8 +34,9 @@ private:
 // IndexDamagedException when opened, and a closed repository throws on use, so a broken index
 // is never taken for an empty search result. An opened index keeps the tokens and postings it
 // has read in memory (what this repository adds replaces what it kept), so repeated searches of
-// the shipped index read each token's rows once; a repository being built keeps nothing. Safe to
-// search from several threads.
+// the shipped index read each token's rows once, from the packed form a sealed index keeps when
+// it has one (one read per token, documents by number), else from its rows; a repository being
+// built keeps nothing. Safe to search from several threads.
 class CorvikRepository : public IIndexRepository {
 public:
     // Tag of the constructor for a file that is being built (its tables are created by the builder).
@@ -74,10 +75,21 @@ private:
         std::unordered_map<std::string, std::shared_ptr<const NumberedPostings>> postings;
         // Never forgotten, so that numbers stay with their documents.
         std::unordered_map<std::string, std::uint32_t> documentNumbers;
+        // The ids of the documents of the packed postings by number - 1, and beside each its
+        // number in documentNumbers once looked up (kUnnumbered before); read once per sealing.
+        std::vector<std::string> packedIds;
+        std::vector<std::uint32_t> packedNumbers;
+        std::optional<std::uint64_t> packedAtSeal;
     };
+    static constexpr std::uint32_t kUnnumbered = 0xffffffffu;
 
     // The token's postings, read and numbered on first use; the cache is locked by the caller.
     std::shared_ptr<const NumberedPostings> LoadPostings(std::string_view indexName, std::int64_t tokenId);
+    // Reads the packed documents when the file was sealed since they were read; locked by the caller.
+    void EnsurePackedDocuments();
+    // Packed postings numbered; locked by the caller.
+    std::shared_ptr<NumberedPostings> NumberPacked(std::int64_t tokenId,
+                                                   const std::vector<PackedPosting>& packed);
 
     std::unique_ptr<Corvik::Storage::StorageService> store_;
     TokenStorage tokens_;

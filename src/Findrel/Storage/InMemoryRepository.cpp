@@ -116,7 +116,8 @@ std::shared_ptr<const NumberedPostings> InMemoryRepository::FindNumberedPostings
         std::lock_guard numbersLock(numbersMutex_);
         for (const auto& row : numbered->Rows) {
             const auto next = static_cast<std::uint32_t>(documentNumbers_.size());
-            numbered->DocumentNumbers.push_back(documentNumbers_.try_emplace(row.DocumentID, next).first->second);
+            numbered->DocumentNumbers.push_back(
+                documentNumbers_.try_emplace(row.DocumentID, next).first->second);
         }
         postings->numbered = std::move(numbered);
     }

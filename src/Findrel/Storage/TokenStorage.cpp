@@ -1,9 +1,14 @@
 // The search-token operations of a libCorvik database, and the conversions of their records.
 #include "src/Findrel/Storage/TokenStorage.h"
 
+#include "native/corvik/api/CorvikBase.h"
 #include "src/Common/Native/StringExtension.h"
+#include "src/Corvik/Exceptions/CorvikException.h"
+#include "src/Corvik/Model/BytesWrapper.h"
 #include "src/Corvik/Util/ExitCodeUtil.h"
 #include "src/Findrel/Storage/Native/FindrelBinding.h"
+
+#include <algorithm>
 
 namespace Findrel::Storage {
 
@@ -37,7 +42,109 @@ void TokenStorage::EndBatch(bool commit) {
 }
 
 void TokenStorage::Seal() {
+    ++seals_;
     ExitCodeUtil::ThrowIfFailed(B::FindrelSeal(store_.NativePtr()));
+}
+
+namespace {
+
+// Reads the packed numbers (unsigned LEB128) of a byte string, failing on a cut one.
+class PackedReader {
+public:
+    explicit PackedReader(std::string_view bytes) : bytes_(bytes) {}
+    bool AtEnd() const { return at_ == bytes_.size(); }
+    std::uint64_t Number() {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (at_ == bytes_.size())
+                break;
+            const auto byte = static_cast<unsigned char>(bytes_[at_++]);
+            value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+            if ((byte & 0x80) == 0)
+                return value;
+        }
+        throw Corvik::Exceptions::CorvikException(CORVIK_E_DATABASE);
+    }
+    std::int32_t Signed() {
+        const std::uint64_t z = Number();
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(z >> 1) ^
+                                         -static_cast<std::int64_t>(z & 1));
+    }
+    std::string_view Bytes(std::uint64_t size) {
+        if (size > bytes_.size() - at_)
+            throw Corvik::Exceptions::CorvikException(CORVIK_E_DATABASE);
+        const std::string_view out = bytes_.substr(at_, size);
+        at_ += size;
+        return out;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+std::vector<PackedPosting> DecodePacked(std::string_view bytes) {
+    std::vector<PackedPosting> postings;
+    PackedReader reader(bytes);
+    std::int64_t id = 0;
+    while (!reader.AtEnd()) {
+        PackedPosting& posting = postings.emplace_back();
+        id += static_cast<std::int64_t>(reader.Number());
+        posting.ID = id;
+        posting.Document = reader.Number();
+        posting.StartPosition = reader.Signed();
+        posting.EndPosition = reader.Signed();
+    }
+    return postings;
+}
+
+} // namespace
+
+std::optional<std::vector<PackedPosting>> TokenStorage::FindPackedPostings(std::string_view indexName,
+                                                                           std::int64_t tokenId) {
+    const auto name = StringExtension::CStr(indexName);
+    void* envelope = nullptr;
+    std::int32_t packed = 0;
+    ExitCodeUtil::ThrowIfFailed(
+        B::FindrelFindPackedPostings(store_.NativePtr(), &envelope, name.data(), tokenId, &packed));
+    if (packed == 0)
+        return std::nullopt;
+    return DecodePacked(Corvik::Model::BytesWrapper::TakeString(envelope));
+}
+
+std::pair<TokenEntity, std::optional<std::vector<PackedPosting>>>
+TokenStorage::FindTokenWithPackedPostings(std::string_view indexName, std::string_view content) {
+    const auto name = StringExtension::CStr(indexName);
+    const auto text = StringExtension::CStr(content);
+    void* record = nullptr;
+    void* envelope = nullptr;
+    std::int32_t packed = 0;
+    ExitCodeUtil::ThrowIfFailed(B::FindrelFindTokenWithPackedPostings(store_.NativePtr(), &record, &envelope,
+                                                                      name.data(), text.data(), &packed));
+    std::optional<std::string> bytes;
+    if (packed != 0)
+        bytes = Corvik::Model::BytesWrapper::TakeString(envelope);
+    std::pair<TokenEntity, std::optional<std::vector<PackedPosting>>> found{TakeToken(record), std::nullopt};
+    if (bytes)
+        found.second = DecodePacked(*bytes);
+    return found;
+}
+
+std::vector<std::string> TokenStorage::PackedDocuments() {
+    void* envelope = nullptr;
+    std::int64_t count = 0;
+    ExitCodeUtil::ThrowIfFailed(B::FindrelReadDocuments(store_.NativePtr(), &envelope, &count));
+    std::vector<std::string> ids;
+    if (count == 0)
+        return ids;
+    const std::string bytes = Corvik::Model::BytesWrapper::TakeString(envelope);
+    PackedReader reader(bytes);
+    ids.reserve(static_cast<std::size_t>(count));
+    while (!reader.AtEnd())
+        ids.emplace_back(reader.Bytes(reader.Number()));
+    if (ids.size() != static_cast<std::size_t>(count))
+        throw Corvik::Exceptions::CorvikException(CORVIK_E_DATABASE);
+    return ids;
 }
 
 TokenEntity TokenStorage::FindTokenByContent(std::string_view indexName, std::string_view content) {
@@ -119,25 +226,26 @@ DocumentTokenEntityExtension::ToNativeTokenEntity(const DocumentTokenEntity& ent
 }
 
 std::vector<DocumentTokenEntity> ModelExtension::ToManagedList(const Native::NativeDocumentTokenList& list) {
-    // The elements are read straight through their borrowed handles: a posting list of a common
-    // token has thousands of them, and a wrapper object per element would cost more than the read.
+    // Read in blocks of views, one call each: a posting list of a common token has thousands of
+    // elements, and a call per field of each would cost more than the read.
     const std::uint64_t count = list.Count();
-    void* const handle = list.NativePtr();
     std::vector<DocumentTokenEntity> result(count);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        void* element = nullptr;
-        ExitCodeUtil::ThrowIfFailed(B::StorageModelDocumentTokenEntityListRefElementAt(handle, &element, i));
-        auto& entity = result[i];
-        const char* text = nullptr;
-        std::uint64_t size = 0;
-        ExitCodeUtil::ThrowIfFailed(B::StorageModelDocumentTokenEntityGetID(element, &entity.ID));
-        ExitCodeUtil::ThrowIfFailed(B::StorageModelDocumentTokenEntityGetTokenID(element, &entity.TokenID));
-        ExitCodeUtil::ThrowIfFailed(B::StorageModelDocumentTokenEntityGetDocumentID(element, &text, &size));
-        entity.DocumentID.assign(text != nullptr ? text : "", text != nullptr ? size : 0);
+    constexpr std::uint64_t Block = 256;
+    CorvikDocumentTokenView views[Block];
+    for (std::uint64_t first = 0; first < count; first += Block) {
+        const std::uint64_t n = std::min(Block, count - first);
         ExitCodeUtil::ThrowIfFailed(
-            B::StorageModelDocumentTokenEntityGetStartPosition(element, &entity.StartPosition));
-        ExitCodeUtil::ThrowIfFailed(
-            B::StorageModelDocumentTokenEntityGetEndPosition(element, &entity.EndPosition));
+            B::StorageModelDocumentTokenEntityListReadRange(list.NativePtr(), first, n, views));
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const CorvikDocumentTokenView& view = views[i];
+            auto& entity = result[first + i];
+            entity.ID = view.id;
+            entity.TokenID = view.tokenId;
+            entity.DocumentID.assign(view.documentId != nullptr ? view.documentId : "",
+                                     view.documentId != nullptr ? view.documentIdSize : 0);
+            entity.StartPosition = view.startPosition;
+            entity.EndPosition = view.endPosition;
+        }
     }
     return result;
 }

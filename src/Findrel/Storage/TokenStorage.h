@@ -7,10 +7,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Findrel::Storage {
+
+// One posting as a sealed index packs it: its id, its document's number (from 1) and positions.
+struct PackedPosting {
+    std::int64_t ID = 0;
+    std::uint64_t Document = 0;
+    std::int32_t StartPosition = 0;
+    std::int32_t EndPosition = 0;
+};
 
 // The tokens and postings of named indexes in one open database (not owned). Negative statuses
 // throw: EntityNotFoundException for a token that is not stored (and for a posting of a token
@@ -25,8 +36,21 @@ public:
     // One transaction around many writes; EndBatch(false) drops them.
     void BeginBatch();
     void EndBatch(bool commit);
-    // Compacts a finished index database and leaves it one self-contained file once closed.
+    // Packs the postings of every token, compacts a finished index database and leaves it one
+    // self-contained file once closed.
     void Seal();
+    // How often Seal ran through this storage (packed document numbers may change each time).
+    std::uint64_t SealCount() const { return seals_; }
+    // The token's postings in id order as the sealed index packed them; nothing when they are to
+    // be read as rows (a file sealed without packing, or postings added since); empty for a token
+    // that is not in the index.
+    std::optional<std::vector<PackedPosting>> FindPackedPostings(std::string_view indexName,
+                                                                 std::int64_t tokenId);
+    // FindTokenByContent and FindPackedPostings of the token in one read (for a packed index).
+    std::pair<TokenEntity, std::optional<std::vector<PackedPosting>>>
+    FindTokenWithPackedPostings(std::string_view indexName, std::string_view content);
+    // The document ids of the packed postings, by number - 1; empty when nothing is packed.
+    std::vector<std::string> PackedDocuments();
 
     TokenEntity FindTokenByContent(std::string_view indexName, std::string_view content);
     TokenEntity AddToken(std::string_view indexName, std::string_view content);
@@ -40,6 +64,7 @@ public:
 
 private:
     Corvik::Storage::StorageService& store_;
+    std::uint64_t seals_ = 0;
 };
 
 // Conversions between a token and its native twin.

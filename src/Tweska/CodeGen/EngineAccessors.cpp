@@ -8,7 +8,8 @@
 
 namespace Tweska::CodeGen {
 
-// In the order of the table the animation callers were written against.
+// In the order of the table the animation callers were written against. The audio players' rows
+// are registered by the library that describes them (src/Tweska/Audio).
 void RegisterEngineAccessors() {
     using namespace Members;
     GeneratedAccessors::Register(Camera::FieldOfView);
@@ -44,6 +45,7 @@ void RegisterEngineAccessors() {
     GeneratedAccessors::Register(RectTransform::LocalScale);
     GeneratedAccessors::Register(RectTransform::EulerAngles);
     GeneratedAccessors::Register(RectTransform::LocalEulerAngles);
+    GeneratedAccessors::Register(RectTransform::AnchoredPosition3D);
 
     GeneratedAccessors::Register(SpriteRenderer::Size);
     GeneratedAccessors::Register(SpriteRenderer::Color);

@@ -29,6 +29,7 @@ struct RectTransform {
     static constexpr auto LocalScale = TWESKA_PROPERTY(Engine::RectTransform, LocalScale);
     static constexpr auto EulerAngles = TWESKA_PROPERTY(Engine::RectTransform, EulerAngles);
     static constexpr auto LocalEulerAngles = TWESKA_PROPERTY(Engine::RectTransform, LocalEulerAngles);
+    static constexpr auto AnchoredPosition3D = TWESKA_PROPERTY(Engine::RectTransform, AnchoredPosition3D);
 };
 
 } // namespace Tweska::Members

@@ -41,6 +41,9 @@ struct FloatStep {
 
     // The live engine target.
     void* Target = nullptr;
+    // Where the setter writes first (the target itself unless the target's type says otherwise):
+    // the driver prefetches it a few targets ahead.
+    const void* WriteAddress = nullptr;
     ErasedSetter Setter = nullptr;
     Writer Write = nullptr;
     // The written value is Delta × eased progress + StartValue.

@@ -259,6 +259,10 @@ private:
                 ControlInfo.BlendingMode == BlendingMode::Additive)
                 return false;
             step.Target = static_cast<void*>(liveTarget_);
+            if constexpr (requires(const T& t) { t.ChangeStateAddress(); })
+                step.WriteAddress = liveTarget_->ChangeStateAddress();
+            else
+                step.WriteAddress = liveTarget_;
             step.Setter = reinterpret_cast<FloatStep::ErasedSetter>(ValueSetter.DirectFunction());
             step.Write = &WriteFloat;
             step.StartValue = StartValue;

@@ -50,6 +50,7 @@ struct Record {
 struct Lane {
     // The held part's FloatStep.
     void* target = nullptr;
+    const void* writeAddress = nullptr;
     FloatStep::ErasedSetter setter = nullptr;
     FloatStep::Writer write = nullptr;
     // The held part's timing and values.
@@ -203,6 +204,7 @@ struct Driver {
         Detail::GroupHold::SetHolder(*record.group, record.state);
         record.heldGroup = record.group;
         lane.target = step.Target;
+        lane.writeAddress = step.WriteAddress;
         lane.setter = step.Setter;
         lane.write = step.Write;
         if (bound != nullptr) {
@@ -281,16 +283,19 @@ Driver& TheDriver() {
     return driver;
 }
 
-// The parts the general step reads are scattered over the heap: while it
-// advances one animator, the part of one further down the list is asked for
-// (held animators need none). Always inlined: a call to a function that only
-// prefetches counts as free of effects and is dropped.
+// The parts the general step reads and the targets held steps write are
+// scattered over the heap: while the step advances one animator, what one
+// further down the list will touch is asked for (the part, or for a held
+// animator the place its setter writes). Always inlined: a call to a function
+// that only prefetches counts as free of effects and is dropped.
 [[gnu::always_inline]] inline void Prefetch(const Driver& driver, std::size_t i, std::size_t n) {
     constexpr std::size_t Ahead = 16;
     if (i + Ahead >= n)
         return;
     const Lane& next = driver.lanes[i + Ahead];
-    if (!next.held && next.live)
+    if (next.held)
+        __builtin_prefetch(next.writeAddress, 1);
+    else if (next.live)
         if (const RuntimeAnimationBase* part = driver.records[i + Ahead].part)
             __builtin_prefetch(part);
 }
@@ -571,6 +576,7 @@ void VexInstantAnimatorManager::Tick() {
         try {
             for (; i < n; ++i) {
                 const Lane& lane = driver.lanes[i];
+                Prefetch(driver, i, n);
                 if (lane.held) {
                     const HeldStep step = StepHeld(driver, i, frame);
                     if (step == HeldStep::General)
@@ -578,7 +584,6 @@ void VexInstantAnimatorManager::Tick() {
                     else if (step == HeldStep::Resume)
                         Resume(driver, i, frame);
                 } else if (lane.live) {
-                    Prefetch(driver, i, n);
                     Advance(driver, i, frame);
                 }
             }

@@ -537,6 +537,72 @@ TEST_F(LayoutTest, ChangesLayOutInTheNextUpdateOrAtOnceWhenForced) {
     EXPECT_NEAR(PlacedIn(container, children[1]).x, 120, 0.01f);
 }
 
+// A grid places its cells whatever their layout sizes: a size change of a cell lays nothing out
+// but the cell's own size fitter, while leaving the layout (IgnoreLayout) re-lays the grid.
+TEST_F(LayoutTest, CellSizeChangesOfAGridReachOnlyTheCellsOwnControllers) {
+    RectTransform* container = Container({300, 100});
+    auto* grid = container->GetGameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({40, 20});
+    grid->SetSpacing({0, 0});
+    const auto cells = AddChildren(
+        container, {{.prefW = 10, .prefH = 10}, {.prefW = 10, .prefH = 10}, {.prefW = 10, .prefH = 10}});
+    auto* fitted = cells[1]->GetGameObject()->AddComponent<ContentSizeFitter>();
+    Frames();
+    ExpectPlaced(container, {cells[0], cells[2]}, {Placed{0, 0, 40, 20}, Placed{80, 0, 40, 20}});
+    cells[0]->GetGameObject()->GetComponent<LayoutElement>()->SetMinWidth(70);
+    Frames();
+    EXPECT_EQ(Canvas::LastUpdateStats().layoutRoots, 0);
+    ExpectPlaced(container, {cells[0], cells[2]}, {Placed{0, 0, 40, 20}, Placed{80, 0, 40, 20}});
+    // The fitter sizes its own cell to the preferred width it reads.
+    fitted->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    Frames();
+    cells[1]->GetGameObject()->GetComponent<LayoutElement>()->SetPreferredWidth(55);
+    Frames();
+    EXPECT_NEAR(cells[1]->GetRect().width, 55, 0.01f);
+    ExpectPlaced(container, {cells[2]}, {Placed{80, 0, 40, 20}});
+    cells[1]->GetGameObject()->GetComponent<LayoutElement>()->SetIgnoreLayout(true);
+    Frames();
+    ExpectPlaced(container, {cells[2]}, {Placed{40, 0, 40, 20}});
+}
+
+// A label's layout change is marked once and handed to the next layout pass: many font sizes in a
+// frame lay its row out once, at the last size; a label destroyed while marked leaves nothing
+// behind, and one disabled while marked still lets its row close the gap.
+TEST_F(LayoutTest, LabelChangesInAFrameLayOutOnceAtTheLastValue) {
+    RectTransform* container = Container({600, 100});
+    container->GetGameObject()->AddComponent<HorizontalLayoutGroup>()->SetSpacing(0);
+    auto addLabel = [&](const std::string& name) {
+        RectTransform* rect = MakeRect(name, container, {}, {10, 10});
+        auto* label = rect->GetGameObject()->AddComponent<Label>();
+        label->SetWrapping(false);
+        label->SetText("Wide");
+        return label;
+    };
+    Label* first = addLabel("First");
+    Label* second = addLabel("Second");
+    Label* third = addLabel("Third");
+    Frames();
+    const float secondAt = PlacedIn(container, second->GetRectTransform()).x;
+    for (float size = 10; size <= 60; size += 5)
+        first->SetFontSize(size);
+    EXPECT_NEAR(PlacedIn(container, second->GetRectTransform()).x, secondAt, 0.01f);
+    Frames();
+    EXPECT_EQ(Canvas::LastUpdateStats().layoutRoots, 1);
+    EXPECT_NEAR(PlacedIn(container, second->GetRectTransform()).x,
+                LayoutUtility::GetPreferredWidth(first->GetRectTransform()), 0.01f);
+    EXPECT_GT(PlacedIn(container, second->GetRectTransform()).x, secondAt * 1.5f);
+    // Marked, then destroyed or disabled before the pass.
+    second->SetFontSize(40);
+    Engine::Object::DestroyImmediate(second->GetGameObject());
+    third->SetFontSize(50);
+    third->GetGameObject()->SetActive(false);
+    first->SetFontSize(20);
+    Frames();
+    ASSERT_EQ(container->ChildCount(), 2);
+    EXPECT_NEAR(PlacedIn(container, first->GetRectTransform()).w,
+                LayoutUtility::GetPreferredWidth(first->GetRectTransform()), 0.01f);
+}
+
 // A change lays out again only what it can reach; the rectangles that leaves
 // must match a whole rebuild's. Random nested rows, columns and grids of
 // sized elements and wrapping labels (whose heights follow their widths),

@@ -8,7 +8,10 @@
 #include "src/Findrel/Tokenizer/BasicTokenizer.h"
 #include "src/Findrel/Tokenizer/IcuTokenizer.h"
 
+#include <sqlite3.h>
+
 #include <map>
+#include <random>
 
 namespace {
 
@@ -87,7 +90,8 @@ public:
     TokenEntity AddToken(std::string_view index, std::string_view value) override {
         return inner_.AddToken(index, value);
     }
-    std::vector<DocumentTokenEntity> FindDocumentTokenByTokenId(std::string_view index, std::int64_t id) override {
+    std::vector<DocumentTokenEntity> FindDocumentTokenByTokenId(std::string_view index,
+                                                                std::int64_t id) override {
         return inner_.FindDocumentTokenByTokenId(index, id);
     }
     DocumentTokenEntity AddDocumentToken(std::string_view index, std::int64_t id, std::string_view document,
@@ -99,7 +103,8 @@ private:
     InMemoryRepository inner_;
 };
 
-const StoreKind kUnnumbered{"Unnumbered", [](const FindrelTest::TempFolder&) -> std::shared_ptr<IIndexRepository> {
+const StoreKind kUnnumbered{"Unnumbered",
+                            [](const FindrelTest::TempFolder&) -> std::shared_ptr<IIndexRepository> {
                                 return std::make_shared<UnnumberedRepository>();
                             }};
 
@@ -197,9 +202,10 @@ TEST(IndexService, PostingsOfTwoTextsMergeInFirstMatchOrder) {
     // Postings added after a search are found by the next one.
     index.LinkDocumentToToken("D", std::vector{T("y", 5, 5)});
     index.LinkDocumentToToken("A", std::vector{T("y", 4, 4)});
-    EXPECT_EQ(index.Search(std::vector<std::string>{"y"}),
-              (std::vector<SearchResult>{{"B", {T("y", 3, 3)}}, {"C", {T("y", 2, 2)}}, {"D", {T("y", 5, 5)}},
-                                         {"A", {T("y", 4, 4)}}}));
+    EXPECT_EQ(
+        index.Search(std::vector<std::string>{"y"}),
+        (std::vector<SearchResult>{
+            {"B", {T("y", 3, 3)}}, {"C", {T("y", 2, 2)}}, {"D", {T("y", 5, 5)}}, {"A", {T("y", 4, 4)}}}));
 }
 
 // Every query of the title table, answered by memory and by the database built with IndexBuilder.
@@ -240,6 +246,102 @@ TEST(IndexBuilder, DatabaseFileAnswersAsMemoryDoes) {
             const std::vector<std::string> query{token.Value};
             EXPECT_EQ(database.segments.Search(query), memory.segments.Search(query)) << token.Value;
         }
+    }
+}
+
+// Random titles of a few syllable words (so that words repeat, one in most titles: its postings
+// span several reads of a list) and random queries of one to three words, known or not: the built
+// database answers as memory does, read afresh for each query and from what it kept.
+TEST(IndexBuilder, RandomQueriesAnswerAsMemoryDoes) {
+    std::mt19937 random(29);
+    const std::vector<std::string> syllables = {"ka", "ri", "to", "ne", "星", "夜", "мо"};
+    auto word = [&] {
+        std::string w;
+        for (int s = std::uniform_int_distribution(1, 2)(random); s > 0; --s)
+            w += syllables[std::uniform_int_distribution<std::size_t>(0, syllables.size() - 1)(random)];
+        return w;
+    };
+    std::vector<std::pair<std::string, std::string>> titles;
+    for (int i = 0; i < 700; ++i) {
+        std::string title = i % 4 == 0 ? "common" : word();
+        for (int w = std::uniform_int_distribution(0, 3)(random); w > 0; --w)
+            title += " " + word();
+        title += " common";
+        titles.emplace_back("chart." + std::to_string(i) + ".a-rather-long-document-id", title);
+    }
+    FindrelTest::TempFolder folder;
+    const auto path = folder.Path() / "index.db";
+    {
+        IndexBuilder builder(path);
+        builder.AddIndex("titles", {NameTokenizer()});
+        for (const auto& [id, title] : titles)
+            builder.AddDocument("titles", id, title);
+        builder.Commit();
+    }
+    auto memory = std::make_shared<InMemoryRepository>();
+    IndexService inMemory("titles", NameTokenizer(), memory);
+    for (const auto& [id, title] : titles)
+        inMemory.AddDocument(id, title);
+    auto stored = std::make_shared<CorvikRepository>(path.string());
+    IndexService database("titles", NameTokenizer(), stored);
+    for (int q = 0; q < 300; ++q) {
+        std::vector<std::string> query;
+        for (int w = std::uniform_int_distribution(1, 3)(random); w > 0; --w)
+            query.push_back(q % 7 == 0 ? "common" : q % 11 == 0 ? "absent" : word());
+        const auto expected = inMemory.Search(query);
+        SCOPED_TRACE(::testing::PrintToString(query));
+        if (q % 2 == 0)
+            stored->Tokens(); // forgets what it read
+        EXPECT_EQ(database.Search(query), expected);
+    }
+}
+
+// A file sealed before postings were packed (its rows only) is searched from its rows, and a
+// posting added to a sealed file is found with the packed ones: both answer as memory does.
+TEST(IndexBuilder, FilesWithoutPackedPostingsAndLaterPostingsAnswerAsMemoryDoes) {
+    FindrelTest::TempFolder folder;
+    const auto build = [&](const std::string& name) {
+        const auto path = folder.Path() / name;
+        IndexBuilder builder(path);
+        builder.AddIndex("titles_name", {NameTokenizer()});
+        for (const auto& [id, title] : kTitles)
+            builder.AddDocument("titles_name", id, title);
+        builder.Commit();
+        return path.string();
+    };
+    const std::string rowsOnly = build("rows-only.db");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(rowsOnly.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE findrel_packed_postings; DROP TABLE findrel_documents;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string packed = build("packed.db");
+    auto memory = std::make_shared<InMemoryRepository>();
+    IndexService inMemory("titles_name", NameTokenizer(), memory);
+    for (const auto& [id, title] : kTitles)
+        inMemory.AddDocument(id, title);
+    for (const std::string& path : {rowsOnly, packed}) {
+        SCOPED_TRACE(path);
+        auto stored = std::make_shared<CorvikRepository>(path);
+        IndexService database("titles_name", NameTokenizer(), stored);
+        // Added after sealing: its token's postings are read from the rows from then on.
+        database.AddDocument("later", kTitles.begin()->second);
+        if (path == rowsOnly)
+            inMemory.AddDocument("later", kTitles.begin()->second);
+        for (const auto& [id, title] : kTitles)
+            for (const auto& token : inMemory.Tokenize(title)) {
+                const std::vector<std::string> query{token.Value};
+                EXPECT_EQ(database.Search(query), inMemory.Search(query)) << token.Value;
+            }
+        stored->Tokens(); // read afresh: the same answers
+        for (const auto& [id, title] : kTitles)
+            for (const auto& token : inMemory.Tokenize(title)) {
+                const std::vector<std::string> query{token.Value};
+                EXPECT_EQ(database.Search(query), inMemory.Search(query)) << token.Value;
+            }
     }
 }
 

@@ -110,6 +110,7 @@ TEST(GeneratedAccessors, EveryEngineMemberTheProgramAnimatesHasItsPair) {
         {typeid(RectTransform), "LocalScale", typeid(Vector3)},
         {typeid(RectTransform), "EulerAngles", typeid(Vector3)},
         {typeid(RectTransform), "LocalEulerAngles", typeid(Vector3)},
+        {typeid(RectTransform), "AnchoredPosition3D", typeid(Vector3)},
         {typeid(SpriteRenderer), "Size", typeid(Vector2)},
         {typeid(SpriteRenderer), "Color", typeid(Color)},
         {typeid(SpriteRenderer), "SortingOrder", typeid(int)},

@@ -16,6 +16,9 @@ struct FindrelBinding {
     FINDREL_BINDING_ENTRY(FindrelBeginBatch)
     FINDREL_BINDING_ENTRY(FindrelEndBatch)
     FINDREL_BINDING_ENTRY(FindrelSeal)
+    FINDREL_BINDING_ENTRY(FindrelFindPackedPostings)
+    FINDREL_BINDING_ENTRY(FindrelReadDocuments)
+    FINDREL_BINDING_ENTRY(FindrelFindTokenWithPackedPostings)
     FINDREL_BINDING_ENTRY(StorageStorageServiceFindTokenByContent)
     FINDREL_BINDING_ENTRY(StorageStorageServiceAddToken)
     FINDREL_BINDING_ENTRY(StorageStorageServiceFindDocumentTokenByTokenId)
@@ -42,6 +45,7 @@ struct FindrelBinding {
     FINDREL_BINDING_ENTRY(StorageModelDocumentTokenEntityListGetSize)
     FINDREL_BINDING_ENTRY(StorageModelDocumentTokenEntityListGetElementAt)
     FINDREL_BINDING_ENTRY(StorageModelDocumentTokenEntityListRefElementAt)
+    FINDREL_BINDING_ENTRY(StorageModelDocumentTokenEntityListReadRange)
 #undef FINDREL_BINDING_ENTRY
 };
 
