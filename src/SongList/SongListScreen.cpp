@@ -117,6 +117,8 @@ void SongListScreen::Build() {
     tabs->SetSpacing(8);
     tabs->SetItemTemplate(DifficultyListItem::Template);
     view->DifficultyBody = tabsGo;
+    view->TipBarText = Text(t, "DifficultyTip", 24, {0.08f, 0.75f}, {0.52f, 0.8f});
+    view->TipBarText->GetGameObject()->SetActive(false);
 
     // The song rows on the right.
     auto* listGo = Engine::GameObject::CreateUI("SongList", t);

@@ -255,8 +255,24 @@ void SongListView::FinishFade() {
     }
 }
 
+void SongListView::ShowTip(const std::string& text) {
+    if (!TipBarText)
+        return;
+    TipBarText->SetText(text);
+    TipBarText->GetGameObject()->SetActive(true);
+    tipElapsed_ = 0;
+}
+
 void SongListView::Update() {
     const float dt = Engine::Time::DeltaTime();
+    if (TipBarText && tipElapsed_ < TipSeconds) {
+        tipElapsed_ = std::min(TipSeconds, tipElapsed_ + dt);
+        const float in = std::min(1.0f, tipElapsed_ / FadeSeconds);
+        const float out = std::min(1.0f, (TipSeconds - tipElapsed_) / FadeSeconds);
+        TipBarText->SetColor({1, 1, 1, std::min(in, out)});
+        if (tipElapsed_ >= TipSeconds)
+            TipBarText->GetGameObject()->SetActive(false);
+    }
     if (volumeFading_) {
         volumeElapsed_ = std::min(FadeSeconds, volumeElapsed_ + dt);
         const float p = EaseUtils::GetEasedProgress(volumeElapsed_ / FadeSeconds, EaseUtils::EaseType::In,

@@ -82,6 +82,10 @@ public:
     SongList::UnlockPanel UnlockPanel;
     // The rain over the screen (its intensity; the controller sets it by difficulty).
     float RainIntensity = 0;
+    // The one-line description of a difficulty flashed under the tabs after a tab is chosen.
+    Engine::Label* TipBarText = nullptr;
+    static constexpr float TipSeconds = 1.5f; // 0.25 s in, 1 s shown, 0.25 s out
+    void ShowTip(const std::string& text);
     // Opens the chapter carousel's screen (the carousel installs it).
     std::function<void()> ShowChapterList;
 
@@ -130,6 +134,7 @@ private:
     bool exiting_ = false;
     float volumeFrom_ = 0, volumeTo_ = 0, volumeElapsed_ = FadeSeconds;
     bool volumeFading_ = false;
+    float tipElapsed_ = TipSeconds;
     std::shared_ptr<Corvik::Images::Veximg> lastBackground_, lastIllustration_;
 };
 

@@ -341,6 +341,8 @@ TEST_F(SongListScreenTest, TappingARowThenItsTabTwiceStartsThatChart) {
     tab("Clear")->HandleClick(tap);
     EXPECT_EQ(manager_->CurrentDifficulty, "Clear");
     EXPECT_TRUE(launches_.empty());
+    EXPECT_EQ(view_->TipBarText->Text(), Translation::Lang::Get("CL.Description")) << "the tab's description";
+    EXPECT_TRUE(view_->TipBarText->GetGameObject()->ActiveSelf());
     tab("Clear")->HandleClick(tap);
     ASSERT_EQ(launches_.size(), 1u);
     EXPECT_EQ(launches_[0].Chart, "gamma-Clear");
