@@ -135,6 +135,9 @@ void SongListView::ChangeIllustration(std::shared_ptr<Corvik::Images::Veximg> il
         frame->GetGameObject()->SetActive(true);
     if (other)
         other->GetGameObject()->SetActive(false);
+    fadingFrame_ = frame;
+    artElapsed_ = 0;
+    ApplyArtFade(0);
     lastBackground_ = std::move(background);
     lastIllustration_ = std::move(illustration);
 }
@@ -255,6 +258,17 @@ void SongListView::FinishFade() {
     }
 }
 
+void SongListView::ApplyArtFade(float p) {
+    // The jacket: transparent black to white (back ease-out, clamped); the background: transparent
+    // black to the grey tint (quadratic ease-in).
+    const float jacket = std::clamp(EaseUtils::GetEasedProgress(p, EaseUtils::EaseType::Out, EaseUtils::EasePress::Back), 0.0f, 1.0f);
+    if (fadingFrame_)
+        fadingFrame_->SetColor({jacket, jacket, jacket, jacket});
+    const float bg = EaseUtils::GetEasedProgress(p, EaseUtils::EaseType::In, EaseUtils::EasePress::Quad);
+    if (Background)
+        Background->SetColor({BackgroundGrey * bg, BackgroundGrey * bg, BackgroundGrey * bg, bg});
+}
+
 void SongListView::ShowTip(const std::string& text) {
     if (!TipBarText)
         return;
@@ -265,6 +279,10 @@ void SongListView::ShowTip(const std::string& text) {
 
 void SongListView::Update() {
     const float dt = Engine::Time::DeltaTime();
+    if (artElapsed_ < ArtSeconds) {
+        artElapsed_ = std::min(ArtSeconds, artElapsed_ + dt);
+        ApplyArtFade(artElapsed_ / ArtSeconds);
+    }
     if (TipBarText && tipElapsed_ < TipSeconds) {
         tipElapsed_ = std::min(TipSeconds, tipElapsed_ + dt);
         const float in = std::min(1.0f, tipElapsed_ / FadeSeconds);

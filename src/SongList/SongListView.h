@@ -85,6 +85,9 @@ public:
     // The one-line description of a difficulty flashed under the tabs after a tab is chosen.
     Engine::Label* TipBarText = nullptr;
     static constexpr float TipSeconds = 1.5f; // 0.25 s in, 1 s shown, 0.25 s out
+    static constexpr float ArtSeconds = 0.5f;
+    // The background's tint once the change has played.
+    static constexpr float BackgroundGrey = 58.0f / 255.0f;
     void ShowTip(const std::string& text);
     // Opens the chapter carousel's screen (the carousel installs it).
     std::function<void()> ShowChapterList;
@@ -127,6 +130,7 @@ private:
     void StartVolumeFade(float target);
     float PresetVolume() const;
     void FinishFade();
+    void ApplyArtFade(float progress);
 
     SongListPreview preview_;
     Fade fade_ = Fade::None;
@@ -135,6 +139,9 @@ private:
     float volumeFrom_ = 0, volumeTo_ = 0, volumeElapsed_ = FadeSeconds;
     bool volumeFading_ = false;
     float tipElapsed_ = TipSeconds;
+    // The artwork change: the new jacket fades in and the background brightens to RGB(58, 58, 58).
+    float artElapsed_ = ArtSeconds;
+    Engine::Image* fadingFrame_ = nullptr;
     std::shared_ptr<Corvik::Images::Veximg> lastBackground_, lastIllustration_;
 };
 
