@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/EventData.h"
 #include "engine/ui/Label.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Format/I18nUtils.h"
@@ -309,6 +310,37 @@ void SongListView::Update() {
         BlackPanel->SetColor({0, 0, 0, fade_ == Fade::Enter ? 1 - p : p});
     if (fadeElapsed_ >= duration)
         FinishFade();
+}
+
+namespace {
+Tweska::Core::VexListView* SongListOfView() {
+    return SongListView::Instance ? SongListView::Instance->ListView : nullptr;
+}
+} // namespace
+
+void SongListJacketUIEventMapper::OnBeginDrag(Engine::PointerEventData& eventData) {
+    if (auto* list = SongListOfView())
+        list->HandleBeginDrag(eventData);
+}
+
+void SongListJacketUIEventMapper::OnDrag(Engine::PointerEventData& eventData) {
+    if (auto* list = SongListOfView())
+        list->HandleDrag(eventData);
+}
+
+void SongListJacketUIEventMapper::OnEndDrag(Engine::PointerEventData& eventData) {
+    if (auto* list = SongListOfView())
+        list->HandleEndDrag(eventData);
+}
+
+void SongListJacketUIEventMapper::OnScroll(Engine::PointerEventData& eventData) {
+    if (auto* list = SongListOfView())
+        list->HandleScroll(eventData);
+}
+
+void SongListJacketUIEventMapper::OnPointerClick(Engine::PointerEventData& eventData) {
+    if (!eventData.Dragging)
+        onClick_.Invoke();
 }
 
 std::string TimeUpdate::Format(std::time_t time) {

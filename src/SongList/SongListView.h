@@ -5,6 +5,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/EventInterfaces.h"
 #include "src/GameLock/GameLockConfig.h"
 #include "src/GameLock/Texts/GameLockTexts.h"
 #include "src/SongList/SongListPreview.h"
@@ -143,6 +145,26 @@ private:
     float artElapsed_ = ArtSeconds;
     Engine::Image* fadingFrame_ = nullptr;
     std::shared_ptr<Corvik::Images::Veximg> lastBackground_, lastIllustration_;
+};
+
+// On a jacket: wheel and drags move the song list (as if they were on it); a tap that ends no
+// drag raises OnClick.
+class SongListJacketUIEventMapper : public Engine::Behaviour,
+                                    public Engine::IBeginDragHandler,
+                                    public Engine::IDragHandler,
+                                    public Engine::IEndDragHandler,
+                                    public Engine::IScrollHandler,
+                                    public Engine::IPointerClickHandler {
+public:
+    Engine::Event<>& OnClick() { return onClick_; }
+    void OnBeginDrag(Engine::PointerEventData& eventData) override;
+    void OnDrag(Engine::PointerEventData& eventData) override;
+    void OnEndDrag(Engine::PointerEventData& eventData) override;
+    void OnScroll(Engine::PointerEventData& eventData) override;
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
+
+private:
+    Engine::Event<> onClick_;
 };
 
 // The screen's clock: the local time "HH:mm", written only when it changes.

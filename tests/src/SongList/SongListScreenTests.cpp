@@ -348,6 +348,26 @@ TEST_F(SongListScreenTest, TappingARowThenItsTabTwiceStartsThatChart) {
     EXPECT_EQ(launches_[0].Chart, "gamma-Clear");
 }
 
+TEST_F(SongListScreenTest, TheJacketForwardsTheWheelToTheListAndATapStartsThePlay) {
+    Open("All");
+    Pick(alpha_, "Sprinkle");
+    auto* mapper = view_->SquareJacket->GetGameObject()->GetComponent<SongList::SongListJacketUIEventMapper>();
+    ASSERT_NE(mapper, nullptr);
+    const float before = manager_->ListView->IntendingPosition();
+    Engine::PointerEventData wheel(nullptr);
+    wheel.ScrollDelta = {0, -1};
+    mapper->OnScroll(wheel);
+    EXPECT_NE(manager_->ListView->IntendingPosition(), before) << "the list scrolls";
+    Engine::PointerEventData drag(nullptr);
+    drag.Dragging = true;
+    mapper->OnPointerClick(drag);
+    EXPECT_TRUE(launches_.empty()) << "a tap that ends a drag is no tap";
+    Engine::PointerEventData tap(nullptr);
+    mapper->OnPointerClick(tap);
+    ASSERT_EQ(launches_.size(), 1u);
+    EXPECT_EQ(launches_[0].Chart, "alpha-Sprinkle");
+}
+
 TEST(ChapterCarouselTest, CardsListedByTheirLockAndProgressCounts) {
     const struct {
         bool met, reverse, listed;
