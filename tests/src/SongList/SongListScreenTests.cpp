@@ -368,6 +368,25 @@ TEST_F(SongListScreenTest, TheJacketForwardsTheWheelToTheListAndATapStartsThePla
     EXPECT_EQ(launches_[0].Chart, "alpha-Sprinkle");
 }
 
+TEST_F(SongListScreenTest, AReplacedSaveReopensTheSavedChapterWhileTheListIsShown) {
+    Open("Single");
+    for (int i = 0; i < 40; ++i) // the enter fade
+        Engine::Application::Step();
+    ASSERT_TRUE(view_->IsInSongList);
+    Model::PlayerFileModel other;
+    other.LastSelectChapterID = "Single";
+    Model::ChapterSelectPreference pref;
+    pref.ChapterID = "Single";
+    pref.LastSelectSongID = "alpha";
+    pref.LastSelectDifficulty = "Cloudburst";
+    other.ChapterSelectPreferences.push_back(pref);
+    PlayerFile::PlayerFile::SetInstance(other);
+    EXPECT_EQ(manager_->CurrentChapterID, "Single");
+    ASSERT_TRUE(manager_->CurrentSong);
+    EXPECT_EQ(manager_->CurrentSong->Info, alpha_) << "the new save's own choice";
+    EXPECT_EQ(manager_->CurrentChart.BeatmapID, "alpha-Cloudburst");
+}
+
 TEST(ChapterCarouselTest, CardsListedByTheirLockAndProgressCounts) {
     const struct {
         bool met, reverse, listed;
