@@ -302,8 +302,8 @@ void DifficultyListItem::OnSelect(Engine::PointerEventData*) {
             return;
         const BeatmapObject::DifficultyObject level = *chart;
         manager->UpdateSelection(row, level);
-        if (TipBarText)
-            TipBarText->SetText(Translation::Lang::Get(DescriptionKey(*tab->Difficulty)));
+        if (auto* view = SongListView::Instance)
+            view->ShowTip(Translation::Lang::Get(DescriptionKey(*tab->Difficulty)));
         return;
     }
     const std::string jump = SongDifficultyUtil::JumpDifficulty(row.Info->Levels);

@@ -48,11 +48,10 @@ public:
     Engine::Image* Background = nullptr;
     Engine::Image* Lit = nullptr;
     Engine::Label* Name = nullptr;
-    Engine::Label* TipBarText = nullptr;
 
     Tweska::Core::VexStateParameters ConfigDefaultState() override;
     Tweska::Core::VexStateParameters ConfigSelectedState() override;
-    // A tab selects its chart and flashes its description; the jump button jumps to the
+    // A tab selects its chart and flashes its description (SongListView::ShowTip); the jump button jumps to the
     // chapter's last song of the next difficulty class (back to the current tab when none).
     void OnSelect(Engine::PointerEventData* pointerEvent) override;
     void UpdateAppearance() override;

@@ -87,6 +87,12 @@ void SongListScreen::Build() {
     view->Jacket = Frame(t, "Jacket", {640, 360});
     view->SquareJacket = Frame(t, "SquareJacket", {360, 360});
     view->SquareJacket->GetGameObject()->SetActive(false);
+    // A tap on the jacket starts the selected chart, as a second choice of it does.
+    for (Engine::Image* frame : {view->Jacket, view->SquareJacket})
+        frame->GetGameObject()->AddComponent<SongListJacketUIEventMapper>()->OnClick().Subscribe([] {
+            if (SongListManager::Instance && SongListManager::Instance->CurrentSong)
+                SongListManager::Instance->StartPlay();
+        });
     auto* lock = Engine::GameObject::CreateUI("Lock", t);
     Place(lock, {0.3f, 0.58f}, {0.3f, 0.58f}, {0, 0}, {140, 140});
     lock->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.6f});
@@ -117,6 +123,8 @@ void SongListScreen::Build() {
     tabs->SetSpacing(8);
     tabs->SetItemTemplate(DifficultyListItem::Template);
     view->DifficultyBody = tabsGo;
+    view->TipBarText = Text(t, "DifficultyTip", 24, {0.08f, 0.75f}, {0.52f, 0.8f});
+    view->TipBarText->GetGameObject()->SetActive(false);
 
     // The song rows on the right.
     auto* listGo = Engine::GameObject::CreateUI("SongList", t);

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/EventData.h"
 #include "engine/ui/Label.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Format/I18nUtils.h"
@@ -135,6 +136,9 @@ void SongListView::ChangeIllustration(std::shared_ptr<Corvik::Images::Veximg> il
         frame->GetGameObject()->SetActive(true);
     if (other)
         other->GetGameObject()->SetActive(false);
+    fadingFrame_ = frame;
+    artElapsed_ = 0;
+    ApplyArtFade(0);
     lastBackground_ = std::move(background);
     lastIllustration_ = std::move(illustration);
 }
@@ -255,8 +259,39 @@ void SongListView::FinishFade() {
     }
 }
 
+void SongListView::ApplyArtFade(float p) {
+    // The jacket: transparent black to white (back ease-out, clamped); the background: transparent
+    // black to the grey tint (quadratic ease-in).
+    const float jacket = std::clamp(EaseUtils::GetEasedProgress(p, EaseUtils::EaseType::Out, EaseUtils::EasePress::Back), 0.0f, 1.0f);
+    if (fadingFrame_)
+        fadingFrame_->SetColor({jacket, jacket, jacket, jacket});
+    const float bg = EaseUtils::GetEasedProgress(p, EaseUtils::EaseType::In, EaseUtils::EasePress::Quad);
+    if (Background)
+        Background->SetColor({BackgroundGrey * bg, BackgroundGrey * bg, BackgroundGrey * bg, bg});
+}
+
+void SongListView::ShowTip(const std::string& text) {
+    if (!TipBarText)
+        return;
+    TipBarText->SetText(text);
+    TipBarText->GetGameObject()->SetActive(true);
+    tipElapsed_ = 0;
+}
+
 void SongListView::Update() {
     const float dt = Engine::Time::DeltaTime();
+    if (artElapsed_ < ArtSeconds) {
+        artElapsed_ = std::min(ArtSeconds, artElapsed_ + dt);
+        ApplyArtFade(artElapsed_ / ArtSeconds);
+    }
+    if (TipBarText && tipElapsed_ < TipSeconds) {
+        tipElapsed_ = std::min(TipSeconds, tipElapsed_ + dt);
+        const float in = std::min(1.0f, tipElapsed_ / FadeSeconds);
+        const float out = std::min(1.0f, (TipSeconds - tipElapsed_) / FadeSeconds);
+        TipBarText->SetColor({1, 1, 1, std::min(in, out)});
+        if (tipElapsed_ >= TipSeconds)
+            TipBarText->GetGameObject()->SetActive(false);
+    }
     if (volumeFading_) {
         volumeElapsed_ = std::min(FadeSeconds, volumeElapsed_ + dt);
         const float p = EaseUtils::GetEasedProgress(volumeElapsed_ / FadeSeconds, EaseUtils::EaseType::In,
@@ -275,6 +310,37 @@ void SongListView::Update() {
         BlackPanel->SetColor({0, 0, 0, fade_ == Fade::Enter ? 1 - p : p});
     if (fadeElapsed_ >= duration)
         FinishFade();
+}
+
+namespace {
+Tweska::Core::VexListView* SongListOfView() {
+    return SongListView::Instance ? SongListView::Instance->ListView : nullptr;
+}
+} // namespace
+
+void SongListJacketUIEventMapper::OnBeginDrag(Engine::PointerEventData& eventData) {
+    if (auto* list = SongListOfView())
+        list->HandleBeginDrag(eventData);
+}
+
+void SongListJacketUIEventMapper::OnDrag(Engine::PointerEventData& eventData) {
+    if (auto* list = SongListOfView())
+        list->HandleDrag(eventData);
+}
+
+void SongListJacketUIEventMapper::OnEndDrag(Engine::PointerEventData& eventData) {
+    if (auto* list = SongListOfView())
+        list->HandleEndDrag(eventData);
+}
+
+void SongListJacketUIEventMapper::OnScroll(Engine::PointerEventData& eventData) {
+    if (auto* list = SongListOfView())
+        list->HandleScroll(eventData);
+}
+
+void SongListJacketUIEventMapper::OnPointerClick(Engine::PointerEventData& eventData) {
+    if (!eventData.Dragging)
+        onClick_.Invoke();
 }
 
 std::string TimeUpdate::Format(std::time_t time) {

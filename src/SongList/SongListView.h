@@ -5,6 +5,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/EventInterfaces.h"
 #include "src/GameLock/GameLockConfig.h"
 #include "src/GameLock/Texts/GameLockTexts.h"
 #include "src/SongList/SongListPreview.h"
@@ -82,6 +84,13 @@ public:
     SongList::UnlockPanel UnlockPanel;
     // The rain over the screen (its intensity; the controller sets it by difficulty).
     float RainIntensity = 0;
+    // The one-line description of a difficulty flashed under the tabs after a tab is chosen.
+    Engine::Label* TipBarText = nullptr;
+    static constexpr float TipSeconds = 1.5f; // 0.25 s in, 1 s shown, 0.25 s out
+    static constexpr float ArtSeconds = 0.5f;
+    // The background's tint once the change has played.
+    static constexpr float BackgroundGrey = 58.0f / 255.0f;
+    void ShowTip(const std::string& text);
     // Opens the chapter carousel's screen (the carousel installs it).
     std::function<void()> ShowChapterList;
 
@@ -123,6 +132,7 @@ private:
     void StartVolumeFade(float target);
     float PresetVolume() const;
     void FinishFade();
+    void ApplyArtFade(float progress);
 
     SongListPreview preview_;
     Fade fade_ = Fade::None;
@@ -130,7 +140,31 @@ private:
     bool exiting_ = false;
     float volumeFrom_ = 0, volumeTo_ = 0, volumeElapsed_ = FadeSeconds;
     bool volumeFading_ = false;
+    float tipElapsed_ = TipSeconds;
+    // The artwork change: the new jacket fades in and the background brightens to RGB(58, 58, 58).
+    float artElapsed_ = ArtSeconds;
+    Engine::Image* fadingFrame_ = nullptr;
     std::shared_ptr<Corvik::Images::Veximg> lastBackground_, lastIllustration_;
+};
+
+// On a jacket: wheel and drags move the song list (as if they were on it); a tap that ends no
+// drag raises OnClick.
+class SongListJacketUIEventMapper : public Engine::Behaviour,
+                                    public Engine::IBeginDragHandler,
+                                    public Engine::IDragHandler,
+                                    public Engine::IEndDragHandler,
+                                    public Engine::IScrollHandler,
+                                    public Engine::IPointerClickHandler {
+public:
+    Engine::Event<>& OnClick() { return onClick_; }
+    void OnBeginDrag(Engine::PointerEventData& eventData) override;
+    void OnDrag(Engine::PointerEventData& eventData) override;
+    void OnEndDrag(Engine::PointerEventData& eventData) override;
+    void OnScroll(Engine::PointerEventData& eventData) override;
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
+
+private:
+    Engine::Event<> onClick_;
 };
 
 // The screen's clock: the local time "HH:mm", written only when it changes.

@@ -133,6 +133,22 @@ TEST_F(SongListPicture, JacketTabsRowsAndALockedRow) {
     auto* lockedRow = dynamic_cast<SongList::SongListItem*>(manager->ListView->RowOf(lockedIndex));
     ASSERT_NE(lockedRow, nullptr);
     EXPECT_TRUE(lockedRow->Grade->GetGameObject()->ActiveSelf()) << "the lock mark in place of a grade";
+    // The artwork change has played: the background's grey tint, the jacket at full colour.
+    auto* view = SongList::SongListView::Instance;
+    EXPECT_NEAR(view->Background->Color().r, 58.0f / 255.0f, 1e-4);
+    EXPECT_FLOAT_EQ(view->Background->Color().a, 1);
+    // Another song: its jacket and background fade in over 0.5 s.
+    const auto tideChart = tide->Levels[0];
+    manager->UpdateSelection(SongList::SongListData::FromBeatmapObjectAllLevels(tide), tideChart);
+    EXPECT_LT(view->Background->Color().a, 0.01f);
+    for (int i = 0; i < 15; ++i)
+        Engine::Application::Step();
+    EXPECT_GT(view->Background->Color().a, 0.1f);
+    EXPECT_LT(view->Background->Color().a, 0.9f);
+    for (int i = 0; i < 16; ++i)
+        Engine::Application::Step();
+    EXPECT_FLOAT_EQ(view->Background->Color().a, 1);
+    EXPECT_FLOAT_EQ(view->SquareJacket->Color().a, 1);
     // The jacket (not the grey background) at the jacket frame's centre: 30 % across, 42 % down.
     const auto jacket = captured.At(static_cast<int>(captured.width * 0.3), static_cast<int>(captured.height * 0.58));
     EXPECT_FALSE(TestSupport::Near(jacket, {59, 59, 59, 255}, 4)) << "artwork, not the bare background";

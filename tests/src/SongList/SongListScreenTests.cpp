@@ -341,9 +341,50 @@ TEST_F(SongListScreenTest, TappingARowThenItsTabTwiceStartsThatChart) {
     tab("Clear")->HandleClick(tap);
     EXPECT_EQ(manager_->CurrentDifficulty, "Clear");
     EXPECT_TRUE(launches_.empty());
+    EXPECT_EQ(view_->TipBarText->Text(), Translation::Lang::Get("CL.Description")) << "the tab's description";
+    EXPECT_TRUE(view_->TipBarText->GetGameObject()->ActiveSelf());
     tab("Clear")->HandleClick(tap);
     ASSERT_EQ(launches_.size(), 1u);
     EXPECT_EQ(launches_[0].Chart, "gamma-Clear");
+}
+
+TEST_F(SongListScreenTest, TheJacketForwardsTheWheelToTheListAndATapStartsThePlay) {
+    Open("All");
+    Pick(alpha_, "Sprinkle");
+    auto* mapper = view_->SquareJacket->GetGameObject()->GetComponent<SongList::SongListJacketUIEventMapper>();
+    ASSERT_NE(mapper, nullptr);
+    const float before = manager_->ListView->IntendingPosition();
+    Engine::PointerEventData wheel(nullptr);
+    wheel.ScrollDelta = {0, -1};
+    mapper->OnScroll(wheel);
+    EXPECT_NE(manager_->ListView->IntendingPosition(), before) << "the list scrolls";
+    Engine::PointerEventData drag(nullptr);
+    drag.Dragging = true;
+    mapper->OnPointerClick(drag);
+    EXPECT_TRUE(launches_.empty()) << "a tap that ends a drag is no tap";
+    Engine::PointerEventData tap(nullptr);
+    mapper->OnPointerClick(tap);
+    ASSERT_EQ(launches_.size(), 1u);
+    EXPECT_EQ(launches_[0].Chart, "alpha-Sprinkle");
+}
+
+TEST_F(SongListScreenTest, AReplacedSaveReopensTheSavedChapterWhileTheListIsShown) {
+    Open("Single");
+    for (int i = 0; i < 40; ++i) // the enter fade
+        Engine::Application::Step();
+    ASSERT_TRUE(view_->IsInSongList);
+    Model::PlayerFileModel other;
+    other.LastSelectChapterID = "Single";
+    Model::ChapterSelectPreference pref;
+    pref.ChapterID = "Single";
+    pref.LastSelectSongID = "alpha";
+    pref.LastSelectDifficulty = "Cloudburst";
+    other.ChapterSelectPreferences.push_back(pref);
+    PlayerFile::PlayerFile::SetInstance(other);
+    EXPECT_EQ(manager_->CurrentChapterID, "Single");
+    ASSERT_TRUE(manager_->CurrentSong);
+    EXPECT_EQ(manager_->CurrentSong->Info, alpha_) << "the new save's own choice";
+    EXPECT_EQ(manager_->CurrentChart.BeatmapID, "alpha-Cloudburst");
 }
 
 TEST(ChapterCarouselTest, CardsListedByTheirLockAndProgressCounts) {
