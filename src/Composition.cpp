@@ -23,6 +23,7 @@
 #include "src/DeepLink/DeepLinkService.h"
 #include "src/GameLock/GameLockConfig.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/General/MainThreadDispatcher.h"
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/MainScene/MainSceneUIController.h"
 #include "src/MainScene/MenuExtras.h"
@@ -35,11 +36,13 @@
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 #include "src/Ranking/AfterPlay/CollectReplay.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
+#include "src/Ranking/Screens/RankingView.h"
 #include "src/Ranking/Screens/ResultScreens.h"
 #include "src/Searching/Indexing/SearchingConfiguration.h"
 #include "src/ScenesControl/Cutscene.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/SongList/SongListHooks.h"
+#include "src/SongList/Panels/SongListPanels.h"
 #include "src/SongList/SongListScreen.h"
 #include "src/SongList/SongListView.h"
 #include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
@@ -113,6 +116,7 @@ void RegisterMainScene() {
 
 // The song list's seams: the launcher, messages, the settings and the main menu.
 void InstallSongListServices() {
+    SongList::SongListScreen::AttachPanels = SongList::SongListPanels::Attach;
     SongList::SongRecords::Install({[](std::string_view chartId) -> std::optional<SongList::SongBestRecord> {
         const auto scores = PlayerFile::PlayerFileScoreManager::Instance();
         const auto record = scores ? scores->GetRecord(chartId) : nullptr;
@@ -142,6 +146,20 @@ void InstallSongListServices() {
             apply(query);
     };
     auto& hooks = SongList::SongListHooks::Current();
+    hooks.OpenRanking = [](const std::string& chartId) {
+        if (auto* ranking = Ranking::RankingView::PrepareReusableInstance())
+            ranking->Show(chartId, nullptr);
+    };
+    auto& ranking = Ranking::RankingServices::Current();
+    ranking.IsInSongList = [] { return SongList::SongListView::Instance && SongList::SongListView::Instance->IsInSongList; };
+    ranking.HideSongListPanels = [] {
+        if (auto* view = SongList::SongListView::Instance)
+            view->HidePanels();
+    };
+    ranking.ShowSongListPanels = [] {
+        if (auto* view = SongList::SongListView::Instance)
+            view->ShowSongList();
+    };
     hooks.ShowMainMenu = [] {
         if (auto* menu = MainScene::MainSceneUIController::Instance)
             menu->Show();
@@ -200,6 +218,11 @@ bool SummarisePlay(const Play::PlayEnd& end) {
     }
     hooks.ShowFailure = [](const std::string& titleKey, const std::string& contentKey) {
         Engine::Log::Error("After-play failure: {} / {}", titleKey, contentKey);
+        // The after-play task may be on a worker: the box is shown by the main thread, and the
+        // task goes on without waiting for it.
+        General::MainThreadDispatcher::Dispatch([titleKey, contentKey] {
+            UI::MessageBox::Show(Translation::Lang::Get(titleKey), Translation::Lang::Get(contentKey), {});
+        });
     };
     auto& last = Last();
     last.ChartID = facts.ChartID;
@@ -252,6 +275,7 @@ void InstallGameServices() {
     Settings::SettingsView::RegisterScene();
     Play::RegisterPlayScene();
     PV::RegisterPVScene();
+    Ranking::InstallRankingScreens();
 
     // Links: the handlers early in the start-up (their scene switch is the loading screen's), the
     // link service once the game is up; both end on quit, handlers first.

@@ -113,6 +113,11 @@ void SongListScreen::Build() {
     Place(grade, {0.47f, 0.33f}, {0.47f, 0.33f}, {0, 0}, {96, 96});
     view->Grade = grade->AddComponent<Engine::Image>();
     grade->SetActive(false);
+    // The chart's ranking, beside the jacket.
+    Engine::Button* rank = ButtonAt(t, RankingButton, Translation::Lang::Get("SongList.Ranking"), {0, 0}, {985, 500},
+                                    {160, 56});
+    rank->OnClick().Subscribe([view] { view->OpenRankingView(); });
+    view->RankButton = rank->GetGameObject();
 
     // The difficulty tabs under the jacket.
     auto* tabsGo = Engine::GameObject::CreateUI("DifficultyList", t);
@@ -175,6 +180,10 @@ void SongListScreen::Build() {
     view->BlackPanel->SetColor({0, 0, 0, 0});
     view->BlackPanel->SetRaycastTarget(false);
     black->SetActive(false);
+
+    // The chart search and the modifier panel.
+    if (AttachPanels)
+        AttachPanels(*root->GetTransform(), *t);
 
     // The chapter carousel.
     Engine::Canvas* chapterCanvas = Engine::UIFactory::CreateCanvas(ChapterCanvasName);

@@ -2,8 +2,13 @@
 // difficulty tabs, texts, jacket and buttons, and the chapter carousel) and opens it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace Engine {
+class Transform;
+}
 
 namespace SongList {
 
@@ -16,6 +21,11 @@ struct SongListScreen {
     static constexpr const char* RandomButton = "RandomButton";
     static constexpr const char* SortModeButton = "SortModeButton";
     static constexpr const char* SortReverseButton = "SortReverseButton";
+    static constexpr const char* RankingButton = "RankButton";
+
+    // Puts the search and modifier panels on the screen being built (root: its canvas; body: the
+    // part the view shows and hides). Empty: the screen has neither.
+    static inline std::function<void(Engine::Transform& root, Engine::Transform& body)> AttachPanels;
 
     // Builds the screen in the active scene when it is not there yet.
     static void Build();

@@ -2,6 +2,8 @@
 // background of the selected song, its difficulty tabs, the rows with their level labels, and a
 // locked row with its lock mark. Skipped when no OpenGL context can be made.
 #include "src/SongList/ChapterManager.h"
+#include "src/SongList/Panels/SongListPanels.h"
+#include "src/SongList/Search/SongListSearch.h"
 #include "src/SongList/SongListItems.h"
 #include "src/SongList/SongListManager.h"
 #include "src/SongList/SongListScreen.h"
@@ -75,10 +77,13 @@ protected:
         Engine::Resources::SetRoot(ORVANE_TEST_CONTENT_DIR);
         General::RegisterVexImgLoader();
         PlayerFile::PlayerFile::SetInstance(Model::PlayerFileModel{});
+        // The screen as the game builds it: with the search and modifier panels.
+        SongList::SongListScreen::AttachPanels = SongList::SongListPanels::Attach;
     }
     void TearDown() override {
         if (!started_)
             return;
+        SongList::SongListScreen::AttachPanels = {};
         Configurations::VexCfg::Config().GameplaySetting = {};
         Engine::Templates::Clear();
         Engine::Application::Shutdown();
@@ -124,6 +129,22 @@ TEST_F(SongListPicture, JacketTabsRowsAndALockedRow) {
     }
     ASSERT_GT(captured.width, 0);
     captured.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "song-list.png");
+
+    // The search panel open over the list, a query typed.
+    auto* search = SongList::SongListSearch::Instance();
+    search->ShowSearchUI();
+    search->SetInputText("rain");
+    PixelImage searching;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 39)
+            Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { searching = image; });
+        Engine::Application::Step();
+    }
+    ASSERT_GT(searching.width, 0);
+    searching.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "song-list-search.png");
+    search->CloseSearchUI();
+    for (int i = 0; i < 40; ++i)
+        Engine::Application::Step();
 
     auto* manager = SongList::SongListManager::Instance;
     ASSERT_NE(manager, nullptr);
