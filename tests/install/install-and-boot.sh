@@ -75,6 +75,11 @@ if [ "$mode" = picture ]; then
     for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY; do
         [ -n "${!name:-}" ] && run+=("$name=${!name}")
     done
+    # A sanitizer build's windowed run is not leak-checked: the GL driver is unloaded before the
+    # check, and what it still holds cannot be named (the headless runs are checked).
+    if [ -n "${ASAN_OPTIONS:-}" ]; then
+        run+=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
+    fi
 fi
 if $sandbox; then
     run=(bwrap --dev-bind / / --tmpfs "$source" --tmpfs "$build" "${run[@]}")
