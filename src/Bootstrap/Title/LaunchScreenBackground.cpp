@@ -1,8 +1,6 @@
 // The title's layered background.
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
 
-#include "src/Bootstrap/Title/TitleRain.h"
-
 #include "engine/animation/Animator.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
@@ -14,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "src/Audio/BGMPlayer.h"
 #include "src/Corvik/Images/Veximg.h"
+#include "src/GraphicComponents/RainController.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Translation/LanguageManager.h"
 
@@ -92,7 +91,7 @@ int LaunchScreenBackground::getPictureIdx() const {
 void LaunchScreenBackground::SetRainIntensity() {
     rain_ = RainIntensity[static_cast<std::size_t>(getPictureIdx())];
     if (Rain)
-        Rain->SetIntensity(rain_);
+        Rain->SetRainIntensity(rain_);
 }
 
 void LaunchScreenBackground::ShowLayer(Engine::Image* image, const std::string& path,

@@ -28,9 +28,11 @@ namespace Corvik::Images {
 class Veximg;
 }
 
-namespace Title {
+namespace GraphicComponents {
+class RainController;
+}
 
-class TitleRain;
+namespace Title {
 
 // Moves a value a tenth of the remaining way every 1/60 s, linearly within each step.
 class Vector2Interpolator {
@@ -103,7 +105,7 @@ public:
     float BGMStartTime = 0;
     Audio::BGMPlayer* BGMPlayer = nullptr;
     // The rain over the picture, set to the hour's intensity.
-    TitleRain* Rain = nullptr;
+    GraphicComponents::RainController* Rain = nullptr;
 
     bool AutoMove() const { return autoMove_; }
 

@@ -11,9 +11,9 @@
 #include "engine/ui/UIFactory.h"
 #include "src/Audio/BGMPlayer.h"
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
-#include "src/Bootstrap/Title/TitleRain.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 #include "src/DeepLink/DeepLinkHandlerManager.h"
+#include "src/GraphicComponents/RainController.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Translation/LanguageManager.h"
 
@@ -100,7 +100,7 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
     // The rain falls in front of the picture, behind the words.
     Engine::GameObject* rain = Engine::GameObject::CreateUI("Rain", root);
     rain->GetRectTransform()->SetSizeDelta({1920, 1080});
-    background->Rain = rain->AddComponent<TitleRain>();
+    background->Rain = rain->AddComponent<GraphicComponents::RainController>();
     // The title music, looped from its start once the title shows.
     background->BGM = "Music/Title";
     background->BGMStartTime = 0;

@@ -3,7 +3,6 @@
 // the launch override; the agreements' order; the background's picture index and movers.
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
 #include "src/Bootstrap/Title/StartupTitleScene.h"
-#include "src/Bootstrap/Title/TitleRain.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 
 #include "engine/animation/Animator.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Label.h"
 #include "src/Agreements/AgreementManager.h"
 #include "src/Audio/BGMPlayer.h"
+#include "src/GraphicComponents/RainController.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "tests/src/Quenta/QuentaFixture.h"
 
@@ -297,10 +297,13 @@ TEST_F(TitleFlow, TheBackgroundShowsTheHoursLayersAndMovesThemByTheirAnimationWh
         EXPECT_NE(layer->GetSprite(), nullptr);
     EXPECT_FLOAT_EQ(background->RainIntensityNow(), background->RainIntensity[1]);
     ASSERT_NE(background->Rain, nullptr);
-    EXPECT_EQ(background->Rain->ActiveDrops(), 14) << "the day's light rain: 0.1 of the streaks";
+    EXPECT_FLOAT_EQ(background->Rain->RainIntensity(), 0.1f) << "the day's light rain";
+    Frames(1);
+    EXPECT_EQ(background->Rain->Drops().size(), 36u) << "0.1 of the drops";
     background->TestHour = 22;
     background->SetRainIntensity();
-    EXPECT_EQ(background->Rain->ActiveDrops(), 112) << "the night's heavy rain";
+    Frames(1);
+    EXPECT_EQ(background->Rain->Drops().size(), 288u) << "the night's heavy rain: 0.8 of the drops";
     background->TestHour = 10;
     background->SetRainIntensity();
     // The words over the picture, by key (no language is loaded here), at the base position / −1.1.

@@ -55,16 +55,16 @@ private:
 // Engine, texts, sounds and the hooks; Build() makes the panel.
 class PanelBench {
 public:
-    // With a driver (a drawn run) or headless.
-    void Start(std::unique_ptr<Engine::Driver> driver = nullptr) {
+    // Starts a headless engine of its own, or (withEngine false) uses the one already running, as
+    // a drawn run's fixture starts it; Stop() shuts down only an engine it started.
+    void Start(bool withEngine = true) {
         Engine::Log::SetStderrEnabled(false);
-        if (driver)
-            Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true},
-                                            std::move(driver));
-        else
+        ownsEngine_ = withEngine;
+        if (withEngine) {
             Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
-        Engine::Clock::SetVirtual(0);
-        Engine::TaskScheduler::Install();
+            Engine::Clock::SetVirtual(0);
+            Engine::TaskScheduler::Install();
+        }
         Engine::Resources::SetRoot(ORVANE_TEST_CONTENT_DIR);
         Translation::LanguageManager::Instance().ResetForTesting();
         Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
@@ -101,8 +101,10 @@ public:
             return;
         ModifierView::SongList() = {};
         Modifiers::Panel::AnomaliesDeterminer::SetFactory({});
-        Engine::Application::Shutdown();
-        Engine::Templates::Clear();
+        if (ownsEngine_) {
+            Engine::Application::Shutdown();
+            Engine::Templates::Clear();
+        }
         Audio::SndPlayer::SetInstance(nullptr);
         snd_.reset();
         ModifierManager::ClearModifiers();
@@ -150,6 +152,7 @@ private:
     Sonvare::Service::PlayerManager players_;
     std::unique_ptr<Audio::SndPlayer> snd_;
     bool started_ = false;
+    bool ownsEngine_ = true;
 };
 
 } // namespace PanelTesting

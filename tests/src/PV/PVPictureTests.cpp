@@ -3,16 +3,13 @@
 // the content pack's clip shows its dark blue gradient at the top-left corner.
 #include "src/PV/PVController.h"
 #include "tests/src/PV/PVSupport.h"
-#include "tests/support/GlSupport.h"
+#include "tests/support/PictureTest.h"
 
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
-#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/core/Templates.h"
 #include "engine/render/Screenshot.h"
-#include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIFactory.h"
@@ -21,39 +18,28 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 namespace {
 
-class PVPicture : public ::testing::Test {
+class PVPicture : public TestSupport::PictureTest {
 protected:
     void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = 960;
-        options.Height = 540;
-        options.Resizable = false;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver)
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        Engine::Clock::SetVirtual(0);
-        Engine::TaskScheduler::Install();
+        PictureTest::SetUp();
+        if (!Started())
+            return;
         PV::PVServices::Current().MakeSoundtrack = [] {
             return std::make_unique<PVTest::ScriptedSoundtrack>(10);
         };
         PV::PVServices::Current().LaunchGameplay = [](const std::string&) {};
     }
     void TearDown() override {
-        if (!started_)
+        if (!Started())
             return;
         PV::PVServices::Current() = PV::PVServices::Defaults();
         PV::PVController::TargetVideoClip.reset();
         Engine::Resources::SetRoot({});
-        Engine::Application::Shutdown();
-        Engine::Templates::Clear();
+        PictureTest::TearDown();
     }
     // The scene's screen with the controller woken on it; runs until the clip is ready.
     PV::PVController* Play(const std::string& clip) {
@@ -81,11 +67,6 @@ protected:
         Engine::Application::Step();
         return captured;
     }
-    // The pixel at (x, y) from the top-left corner.
-    static Engine::Color32 At(const Engine::PixelImage& image, int x, int y) {
-        return image.At(x, image.height - 1 - y);
-    }
-    bool started_ = false;
 };
 
 TEST_F(PVPicture, TheGeneratedClipShowsThePictureOfItsTime) {
@@ -93,7 +74,6 @@ TEST_F(PVPicture, TheGeneratedClipShowsThePictureOfItsTime) {
     Engine::Resources::SetRoot(content.Root());
     PV::PVController* pv = Play(PVTest::GeneratedPV::Clip);
     ASSERT_TRUE(pv->Ready());
-    const std::filesystem::path out = ORVANE_TEST_OUTPUT_DIR;
     // The grey of picture i is studio luma 16 + 4 i, shown as (luma − 16) × 255 / 219.
     struct Case {
         double time;
@@ -103,11 +83,11 @@ TEST_F(PVPicture, TheGeneratedClipShowsThePictureOfItsTime) {
         SCOPED_TRACE(c.file);
         const Engine::PixelImage captured = CaptureAt(*pv, c.time);
         ASSERT_GT(captured.width, 0);
-        captured.WritePng(out / c.file);
+        SavePng(captured, c.file);
         const auto frame = pv->Player()->Frame();
         EXPECT_NEAR(frame, c.time * PVTest::GeneratedPV::Fps, 1);
         const double grey = (VideoTest::FrameLuma(static_cast<int>(frame)) - 16) * 255.0 / 219.0;
-        const Engine::Color32 upper = At(captured, 480, 135), lower = At(captured, 480, 405);
+        const Engine::Color32 upper = TestSupport::AtFromTop(captured, 480, 135), lower = TestSupport::AtFromTop(captured, 480, 405);
         EXPECT_NEAR(upper.r, grey, 8) << "frame " << frame;
         EXPECT_NEAR(upper.g, grey, 8);
         EXPECT_NEAR(upper.b, grey, 8);
@@ -122,8 +102,8 @@ TEST_F(PVPicture, TheContentPacksClipIsDrawn) {
     ASSERT_TRUE(pv->Ready());
     const Engine::PixelImage captured = CaptureAt(*pv, 1.0);
     ASSERT_GT(captured.width, 0);
-    captured.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "pv-clip.png");
-    const Engine::Color32 corner = At(captured, 8, 8);
+    SavePng(captured, "pv-clip.png");
+    const Engine::Color32 corner = TestSupport::AtFromTop(captured, 8, 8);
     EXPECT_LT(corner.r, 60);
     EXPECT_LT(corner.g, 45);
     EXPECT_GT(corner.b, corner.r) << "dark blue: " << int(corner.r) << "," << int(corner.g) << ","

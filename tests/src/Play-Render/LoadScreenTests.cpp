@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -62,8 +61,7 @@ protected:
     }
     static void Shot(const std::string& name) {
         Engine::Screenshot::RequestWindowCapture([name](const Engine::PixelImage& image) {
-            std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
-            image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / name);
+            SavePng(image, name);
         });
     }
     // Frames until the engine's unscaled clock reaches seconds after start.

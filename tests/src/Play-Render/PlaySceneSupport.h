@@ -10,7 +10,7 @@
 #include "src/Sonvare/Audio/JuceDeviceManager.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 #include "src/Translation/LanguageManager.h"
-#include "tests/support/GlSupport.h"
+#include "tests/support/PictureTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +32,14 @@ inline std::optional<std::vector<std::uint8_t>> ContentBytes(const std::string& 
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-class PlaySceneTest : public ::testing::Test {
+class PlaySceneTest : public TestSupport::PictureTest {
 protected:
     void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = 960;
-        options.Height = 540;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver) {
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
+        PictureTest::SetUp();
+        if (!Started()) {
+            return;
         }
-        started_ = true;
         Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
         auto& device = Sonvare::Service::PlayerManager::Instance().DeviceMgr();
         device.SetCurrentOutputDeviceType("Null");
         device.SetCurrentOutputDeviceName("Null Output (Manual Clock)");
@@ -80,9 +74,7 @@ protected:
         Charts::LaunchServices::Current() = {};
         Play::PlaySceneServices::Current() = {};
         Translation::LanguageManager::Instance().ResetForTesting();
-        if (started_) {
-            Engine::Application::Shutdown();
-        }
+        PictureTest::TearDown();
     }
     // One engine frame with the audio device playing the frame's samples.
     void Step() {
@@ -90,7 +82,6 @@ protected:
         Engine::Application::Step();
     }
     static constexpr const char* kChart = "364be32e-f685-4efb-80b5-64281c93939d";
-    bool started_ = false;
     // The catalogue record the launch finds for kChart.
     Charts::LaunchChart level;
 };

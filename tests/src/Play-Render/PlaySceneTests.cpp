@@ -27,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
 
@@ -65,8 +64,7 @@ TEST_F(PlaySceneTest, ALaunchedChartPlaysToItsEndInThePlayScene) {
         if (!shot && Audio::AudioTimeUpdater::Time() > 20.0f) {
             shot = true;
             Engine::Screenshot::RequestWindowCapture([](const Engine::PixelImage& image) {
-                std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
-                image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "play-scene.png");
+                SavePng(image, "play-scene.png");
             });
         }
     }
@@ -133,8 +131,7 @@ TEST_F(PlaySceneTest, EscapePausesOnThePausePanelAndResumesThroughTheCountdown) 
     EXPECT_TRUE(overlay->PausePanelShown());
     Step();
     Engine::Screenshot::RequestWindowCapture([](const Engine::PixelImage& image) {
-        std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
-        image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "play-pause.png");
+        SavePng(image, "play-pause.png");
     });
     Step();
     // Escape again resumes: the panel goes, the countdown counts 3, 2, 1, then the song plays on.
@@ -188,8 +185,7 @@ TEST_F(PlaySceneTest, MirrorTurnsTheCameraToLookAtTheFieldFromBehind) {
     Engine::PixelImage shot;
     Engine::Screenshot::RequestWindowCapture([&](const Engine::PixelImage& image) { shot = image; });
     Step();
-    std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
-    shot.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "play-mirror.png");
+    SavePng(shot, "play-mirror.png");
     // The field still shows: a good share of lit pixels.
     int lit = 0;
     for (int y = 0; y < shot.height; y += 4) {
@@ -256,8 +252,7 @@ TEST_F(PlaySceneTest, AReplayPlaysBackWithItsKeyCapsLinedUpAtThePivot) {
         EXPECT_NEAR(xs[i], pivotX - Play::PlayBackView::ITEM_GAP * static_cast<float>(xs.size() - 1 - i), 1e-4f);
     }
     Engine::Screenshot::RequestWindowCapture([](const Engine::PixelImage& image) {
-        std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
-        image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "play-replay-keys.png");
+        SavePng(image, "play-replay-keys.png");
     });
     Step();
     // The recorded judgements so far came back: every one an Exact.

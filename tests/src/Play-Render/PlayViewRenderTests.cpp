@@ -10,18 +10,16 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/sdl/SdlDriver.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Play/PlaySession.h"
 #include "tests/src/Judgements/ChartSupport.h"
 #include "tests/src/Play/PlaySupport.h"
-#include "tests/support/GlSupport.h"
+#include "tests/support/PictureTest.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
 
@@ -32,19 +30,14 @@ constexpr float WorldHeight = 10.0f;
 constexpr float WorldWidth = WorldHeight * Width / Height;
 constexpr float PixelsPerUnit = Height / WorldHeight;
 
-class PlayViewRender : public ::testing::Test {
+class PlayViewRender : public TestSupport::PictureTest {
 protected:
+    PlayViewRender() : PictureTest(Width, Height) {}
     void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver) {
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
+        PictureTest::SetUp();
+        if (!Started()) {
+            return;
         }
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
         Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
         auto* go = Engine::GameObject::Create("Camera");
         go->SetTag("MainCamera");
@@ -60,25 +53,12 @@ protected:
         Charts::GameSettings::SetPlayArea(1920, 1080, 1920, 1080, 0.0f);
         Play::EffectPools::DisposeResources();
         Translation::LanguageManager::Instance().ResetForTesting();
-        if (started_) {
-            Engine::Application::Shutdown();
-        }
-    }
-    Engine::PixelImage Capture() {
-        Engine::PixelImage captured;
-        Engine::Screenshot::RequestWindowCapture([&](const Engine::PixelImage& image) { captured = image; });
-        Engine::Application::Step();
-        return captured;
-    }
-    static std::filesystem::path Output(const std::string& name) {
-        std::filesystem::create_directories(ORVANE_TEST_OUTPUT_DIR);
-        return std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / name;
+        PictureTest::TearDown();
     }
     static Engine::Vector2Int Pixel(Engine::Vector3 world) {
         return {Width / 2 + static_cast<int>(world.x * PixelsPerUnit), Height / 2 + static_cast<int>(world.y * PixelsPerUnit)};
     }
     static bool Lit(Engine::Color32 c) { return c.r + c.g + c.b > 120; }
-    bool started_ = false;
 };
 
 TEST_F(PlayViewRender, AContentChartDrawsNotesFallingOntoMovingLines) {
@@ -93,9 +73,9 @@ TEST_F(PlayViewRender, AContentChartDrawsNotesFallingOntoMovingLines) {
     session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= -1.5f; });
     view.Sync();
     hud.Sync();
-    const auto leadIn = Capture();
+    const auto leadIn = Render(1);
     ASSERT_EQ(leadIn.width, Width);
-    leadIn.WritePng(Output("play-lead-in.png"));
+    SavePng(leadIn, "play-lead-in.png");
 
     const float length = session.Core().Player().Length();
     // Stop in the frame of a hit, so that its sparks show.
@@ -111,8 +91,8 @@ TEST_F(PlayViewRender, AContentChartDrawsNotesFallingOntoMovingLines) {
     }
     view.Sync();
     hud.Sync();
-    const auto mid = Capture();
-    mid.WritePng(Output("play-mid-chart.png"));
+    const auto mid = Render(1);
+    SavePng(mid, "play-mid-chart.png");
 
     // Lines stand where the field puts them, notes on screen where their distance puts them.
     int lines = 0;
@@ -179,8 +159,8 @@ TEST_F(PlayViewRender, AHeldNoteGlowsUntilReleasedAndLateHitsShowTheirBalls) {
     runTo(1.5f);
     EXPECT_EQ(view.HeldEffects(), 1u);
     hud.Sync();
-    const auto held = Capture();
-    held.WritePng(Output("play-hold-glow.png"));
+    const auto held = Render(1);
+    SavePng(held, "play-hold-glow.png");
     const auto at = Pixel(view.LineWorldPosition(0));
     EXPECT_TRUE(Lit(held.At(at.x, at.y))) << "the glow at the hold's meeting point " << at.x << "," << at.y;
     runTo(2.3f);
@@ -190,8 +170,8 @@ TEST_F(PlayViewRender, AHeldNoteGlowsUntilReleasedAndLateHitsShowTheirBalls) {
     EXPECT_GT(balls[0].X, 2.0f); // late: to the right
     EXPECT_EQ(view.BallsShown(), 1u);
     hud.Sync();
-    const auto ball = Capture();
-    ball.WritePng(Output("play-early-late-ball.png"));
+    const auto ball = Render(1);
+    SavePng(ball, "play-early-late-ball.png");
     const auto px = Pixel({balls[0].X, hud.ComboY(), 0});
     EXPECT_TRUE(Lit(ball.At(px.x, px.y))) << "the ball at " << px.x << "," << px.y;
     runTo(3.5f);
@@ -226,8 +206,8 @@ TEST_F(PlayViewRender, AStoryboardChartShowsItsPicturesWhereTheirAnimationPutsTh
     }
     view.Sync();
     hud.Sync();
-    const auto frame = Capture();
-    frame.WritePng(Output("play-storyboard.png"));
+    const auto frame = Render(1);
+    SavePng(frame, "play-storyboard.png");
     ASSERT_TRUE(boards[shown]->visibleCache);
     EXPECT_TRUE(view.StoryBoardObject(shown)->ActiveSelf());
     const auto px = Pixel(view.StoryBoardObject(shown)->GetTransform()->Position());
@@ -263,8 +243,8 @@ TEST_F(PlayViewRender, ACornerAnimatedPictureIsDrawnOnItsMovedCorners) {
     ASSERT_NE(sb.MeshParts.Mesh, nullptr) << "the picture was found and put on a mesh";
     session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 1.0f; });
     view.Sync();
-    const auto frame = Capture();
-    frame.WritePng(Output("play-storyboard-mesh.png"));
+    const auto frame = Render(1);
+    SavePng(frame, "play-storyboard-mesh.png");
     EXPECT_TRUE(sb.visibleCache);
     const auto& v = sb.MeshParts.Mesh->Vertices();
     ASSERT_EQ(v.size(), 4u);

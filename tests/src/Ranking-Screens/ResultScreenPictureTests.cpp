@@ -18,20 +18,14 @@
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Translation/LanguageManager.h"
 
-#include "tests/support/GlSupport.h"
+#include "tests/support/PictureTest.h"
 
 #include "engine/content/Resources.h"
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Templates.h"
-#include "engine/render/Screenshot.h"
-#include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIFactory.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -48,51 +42,26 @@ TEST(BiasHistogramBins, CountsAndEmptyPlays) {
     EXPECT_EQ(h.Heights[0], 0.5f);
 }
 
-class ScreenPicture : public ::testing::Test {
+class ScreenPicture : public TestSupport::PictureTest {
 protected:
     void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = 960;
-        options.Height = 540;
-        options.Resizable = false;
-        std::string reason;
-        auto driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver) GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason << "); run under xvfb-run";
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        Engine::Clock::SetVirtual(0);
-        Engine::TaskScheduler::Install();
+        PictureTest::SetUp();
+        if (!Started()) return;
         Engine::Resources::SetRoot(ORVANE_TEST_CONTENT_DIR);
         Translation::LanguageManager::Instance().ResetForTesting();
         Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
     }
     void TearDown() override {
-        if (!started_) return;
+        if (!Started()) return;
         Translation::LanguageManager::Instance().ResetForTesting();
-        Engine::Application::Shutdown();
-        Engine::Templates::Clear();
+        PictureTest::TearDown();
         Ranking::RankingView::Instance = nullptr;
-    }
-    static PixelImage Render(int frames) {
-        PixelImage captured;
-        for (int i = 0; i < frames; ++i) {
-            if (i == frames - 1) Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
-            Engine::Clock::AdvanceVirtual(16'666'667);
-            Engine::Application::Step();
-        }
-        return captured;
     }
     // Pixels that differ clearly from the background in a region (from the top-left corner).
     static int Drawn(const PixelImage& image, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const auto c = image.At(x, image.height - 1 - y);
-                n += (c.r > 60 || c.g > 60 || c.b > 80) ? 1 : 0;
-            }
-        return n;
+        return TestSupport::CountPixels(image, x0, y0, x1, y1,
+                                        [](Engine::Color32 c) { return c.r > 60 || c.g > 60 || c.b > 80; });
     }
-    bool started_ = false;
 };
 
 TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
@@ -146,7 +115,7 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
     Modifiers::ModifierManager::ClearModifiers();
     const PixelImage image = Render(3);
     ASSERT_EQ(image.width, 960);
-    image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "result-screen.png");
+    SavePng(image, "result-screen.png");
     EXPECT_GT(Drawn(image, 60, 170, 240, 340), 2000) << "grade icon";
     EXPECT_GT(Drawn(image, 500, 120, 820, 260), 300) << "counts";
     EXPECT_GT(Drawn(image, 60, 620 / 2, 200, 680 / 2), 100) << "modifier icons";
@@ -164,7 +133,7 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
     auto* tabs = canvas->GetTransform()->Find("PageList")->GetGameObject()->GetComponent<Tweska::Core::VexListView>();
     tabs->Select(1);
     const PixelImage detail = Render(100);
-    detail.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "result-screen-detail.png");
+    SavePng(detail, "result-screen-detail.png");
     EXPECT_FALSE(canvas->GetTransform()->Find("BasicPage")->GetGameObject()->ActiveSelf());
     ASSERT_NE(Ranking::DetailPageAnimation::Instance, nullptr);
     EXPECT_FLOAT_EQ(Ranking::DetailPageAnimation::Instance->Progress(), 1.0f);
@@ -186,7 +155,7 @@ TEST_F(ScreenPicture, RankingScreenOfABoard) {
     Render(40); // the board's slide-in
     const PixelImage image = Render(2);
     ASSERT_EQ(image.width, 960);
-    image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "ranking-screen.png");
+    SavePng(image, "ranking-screen.png");
     EXPECT_EQ(view->First().UserName(), "Aster");
     EXPECT_GT(Drawn(image, 500, 70, 940, 110), 300) << "first place";
     EXPECT_GT(Drawn(image, 500, 300, 940, 340), 300) << "a list row";
@@ -207,7 +176,7 @@ TEST_F(ScreenPicture, SaveChooserWithBothSaves) {
     Render(60);
     Engine::FindObjectsOfType<Ranking::PlayerFileChoiceUI>(false).at(0)->SwitchToLocal();
     const PixelImage image = Render(30);
-    image.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "save-chooser.png");
+    SavePng(image, "save-chooser.png");
     EXPECT_GT(Drawn(image, 130, 150, 400, 200), 200) << "the local card's text";
     EXPECT_GT(Drawn(image, 560, 150, 830, 200), 200) << "the remote card's text";
     Quenta::UIManager::Reset();

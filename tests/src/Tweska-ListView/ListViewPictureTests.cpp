@@ -7,24 +7,20 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/core/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/sdl/SdlDriver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Tweska/Core/VexListViewItem.h"
-#include "tests/support/GlSupport.h"
+#include "tests/support/PictureTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -61,21 +57,13 @@ Vector2 Pixel(Vector2 units) {
 
 using TestSupport::Near;
 
-class ListViewPicture : public ::testing::Test {
+class ListViewPicture : public TestSupport::PictureTest {
 protected:
+    ListViewPicture() : PictureTest(Width, Height) {}
     void SetUp() override {
-        Engine::SdlDriverOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Resizable = false;
-        std::string reason;
-        std::unique_ptr<Engine::SdlDriver> driver = TestSupport::CreateHiddenGlDriver(options, reason);
-        if (!driver)
-            GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << reason
-                         << "); run under xvfb-run to draw the list";
-        started_ = true;
-        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true}, std::move(driver));
-        Engine::Clock::SetVirtual(0);
+        PictureTest::SetUp();
+        if (!Started())
+            return;
         Engine::InputSystem::Install();
         ListViewTest::RegisterImageRowTemplate(RowTemplate, [](Engine::GameObject& root) {
             Engine::Label* label = Engine::UIFactory::CreateLabel(root.GetTransform(), "", 40);
@@ -84,22 +72,6 @@ protected:
             label->SetColor({1, 1, 1, 1});
             root.AddComponent<PictureRow>();
         });
-    }
-    void TearDown() override {
-        if (!started_)
-            return;
-        Engine::Templates::Clear();
-        Engine::Application::Shutdown();
-    }
-
-    static PixelImage Render(int frames) {
-        PixelImage captured;
-        for (int i = 0; i < frames; ++i) {
-            if (i == frames - 1)
-                Engine::Screenshot::RequestWindowCapture([&](const PixelImage& image) { captured = image; });
-            Engine::Application::Step();
-        }
-        return captured;
     }
 
     // Checks that row k of the screen shows item firstItem + k: its colour right of the label, and
@@ -121,8 +93,6 @@ protected:
             EXPECT_GT(ink, 20) << "the row's label is drawn";
         }
     }
-
-    bool started_ = false;
 };
 
 TEST_F(ListViewPicture, TheRowsAreDrawnAndFollowAScriptedWheelNotch) {
@@ -138,7 +108,7 @@ TEST_F(ListViewPicture, TheRowsAreDrawnAndFollowAScriptedWheelNotch) {
     const PixelImage before = Render(3);
     ASSERT_EQ(before.width, Width);
     ASSERT_EQ(before.height, Height);
-    before.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "list-view.png");
+    SavePng(before, "list-view.png");
     EXPECT_EQ(canvas->ScaleFactor(), 0.5f);
     EXPECT_EQ(list->GetDisplayingItems().size(), 12u) << "ceil(1080 / 100 + 1) rows";
     ExpectRows(before, 0);
@@ -151,7 +121,7 @@ TEST_F(ListViewPicture, TheRowsAreDrawnAndFollowAScriptedWheelNotch) {
     ASSERT_TRUE(Engine::Application::RunUntil([&] { return script.Finished(); }, 30));
     ASSERT_TRUE(Engine::Application::RunUntil([&] { return list->Position() == 600; }, 120));
     const PixelImage after = Render(2);
-    after.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "list-view-scrolled.png");
+    SavePng(after, "list-view-scrolled.png");
     EXPECT_EQ(list->GetDisplayingItems().size(), 12u) << "the same rows, rebound";
     ExpectRows(after, 6);
 }
