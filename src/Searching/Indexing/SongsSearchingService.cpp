@@ -2,6 +2,7 @@
 #include "src/Searching/Indexing/SongsSearchingService.h"
 
 #include "src/Configurations/ConfigurationDaemon.h"
+#include "src/Findrel/Indexing/PostingLists.h"
 #include "src/Findrel/Storage/CorvikRepository.h"
 #include "src/Findrel/Storage/InMemoryRepository.h"
 #include "src/Findrel/Tokenizer/Utf16.h"
@@ -11,9 +12,9 @@
 #include "src/SongList/SongTitleUtil.h"
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
-#include <unordered_map>
+#include <optional>
+#include <span>
 
 namespace Searching {
 
@@ -97,7 +98,14 @@ void SongsSearchingService::MakeSearchingIndex() {
             return context.*list;
         };
         indexing_.emplace_back(index.Name, std::move(description));
+        repositories_.push_back(memory ? inMemoryRepository_ : corvikRepository_);
     }
+    std::vector<std::string> ids;
+    ids.reserve(charts.size());
+    for (const auto& chart : charts) {
+        ids.push_back(chart.ChartInfo.BeatmapID);
+    }
+    slots_ = std::make_unique<ChartSlots>(ids);
 }
 
 SearchingContext SongsSearchingService::MakeContext(std::string_view query) const {
@@ -154,43 +162,215 @@ double PhraseSum(const IndexDescription& index, const std::vector<TokenModel>& t
     return sum;
 }
 
+// One matched posting of an index with phrase bonuses: its positions and the list it came from.
+struct Match {
+    std::int32_t Start;
+    std::int32_t End;
+    std::uint32_t List;
+};
+
+// One index's part of a search: the posting lists of its query texts with the slots of their
+// documents, or (for a repository that numbers no documents) its results with their slots.
+struct IndexWork {
+    const IndexDescription* Index = nullptr;
+    std::vector<Findrel::Indexing::PostingList> Lists;
+    std::vector<const std::vector<std::uint32_t>*> ListSlots;
+    // Whether the text of each list has 2 or fewer characters (it ends a phrase).
+    std::vector<bool> Short;
+    std::optional<std::vector<Findrel::Indexing::SearchResult>> Results;
+    std::vector<std::uint32_t> ResultSlots;
+};
+
+// The per-thread buffers of the scoring, by slot. Every entry is back at zero after a search
+// (Clear), so a search touches only the slots it found.
+struct Scratch {
+    std::vector<double> scores;
+    std::vector<std::uint8_t> seen;
+    // The slots with a score, in the order they were found.
+    std::vector<std::uint32_t> touched;
+    // Matches of the index being scored, by slot, and the slots it matched.
+    std::vector<std::uint32_t> counts;
+    std::vector<std::uint32_t> indexTouched;
+    // Phrase indexes: where each slot's matches end in matches.
+    std::vector<std::uint32_t> ends;
+    std::vector<Match> matches;
+    std::vector<Match> run;
+    std::vector<TokenModel> runTokens;
+
+    void Fit(std::size_t slots) {
+        if (scores.size() < slots) {
+            scores.resize(slots, 0);
+            seen.resize(slots, 0);
+            counts.resize(slots, 0);
+            ends.resize(slots, 0);
+        }
+    }
+    void Clear() {
+        for (const std::uint32_t slot : touched) {
+            scores[slot] = 0;
+            seen[slot] = 0;
+        }
+        for (const std::uint32_t slot : indexTouched) {
+            counts[slot] = 0;
+        }
+        touched.clear();
+        indexTouched.clear();
+    }
+    void Add(std::uint32_t slot, double score) {
+        if (seen[slot] == 0) {
+            seen[slot] = 1;
+            touched.push_back(slot);
+            scores[slot] = score;
+        } else {
+            scores[slot] += score;
+        }
+    }
+};
+
+// The phrase bonus of one chart's matches of an index, in matched order (the rule of PhraseSum).
+double PhraseSum(const IndexDescription& index, const IndexWork& work, std::span<Match> matches, Scratch& scratch) {
+    const auto byStart = [](const Match& a, const Match& b) { return a.Start < b.Start; };
+    if (matches.size() <= 16) {
+        // Stable: a match moves only past matches that start later.
+        for (std::size_t i = 1; i < matches.size(); ++i) {
+            const Match m = matches[i];
+            std::size_t j = i;
+            for (; j > 0 && matches[j - 1].Start > m.Start; --j) {
+                matches[j] = matches[j - 1];
+            }
+            matches[j] = m;
+        }
+    } else {
+        std::stable_sort(matches.begin(), matches.end(), byStart);
+    }
+    double sum = 0;
+    auto& run = scratch.run;
+    run.clear();
+    const auto close = [&] {
+        if (run.size() > 1) {
+            auto& tokens = scratch.runTokens;
+            tokens.clear();
+            for (const Match& m : run) {
+                tokens.push_back(TokenModel{work.Lists[m.List].Token.Content, m.Start, m.End});
+            }
+            sum += index.PhraseBoosts(tokens);
+        }
+        run.clear();
+    };
+    for (const Match& m : matches) {
+        if (work.Short[m.List]) {
+            close();
+            continue;
+        }
+        if (!run.empty() && m.Start - run.back().End >= 2) {
+            close();
+        }
+        run.push_back(m);
+    }
+    close();
+    return sum;
+}
+
+// Adds one index's contributions: per chart, its phrase bonus plus the weight times its matches.
+void Score(const IndexWork& work, Scratch& scratch) {
+    const IndexDescription& index = *work.Index;
+    if (work.Results) {
+        for (std::size_t r = 0; r < work.Results->size(); ++r) {
+            const auto& result = (*work.Results)[r];
+            const double phrase = index.PhraseBoosts ? PhraseSum(index, result.MatchedTokens) : 0;
+            scratch.Add(work.ResultSlots[r],
+                        phrase + index.Boosts * static_cast<double>(result.MatchedTokens.size()));
+        }
+        return;
+    }
+    auto& counts = scratch.counts;
+    auto& matched = scratch.indexTouched;
+    matched.clear();
+    for (const auto* slots : work.ListSlots) {
+        for (const std::uint32_t slot : *slots) {
+            if (counts[slot]++ == 0) {
+                matched.push_back(slot);
+            }
+        }
+    }
+    if (index.PhraseBoosts) {
+        // Each chart's matches side by side, in matched order (list by list, row by row).
+        auto& ends = scratch.ends;
+        std::uint32_t total = 0;
+        for (const std::uint32_t slot : matched) {
+            ends[slot] = total;
+            total += counts[slot];
+        }
+        scratch.matches.resize(total);
+        for (std::uint32_t l = 0; l < work.Lists.size(); ++l) {
+            const auto& rows = work.Lists[l].Postings->Rows;
+            const auto& slots = *work.ListSlots[l];
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                scratch.matches[ends[slots[i]]++] = Match{rows[i].StartPosition, rows[i].EndPosition, l};
+            }
+        }
+        for (const std::uint32_t slot : matched) {
+            const std::uint32_t n = counts[slot];
+            const double phrase =
+                n > 1 ? PhraseSum(index, work, std::span(scratch.matches).subspan(ends[slot] - n, n), scratch) : 0;
+            scratch.Add(slot, phrase + index.Boosts * static_cast<double>(n));
+            counts[slot] = 0;
+        }
+    } else {
+        for (const std::uint32_t slot : matched) {
+            const double phrase = 0;
+            scratch.Add(slot, phrase + index.Boosts * static_cast<double>(counts[slot]));
+            counts[slot] = 0;
+        }
+    }
+    matched.clear();
+}
+
 } // namespace
 
 std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view query) const {
     const SearchingContext context = MakeContext(query);
-    // A deque keeps its elements in place, so the map can key on their ids.
-    std::deque<SearchAggregate> aggregates;
-    std::unordered_map<std::string_view, SearchAggregate*> byChart;
-    const auto add = [&](const std::string& chart, double score) {
-        if (const auto it = byChart.find(chart); it != byChart.end()) {
-            it->second->Scores += score;
-            return;
-        }
-        auto& added = aggregates.emplace_back(SearchAggregate{chart, score});
-        byChart.emplace(added.DocumentID, &added);
-    };
-    for (const auto& [name, index] : indexing_) {
-        if (index.TokensProvider(context).empty()) {
+    // Everything that reads the repositories first, so that the scoring below cannot fail
+    // half-way through the per-thread buffers.
+    std::vector<IndexWork> work;
+    work.reserve(indexing_.size());
+    for (std::size_t i = 0; i < indexing_.size(); ++i) {
+        const IndexDescription& index = indexing_[i].second;
+        const auto& texts = index.TokensProvider(context);
+        if (texts.empty()) {
             continue;
         }
-        const auto results = index.Search(context);
-        byChart.reserve(byChart.size() + results.size());
-        // The phrase bonus and the matched tokens in one step (whole numbers: the sum is exact
-        // in either order).
-        for (const auto& result : results) {
-            const double phrase = index.PhraseBoosts ? PhraseSum(index, result.MatchedTokens) : 0;
-            add(result.DocumentId, phrase + index.Boosts * static_cast<double>(result.MatchedTokens.size()));
+        IndexWork& part = work.emplace_back();
+        part.Index = &index;
+        auto lists = Findrel::Indexing::FindPostingLists(*repositories_[i], index.Indexing.IndexName(), texts);
+        if (!lists) {
+            part.Results = index.Search(context);
+            for (const auto& result : *part.Results) {
+                part.ResultSlots.push_back(slots_->SlotOf(result.DocumentId));
+            }
+            continue;
+        }
+        part.Lists = std::move(*lists);
+        for (const auto& list : part.Lists) {
+            part.ListSlots.push_back(&slots_->SlotsOf(list.Postings));
+            part.Short.push_back(Units(list.Token.Content) <= 2);
         }
     }
-    std::vector<SearchAggregate> sorted(std::make_move_iterator(aggregates.begin()),
-                                        std::make_move_iterator(aggregates.end()));
-    std::sort(sorted.begin(), sorted.end(), [](const SearchAggregate& a, const SearchAggregate& b) {
-        if (a.Scores != b.Scores) {
-            return a.Scores > b.Scores;
-        }
-        return a.DocumentID < b.DocumentID;
-    });
-    return sorted;
+    thread_local Scratch scratch;
+    scratch.Fit(slots_->Count());
+    struct Cleared {
+        Scratch& scratch;
+        ~Cleared() { scratch.Clear(); }
+    } cleared{scratch};
+    for (const auto& part : work) {
+        Score(part, scratch);
+    }
+    std::vector<std::pair<std::uint32_t, double>> scored;
+    scored.reserve(scratch.touched.size());
+    for (const std::uint32_t slot : scratch.touched) {
+        scored.emplace_back(slot, scratch.scores[slot]);
+    }
+    return slots_->Sorted(scored);
 }
 
 void SongsSearchingService::Dispose() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/Findrel/Storage/IIndexRepository.h"
+#include "src/Searching/Indexing/ChartSlots.h"
 #include "src/Searching/Model/IndexDescription.h"
 #include "src/Searching/Model/SearchingContext.h"
 #include "src/Searching/Storage/IcuTransliteratorTokenProcessor.h"
@@ -49,6 +50,10 @@ private:
     void MakeSearchingIndex();
 
     std::vector<std::pair<std::string, IndexDescription>> indexing_;
+    // The repository of each index, in the order of indexing_.
+    std::vector<std::shared_ptr<Findrel::Storage::IIndexRepository>> repositories_;
+    // The catalogue's charts first, in catalogue order.
+    std::unique_ptr<ChartSlots> slots_;
     std::shared_ptr<Findrel::Storage::IIndexRepository> corvikRepository_;
     std::shared_ptr<Findrel::Storage::IIndexRepository> inMemoryRepository_;
     SearchTokenizers tokenizers_;
