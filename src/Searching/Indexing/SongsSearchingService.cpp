@@ -2,7 +2,6 @@
 #include "src/Searching/Indexing/SongsSearchingService.h"
 
 #include "src/Configurations/ConfigurationDaemon.h"
-#include "src/Findrel/Indexing/PostingLists.h"
 #include "src/Findrel/Storage/CorvikRepository.h"
 #include "src/Findrel/Storage/InMemoryRepository.h"
 #include "src/Findrel/Tokenizer/Utf16.h"
@@ -29,19 +28,6 @@ std::vector<std::string> Values(const std::vector<TokenModel>& tokens) {
         values.push_back(token.Value);
     }
     return values;
-}
-
-// The UTF-16 length of UTF-8 text, without converting it: a four-byte sequence is two units,
-// every other sequence one.
-std::size_t Units(std::string_view value) {
-    std::size_t units = 0;
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) {
-            units += byte >= 0xF0 ? 2 : 1;
-        }
-    }
-    return units;
 }
 
 } // namespace
@@ -98,7 +84,7 @@ void SongsSearchingService::MakeSearchingIndex() {
             return context.*list;
         };
         indexing_.emplace_back(index.Name, std::move(description));
-        repositories_.push_back(memory ? inMemoryRepository_ : corvikRepository_);
+        stores_.push_back(IndexStore{memory ? inMemoryRepository_ : corvikRepository_, index.PhraseBoost});
     }
     std::vector<std::string> ids;
     ids.reserve(charts.size());
@@ -106,6 +92,7 @@ void SongsSearchingService::MakeSearchingIndex() {
         ids.push_back(chart.ChartInfo.BeatmapID);
     }
     slots_ = std::make_unique<ChartSlots>(ids);
+    lookups_ = std::make_unique<TokenLookups>(indexing_.size(), *slots_);
 }
 
 SearchingContext SongsSearchingService::MakeContext(std::string_view query) const {
@@ -149,7 +136,7 @@ double PhraseSum(const IndexDescription& index, const std::vector<TokenModel>& t
         run.clear();
     };
     for (const TokenModel* token : order) {
-        if (Units(token->Value) <= 2) {
+        if (ChartIndexes::EndsPhrase(token->Value)) {
             close();
             continue;
         }
@@ -173,10 +160,10 @@ struct Match {
 // documents, or (for a repository that numbers no documents) its results with their slots.
 struct IndexWork {
     const IndexDescription* Index = nullptr;
-    std::vector<Findrel::Indexing::PostingList> Lists;
-    std::vector<const std::vector<std::uint32_t>*> ListSlots;
-    // Whether the text of each list has 2 or fewer characters (it ends a phrase).
-    std::vector<bool> Short;
+    // The texts the index holds, in query order.
+    std::vector<TokenLookups::Entry> Lists;
+    // The phrase bonus depends on the run's length alone.
+    bool PhraseByLength = false;
     std::optional<std::vector<Findrel::Indexing::SearchResult>> Results;
     std::vector<std::uint32_t> ResultSlots;
 };
@@ -247,18 +234,20 @@ double PhraseSum(const IndexDescription& index, const IndexWork& work, std::span
     auto& run = scratch.run;
     run.clear();
     const auto close = [&] {
-        if (run.size() > 1) {
+        if (run.size() > 1 && work.PhraseByLength) {
+            sum += ChartIndexes::PhraseBoostOfLength(run.size());
+        } else if (run.size() > 1) {
             auto& tokens = scratch.runTokens;
             tokens.clear();
             for (const Match& m : run) {
-                tokens.push_back(TokenModel{work.Lists[m.List].Token.Content, m.Start, m.End});
+                tokens.push_back(TokenModel{work.Lists[m.List].List.Token.Content, m.Start, m.End});
             }
             sum += index.PhraseBoosts(tokens);
         }
         run.clear();
     };
     for (const Match& m : matches) {
-        if (work.Short[m.List]) {
+        if (work.Lists[m.List].Short) {
             close();
             continue;
         }
@@ -269,6 +258,37 @@ double PhraseSum(const IndexDescription& index, const IndexWork& work, std::span
     }
     close();
     return sum;
+}
+
+// Counts each chart's matches of the index into counts, noting the charts in matched.
+void CountMatches(const IndexWork& work, bool phrases, Scratch& scratch) {
+    auto& counts = scratch.counts;
+    auto& matched = scratch.indexTouched;
+    matched.clear();
+    for (std::size_t l = 0; l < work.Lists.size(); ++l) {
+        // Without phrases only the number of matches counts: a text given k times counts each of
+        // its rows k times, in one pass.
+        std::uint32_t times = 1;
+        if (!phrases) {
+            bool earlier = false;
+            times = 0;
+            for (std::size_t other = 0; other < work.Lists.size(); ++other) {
+                if (work.Lists[other].List.Postings == work.Lists[l].List.Postings) {
+                    earlier = earlier || other < l;
+                    ++times;
+                }
+            }
+            if (earlier) {
+                continue;
+            }
+        }
+        for (const auto& [slot, rows] : work.Lists[l].Slots->Runs) {
+            if (counts[slot] == 0) {
+                matched.push_back(slot);
+            }
+            counts[slot] += rows * times;
+        }
+    }
 }
 
 // Adds one index's contributions: per chart, its phrase bonus plus the weight times its matches.
@@ -283,52 +303,50 @@ void Score(const IndexWork& work, Scratch& scratch) {
         }
         return;
     }
+    const bool phrases = static_cast<bool>(index.PhraseBoosts);
+    CountMatches(work, phrases, scratch);
     auto& counts = scratch.counts;
-    auto& matched = scratch.indexTouched;
-    matched.clear();
-    for (const auto* slots : work.ListSlots) {
-        for (const std::uint32_t slot : *slots) {
-            if (counts[slot]++ == 0) {
-                matched.push_back(slot);
-            }
-        }
-    }
-    if (index.PhraseBoosts) {
+    auto& ends = scratch.ends;
+    if (phrases) {
         // Each chart's matches side by side, in matched order (list by list, row by row).
-        auto& ends = scratch.ends;
         std::uint32_t total = 0;
-        for (const std::uint32_t slot : matched) {
+        for (const std::uint32_t slot : scratch.indexTouched) {
             ends[slot] = total;
             total += counts[slot];
         }
         scratch.matches.resize(total);
         for (std::uint32_t l = 0; l < work.Lists.size(); ++l) {
-            const auto& rows = work.Lists[l].Postings->Rows;
-            const auto& slots = *work.ListSlots[l];
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                scratch.matches[ends[slots[i]]++] = Match{rows[i].StartPosition, rows[i].EndPosition, l};
+            const auto& positions = work.Lists[l].Slots->Positions;
+            const auto& slots = work.Lists[l].Slots->Rows;
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                scratch.matches[ends[slots[i]]++] = Match{positions[i].first, positions[i].second, l};
             }
         }
-        for (const std::uint32_t slot : matched) {
-            const std::uint32_t n = counts[slot];
-            const double phrase =
-                n > 1 ? PhraseSum(index, work, std::span(scratch.matches).subspan(ends[slot] - n, n), scratch) : 0;
-            scratch.Add(slot, phrase + index.Boosts * static_cast<double>(n));
-            counts[slot] = 0;
-        }
-    } else {
-        for (const std::uint32_t slot : matched) {
-            const double phrase = 0;
-            scratch.Add(slot, phrase + index.Boosts * static_cast<double>(counts[slot]));
-            counts[slot] = 0;
-        }
     }
-    matched.clear();
+    for (const std::uint32_t slot : scratch.indexTouched) {
+        const std::uint32_t n = counts[slot];
+        const double phrase =
+            phrases && n > 1 ? PhraseSum(index, work, std::span(scratch.matches).subspan(ends[slot] - n, n), scratch)
+                             : 0;
+        scratch.Add(slot, phrase + index.Boosts * static_cast<double>(n));
+        counts[slot] = 0;
+    }
+    scratch.indexTouched.clear();
 }
 
 } // namespace
 
 std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view query) const {
+    auto entries = SearchEntries(query);
+    std::vector<SearchAggregate> aggregates;
+    aggregates.reserve(entries.size());
+    for (auto& [chart, score] : entries) {
+        aggregates.push_back(SearchAggregate{std::move(chart), score});
+    }
+    return aggregates;
+}
+
+std::vector<std::pair<std::string, double>> SongsSearchingService::SearchEntries(std::string_view query) const {
     const SearchingContext context = MakeContext(query);
     // Everything that reads the repositories first, so that the scoring below cannot fail
     // half-way through the per-thread buffers.
@@ -342,18 +360,24 @@ std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view quer
         }
         IndexWork& part = work.emplace_back();
         part.Index = &index;
-        auto lists = Findrel::Indexing::FindPostingLists(*repositories_[i], index.Indexing.IndexName(), texts);
-        if (!lists) {
+        part.PhraseByLength = stores_[i].PhraseByLength;
+        bool numbered = true;
+        for (const auto& text : texts) {
+            auto entry = lookups_->Find(i, *stores_[i].Repository, index.Indexing.IndexName(), text);
+            if (!entry) {
+                numbered = false;
+                break;
+            }
+            if (entry->Held) {
+                part.Lists.push_back(std::move(*entry));
+            }
+        }
+        if (!numbered) {
+            part.Lists.clear();
             part.Results = index.Search(context);
             for (const auto& result : *part.Results) {
                 part.ResultSlots.push_back(slots_->SlotOf(result.DocumentId));
             }
-            continue;
-        }
-        part.Lists = std::move(*lists);
-        for (const auto& list : part.Lists) {
-            part.ListSlots.push_back(&slots_->SlotsOf(list.Postings));
-            part.Short.push_back(Units(list.Token.Content) <= 2);
         }
     }
     thread_local Scratch scratch;
