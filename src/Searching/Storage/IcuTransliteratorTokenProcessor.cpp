@@ -8,10 +8,12 @@ namespace Searching {
 
 namespace {
 
-// Plain ASCII is its own transliteration: the transform changes only Han, kana, non-ASCII Latin
-// and combining marks.
-bool Ascii(const std::string& token) {
-    return std::all_of(token.begin(), token.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// ASCII letters and digits are their own transliteration (ASCII punctuation is not: "!a" becomes
+// "! a").
+bool LettersAndDigits(const std::string& token) {
+    return std::all_of(token.begin(), token.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 } // namespace
@@ -29,7 +31,7 @@ IcuTransliteratorTokenProcessor::Process(const std::vector<std::string>& tokenLi
     out.reserve(tokenList.size() * 2);
     for (const auto& token : tokenList) {
         out.push_back(token);
-        if (Ascii(token)) {
+        if (LettersAndDigits(token)) {
             continue;
         }
         auto latin = Transliterate(token);
