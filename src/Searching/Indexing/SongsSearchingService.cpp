@@ -11,6 +11,7 @@
 #include "src/SongList/SongTitleUtil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -92,6 +93,14 @@ void SongsSearchingService::MakeSearchingIndex() {
         ids.push_back(chart.ChartInfo.BeatmapID);
     }
     slots_ = std::make_unique<ChartSlots>(ids);
+    wholeScores_ = true;
+    for (std::size_t i = 0; i < indexing_.size(); ++i) {
+        const auto& description = indexing_[i].second;
+        const bool wholeBoost = std::floor(description.Boosts) == description.Boosts &&
+                                std::abs(description.Boosts) <= 1e6;
+        const bool wholePhrases = !description.PhraseBoosts || stores_[i].PhraseByLength;
+        wholeScores_ = wholeScores_ && wholeBoost && wholePhrases;
+    }
     lookups_ = std::make_unique<TokenLookups>(indexing_.size(), *slots_);
 }
 
@@ -164,6 +173,8 @@ struct IndexWork {
     std::vector<TokenLookups::Entry> Lists;
     // The phrase bonus depends on the run's length alone.
     bool PhraseByLength = false;
+    // Every contribution of every index is a whole number (SongsSearchingService::wholeScores_).
+    bool WholeScores = false;
     std::optional<std::vector<Findrel::Indexing::SearchResult>> Results;
     std::vector<std::uint32_t> ResultSlots;
 };
@@ -260,14 +271,11 @@ double PhraseSum(const IndexDescription& index, const IndexWork& work, std::span
     return sum;
 }
 
-// Counts each chart's matches of the index into counts, noting the charts in matched.
-void CountMatches(const IndexWork& work, bool phrases, Scratch& scratch) {
-    auto& counts = scratch.counts;
-    auto& matched = scratch.indexTouched;
-    matched.clear();
+// Calls visit(slot, matches) for the runs of rows of each chart in the index's lists, in list
+// order. Without phrases only the number of matches counts: a text given k times is visited once
+// with k times its rows.
+template <typename Visit> void ForEachRun(const IndexWork& work, bool phrases, Visit&& visit) {
     for (std::size_t l = 0; l < work.Lists.size(); ++l) {
-        // Without phrases only the number of matches counts: a text given k times counts each of
-        // its rows k times, in one pass.
         std::uint32_t times = 1;
         if (!phrases) {
             bool earlier = false;
@@ -283,12 +291,22 @@ void CountMatches(const IndexWork& work, bool phrases, Scratch& scratch) {
             }
         }
         for (const auto& [slot, rows] : work.Lists[l].Slots->Runs) {
-            if (counts[slot] == 0) {
-                matched.push_back(slot);
-            }
-            counts[slot] += rows * times;
+            visit(slot, rows * times);
         }
     }
+}
+
+// Counts each chart's matches of the index into counts, noting the charts in matched.
+void CountMatches(const IndexWork& work, bool phrases, Scratch& scratch) {
+    auto& counts = scratch.counts;
+    auto& matched = scratch.indexTouched;
+    matched.clear();
+    ForEachRun(work, phrases, [&](std::uint32_t slot, std::uint32_t rows) {
+        if (counts[slot] == 0) {
+            matched.push_back(slot);
+        }
+        counts[slot] += rows;
+    });
 }
 
 // Adds one index's contributions: per chart, its phrase bonus plus the weight times its matches.
@@ -304,6 +322,13 @@ void Score(const IndexWork& work, Scratch& scratch) {
         return;
     }
     const bool phrases = static_cast<bool>(index.PhraseBoosts);
+    if (!phrases && work.WholeScores) {
+        // Whole numbers add up exactly in any grouping: each run's part goes straight in.
+        ForEachRun(work, false, [&](std::uint32_t slot, std::uint32_t rows) {
+            scratch.Add(slot, index.Boosts * static_cast<double>(rows));
+        });
+        return;
+    }
     CountMatches(work, phrases, scratch);
     auto& counts = scratch.counts;
     auto& ends = scratch.ends;
@@ -361,6 +386,7 @@ std::vector<std::pair<std::string, double>> SongsSearchingService::SearchEntries
         IndexWork& part = work.emplace_back();
         part.Index = &index;
         part.PhraseByLength = stores_[i].PhraseByLength;
+        part.WholeScores = wholeScores_;
         bool numbered = true;
         for (const auto& text : texts) {
             auto entry = lookups_->Find(i, *stores_[i].Repository, index.Indexing.IndexName(), text);

@@ -63,6 +63,9 @@ private:
     // The catalogue's charts first, in catalogue order.
     std::unique_ptr<ChartSlots> slots_;
     std::unique_ptr<TokenLookups> lookups_;
+    // Every weight and phrase bonus is a whole number, so a chart's score is exact in any order
+    // of addition.
+    bool wholeScores_ = false;
     std::shared_ptr<Findrel::Storage::IIndexRepository> corvikRepository_;
     std::shared_ptr<Findrel::Storage::IIndexRepository> inMemoryRepository_;
     SearchTokenizers tokenizers_;
