@@ -150,4 +150,23 @@ void BM_SearchChartByNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchChartByNumber)->Unit(benchmark::kMicrosecond);
 
+// Only the common kind: each script's common word, held by a quarter of the catalogue, beside
+// FTS5 on the same words.
+void BM_SearchChartCommonWord(benchmark::State& state) {
+    auto& fixture = Fixture::Get();
+    const std::vector<std::string> words = {"Aurora", "Ночь", "メロディ", "夜曲"};
+    Latencies ours, fts5;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& word = words[i++ % words.size()];
+        ours.Time([&] { benchmark::DoNotOptimize(SearchingFacede::SearchChart(word).Size()); });
+        fts5.Time([&] { benchmark::DoNotOptimize(fixture.fts5->Search({word})); });
+    }
+    state.counters["p50_us"] = ours.Percentile(0.50);
+    state.counters["p95_us"] = ours.Percentile(0.95);
+    state.counters["fts5_p50_us"] = fts5.Percentile(0.50);
+    state.counters["fts5_p95_us"] = fts5.Percentile(0.95);
+}
+BENCHMARK(BM_SearchChartCommonWord)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -31,7 +31,23 @@ std::string ChartIndexes::JoinList(const std::vector<std::string>& entries) {
 }
 
 double ChartIndexes::PhraseBoost(const std::vector<Findrel::Tokenizer::TokenModel>& run) {
-    return run.size() > 5 ? 50.0 : 10.0 * static_cast<double>(run.size());
+    return PhraseBoostOfLength(run.size());
+}
+
+double ChartIndexes::PhraseBoostOfLength(std::size_t tokens) {
+    return tokens > 5 ? 50.0 : 10.0 * static_cast<double>(tokens);
+}
+
+bool ChartIndexes::EndsPhrase(std::string_view value) {
+    // The UTF-16 length without converting: a four-byte sequence is two units, every other one.
+    std::size_t units = 0;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) {
+            units += byte >= 0xF0 ? 2 : 1;
+        }
+    }
+    return units <= 2;
 }
 
 std::vector<ChartIndex> ChartIndexes::Make(const SearchTokenizers& t) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Searching {
@@ -36,6 +37,11 @@ struct ChartIndexes {
     static std::vector<ChartIndex> Make(const SearchTokenizers& tokenizers);
     // The bonus of a run of adjacent matched tokens: 50 for more than 5 tokens, else 10 per token.
     static double PhraseBoost(const std::vector<Findrel::Tokenizer::TokenModel>& run);
+    // The same bonus from the run's number of tokens alone.
+    static double PhraseBoostOfLength(std::size_t tokens);
+    // Whether a matched token of this value ends a run instead of joining one: 2 or fewer
+    // characters (UTF-16 units).
+    static bool EndsPhrase(std::string_view value);
     // How a list member is laid out as one document text: entries joined by " \n ", so that
     // tokens of two entries never stand close enough to make a phrase.
     static std::string JoinList(const std::vector<std::string>& entries);

@@ -16,6 +16,14 @@
 namespace Searching {
 
 void ChartScores::Add(const std::string& chartId, double score) {
+    if (!indexed_) {
+        index_.clear();
+        index_.reserve(entries_.size());
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            index_.emplace(entries_[i].first, i);
+        }
+        indexed_ = true;
+    }
     const auto [it, added] = index_.try_emplace(chartId, entries_.size());
     if (added) {
         entries_.emplace_back(chartId, score);
@@ -24,12 +32,21 @@ void ChartScores::Add(const std::string& chartId, double score) {
     }
 }
 
+void ChartScores::AppendNew(std::vector<std::pair<std::string, double>> entries) {
+    if (entries_.empty()) {
+        entries_ = std::move(entries);
+    } else {
+        entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()),
+                        std::make_move_iterator(entries.end()));
+    }
+    index_.clear();
+    indexed_ = false;
+}
+
 void ChartScores::RemoveUnless(const std::function<bool(const std::string&)>& keep) {
     std::erase_if(entries_, [&](const auto& entry) { return !keep(entry.first); });
     index_.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        index_.emplace(entries_[i].first, i);
-    }
+    indexed_ = false;
 }
 
 std::vector<std::string> ChartScores::Keys() const {
@@ -42,6 +59,11 @@ std::vector<std::string> ChartScores::Keys() const {
 }
 
 const double* ChartScores::Find(const std::string& chartId) const {
+    if (!indexed_) {
+        const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                     [&](const auto& entry) { return entry.first == chartId; });
+        return it == entries_.end() ? nullptr : &it->second;
+    }
     const auto it = index_.find(chartId);
     return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
@@ -141,10 +163,16 @@ ChartScores SearchingFacede::SearchChart(std::string_view query) {
         if (cluster.Type != QueryPrimitive::Text && cluster.Type != QueryPrimitive::ExactText) {
             continue;
         }
-        searched = true;
-        for (const auto& aggregate : SearchingService().Search(cluster.Text)) {
-            result.Add(aggregate.DocumentID, aggregate.Scores);
+        auto entries = SearchingService().SearchEntries(cluster.Text);
+        if (!searched) {
+            // The first clause's charts are distinct: no lookups.
+            result.AppendNew(std::move(entries));
+        } else {
+            for (const auto& [chart, score] : entries) {
+                result.Add(chart, score);
+            }
         }
+        searched = true;
     }
     if (!searched) {
         result = EveryChart();

@@ -21,6 +21,9 @@ class ChartScores {
 public:
     // Adds score to the chart's entry, appending the entry when it is new.
     void Add(const std::string& chartId, double score);
+    // Appends the entries in their order; their ids must be distinct and not yet present (the
+    // charts of one search).
+    void AppendNew(std::vector<std::pair<std::string, double>> entries);
     // Keeps the entries for which keep holds, in their order.
     void RemoveUnless(const std::function<bool(const std::string& chartId)>& keep);
 
@@ -33,7 +36,10 @@ public:
 
 private:
     std::vector<std::pair<std::string, double>> entries_;
+    // Entry by id, made by the first Add that needs it (a result read as a whole needs none);
+    // until then Find looks through the entries.
     std::unordered_map<std::string, std::size_t> index_;
+    bool indexed_ = true;
 };
 
 struct SearchingFacede {

@@ -11,9 +11,10 @@
 #include "src/SongList/SongTitleUtil.h"
 
 #include <algorithm>
-#include <deque>
+#include <cmath>
 #include <filesystem>
-#include <unordered_map>
+#include <optional>
+#include <span>
 
 namespace Searching {
 
@@ -28,19 +29,6 @@ std::vector<std::string> Values(const std::vector<TokenModel>& tokens) {
         values.push_back(token.Value);
     }
     return values;
-}
-
-// The UTF-16 length of UTF-8 text, without converting it: a four-byte sequence is two units,
-// every other sequence one.
-std::size_t Units(std::string_view value) {
-    std::size_t units = 0;
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) {
-            units += byte >= 0xF0 ? 2 : 1;
-        }
-    }
-    return units;
 }
 
 } // namespace
@@ -97,7 +85,23 @@ void SongsSearchingService::MakeSearchingIndex() {
             return context.*list;
         };
         indexing_.emplace_back(index.Name, std::move(description));
+        stores_.push_back(IndexStore{memory ? inMemoryRepository_ : corvikRepository_, index.PhraseBoost});
     }
+    std::vector<std::string> ids;
+    ids.reserve(charts.size());
+    for (const auto& chart : charts) {
+        ids.push_back(chart.ChartInfo.BeatmapID);
+    }
+    slots_ = std::make_unique<ChartSlots>(ids);
+    wholeScores_ = true;
+    for (std::size_t i = 0; i < indexing_.size(); ++i) {
+        const auto& description = indexing_[i].second;
+        const bool wholeBoost = std::floor(description.Boosts) == description.Boosts &&
+                                std::abs(description.Boosts) <= 1e6;
+        const bool wholePhrases = !description.PhraseBoosts || stores_[i].PhraseByLength;
+        wholeScores_ = wholeScores_ && wholeBoost && wholePhrases;
+    }
+    lookups_ = std::make_unique<TokenLookups>(indexing_.size(), *slots_);
 }
 
 SearchingContext SongsSearchingService::MakeContext(std::string_view query) const {
@@ -141,7 +145,7 @@ double PhraseSum(const IndexDescription& index, const std::vector<TokenModel>& t
         run.clear();
     };
     for (const TokenModel* token : order) {
-        if (Units(token->Value) <= 2) {
+        if (ChartIndexes::EndsPhrase(token->Value)) {
             close();
             continue;
         }
@@ -154,43 +158,269 @@ double PhraseSum(const IndexDescription& index, const std::vector<TokenModel>& t
     return sum;
 }
 
+// One matched posting of an index with phrase bonuses: its positions and the list it came from.
+struct Match {
+    std::int32_t Start;
+    std::int32_t End;
+    std::uint32_t List;
+};
+
+// One index's part of a search: the posting lists of its query texts with the slots of their
+// documents, or (for a repository that numbers no documents) its results with their slots.
+struct IndexWork {
+    const IndexDescription* Index = nullptr;
+    // The texts the index holds, in query order.
+    std::vector<TokenLookups::Entry> Lists;
+    // The phrase bonus depends on the run's length alone.
+    bool PhraseByLength = false;
+    // Every contribution of every index is a whole number (SongsSearchingService::wholeScores_).
+    bool WholeScores = false;
+    std::optional<std::vector<Findrel::Indexing::SearchResult>> Results;
+    std::vector<std::uint32_t> ResultSlots;
+};
+
+// The per-thread buffers of the scoring, by slot. Every entry is back at zero after a search
+// (Clear), so a search touches only the slots it found.
+struct Scratch {
+    std::vector<double> scores;
+    std::vector<std::uint8_t> seen;
+    // The slots with a score, in the order they were found.
+    std::vector<std::uint32_t> touched;
+    // Matches of the index being scored, by slot, and the slots it matched.
+    std::vector<std::uint32_t> counts;
+    std::vector<std::uint32_t> indexTouched;
+    // Phrase indexes: where each slot's matches end in matches.
+    std::vector<std::uint32_t> ends;
+    std::vector<Match> matches;
+    std::vector<Match> run;
+    std::vector<TokenModel> runTokens;
+
+    void Fit(std::size_t slots) {
+        if (scores.size() < slots) {
+            scores.resize(slots, 0);
+            seen.resize(slots, 0);
+            counts.resize(slots, 0);
+            ends.resize(slots, 0);
+        }
+    }
+    void Clear() {
+        for (const std::uint32_t slot : touched) {
+            scores[slot] = 0;
+            seen[slot] = 0;
+        }
+        for (const std::uint32_t slot : indexTouched) {
+            counts[slot] = 0;
+        }
+        touched.clear();
+        indexTouched.clear();
+    }
+    void Add(std::uint32_t slot, double score) {
+        if (seen[slot] == 0) {
+            seen[slot] = 1;
+            touched.push_back(slot);
+            scores[slot] = score;
+        } else {
+            scores[slot] += score;
+        }
+    }
+};
+
+// The phrase bonus of one chart's matches of an index, in matched order (the rule of PhraseSum).
+double PhraseSum(const IndexDescription& index, const IndexWork& work, std::span<Match> matches, Scratch& scratch) {
+    const auto byStart = [](const Match& a, const Match& b) { return a.Start < b.Start; };
+    if (matches.size() <= 16) {
+        // Stable: a match moves only past matches that start later.
+        for (std::size_t i = 1; i < matches.size(); ++i) {
+            const Match m = matches[i];
+            std::size_t j = i;
+            for (; j > 0 && matches[j - 1].Start > m.Start; --j) {
+                matches[j] = matches[j - 1];
+            }
+            matches[j] = m;
+        }
+    } else {
+        std::stable_sort(matches.begin(), matches.end(), byStart);
+    }
+    double sum = 0;
+    auto& run = scratch.run;
+    run.clear();
+    const auto close = [&] {
+        if (run.size() > 1 && work.PhraseByLength) {
+            sum += ChartIndexes::PhraseBoostOfLength(run.size());
+        } else if (run.size() > 1) {
+            auto& tokens = scratch.runTokens;
+            tokens.clear();
+            for (const Match& m : run) {
+                tokens.push_back(TokenModel{work.Lists[m.List].List.Token.Content, m.Start, m.End});
+            }
+            sum += index.PhraseBoosts(tokens);
+        }
+        run.clear();
+    };
+    for (const Match& m : matches) {
+        if (work.Lists[m.List].Short) {
+            close();
+            continue;
+        }
+        if (!run.empty() && m.Start - run.back().End >= 2) {
+            close();
+        }
+        run.push_back(m);
+    }
+    close();
+    return sum;
+}
+
+// Calls visit(slot, matches) for the runs of rows of each chart in the index's lists, in list
+// order. Without phrases only the number of matches counts: a text given k times is visited once
+// with k times its rows.
+template <typename Visit> void ForEachRun(const IndexWork& work, bool phrases, Visit&& visit) {
+    for (std::size_t l = 0; l < work.Lists.size(); ++l) {
+        std::uint32_t times = 1;
+        if (!phrases) {
+            bool earlier = false;
+            times = 0;
+            for (std::size_t other = 0; other < work.Lists.size(); ++other) {
+                if (work.Lists[other].List.Postings == work.Lists[l].List.Postings) {
+                    earlier = earlier || other < l;
+                    ++times;
+                }
+            }
+            if (earlier) {
+                continue;
+            }
+        }
+        for (const auto& [slot, rows] : work.Lists[l].Slots->Runs) {
+            visit(slot, rows * times);
+        }
+    }
+}
+
+// Counts each chart's matches of the index into counts, noting the charts in matched.
+void CountMatches(const IndexWork& work, bool phrases, Scratch& scratch) {
+    auto& counts = scratch.counts;
+    auto& matched = scratch.indexTouched;
+    matched.clear();
+    ForEachRun(work, phrases, [&](std::uint32_t slot, std::uint32_t rows) {
+        if (counts[slot] == 0) {
+            matched.push_back(slot);
+        }
+        counts[slot] += rows;
+    });
+}
+
+// Adds one index's contributions: per chart, its phrase bonus plus the weight times its matches.
+void Score(const IndexWork& work, Scratch& scratch) {
+    const IndexDescription& index = *work.Index;
+    if (work.Results) {
+        for (std::size_t r = 0; r < work.Results->size(); ++r) {
+            const auto& result = (*work.Results)[r];
+            const double phrase = index.PhraseBoosts ? PhraseSum(index, result.MatchedTokens) : 0;
+            scratch.Add(work.ResultSlots[r],
+                        phrase + index.Boosts * static_cast<double>(result.MatchedTokens.size()));
+        }
+        return;
+    }
+    const bool phrases = static_cast<bool>(index.PhraseBoosts);
+    if (!phrases && work.WholeScores) {
+        // Whole numbers add up exactly in any grouping: each run's part goes straight in.
+        ForEachRun(work, false, [&](std::uint32_t slot, std::uint32_t rows) {
+            scratch.Add(slot, index.Boosts * static_cast<double>(rows));
+        });
+        return;
+    }
+    CountMatches(work, phrases, scratch);
+    auto& counts = scratch.counts;
+    auto& ends = scratch.ends;
+    if (phrases) {
+        // Each chart's matches side by side, in matched order (list by list, row by row).
+        std::uint32_t total = 0;
+        for (const std::uint32_t slot : scratch.indexTouched) {
+            ends[slot] = total;
+            total += counts[slot];
+        }
+        scratch.matches.resize(total);
+        for (std::uint32_t l = 0; l < work.Lists.size(); ++l) {
+            const auto& positions = work.Lists[l].Slots->Positions;
+            const auto& slots = work.Lists[l].Slots->Rows;
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                scratch.matches[ends[slots[i]]++] = Match{positions[i].first, positions[i].second, l};
+            }
+        }
+    }
+    for (const std::uint32_t slot : scratch.indexTouched) {
+        const std::uint32_t n = counts[slot];
+        const double phrase =
+            phrases && n > 1 ? PhraseSum(index, work, std::span(scratch.matches).subspan(ends[slot] - n, n), scratch)
+                             : 0;
+        scratch.Add(slot, phrase + index.Boosts * static_cast<double>(n));
+        counts[slot] = 0;
+    }
+    scratch.indexTouched.clear();
+}
+
 } // namespace
 
 std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view query) const {
+    auto entries = SearchEntries(query);
+    std::vector<SearchAggregate> aggregates;
+    aggregates.reserve(entries.size());
+    for (auto& [chart, score] : entries) {
+        aggregates.push_back(SearchAggregate{std::move(chart), score});
+    }
+    return aggregates;
+}
+
+std::vector<std::pair<std::string, double>> SongsSearchingService::SearchEntries(std::string_view query) const {
     const SearchingContext context = MakeContext(query);
-    // A deque keeps its elements in place, so the map can key on their ids.
-    std::deque<SearchAggregate> aggregates;
-    std::unordered_map<std::string_view, SearchAggregate*> byChart;
-    const auto add = [&](const std::string& chart, double score) {
-        if (const auto it = byChart.find(chart); it != byChart.end()) {
-            it->second->Scores += score;
-            return;
-        }
-        auto& added = aggregates.emplace_back(SearchAggregate{chart, score});
-        byChart.emplace(added.DocumentID, &added);
-    };
-    for (const auto& [name, index] : indexing_) {
-        if (index.TokensProvider(context).empty()) {
+    // Everything that reads the repositories first, so that the scoring below cannot fail
+    // half-way through the per-thread buffers.
+    std::vector<IndexWork> work;
+    work.reserve(indexing_.size());
+    for (std::size_t i = 0; i < indexing_.size(); ++i) {
+        const IndexDescription& index = indexing_[i].second;
+        const auto& texts = index.TokensProvider(context);
+        if (texts.empty()) {
             continue;
         }
-        const auto results = index.Search(context);
-        byChart.reserve(byChart.size() + results.size());
-        // The phrase bonus and the matched tokens in one step (whole numbers: the sum is exact
-        // in either order).
-        for (const auto& result : results) {
-            const double phrase = index.PhraseBoosts ? PhraseSum(index, result.MatchedTokens) : 0;
-            add(result.DocumentId, phrase + index.Boosts * static_cast<double>(result.MatchedTokens.size()));
+        IndexWork& part = work.emplace_back();
+        part.Index = &index;
+        part.PhraseByLength = stores_[i].PhraseByLength;
+        part.WholeScores = wholeScores_;
+        bool numbered = true;
+        for (const auto& text : texts) {
+            auto entry = lookups_->Find(i, *stores_[i].Repository, index.Indexing.IndexName(), text);
+            if (!entry) {
+                numbered = false;
+                break;
+            }
+            if (entry->Held) {
+                part.Lists.push_back(std::move(*entry));
+            }
+        }
+        if (!numbered) {
+            part.Lists.clear();
+            part.Results = index.Search(context);
+            for (const auto& result : *part.Results) {
+                part.ResultSlots.push_back(slots_->SlotOf(result.DocumentId));
+            }
         }
     }
-    std::vector<SearchAggregate> sorted(std::make_move_iterator(aggregates.begin()),
-                                        std::make_move_iterator(aggregates.end()));
-    std::sort(sorted.begin(), sorted.end(), [](const SearchAggregate& a, const SearchAggregate& b) {
-        if (a.Scores != b.Scores) {
-            return a.Scores > b.Scores;
-        }
-        return a.DocumentID < b.DocumentID;
-    });
-    return sorted;
+    thread_local Scratch scratch;
+    scratch.Fit(slots_->Count());
+    struct Cleared {
+        Scratch& scratch;
+        ~Cleared() { scratch.Clear(); }
+    } cleared{scratch};
+    for (const auto& part : work) {
+        Score(part, scratch);
+    }
+    std::vector<std::pair<std::uint32_t, double>> scored;
+    scored.reserve(scratch.touched.size());
+    for (const std::uint32_t slot : scratch.touched) {
+        scored.emplace_back(slot, scratch.scores[slot]);
+    }
+    return slots_->Sorted(scored);
 }
 
 void SongsSearchingService::Dispose() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "src/Findrel/Storage/IIndexRepository.h"
+#include "src/Searching/Indexing/ChartSlots.h"
+#include "src/Searching/Indexing/TokenLookups.h"
 #include "src/Searching/Model/IndexDescription.h"
 #include "src/Searching/Model/SearchingContext.h"
 #include "src/Searching/Storage/IcuTransliteratorTokenProcessor.h"
@@ -36,6 +38,8 @@ public:
     SearchingContext MakeContext(std::string_view query) const;
     // The charts matching the query text, best first (ties by chart id).
     std::vector<SearchAggregate> Search(std::string_view query) const;
+    // The same as (chart id, score) entries.
+    std::vector<std::pair<std::string, double>> SearchEntries(std::string_view query) const;
 
     // The indexes by name, in creation order.
     const std::vector<std::pair<std::string, IndexDescription>>& Indexes() const { return indexing_; }
@@ -49,6 +53,19 @@ private:
     void MakeSearchingIndex();
 
     std::vector<std::pair<std::string, IndexDescription>> indexing_;
+    // What the scoring needs besides each index's description, in the order of indexing_.
+    struct IndexStore {
+        std::shared_ptr<Findrel::Storage::IIndexRepository> Repository;
+        // The phrase bonus is ChartIndexes::PhraseBoost, a function of the run's length alone.
+        bool PhraseByLength = false;
+    };
+    std::vector<IndexStore> stores_;
+    // The catalogue's charts first, in catalogue order.
+    std::unique_ptr<ChartSlots> slots_;
+    std::unique_ptr<TokenLookups> lookups_;
+    // Every weight and phrase bonus is a whole number, so a chart's score is exact in any order
+    // of addition.
+    bool wholeScores_ = false;
     std::shared_ptr<Findrel::Storage::IIndexRepository> corvikRepository_;
     std::shared_ptr<Findrel::Storage::IIndexRepository> inMemoryRepository_;
     SearchTokenizers tokenizers_;

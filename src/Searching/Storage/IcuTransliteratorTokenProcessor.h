@@ -4,8 +4,11 @@
 
 #include "src/Corvik/Unicode/TextServices.h"
 
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Searching {
@@ -18,13 +21,22 @@ public:
     // Creates the native transliterator (its failure propagates as CorvikException).
     IcuTransliteratorTokenProcessor();
 
+    // How many transliterations are remembered (the transform is slow and players repeat words).
+    static constexpr std::size_t MemoSize = 4096;
+
     // Each input in order, each followed by its transliteration when that differs from it.
+    // Safe to call from several threads.
     std::vector<std::string> Process(const std::vector<std::string>& tokenList) const;
     // Disposes the transliterator; later calls of Process throw.
     void Dispose();
 
 private:
+    // The transform of one token, remembered; the native transform runs under the lock.
+    std::string Transliterate(const std::string& token) const;
+
     std::unique_ptr<Corvik::Unicode::Transliterator> transliterator_;
+    mutable std::mutex memoMutex_;
+    mutable std::unordered_map<std::string, std::string> memo_;
 };
 
 } // namespace Searching
