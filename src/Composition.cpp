@@ -36,6 +36,7 @@
 #include "src/Ranking/AfterPlay/CollectReplay.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
 #include "src/Ranking/Screens/ResultScreens.h"
+#include "src/Ranking/Screens/SharedScoreLink.h"
 #include "src/Searching/Indexing/SearchingConfiguration.h"
 #include "src/ScenesControl/Cutscene.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
@@ -141,6 +142,8 @@ void InstallSongListServices() {
         if (const auto& apply = SongList::SongListHooks::Current().ApplySearchQuery)
             apply(query);
     };
+    // The score link: the shared score on the ranking screen.
+    Ranking::SharedScoreLink::Install();
     auto& hooks = SongList::SongListHooks::Current();
     hooks.ShowMainMenu = [] {
         if (auto* menu = MainScene::MainSceneUIController::Instance)
