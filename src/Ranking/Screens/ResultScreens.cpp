@@ -209,7 +209,9 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
 
     // Summary page: grade icon and score panel.
     Box(b, "ScorePanel", {-480, 40}, {820, 560}, kPanel);
-    auto* icon = Box(b, "Grade", {-700, 90}, {300, 300}, {1, 1, 1, 1});
+    // The grade art at full size, shown at 0.3 (where the show animation brings it).
+    auto* icon = Box(b, "Grade", {-700, 90}, {1000, 1000}, {1, 1, 1, 1});
+    icon->GetGameObject()->GetTransform()->SetLocalScale({0.3f, 0.3f, 1});
     show->Grade = icon;
     icon->SetSprite(Util::GameRules::GradeIconUtils::GetLevelIcon(report.GradeInfo.second, report.GradeInfo.first));
     icon->SetPreserveAspect(true);
@@ -264,8 +266,8 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
                         Translation::Lang::Get("result.late"), data.Late, average * 1000.0f),
          34, {0, 330}, {1000, 50}, kDim, Engine::TextAnchor::MiddleCenter);
 
-    // Tabs, top right.
-    auto* tabs = HorizontalList(root, "PageList", {560, 430}, {540, 80}, PageTabTemplate, 10);
+    // Tabs, bottom right.
+    auto* tabs = HorizontalList(root, "PageList", {560, -300}, {540, 80}, PageTabTemplate, 10);
     show->PageList = tabs->GetGameObject()->GetRectTransform();
     show->BasicPage = basic->GetGameObject()->GetRectTransform();
     tabs->Add(ResultPageData{Translation::Lang::Get("result.basic"), basic});
@@ -290,14 +292,14 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     if (data.SystemTouchAbnormal)
         warnings->AddWarning(Translation::Lang::Get("JSE.Title"), Translation::Lang::Get("JSE.Content"));
 
-    // The player card, bottom left.
+    // The player card, bottom right.
     RealityView* card = RealityView::Create(root);
-    card->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-720, -460});
+    card->GetGameObject()->GetRectTransform()->SetAnchoredPosition({460, -460});
     show->RealityView = card->GetGameObject()->GetRectTransform();
 
-    // The score link, bottom right; shown once the play has an online score id.
+    // The score link, bottom left; shown once the play has an online score id.
     Engine::Button* share = Engine::UIFactory::CreateButton(root, Translation::Lang::Get("ranking.share"));
-    share->GetGameObject()->GetRectTransform()->SetAnchoredPosition({800, -470});
+    share->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-480, -470});
     share->GetGameObject()->GetRectTransform()->SetSizeDelta({220, 64});
     auto* shareButton = share->GetGameObject()->AddComponent<ShareReportBtn>();
     ShareReportBtn::ShownReport = &report;
