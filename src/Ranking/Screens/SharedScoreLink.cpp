@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/FrameAwaitables.h"
 
 #include <exception>
 #include <optional>
@@ -31,6 +32,8 @@ Engine::Task<> SharedScoreLink::Open(std::string scoreId) {
     } catch (...) {
         error = std::current_exception();
     }
+    // The answer arrives on the transfer's thread; the screens live on the main thread.
+    co_await Engine::SwitchToMainThread();
     UI::LoadingView::Hide();
 
     if (chartId.empty()) {

@@ -84,6 +84,7 @@ protected:
         savedSeams_ = DeepLink::MainSceneDLHandler::Seams();
         DeepLink::MainSceneDLHandler::Seams() = {};
         RankingServices::Current().ShowMessage = [this](const std::string& title, const std::string& content) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread) << "boxes are shown on the main thread";
             boxes.emplace_back(title, content);
         };
         SharedScoreLink::Install();
@@ -119,6 +120,7 @@ protected:
     ScoreFolder scores;
     ScoreService service;
     std::vector<std::pair<std::string, std::string>> boxes;
+    const std::thread::id mainThread = std::this_thread::get_id();
     RankingServices saved_;
     DeepLink::MainSceneLinkSeams savedSeams_;
 };
