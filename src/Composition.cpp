@@ -35,6 +35,7 @@
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 #include "src/Ranking/AfterPlay/CollectReplay.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
+#include "src/Ranking/Screens/ResultScreenShow.h"
 #include "src/Ranking/Screens/ResultScreens.h"
 #include "src/Ranking/Screens/SharedScoreLink.h"
 #include "src/Searching/Indexing/SearchingConfiguration.h"
@@ -231,6 +232,7 @@ void ShowResultScreen() {
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("ResultUI");
     canvas->SetSortingOrder(2000);
     Ranking::ResultScreenView::Build(*canvas, *last.Report, last.Data);
+    if (auto* show = Ranking::ResultScreenShow::Instance) show->ShowResultScreen();
     Engine::Button* back = Engine::UIFactory::CreateButton(canvas->GetGameObject()->GetTransform(), "Back");
     auto* rect = back->GetGameObject()->GetRectTransform();
     rect->SetAnchorMin({0, 0});

@@ -4,6 +4,7 @@
 #include "src/Format/I18nUtils.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/Modifiers/ModifierManager.h"
+#include "src/Ranking/AfterPlay/ResultSummary.h"
 #include "src/Ranking/Screens/RealityView.h"
 #include "src/Ranking/Screens/ResultScreenShow.h"
 #include "src/Ranking/Screens/ResultWidgets.h"
@@ -192,6 +193,7 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     auto* show = canvas.GetGameObject()->AddComponent<ResultScreenShow>();
     show->ReportScore = static_cast<std::int32_t>(report.Score);
     show->ReportAccuracy = report.Accuracy;
+    if (auto flags = ResultSummary::ScreenFlags()) show->Flags = std::move(flags);
     show->Title = Text(root, data.Title, 64, {-380, 430}, {1000, 90});
     show->Difficulty = Text(root, data.Difficulty, 40, {-380, 360}, {1000, 60}, kDim);
 

@@ -38,6 +38,7 @@ protected:
         ResultScreenView::Build(*canvas, report, data);
         show = ResultScreenShow::Instance;
         ASSERT_NE(show, nullptr);
+        show->Flags = std::make_shared<ResultScreenFlags>(); // this play's, not the last summary's
         show->ButtonGroup = Group(canvas, "ButtonGroup");
         show->ServerWaitTip = Group(canvas, "ServerWaitTip");
         show->ShowNotice = [this](const std::string& title, const std::string&, std::function<void()> done) {
