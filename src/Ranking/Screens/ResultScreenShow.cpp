@@ -1,6 +1,7 @@
 // Ranking::ResultScreenShow: the show timeline evaluated from its elapsed time each frame.
 #include "src/Ranking/Screens/ResultScreenShow.h"
 
+#include "src/Audio/SndPlayer.h"
 #include "src/Format/I18nUtils.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Utils/Easing.h"
@@ -50,6 +51,10 @@ void SetActive(Engine::CanvasGroup* group, bool active) {
 
 void ResultScreenShow::Awake() {
     Instance = this;
+    OnFirework = [] {
+        if (auto* sounds = Audio::SndPlayer::Instance())
+            sounds->Play("score", Sonvare::Model::VolumePreset::UIVolume, -1);
+    };
     ShowNotice = [](const std::string& title, const std::string& content, std::function<void()> done) {
         UI::MessageBox::Show(title, content, std::move(done));
     };

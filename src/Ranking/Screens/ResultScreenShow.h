@@ -72,7 +72,7 @@ public:
     // Set by the audio-device handling when an unknown output device appeared during the play.
     bool AudioDeviceChangedDuringGamePlay = false;
 
-    // Runs with the firework at the end of step 1 (the "score" sound effect).
+    // Runs with the firework at the end of step 1. Default: the "score" sound at the UI volume.
     std::function<void()> OnFirework;
     // Shows a one-button notice of rendered texts; done runs when it closes. Default: the
     // shared message box.
