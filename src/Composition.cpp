@@ -37,7 +37,9 @@
 #include "src/Ranking/AfterPlay/CollectReplay.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
 #include "src/Ranking/Screens/RankingView.h"
+#include "src/Ranking/Screens/ResultScreenShow.h"
 #include "src/Ranking/Screens/ResultScreens.h"
+#include "src/Ranking/Screens/SharedScoreLink.h"
 #include "src/Searching/Indexing/SearchingConfiguration.h"
 #include "src/ScenesControl/Cutscene.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
@@ -145,6 +147,8 @@ void InstallSongListServices() {
         if (const auto& apply = SongList::SongListHooks::Current().ApplySearchQuery)
             apply(query);
     };
+    // The score link: the shared score on the ranking screen.
+    Ranking::SharedScoreLink::Install();
     auto& hooks = SongList::SongListHooks::Current();
     hooks.OpenRanking = [](const std::string& chartId) {
         if (auto* ranking = Ranking::RankingView::PrepareReusableInstance())
@@ -251,6 +255,7 @@ void ShowResultScreen() {
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("ResultUI");
     canvas->SetSortingOrder(2000);
     Ranking::ResultScreenView::Build(*canvas, *last.Report, last.Data);
+    if (auto* show = Ranking::ResultScreenShow::Instance) show->ShowResultScreen();
     Engine::Button* back = Engine::UIFactory::CreateButton(canvas->GetGameObject()->GetTransform(), "Back");
     auto* rect = back->GetGameObject()->GetRectTransform();
     rect->SetAnchorMin({0, 0});

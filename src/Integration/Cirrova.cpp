@@ -55,6 +55,11 @@ Engine::Task<UploadScoreResponse> CirrovaClient::UploadScore(Engine::Cancellatio
     co_return UploadScoreResponse{};
 }
 
+Engine::Task<ScoreResponseModel> CirrovaClient::GetScoreById(Engine::CancellationToken, std::string) {
+    Offline();
+    co_return ScoreResponseModel{};
+}
+
 Engine::Task<ReplayInfoResponse> CirrovaClient::GetReplayInfo(Engine::CancellationToken, std::string) {
     Offline();
     co_return ReplayInfoResponse{};

@@ -72,6 +72,8 @@ public:
                                                                   std::int32_t limit, std::int32_t offset);
     // POST "v1/game/score" with the request as JSON body.
     virtual Engine::Task<UploadScoreResponse> UploadScore(Engine::CancellationToken token, UploadScoreRequest request);
+    // GET "v1/game/scores/<id>": one stored score (a shared score link).
+    virtual Engine::Task<ScoreResponseModel> GetScoreById(Engine::CancellationToken token, std::string id);
     // GET "v1/game/replays/<id>".
     virtual Engine::Task<ReplayInfoResponse> GetReplayInfo(Engine::CancellationToken token, std::string id);
     // The player's Reality as the service knows it. No client speaks it yet: the base fails

@@ -68,6 +68,13 @@ Engine::Task<UploadScoreResponse> RestCirrovaClient::UploadScore(Engine::Cancell
     co_return body.get<UploadScoreResponse>();
 }
 
+Engine::Task<ScoreResponseModel> RestCirrovaClient::GetScoreById(Engine::CancellationToken token, std::string id) {
+    const nlohmann::json body = co_await SendJson(Rpc::RestRequest("v1/game/scores/" + EncodePathSegment(id)), token);
+    // The record comes in the service's envelope ("data").
+    const auto data = body.find("data");
+    co_return (data != body.end() && data->is_object() ? *data : body).get<ScoreResponseModel>();
+}
+
 Engine::Task<ReplayInfoResponse> RestCirrovaClient::GetReplayInfo(Engine::CancellationToken token, std::string id) {
     const nlohmann::json body = co_await SendJson(Rpc::RestRequest("v1/game/replays/" + EncodePathSegment(id)), token);
     co_return body.get<ReplayInfoResponse>();

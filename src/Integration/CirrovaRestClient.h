@@ -30,6 +30,7 @@ public:
                                                           bool withMyself, std::string mode, std::int32_t limit,
                                                           std::int32_t offset) override;
     Engine::Task<UploadScoreResponse> UploadScore(Engine::CancellationToken token, UploadScoreRequest request) override;
+    Engine::Task<ScoreResponseModel> GetScoreById(Engine::CancellationToken token, std::string id) override;
     Engine::Task<ReplayInfoResponse> GetReplayInfo(Engine::CancellationToken token, std::string id) override;
     Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token) override;
     Engine::Task<std::string> DownloadFile(Engine::CancellationToken token, std::string url) override;

@@ -14,6 +14,7 @@
 #include "src/Ranking/AfterPlay/ReplayDownload.h"
 #include "src/Ranking/Screens/SaveChooser.h"
 #include "src/Ranking/Screens/ShareLink.h"
+#include "src/Ranking/Screens/SharedScoreLink.h"
 #include "src/ScenesControl/Cutscene.h"
 #include "src/Storage/StorageItems.h"
 #include "src/Translation/LanguageManager.h"
@@ -413,6 +414,7 @@ void RankingView::RegisterTemplates() {
 void InstallRankingScreens() {
     RankingView::RegisterTemplates();
     PlayerFileChoiceUI::RegisterTemplate();
+    SharedScoreLink::Install();
 }
 
 RankingView* RankingView::Open(const std::string& chartId, std::shared_ptr<LeaderboardProvider> shareLeaderboard) {

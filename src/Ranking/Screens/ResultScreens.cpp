@@ -4,7 +4,9 @@
 #include "src/Format/I18nUtils.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/Modifiers/ModifierManager.h"
+#include "src/Ranking/AfterPlay/ResultSummary.h"
 #include "src/Ranking/Screens/RealityView.h"
+#include "src/Ranking/Screens/ResultScreenShow.h"
 #include "src/Ranking/Screens/ResultWidgets.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
@@ -188,8 +190,12 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     RegisterWidgetTemplates();
     Engine::Transform* root = canvas.GetTransform();
     Box(root, "Background", {0, 0}, {1920, 1080}, kBackground);
-    Text(root, data.Title, 64, {-380, 430}, {1000, 90});
-    Text(root, data.Difficulty, 40, {-380, 360}, {1000, 60}, kDim);
+    auto* show = canvas.GetGameObject()->AddComponent<ResultScreenShow>();
+    show->ReportScore = static_cast<std::int32_t>(report.Score);
+    show->ReportAccuracy = report.Accuracy;
+    if (auto flags = ResultSummary::ScreenFlags()) show->Flags = std::move(flags);
+    show->Title = Text(root, data.Title, 64, {-380, 430}, {1000, 90});
+    show->Difficulty = Text(root, data.Difficulty, 40, {-380, 360}, {1000, 60}, kDim);
 
     // The histogram of this play, also kept for the offset settings page.
     float average = 0;
@@ -205,20 +211,24 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
 
     // Summary page: grade icon and score panel.
     Box(b, "ScorePanel", {-480, 40}, {820, 560}, kPanel);
-    auto* icon = Box(b, "Grade", {-700, 90}, {300, 300}, {1, 1, 1, 1});
+    // The grade art at full size, shown at 0.3 (where the show animation brings it).
+    auto* icon = Box(b, "Grade", {-700, 90}, {1000, 1000}, {1, 1, 1, 1});
+    icon->GetGameObject()->GetTransform()->SetLocalScale({0.3f, 0.3f, 1});
+    show->Grade = icon;
     icon->SetSprite(Util::GameRules::GradeIconUtils::GetLevelIcon(report.GradeInfo.second, report.GradeInfo.first));
     icon->SetPreserveAspect(true);
-    Text(b, fmt::format("{:07d}", report.Score), 96, {-300, 160}, {460, 120});
-    Text(b, Format::I18nUtils::ToPercentString(report.Accuracy), 44, {-300, 70}, {460, 60}, kDim);
+    show->Score = Text(b, fmt::format("{:07d}", report.Score), 96, {-300, 160}, {460, 120});
+    show->Acc = Text(b, Format::I18nUtils::ToPercentString(report.Accuracy), 44, {-300, 70}, {460, 60}, kDim);
     if (report.BoostedScore > 0)
-        Text(b, fmt::format("+{:07d}", report.BoostedScore), 36, {-300, 10}, {460, 50}, kGain);
+        show->DeltaScore = Text(b, fmt::format("+{:07d}", report.BoostedScore), 36, {-300, 10}, {460, 50}, kGain);
     if (report.BoostedAccuracy > 0)
-        Text(b, "+" + Format::I18nUtils::ToPercentString(report.BoostedAccuracy), 36, {-300, -40}, {460, 50}, kGain);
+        show->DeltaAcc = Text(b, "+" + Format::I18nUtils::ToPercentString(report.BoostedAccuracy), 36, {-300, -40}, {460, 50}, kGain);
     Text(b, fmt::format("{} {}", Translation::Lang::Get("result.max_combo"), data.MaxCombo), 40, {-480, -130},
          {760, 60}, kDim, Engine::TextAnchor::MiddleCenter);
 
     // Active modifiers.
     auto* mods = HorizontalList(b, "ModListView", {-480, -200}, {760, 84}, ModIconTemplate, 10);
+    show->ModListView = mods->GetGameObject()->GetRectTransform();
     for (std::int32_t i = 0; i < Modifiers::ModifierCount; ++i) {
         const auto m = static_cast<Util::GameRules::Modifier>(i);
         if (!Modifiers::ModifierManager::Data()[static_cast<std::size_t>(i)] || IsHiddenModifier(m)) continue;
@@ -258,8 +268,10 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
                         Translation::Lang::Get("result.late"), data.Late, average * 1000.0f),
          34, {0, 330}, {1000, 50}, kDim, Engine::TextAnchor::MiddleCenter);
 
-    // Tabs, top right.
-    auto* tabs = HorizontalList(root, "PageList", {560, 430}, {540, 80}, PageTabTemplate, 10);
+    // Tabs, bottom right.
+    auto* tabs = HorizontalList(root, "PageList", {560, -300}, {540, 80}, PageTabTemplate, 10);
+    show->PageList = tabs->GetGameObject()->GetRectTransform();
+    show->BasicPage = basic->GetGameObject()->GetRectTransform();
     tabs->Add(ResultPageData{Translation::Lang::Get("result.basic"), basic});
     tabs->Add(ResultPageData{Translation::Lang::Get("result.detailed"), detail});
     tabs->Select(0, true);
@@ -282,18 +294,24 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     if (data.SystemTouchAbnormal)
         warnings->AddWarning(Translation::Lang::Get("JSE.Title"), Translation::Lang::Get("JSE.Content"));
 
-    // The player card, bottom left.
+    // The player card, bottom right.
     RealityView* card = RealityView::Create(root);
-    card->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-720, -460});
+    card->GetGameObject()->GetRectTransform()->SetAnchoredPosition({460, -460});
+    show->RealityView = card->GetGameObject()->GetRectTransform();
 
-    // The score link, bottom right; shown once the play has an online score id.
+    // The score link, bottom left; shown once the play has an online score id.
     Engine::Button* share = Engine::UIFactory::CreateButton(root, Translation::Lang::Get("ranking.share"));
-    share->GetGameObject()->GetRectTransform()->SetAnchoredPosition({800, -470});
+    share->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-480, -470});
     share->GetGameObject()->GetRectTransform()->SetSizeDelta({220, 64});
     auto* shareButton = share->GetGameObject()->AddComponent<ShareReportBtn>();
     ShareReportBtn::ShownReport = &report;
     share->OnClick().Subscribe([shareButton] { shareButton->Share(); });
     shareButton->RefreshVisibility();
+
+    // The cover the show animation holds over everything while it plays (it takes the clicks).
+    Engine::Image* cover = Box(root, "Cover", {0, 0}, {1920, 1080}, {0, 0, 0, 0});
+    cover->GetGameObject()->SetActive(false);
+    show->Cover = cover;
 }
 
 } // namespace Ranking

@@ -46,7 +46,8 @@ struct ResultScreenView {
     // and holds, completed or missed.
     static std::vector<float> CountedBiases();
     // Builds the screen on the canvas (1920 × 1080 design space) and keeps the last play's
-    // histogram (LastBiasStatistic). The report must outlive the screen. Main thread.
+    // histogram (LastBiasStatistic), with its show animation (ResultScreenShow::Instance, played by
+    // ShowResultScreen). The report must outlive the screen. Main thread.
     static void Build(Engine::Canvas& canvas, const ResultReport& report, const ResultScreenData& data);
 };
 

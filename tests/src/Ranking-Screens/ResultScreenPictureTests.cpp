@@ -1,6 +1,8 @@
 // Draws the result screen after a headless play of a built-in chart and the ranking screen of a
 // small board at 960 × 540, checks known pixels and saves PNGs; the histogram bins without a window.
 #include "src/Ranking/Screens/ResultScreens.h"
+#include "src/Ranking/Screens/ResultScreenShow.h"
+#include "engine/ui/Label.h"
 
 #include "RankingViewSupport.h"
 #include "src/Quenta/UI/UIManager.h"
@@ -139,6 +141,32 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
     EXPECT_FLOAT_EQ(Ranking::DetailPageAnimation::Instance->Progress(), 1.0f);
     EXPECT_GT(Drawn(detail, 230, 150, 730, 400), 2000) << "histogram bars";
     EXPECT_LT(Drawn(detail, 60, 170, 240, 340), 200) << "the summary page is gone";
+}
+
+TEST_F(ScreenPicture, ResultScreenMidShow) {
+    ResultReport report;
+    report.Score = 991234;
+    report.Accuracy = 0.9912;
+    report.BoostedScore = 4321;
+    ResultScreenData data{"First Light", "Drizzle 1.0", 180, 20, 6, 3, 1, 2, 7, 5, 150, {}};
+    data.Biases = {-0.01f, 0.0f, 0.004f, 0.012f};
+    Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Result");
+    ResultScreenView::Build(*canvas, report, data);
+    auto* show = ResultScreenShow::Instance;
+    ASSERT_NE(show, nullptr);
+    show->ShowResultScreen();
+    // 0.75 s in: the page half-way down, the score counted half-way, the grade not yet shown.
+    const PixelImage counting = Render(45);
+    counting.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "result-screen-showing.png");
+    const int score = std::stoi(show->Score->Text());
+    EXPECT_GT(score, 400000);
+    EXPECT_LT(score, 600000);
+    EXPECT_LT(Drawn(counting, 60, 170, 200, 340), 100) << "no grade icon yet";
+    // 2.2 s in: the grade shown, the score complete.
+    const PixelImage settling = Render(87);
+    settling.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "result-screen-settling.png");
+    EXPECT_EQ(show->Score->Text(), "0991234");
+    EXPECT_GT(Drawn(settling, 60, 170, 200, 340), 1500) << "grade icon";
 }
 
 TEST_F(ScreenPicture, RankingScreenOfABoard) {
