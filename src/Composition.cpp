@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
+#include "src/Audio/SndPlayer.h"
 #include "src/Bootstrap/Components/SceneComponents.h"
 #include "src/Bootstrap/GameBootstrapper.h"
 #include "src/Bootstrap/StartupScene.h"
@@ -54,6 +55,7 @@
 #include "src/Settings/SettingsServices.h"
 #include "src/Settings/SettingsView.h"
 #include "src/Sonvare/Model/KsoAudio.h"
+#include "src/Sonvare/Service/PlayerManager.h"
 
 namespace Orvane {
 
@@ -73,6 +75,21 @@ void RunScene(const std::string& scene, const std::string& previous, ScenesContr
         ScenesControl::Cutscene::Run(scene, previous, std::move(args));
     } catch (const std::exception& e) {
         Engine::Log::Error("Scene switch to {} failed: {}", scene, e.what());
+    }
+}
+
+// The interface sounds outside a play (the title's button, the panels): one sound service for
+// the run, made once the audio is up. It is never destroyed: its players belong to the process's
+// player manager, which lives to the end of the process too.
+void InstallSoundService() {
+    if (Audio::SndPlayer::Instance())
+        return;
+    try {
+        static auto* sounds =
+            new Audio::SndPlayer(Sonvare::Service::PlayerManager::Instance(), Audio::SndPlayer::ContentLoader());
+        Audio::SndPlayer::SetInstance(sounds);
+    } catch (const std::exception& e) {
+        Engine::Log::Error("No interface sounds: {}", e.what());
     }
 }
 
@@ -311,6 +328,7 @@ void InstallGameServices() {
             windowHandler = true;
             PlatformControl::WindowTitleManager::InstallWindowHandler();
         }
+        InstallSoundService();
         Title::BuildStartupTitle("MainScene");
     };
     auto& title = Title::TitleServices::Current();

@@ -1,6 +1,8 @@
 // Named sound effects: decoded once (resampled to the device's rate when it differs) and played by preset.
 #include "src/Audio/SndPlayer.h"
 
+#include "engine/content/Resources.h"
+#include "engine/content/Assets.h"
 #include "engine/core/Log.h"
 #include "src/Sonvare/Audio/JuceAudioBuffer.h"
 #include "src/Sonvare/Audio/JuceAudioFormatReader.h"
@@ -14,6 +16,19 @@
 namespace Audio {
 
 using Sonvare::Model::VolumePreset;
+
+SndPlayer::AssetLoader SndPlayer::ContentLoader() {
+    return [](const std::string& uri) -> std::optional<std::vector<std::uint8_t>> {
+        constexpr std::string_view scheme = "resources:///";
+        if (uri.rfind(scheme, 0) != 0)
+            return std::nullopt;
+        const auto asset = Engine::Resources::Load<Engine::TextAsset>(uri.substr(scheme.size()));
+        if (!asset)
+            return std::nullopt;
+        const auto bytes = asset->Bytes();
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+}
 
 SndPlayer::SndPlayer(Sonvare::Service::PlayerManager& manager, AssetLoader loader)
     : manager_(manager), loader_(std::move(loader)) {

@@ -37,6 +37,9 @@ public:
     SndPlayer(const SndPlayer&) = delete;
     SndPlayer& operator=(const SndPlayer&) = delete;
 
+    // The built-in sounds: "resources:///<path>" read from the content folder.
+    static AssetLoader ContentLoader();
+
     // The process's service: set by the application (null until then).
     static SndPlayer* Instance() { return instance_; }
     static void SetInstance(SndPlayer* player) { instance_ = player; }
