@@ -68,6 +68,7 @@ protected:
         RankingServices::PlayBackEnabled() = false;
         Play::PlayBackHandler::Instance().IsEnabled = false;
         Play::PlayBackHandler::Instance().TakeSimulatedDevice();
+        Play::PlayBackHandler::Instance().PlayingRecord.reset();
         PlatformControl::PlatformPathUtil::ResetForTesting();
         Engine::PlayerPrefs::SetPathForTesting({});
     }
@@ -342,4 +343,14 @@ TEST_F(ReplayStart, LeavingAReplayedPlaySwitchesPlaybackOff) {
     EXPECT_TRUE(left);
     EXPECT_FALSE(Play::PlayBackHandler::Instance().IsEnabled);
     EXPECT_FALSE(RankingServices::PlayBackEnabled());
+}
+
+// A score whose replay file is gone: the load answers false and the play gets no device.
+TEST_F(ReplayStart, AMissingReplayFileLoadsNothing) {
+    Play::InstallReplayStart();
+    Corvik::Storage::Model::ScoreModel score;
+    score.InputData = std::string(Ranking::Replay::ReplayFiles::LocalPrefix) + kGuid;
+    EXPECT_FALSE(Load(score));
+    EXPECT_EQ(Play::PlayBackHandler::Instance().TakeSimulatedDevice(), nullptr);
+    EXPECT_EQ(Play::PlayBackHandler::Instance().PlayingRecord, nullptr);
 }
