@@ -13,29 +13,33 @@ namespace {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
 } // namespace
 
-std::vector<Judgements::InputTraceData> ReplayPlayBackLoader::TraceEntries(
-    const Ranking::Replay::TraceInputDocument& trace) {
+std::vector<Judgements::InputTraceData>
+ReplayPlayBackLoader::TraceEntries(const Ranking::Replay::TraceInputDocument& trace) {
     std::vector<Judgements::InputTraceData> entries;
     entries.reserve(trace.Records.size());
     const std::size_t count = trace.Records.size();
     for (std::size_t k = 0; k < trace.Signatures.size(); ++k) {
         // A group runs from its start index to the next group's start, or to the end.
         const auto start = std::min(static_cast<std::size_t>(std::max(trace.Signatures[k].Index, 0)), count);
-        const auto end = k + 1 < trace.Signatures.size()
-                             ? std::min(static_cast<std::size_t>(std::max(trace.Signatures[k + 1].Index, 0)), count)
-                             : count;
+        const auto end =
+            k + 1 < trace.Signatures.size()
+                ? std::min(static_cast<std::size_t>(std::max(trace.Signatures[k + 1].Index, 0)), count)
+                : count;
         for (std::size_t i = start; i < end; ++i) {
             const auto& r = trace.Records[i];
             const auto state = static_cast<std::uint8_t>(r.State);
@@ -53,8 +57,8 @@ std::vector<Judgements::InputTraceData> ReplayPlayBackLoader::TraceEntries(
     return entries;
 }
 
-std::vector<Judgements::NoteJudgeRecord> ReplayPlayBackLoader::NoteRecords(
-    const Ranking::Replay::HitObjectDocument& hits) {
+std::vector<Judgements::NoteJudgeRecord>
+ReplayPlayBackLoader::NoteRecords(const Ranking::Replay::HitObjectDocument& hits) {
     std::vector<Judgements::NoteJudgeRecord> notes;
     notes.reserve(hits.HitObjects.size());
     for (const auto& h : hits.HitObjects) {
@@ -79,14 +83,18 @@ bool ReplayPlayBackLoader::IsKeyboardRecord(std::string_view modifiers) {
     while (true) {
         const auto comma = modifiers.find(',');
         const auto part = Trimmed(modifiers.substr(0, comma));
-        if (EqualsIgnoreCase(part, "KeyboardMode")) return true;
-        if (EqualsIgnoreCase(part, "TouchMode")) return false;
-        if (comma == std::string_view::npos) return false;
+        if (EqualsIgnoreCase(part, "KeyboardMode"))
+            return true;
+        if (EqualsIgnoreCase(part, "TouchMode"))
+            return false;
+        if (comma == std::string_view::npos)
+            return false;
         modifiers.remove_prefix(comma + 1);
     }
 }
 
-std::string ReplayPlayBackLoader::KeySignatureName(Ranking::Replay::InputTraceMainVersion, std::int32_t signature) {
+std::string ReplayPlayBackLoader::KeySignatureName(Ranking::Replay::InputTraceMainVersion,
+                                                   std::int32_t signature) {
     // Both trace versions this game writes and reads hold the key's Engine::KeyCode value as the
     // signature (the keyboard device reports it so); the legacy key codes use the same numbering.
     return Engine::ToString(static_cast<Engine::KeyCode>(signature));
@@ -100,11 +108,13 @@ bool ReplayPlayBackLoader::Convert(const Ranking::Replay::ReplayModel& replay,
     const auto trace = ReplayUtil::ParseInputTraceRecord(replay.InputTraceData);
     out = {};
     const auto entries = TraceEntries(trace);
-    if (!Judgements::PlayBackJID::ConvertInputRecords(entries, out.Inputs, error)) return false;
+    if (!Judgements::PlayBackJID::ConvertInputRecords(entries, out.Inputs, error))
+        return false;
     out.Notes = NoteRecords(hits);
     out.Keyboard = IsKeyboardRecord(score.Modifiers);
     if (out.Keyboard)
-        for (auto& input : out.Inputs) input.SignatureName = KeySignatureName(trace.Version, input.Signature);
+        for (auto& input : out.Inputs)
+            input.SignatureName = KeySignatureName(trace.Version, input.Signature);
     return true;
 }
 

@@ -27,9 +27,11 @@ void SwitchPlayBackOff() {
 
 // Parameters by value: the frame keeps them while the file is read.
 Engine::Task<bool> LoadAndConvert(ReadReplay read, ScoreModel score) {
-    if (!read || !co_await read(score).OnMainThread()) co_return false;
+    if (!read || !co_await read(score).OnMainThread())
+        co_return false;
     auto& pending = RankingServices::PendingPlayBack();
-    if (!pending) co_return false;
+    if (!pending)
+        co_return false;
     ConvertedReplay converted;
     Judgements::PlayBackError error;
     if (!ReplayPlayBackLoader::Convert(pending->Replay, score, converted, error)) {
@@ -37,8 +39,8 @@ Engine::Task<bool> LoadAndConvert(ReadReplay read, ScoreModel score) {
         ReportPlayBackError(score, error);
         co_return false;
     }
-    auto device = std::make_unique<Judgements::PlayBackJID>(std::move(converted.Inputs), std::move(converted.Notes),
-                                                            converted.Keyboard);
+    auto device = std::make_unique<Judgements::PlayBackJID>(std::move(converted.Inputs),
+                                                            std::move(converted.Notes), converted.Keyboard);
     device->ReportError = [score](const Judgements::PlayBackError& e) {
         Engine::Log::Error("Replay of score {} stopped: {}", score.ID, e.Code);
         ReportPlayBackError(score, e);
@@ -51,9 +53,11 @@ Engine::Task<bool> LoadAndConvert(ReadReplay read, ScoreModel score) {
 
 void ReportPlayBackError(const ScoreModel& score, const Judgements::PlayBackError& error) {
     const auto& show = RankingServices::Current().ShowMessage;
-    if (!show) return;
+    if (!show)
+        return;
     show(Translation::Lang::Get("nouns.general.info"),
-         Translation::Lang::Get("playback.corruption.tip", "scoreId", score.OnlineID, "errorCode", error.Code));
+         Translation::Lang::Get("playback.corruption.tip", "scoreId", score.OnlineID, "errorCode",
+                                error.Code));
 }
 
 void InstallReplayStart() {
@@ -62,18 +66,21 @@ void InstallReplayStart() {
         return LoadAndConvert(read, score);
     };
     services.SetPlayBackEnabled = [previous = services.SetPlayBackEnabled](bool on) {
-        if (previous) previous(on);
+        if (previous)
+            previous(on);
         PlayBackHandler::Instance().IsEnabled = on;
     };
     auto& results = ResultHandOver::Current();
     results.Summary = [inner = results.Summary](const PlayEnd& end) {
         const bool shown = inner ? inner(end) : true;
-        if (end.Replay) SwitchPlayBackOff();
+        if (end.Replay)
+            SwitchPlayBackOff();
         return shown;
     };
     results.Back = [inner = results.Back] {
         SwitchPlayBackOff();
-        if (inner) inner();
+        if (inner)
+            inner();
     };
 }
 

@@ -14,6 +14,7 @@ void InstallReplayStart();
 
 // The replay error box: "playback.corruption.tip" with the score's online id and the error code,
 // through the ranking screen's message box.
-void ReportPlayBackError(const Corvik::Storage::Model::ScoreModel& score, const Judgements::PlayBackError& error);
+void ReportPlayBackError(const Corvik::Storage::Model::ScoreModel& score,
+                         const Judgements::PlayBackError& error);
 
 } // namespace Play

@@ -41,7 +41,8 @@ constexpr const char* kGuid = "3f2b8c1e-7a4d-4e9b-8c2f-1d6e5a4b3c2d";
 // A replay whose trace went through the real writer; the hit-object record is an empty one.
 ReplayModel ReplayOf(std::vector<TraceEntry> entries) {
     ReplayModel replay;
-    replay.InputTraceData = ReplayUtil::Compress(ReplayRecords::WriteInputTrace(entries, Ranking::TraceClockFrequency));
+    replay.InputTraceData =
+        ReplayUtil::Compress(ReplayRecords::WriteInputTrace(entries, Ranking::TraceClockFrequency));
     std::vector<std::uint8_t> hits = {'H', 'I', 'T', 'O', 'B', 'J', 0, 0, 1, 0, 0, 0};
     hits.resize(32, 0);
     replay.HitObjectsRecords = ReplayUtil::Compress(hits);
@@ -53,7 +54,8 @@ ReplayModel ReplayOf(std::vector<TraceEntry> entries) {
 class ReplayStart : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* d : {"data", "cache", "config"}) fs::create_directories(folder.Path() / d);
+        for (const char* d : {"data", "cache", "config"})
+            fs::create_directories(folder.Path() / d);
         Engine::PlayerPrefs::SetPathForTesting(folder.Path() / "prefs.json");
         PlatformControl::PlatformPathUtil::ResetForTesting();
         Modifiers::ModifierManager::ClearModifiers();
@@ -74,7 +76,8 @@ protected:
     }
     // Stores the replay as the score's local replay file and links it.
     void Store(const ReplayModel& replay, Corvik::Storage::Model::ScoreModel& score) {
-        const fs::path records = fs::path(PlatformControl::PlatformPathUtil::StoragePath()) / "data" / "records";
+        const fs::path records =
+            fs::path(PlatformControl::PlatformPathUtil::StoragePath()) / "data" / "records";
         fs::create_directories(records);
         const auto bytes = Ranking::Replay::ReplayFiles::Pack(replay);
         std::ofstream(records / kGuid, std::ios::binary)
@@ -103,8 +106,9 @@ protected:
 // Statuses 0 press, 1 held, 2 release; raw states in the high nibble; positions stored × 4.
 TEST(ReplayConversion, TraceEntriesKeepTheirGroupsStatesAndPositions) {
     std::vector<TraceEntry> entries = {
-        {1, 0, 100, 1.0f, 7, 10.25f, -20.5f}, {1, 1, 200, 1.1f, 7, 11.0f, -21.0f}, {3, 2, 300, 1.2f, 7, 12.0f, -22.0f},
-        {0, 0, 150, 1.05f, 3, 0.0f, 0.0f},    {2, 2, 250, 1.15f, 3, 0.0f, 0.0f},
+        {1, 0, 100, 1.0f, 7, 10.25f, -20.5f}, {1, 1, 200, 1.1f, 7, 11.0f, -21.0f},
+        {3, 2, 300, 1.2f, 7, 12.0f, -22.0f},  {0, 0, 150, 1.05f, 3, 0.0f, 0.0f},
+        {2, 2, 250, 1.15f, 3, 0.0f, 0.0f},
     };
     const auto trace = ReplayUtil::ParseInputTraceRecord(ReplayOf(entries).InputTraceData);
     const auto out = ReplayPlayBackLoader::TraceEntries(trace);
@@ -115,8 +119,11 @@ TEST(ReplayConversion, TraceEntriesKeepTheirGroupsStatesAndPositions) {
         std::uint8_t Raw, Status;
         float Time, X, Y;
     };
-    const Row rows[] = {{3, 0, 0, 1.05f, 0, 0},    {3, 2, 2, 1.15f, 0, 0},     {7, 1, 0, 1.0f, 41, -82},
-                        {7, 1, 1, 1.1f, 44, -84}, {7, 3, 2, 1.2f, 48, -88}};
+    const Row rows[] = {{3, 0, 0, 1.05f, 0, 0},
+                        {3, 2, 2, 1.15f, 0, 0},
+                        {7, 1, 0, 1.0f, 41, -82},
+                        {7, 1, 1, 1.1f, 44, -84},
+                        {7, 3, 2, 1.2f, 48, -88}};
     for (std::size_t i = 0; i < out.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(out[i].Signature, rows[i].Signature);
@@ -152,7 +159,7 @@ TEST(ReplayConversion, TheModifierTextChoosesKeysOrDots) {
 // names only for keyboard plays.
 TEST(ReplayConversion, PressesBecomeRecordsWithDesignPositionsAndKeyNames) {
     const std::vector<TraceEntry> entries = {
-        {0, 0, 1, 1.0f, 97, 4.0f, 8.0f},  {1, 1, 2, 1.1f, 97, 5.0f, 9.0f}, {2, 2, 3, 1.2f, 97, 6.0f, 10.0f},
+        {0, 0, 1, 1.0f, 97, 4.0f, 8.0f},  {1, 1, 2, 1.1f, 97, 5.0f, 9.0f},  {2, 2, 3, 1.2f, 97, 6.0f, 10.0f},
         {0, 0, 4, 2.0f, 97, -4.0f, 0.0f}, {2, 2, 5, 2.1f, 97, -3.0f, 0.0f}, {0, 0, 6, 1.5f, 32, 0.0f, 0.0f},
         {2, 2, 7, 1.6f, 32, 0.0f, 0.0f},
     };
@@ -181,8 +188,10 @@ TEST(ReplayConversion, PressesBecomeRecordsWithDesignPositionsAndKeyNames) {
         EXPECT_EQ(out.Inputs[0].SignatureName, keyboard ? "A" : "");
         EXPECT_EQ(out.Inputs[1].SignatureName, keyboard ? "Space" : "");
     }
-    EXPECT_EQ(ReplayPlayBackLoader::KeySignatureName(Ranking::Replay::InputTraceMainVersion::Initial, 32), "Space");
-    EXPECT_EQ(ReplayPlayBackLoader::KeySignatureName(Ranking::Replay::InputTraceMainVersion::SignatureLengthChange, 5000),
+    EXPECT_EQ(ReplayPlayBackLoader::KeySignatureName(Ranking::Replay::InputTraceMainVersion::Initial, 32),
+              "Space");
+    EXPECT_EQ(ReplayPlayBackLoader::KeySignatureName(
+                  Ranking::Replay::InputTraceMainVersion::SignatureLengthChange, 5000),
               "5000");
 }
 
@@ -195,7 +204,9 @@ TEST_F(ReplayStart, AMalformedTraceIsRefusedWithItsErrorCode) {
         const char* Code;
     } cases[] = {
         {"status above 2", {{0, 0, 1, 1.0f, 5, 0, 0}, {0, 3, 2, 1.1f, 5, 0, 0}}, "ERR_WRONG_INPUT_STATE(3)"},
-        {"time going back", {{0, 0, 1, 2.0f, 5, 0, 0}, {0, 1, 2, 1.5f, 5, 0, 0}}, "ERR_TIME_NOT_INCREMENTAL(1.5,2)"},
+        {"time going back",
+         {{0, 0, 1, 2.0f, 5, 0, 0}, {0, 1, 2, 1.5f, 5, 0, 0}},
+         "ERR_TIME_NOT_INCREMENTAL(1.5,2)"},
     };
     SongListTestSupport::UseEnglish();
     Play::InstallReplayStart();
@@ -218,7 +229,8 @@ TEST_F(ReplayStart, AMalformedTraceIsRefusedWithItsErrorCode) {
         EXPECT_EQ(Play::PlayBackHandler::Instance().TakeSimulatedDevice(), nullptr);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find(c.Code), std::string::npos) << messages[0];
-        EXPECT_EQ(messages[0], std::string("This replay cannot be read (record score-7, error ") + c.Code + ").");
+        EXPECT_EQ(messages[0],
+                  std::string("This replay cannot be read (record score-7, error ") + c.Code + ").");
     }
 }
 
@@ -233,9 +245,10 @@ TEST_F(ReplayStart, ARecordedPlayStartedFromTheRankingScreenReplaysToTheSameCoun
     // Taps early, late and on time; the first hold held through, the second let go 0.6 s early;
     // the last tap never hit.
     const std::vector<Judgements::ScriptedKey> keys = {
-        {1.95, KeyCode::A, true}, {2.05, KeyCode::A, false}, {2.56, KeyCode::S, true}, {2.6, KeyCode::S, false},
-        {3.0, KeyCode::D, true},  {3.1, KeyCode::D, false},  {3.42, KeyCode::F, true}, {3.5, KeyCode::F, false},
-        {4.5, KeyCode::J, true},  {6.0, KeyCode::J, false},  {6.5, KeyCode::K, true},  {7.4, KeyCode::K, false},
+        {1.95, KeyCode::A, true}, {2.05, KeyCode::A, false}, {2.56, KeyCode::S, true},
+        {2.6, KeyCode::S, false}, {3.0, KeyCode::D, true},   {3.1, KeyCode::D, false},
+        {3.42, KeyCode::F, true}, {3.5, KeyCode::F, false},  {4.5, KeyCode::J, true},
+        {6.0, KeyCode::J, false}, {6.5, KeyCode::K, true},   {7.4, KeyCode::K, false},
     };
     struct Ended {
         Judgements::JudgeResultStatistic Statistic;
@@ -247,7 +260,8 @@ TEST_F(ReplayStart, ARecordedPlayStartedFromTheRankingScreenReplaysToTheSameCoun
     auto& handOver = Play::ResultHandOver::Current();
     handOver.Summary = [&](const Play::PlayEnd& end) {
         ended.push_back({end.Result.Statistic, end.Result.Score(), end.Replay});
-        if (end.Records) records = end.Records;
+        if (end.Records)
+            records = end.Records;
         return true;
     };
     Play::InstallReplayStart();
@@ -255,7 +269,8 @@ TEST_F(ReplayStart, ARecordedPlayStartedFromTheRankingScreenReplaysToTheSameCoun
     std::vector<Judgements::NoteJudgeRecord> played;
     {
         Play::PlaySession session(chart, {});
-        ASSERT_TRUE(session.RunUntil([&] { return session.Result().Status != Judgements::ResultStatus::None; }, keys));
+        ASSERT_TRUE(session.RunUntil(
+            [&] { return session.Result().Status != Judgements::ResultStatus::None; }, keys));
         played = Judgements::RecordNoteJudges(session.Core().Field().Notes);
     }
     ASSERT_EQ(ended.size(), 1u);
@@ -291,7 +306,8 @@ TEST_F(ReplayStart, ARecordedPlayStartedFromTheRankingScreenReplaysToTheSameCoun
     std::vector<Judgements::NoteJudgeRecord> replayed;
     {
         Play::PlaySession session(chart, {}, std::move(device));
-        ASSERT_TRUE(session.RunUntil([&] { return session.Result().Status != Judgements::ResultStatus::None; }));
+        ASSERT_TRUE(
+            session.RunUntil([&] { return session.Result().Status != Judgements::ResultStatus::None; }));
         replayed = Judgements::RecordNoteJudges(session.Core().Field().Notes);
     }
     ASSERT_EQ(ended.size(), 2u);
