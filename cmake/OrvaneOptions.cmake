@@ -12,6 +12,8 @@ target_compile_options(orvane_options INTERFACE
   $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>
   # ... and false -Warray-bounds reads in inlined copies of small aggregates at -O3.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>
+  # ... and false -Wstringop-overread reads of an empty vector's range in inlined copies at -O3.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overread>
 )
 target_compile_features(orvane_options INTERFACE cxx_std_20)
 

@@ -31,6 +31,7 @@
 #include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/Play/PlayScene.h"
 #include "src/Play/PlayLoadScreen.h"
+#include "src/Play/ReplayStart/ReplayStart.h"
 #include "src/Play/ResultHandOver.h"
 #include "src/PV/PVUIController.h"
 #include "src/PlayerFile/PlayerFile.h"
@@ -392,6 +393,8 @@ void InstallGameServices() {
     results.Summary = SummarisePlay;
     results.ShowResultScreen = ShowResultScreen;
     results.Back = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "", {}); };
+    // The ranking screen's replay start (it wraps the hand-over above, so it comes after it).
+    Play::InstallReplayStart();
 }
 
 } // namespace Orvane
