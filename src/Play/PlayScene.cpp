@@ -72,6 +72,17 @@ Charts::PlaySettings ReadPlaySettings() {
     return settings;
 }
 
+bool HoldClockUntilSourceLoaded(bool sourceLoaded, Audio::ISongPlayer& song, const Audio::ITimeSource& time) {
+    if (sourceLoaded) {
+        return false;
+    }
+    song.SetTime(0);
+    Audio::AudioTimeUpdater::StartTime = time.EngineTime();
+    Audio::AudioTimeUpdater::Started = false;
+    song.Pause();
+    return true;
+}
+
 PlaySceneServices& PlaySceneServices::Current() {
     static PlaySceneServices services;
     return services;
@@ -305,6 +316,7 @@ void PlayDirector::Update() {
     if (!session_) {
         return;
     }
+    HoldClockUntilSourceLoaded(songPlayer_->SourceLoaded(), *song_, time_);
     const bool escape = Engine::Input::GetKeyUp(Engine::KeyCode::Escape);
     // Under AutoPlay a press while the play runs says so.
     if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::AutoPlay) &&

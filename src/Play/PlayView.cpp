@@ -116,7 +116,8 @@ void RegisterFieldTemplates() {
 
 } // namespace
 
-PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::BeatmapModel* chart) : field_(field) {
+PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::BeatmapModel* chart)
+    : field_(field), noteLift_(Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror) ? 0.01f : -0.01f) {
     EffectPools::RegisterAnimations();
     root_ = Engine::GameObject::Create("PlayField");
     root_->GetTransform()->SetLocalEulerAngles({0, 180, 0});
@@ -334,7 +335,9 @@ void PlayView::Sync() {
             notes_[i].Object->SetActive(shown);
         }
         if (shown) {
-            notes_[i].Object->GetTransform()->SetLocalPosition({note.x, note.y, -0.01f});
+            // Just off the line towards its back, at the note's own depth (both turned over
+            // under Mirror, seen from behind).
+            notes_[i].Object->GetTransform()->SetLocalPosition({note.x, note.y, note.z + noteLift_});
             notes_[i].Renderer->SetColor({1, 1, 1, note.alpha});
         }
     }
