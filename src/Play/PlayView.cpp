@@ -85,6 +85,21 @@ Engine::SpriteRenderer* AddSprite(Engine::GameObject& object, const std::string&
     return renderer;
 }
 
+// Shows another sprite on a note's body at the same world size as the one it replaces.
+void SwapNoteSprite(Engine::SpriteRenderer& renderer, const std::shared_ptr<Engine::Sprite>& sprite) {
+    if (const auto& old = renderer.GetSprite()) {
+        const Engine::Rect from = old->GetRect();
+        const Engine::Rect to = sprite->GetRect();
+        const float ratio = sprite->PixelsPerUnit() / old->PixelsPerUnit();
+        auto* t = renderer.GetGameObject()->GetTransform();
+        const Engine::Vector3 scale = t->LocalScale();
+        if (to.width > 0 && to.height > 0) {
+            t->SetLocalScale({scale.x * from.width / to.width * ratio, scale.y * from.height / to.height * ratio, scale.z});
+        }
+    }
+    renderer.SetSprite(sprite);
+}
+
 // Returns an effect to its pool when that pool still holds it in use.
 void GiveBack(const Quenta::EnumIdentifier& id, Quenta::PooledEntity* entity) {
     if (!Quenta::ObjectPool::IsRegistered(id)) {
@@ -164,7 +179,7 @@ PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::Beatmap
         // theme controller may have given the note its own).
         contentSprites.Give(*note);
         if (part.Renderer != nullptr && note->FlagSprite() && note->FlagSprite() != part.Renderer->GetSprite()) {
-            part.Renderer->SetSprite(note->FlagSprite());
+            SwapNoteSprite(*part.Renderer, note->FlagSprite());
         }
         object->SetActive(false);
         notes_.push_back(part);
@@ -362,7 +377,7 @@ void PlayView::Sync() {
             // A theme change gives the note other sprites.
             const auto& sprite = note.FlagSprite();
             if (sprite && sprite != notes_[i].Renderer->GetSprite()) {
-                notes_[i].Renderer->SetSprite(sprite);
+                SwapNoteSprite(*notes_[i].Renderer, sprite);
             }
         }
     }
