@@ -316,7 +316,6 @@ void PlayDirector::Update() {
     if (!session_) {
         return;
     }
-    HoldClockUntilSourceLoaded(songPlayer_->SourceLoaded(), *song_, time_);
     const bool escape = Engine::Input::GetKeyUp(Engine::KeyCode::Escape);
     // Under AutoPlay a press while the play runs says so.
     if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::AutoPlay) &&
