@@ -6,6 +6,7 @@
 #include "src/GamePlay/JudgeStatus.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@ namespace Engine {
 class GameObject;
 class Transform;
 class SpriteRenderer;
+class Sprite;
 class Collider2D;
 class BoxCollider2D;
 } // namespace Engine
@@ -91,6 +93,19 @@ public:
     // Song times; To equals From except for holds.
     float From = 0;
     float To = 0;
+    // The note's sprites by its flags (plain, multiple hit, always perfect, both), as the theme
+    // in force gives them; empty until a view or a theme controller sets them.
+    std::shared_ptr<Engine::Sprite> DefaultSprite;
+    std::shared_ptr<Engine::Sprite> DoubleSprite;
+    std::shared_ptr<Engine::Sprite> DefaultAPSprite;
+    std::shared_ptr<Engine::Sprite> DoubleAPSprite;
+    // The one of the four the note's flags pick.
+    const std::shared_ptr<Engine::Sprite>& FlagSprite() const {
+        if (IsAlwaysPerfect) {
+            return IsMultipleHit ? DoubleAPSprite : DefaultAPSprite;
+        }
+        return IsMultipleHit ? DoubleSprite : DefaultSprite;
+    }
     // Scene parts (optional).
     Engine::SpriteRenderer* Renderer = nullptr;
     Engine::GameObject* Me = nullptr;

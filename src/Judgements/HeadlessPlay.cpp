@@ -107,6 +107,9 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device,
         }
     }
     const auto& noteList = downpour ? records : chart.NoteList;
+    // Later notes and storyboard objects lie behind earlier ones; seen from behind (Mirror) the
+    // depths turn over, so the same ones stay in front.
+    const float depthSign = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror) ? -1.0f : 1.0f;
     Notes.reserve(noteList.size());
     for (std::size_t i = 0; i < noteList.size(); ++i) {
         const auto& data = noteList[i];
@@ -117,6 +120,7 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device,
                                                          : note->From;
         note->IsFake = data.Fake;
         note->IsAlwaysPerfect = data.AP;
+        note->z = static_cast<float>(i) * -0.002f * depthSign;
         if (data.Line >= 0 && static_cast<std::size_t>(data.Line) < Lines.size()) {
             LineController& line = *Lines[static_cast<std::size_t>(data.Line)];
             note->SetLine(&line);
@@ -137,6 +141,7 @@ PlayField::PlayField(BeatmapModel& chart, GamePlay::JudgeInputDeviceType device,
         if (type == SB::Mesh) {
             sb->Size = {1, 1};
         }
+        sb->z = static_cast<float>(i) * -0.001f * depthSign;
         StoryBoards.push_back(std::move(sb));
     }
     for (auto& event : chart.AnimationList) {

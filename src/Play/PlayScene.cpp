@@ -72,6 +72,17 @@ Charts::PlaySettings ReadPlaySettings() {
     return settings;
 }
 
+bool HoldClockUntilSourceLoaded(bool sourceLoaded, Audio::ISongPlayer& song, const Audio::ITimeSource& time) {
+    if (sourceLoaded) {
+        return false;
+    }
+    song.SetTime(0);
+    Audio::AudioTimeUpdater::StartTime = time.EngineTime();
+    Audio::AudioTimeUpdater::Started = false;
+    song.Pause();
+    return true;
+}
+
 PlaySceneServices& PlaySceneServices::Current() {
     static PlaySceneServices services;
     return services;

@@ -107,6 +107,11 @@ private:
 // offset of the current output device (milliseconds).
 Charts::PlaySettings ReadPlaySettings();
 
+// The per-frame clock guard: while the song source is not loaded, the song stands stopped at 0,
+// the clock's start is the engine's current time and the music counts as not started, so the
+// lead-in begins only once the song can play. Returns whether it held the clock.
+bool HoldClockUntilSourceLoaded(bool sourceLoaded, Audio::ISongPlayer& song, const Audio::ITimeSource& time);
+
 // Registers the scene "PlayScene" (a camera over the play area and the director) and the
 // play-loading template "PlayLoading".
 void RegisterPlayScene();

@@ -52,6 +52,7 @@ PlaySession::PlaySession(Corvik::Beatmaps::BeatmapModel& chart, Options options,
     comboTip_ = ModifierManager::Cache(Modifier::AutoPlay) ? kAutoPlay : kPlayStatusName[2];
     StartHud();
     PlayState(Animator::Summary, "PlayEnterAni");
+    instance_ = this;
 }
 
 void PlaySession::PlayState(Animator animator, std::string_view state) {
@@ -61,6 +62,9 @@ void PlaySession::PlayState(Animator animator, std::string_view state) {
 }
 
 PlaySession::~PlaySession() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
     PlayJudgements::SoftRetry = nullptr;
     GamePlay::PlayFieldState::FailAnimationDone = false;
     GamePlay::PlayFieldState::ChartFinished = false;

@@ -60,6 +60,9 @@ public:
         std::function<Charts::PlaySettings()> ReadSettings;
     };
 
+    // The live session (the latest made and not yet destroyed), or null.
+    static PlaySession* Instance() { return instance_; }
+
     static constexpr float ResultMusicStart = 23.0f;
     // The song's fades: out over 1 s on a soft retry, out over 3 s after a failure, back to its
     // preset's volume over 1 s once a retry has rebuilt the field.
@@ -132,6 +135,7 @@ public:
     Judgements::JudgeResult& Result() { return Judgements::JudgeResult::Instance(); }
 
 private:
+    static inline PlaySession* instance_ = nullptr;
     // A fade of the song's volume, advanced by the adapter's frames.
     struct VolumeFade {
         float From = 0;

@@ -27,26 +27,46 @@
 #include "src/Quenta/Pooling/ObjectPool.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace Play {
 
 namespace {
 
-std::string NoteSprite(const GamePlay::HitObject& note) {
-    const char* kind = "Tap";
-    switch (note.Type) {
-    case GamePlay::HitType::Hold: kind = "Hold"; break;
-    case GamePlay::HitType::Drag: kind = "Drag"; break;
-    case GamePlay::HitType::Fracture: kind = "Fracture"; break;
-    default: break;
+// The content pack's four sprites of each note kind (plain, double, always perfect, both),
+// loaded once per view.
+class ContentNoteSprites {
+public:
+    // Gives the note those of its kind's sprites it has not been given yet.
+    void Give(GamePlay::HitObject& note) {
+        const auto kind = static_cast<std::size_t>(note.Type);
+        if (kind >= kinds_.size()) {
+            return;
+        }
+        auto& sprites = kinds_[kind];
+        if (!loaded_[kind]) {
+            static constexpr const char* kKinds[] = {"Tap", "Hold", "Drag", "Fracture"};
+            static constexpr const char* kNames[] = {"Default", "Double", "DefaultAP", "DoubleAP"};
+            for (std::size_t i = 0; i < sprites.size(); ++i) {
+                sprites[i] = Engine::Resources::Load<Engine::Sprite>(std::string("Sprites/Notes/") + kKinds[kind] +
+                                                                     "/" + kNames[i]);
+            }
+            loaded_[kind] = true;
+        }
+        std::shared_ptr<Engine::Sprite>* slots[] = {&note.DefaultSprite, &note.DoubleSprite, &note.DefaultAPSprite,
+                                                    &note.DoubleAPSprite};
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            if (!*slots[i]) {
+                *slots[i] = sprites[i];
+            }
+        }
     }
-    std::string name = note.IsMultipleHit ? "Double" : "Default";
-    if (note.IsAlwaysPerfect) {
-        name += "AP";
-    }
-    return std::string("Sprites/Notes/") + kind + "/" + name;
-}
+
+private:
+    std::array<std::array<std::shared_ptr<Engine::Sprite>, 4>, 4> kinds_{};
+    std::array<bool, 4> loaded_{};
+};
 
 // A sprite drawn at the given world size, its long side across the line's flow axis.
 Engine::SpriteRenderer* AddSprite(Engine::GameObject& object, const std::string& path, float across, float along) {
@@ -63,6 +83,21 @@ Engine::SpriteRenderer* AddSprite(Engine::GameObject& object, const std::string&
         object.GetTransform()->SetLocalScale({across / w, along / h, 1});
     }
     return renderer;
+}
+
+// Shows another sprite on a note's body at the same world size as the one it replaces.
+void SwapNoteSprite(Engine::SpriteRenderer& renderer, const std::shared_ptr<Engine::Sprite>& sprite) {
+    if (const auto& old = renderer.GetSprite()) {
+        const Engine::Rect from = old->GetRect();
+        const Engine::Rect to = sprite->GetRect();
+        const float ratio = sprite->PixelsPerUnit() / old->PixelsPerUnit();
+        auto* t = renderer.GetGameObject()->GetTransform();
+        const Engine::Vector3 scale = t->LocalScale();
+        if (to.width > 0 && to.height > 0) {
+            t->SetLocalScale({scale.x * from.width / to.width * ratio, scale.y * from.height / to.height * ratio, scale.z});
+        }
+    }
+    renderer.SetSprite(sprite);
 }
 
 // Returns an effect to its pool when that pool still holds it in use.
@@ -116,7 +151,8 @@ void RegisterFieldTemplates() {
 
 } // namespace
 
-PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::BeatmapModel* chart) : field_(field) {
+PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::BeatmapModel* chart)
+    : field_(field), noteLift_(Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror) ? 0.01f : -0.01f) {
     EffectPools::RegisterAnimations();
     root_ = Engine::GameObject::Create("PlayField");
     root_->GetTransform()->SetLocalEulerAngles({0, 180, 0});
@@ -126,6 +162,7 @@ PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::Beatmap
         object->SetName("Line " + std::to_string(i));
         lines_.push_back({object, object->GetComponentInChildren<Engine::SpriteRenderer>(true)});
     }
+    ContentNoteSprites contentSprites;
     for (const auto& note : field.Notes) {
         Engine::Transform* parent = root_->GetTransform();
         if (const auto* line = note->Line()) {
@@ -138,12 +175,11 @@ PlayView::PlayView(Judgements::PlayField& field, const Corvik::Beatmaps::Beatmap
         auto* object = Engine::Templates::Instantiate(NoteTemplate(*note), parent);
         object->SetName("Note " + std::to_string(note->Index));
         Part part{object, object->GetComponentInChildren<Engine::SpriteRenderer>(true)};
-        // The template shows the plain sprite; chords and always-perfect notes take theirs.
-        const std::string sprite = NoteSprite(*note);
-        if (!sprite.ends_with("/Default") && part.Renderer != nullptr) {
-            if (auto variant = Engine::Resources::Load<Engine::Sprite>(sprite)) {
-                part.Renderer->SetSprite(variant);
-            }
+        // The template shows the plain sprite; chords and always-perfect notes take theirs (a
+        // theme controller may have given the note its own).
+        contentSprites.Give(*note);
+        if (part.Renderer != nullptr && note->FlagSprite() && note->FlagSprite() != part.Renderer->GetSprite()) {
+            SwapNoteSprite(*part.Renderer, note->FlagSprite());
         }
         object->SetActive(false);
         notes_.push_back(part);
@@ -334,8 +370,15 @@ void PlayView::Sync() {
             notes_[i].Object->SetActive(shown);
         }
         if (shown) {
-            notes_[i].Object->GetTransform()->SetLocalPosition({note.x, note.y, -0.01f});
+            // Just off the line towards its back, at the note's own depth (both turned over
+            // under Mirror, seen from behind).
+            notes_[i].Object->GetTransform()->SetLocalPosition({note.x, note.y, note.z + noteLift_});
             notes_[i].Renderer->SetColor({1, 1, 1, note.alpha});
+            // A theme change gives the note other sprites.
+            const auto& sprite = note.FlagSprite();
+            if (sprite && sprite != notes_[i].Renderer->GetSprite()) {
+                SwapNoteSprite(*notes_[i].Renderer, sprite);
+            }
         }
     }
     // Hold effects follow their note's meeting point while it is held, then go back.

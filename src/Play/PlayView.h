@@ -80,6 +80,8 @@ private:
         Engine::SpriteRenderer* Renderer = nullptr;
     };
     Judgements::PlayField& field_;
+    // The notes' distance off their line's bar in its frame (turned over under Mirror).
+    float noteLift_ = -0.01f;
     Engine::GameObject* root_ = nullptr;
     std::vector<Part> lines_;
     std::vector<Part> notes_;

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "src/GamePlay/HitObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
@@ -97,6 +98,30 @@ void SpriteThemeController::Initialize() { renderer_ = GetComponent<Engine::Spri
 void SpriteThemeController::SetTheme() {
     if (renderer_ != nullptr && Sprites[ThemeIndex()]) {
         renderer_->SetSprite(Sprites[ThemeIndex()]);
+    }
+}
+
+void NoteSpriteThemeController::SetTheme() {
+    if (!Enable) {
+        return;
+    }
+    const std::size_t t = ThemeIndex();
+    for (GamePlay::HitObject* note : GamePlay::HitObject::All()) {
+        if (note->Type != TargetHitType) {
+            continue;
+        }
+        note->DefaultSprite = Sprites[t];
+        note->DoubleSprite = DoubleSprites[t];
+        note->DefaultAPSprite = APSprites[t];
+        note->DoubleAPSprite = DoubleAPSprites[t];
+        if (auto* hold = dynamic_cast<GamePlay::HoldController*>(note)) {
+            if (hold->ActiveRender != nullptr) {
+                hold->ActiveRender->SetSprite(ActiveSprites[t]);
+            }
+        }
+        if (note->Renderer != nullptr) {
+            note->Renderer->SetSprite(note->FlagSprite());
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Component.h"
 #include "src/Common/Model/Theme.h"
+#include "src/GamePlay/JudgeStatus.h"
 
 #include <array>
 #include <memory>
@@ -98,6 +99,24 @@ protected:
 
 private:
     Engine::SpriteRenderer* renderer_ = nullptr;
+};
+
+// The sprites of every live note of one kind (GamePlay::HitObject::All) by theme: the note's four
+// flag sprites, a hold's active part, and the sprite its renderer shows by the note's flags. Off
+// (Enable false) it leaves the notes as they are. Its arrays are set before the object wakes.
+class NoteSpriteThemeController final : public BaseThemeController {
+public:
+    using SpriteArray = std::array<std::shared_ptr<Engine::Sprite>, ThemeCount>;
+    bool Enable = false;
+    GamePlay::HitType TargetHitType = GamePlay::HitType::Tap;
+    SpriteArray Sprites{};
+    SpriteArray DoubleSprites{};
+    SpriteArray ActiveSprites{};
+    SpriteArray APSprites{};
+    SpriteArray DoubleAPSprites{};
+
+protected:
+    void SetTheme() override;
 };
 
 } // namespace Play

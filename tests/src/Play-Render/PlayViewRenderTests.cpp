@@ -14,6 +14,9 @@
 #include "src/Charts/GameSettings.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Play/PlaySession.h"
+#include "src/Play/ThemeControllers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "tests/src/Judgements/ChartSupport.h"
 #include "tests/src/Play/PlaySupport.h"
 #include "tests/support/PictureTest.h"
@@ -251,4 +254,57 @@ TEST_F(PlayViewRender, ACornerAnimatedPictureIsDrawnOnItsMovedCorners) {
     EXPECT_GT(v[3].x, 0.9f);
     const auto px = Pixel(view.StoryBoardObject(0)->GetTransform()->Position());
     EXPECT_TRUE(Lit(frame.At(px.x, px.y))) << "the picture at " << px.x << "," << px.y;
+}
+
+TEST_F(PlayViewRender, ANoteThemeChangeRedrawsTheNotesOfItsKind) {
+    PlayTest::ModifierScope none({});
+    Play::BaseThemeController::Current = Common::Model::Theme::Dark;
+    Play::BaseThemeController::ResetTheme();
+    auto chart = PlayTest::ChartBuilder().Taps(4, 2.0f, 0.5f).Build();
+    Play::PlaySession session(chart, {});
+    Play::PlayView view(session.Core().Field());
+    session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 1.9f; });
+    view.Sync();
+    const auto before = Capture();
+    // A controller of the taps: under Dark the content pack's sprites (the view gave them), under
+    // Light solid red.
+    const auto content = session.Core().Field().Notes[0]->DefaultSprite;
+    ASSERT_NE(content, nullptr);
+    auto red = Engine::Texture2D::FromImage(Engine::PixelImage(16, 16, Engine::Color32{230, 30, 30, 255}));
+    Play::NoteSpriteThemeController::SpriteArray sprites{};
+    sprites[static_cast<std::size_t>(Common::Model::Theme::Dark)] = content;
+    sprites[static_cast<std::size_t>(Common::Model::Theme::Light)] = Engine::Sprite::Create(red);
+    auto* object = Engine::GameObject::Create("Tap theme");
+    object->SetActive(false);
+    auto* controller = object->AddComponent<Play::NoteSpriteThemeController>();
+    controller->Enable = true;
+    controller->TargetHitType = GamePlay::HitType::Tap;
+    controller->Sprites = controller->DoubleSprites = controller->APSprites = controller->DoubleAPSprites = sprites;
+    object->SetActive(true);
+    view.Sync();
+    const auto same = Capture();
+    Play::BaseThemeController::Current = Common::Model::Theme::Light;
+    Play::BaseThemeController::UpdateThemes();
+    view.Sync();
+    const auto themed = Capture();
+    themed.WritePng(Output("play-note-theme-light.png"));
+    int probed = 0;
+    for (std::size_t i = 0; i < session.Core().Field().Notes.size(); ++i) {
+        const auto& note = *session.Core().Field().Notes[i];
+        const auto px = Pixel(view.NoteWorldPosition(i));
+        if (note.alpha < 0.9f || note.LayerCache != 0 || px.x < 2 || px.y < 2 || px.x >= Width - 2 ||
+            px.y >= Height - 2) {
+            continue;
+        }
+        ++probed;
+        const auto b = before.At(px.x, px.y);
+        const auto s = same.At(px.x, px.y);
+        EXPECT_EQ(std::tuple(b.r, b.g, b.b), std::tuple(s.r, s.g, s.b)) << "note " << i << " under Dark";
+        const auto t = themed.At(px.x, px.y);
+        EXPECT_GT(t.r, 180) << "note " << i;
+        EXPECT_LT(t.g, 80) << "note " << i;
+    }
+    EXPECT_GT(probed, 0);
+    Play::BaseThemeController::Current = Common::Model::Theme::Dark;
+    Play::BaseThemeController::ResetTheme();
 }

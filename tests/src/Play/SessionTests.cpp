@@ -1,6 +1,10 @@
 // Whole plays of content-pack and built charts through the session: results, pause, retries, the hand-over.
 #include "src/Play/PlaySession.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "src/Play/RetryAdapter.h"
+
 #include "PlaySupport.h"
 #include "src/Charts/BeatmapModelExtension.h"
 #include "src/Judgements/PlayJudgements.h"
@@ -250,6 +254,28 @@ TEST(PlaySession, EachRetryKindRestartsAtItsTime) {
                                      PlayTest::KeysFor(chart, {0, 1, 2, 3})));
         EXPECT_EQ(session.Result().Statistic.Exact, 4);
     }
+}
+
+TEST(PlaySession, TheSceneRetryComponentRebuildsTheLiveSessionAndNothingWithoutOne) {
+    PlayTest::ModifierScope none({});
+    HandOverScope handOver;
+    Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
+    auto* adapter = Engine::GameObject::Create("Retry")->AddComponent<Play::RetryAdapter>();
+    auto chart = TapChart();
+    {
+        PlaySession session(chart, {.TimeSavingRetryPolicy = "doubleclick"});
+        EXPECT_EQ(PlaySession::Instance(), &session);
+        session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 2.6f; }, PlayTest::KeysFor(chart, {0, 1}));
+        ASSERT_EQ(session.Result().Statistic.Exact, 2);
+        adapter->Retry();
+        EXPECT_EQ(session.Retries(), 1);
+        EXPECT_EQ(session.Result().Hit, 0);
+        session.Frame();
+        EXPECT_NEAR(Audio::AudioTimeUpdater::Time(), -3.0f, 2.0f / 60.0f);
+    }
+    EXPECT_EQ(PlaySession::Instance(), nullptr);
+    adapter->Retry(); // no live session: nothing happens
+    Engine::Application::Shutdown();
 }
 
 TEST(PlaySession, ATimeSavingStartInsideTheSongSeeksAndPlaysAtOnce) {
