@@ -265,7 +265,7 @@ TEST_F(PlayViewRender, ANoteThemeChangeRedrawsTheNotesOfItsKind) {
     Play::PlayView view(session.Core().Field());
     session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 1.9f; });
     view.Sync();
-    const auto before = Capture();
+    const auto before = Render(1);
     // A controller of the taps: under Dark the content pack's sprites (the view gave them), under
     // Light solid red.
     const auto content = session.Core().Field().Notes[0]->DefaultSprite;
@@ -282,12 +282,12 @@ TEST_F(PlayViewRender, ANoteThemeChangeRedrawsTheNotesOfItsKind) {
     controller->Sprites = controller->DoubleSprites = controller->APSprites = controller->DoubleAPSprites = sprites;
     object->SetActive(true);
     view.Sync();
-    const auto same = Capture();
+    const auto same = Render(1);
     Play::BaseThemeController::Current = Common::Model::Theme::Light;
     Play::BaseThemeController::UpdateThemes();
     view.Sync();
-    const auto themed = Capture();
-    themed.WritePng(Output("play-note-theme-light.png"));
+    const auto themed = Render(1);
+    SavePng(themed, "play-note-theme-light.png");
     int probed = 0;
     for (std::size_t i = 0; i < session.Core().Field().Notes.size(); ++i) {
         const auto& note = *session.Core().Field().Notes[i];
