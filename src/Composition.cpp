@@ -105,21 +105,8 @@ void LaunchChart(const std::string& chartId, const std::string& previous) {
 // "MainScene": the main menu with its play button, and the song-selection screens behind it.
 void RegisterMainScene() {
     Engine::SceneManager::RegisterScene("MainScene", [](Engine::Scene) {
-        Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("MainSceneUI");
-        Engine::GameObject* root = canvas->GetGameObject();
-        Engine::GameObject* panel = Engine::GameObject::CreateUI("Panel", root->GetTransform());
-        panel->GetRectTransform()->SetAnchorMin({0, 0});
-        panel->GetRectTransform()->SetAnchorMax({1, 1});
-        panel->GetRectTransform()->SetSizeDelta({0, 0});
-        auto* image = panel->AddComponent<Engine::Image>();
-        image->SetColor({0, 0, 0, 0});
-        image->SetRaycastTarget(false);
-        Engine::Label* label = Engine::UIFactory::CreateLabel(root->GetTransform(), "Orvane", 64);
-        label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-        auto* controller = root->AddComponent<MainScene::MainSceneUIController>();
-        controller->CanvasObject = root;
-        controller->Panel = image;
-        MainScene::AddMenuExtras(*controller);
+        MainScene::MainSceneUIController* controller = MainScene::BuildMainMenu();
+        Engine::GameObject* root = controller->CanvasObject;
         Engine::Button* play = Engine::UIFactory::CreateButton(root->GetTransform(), Translation::Lang::Get("MainMenu.Play"));
         play->GetGameObject()->SetName(MainMenuPlayButton);
         auto* rect = play->GetGameObject()->GetRectTransform();

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
 
 namespace MainScene {
@@ -96,6 +97,25 @@ void AddMenuExtras(MainSceneUIController& menu) {
 void MainSceneUIController::OpenGarden() {
     if (Integration::Cirrova::IsEnableAndLogin(true))
         ScenesControl::Cutscene::Run("Garden", "MainScene", ScenesControl::LoadingArgs::BlackLoading());
+}
+
+MainSceneUIController* BuildMainMenu() {
+    Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("MainSceneUI");
+    Engine::GameObject* root = canvas->GetGameObject();
+    Engine::GameObject* panel = Engine::GameObject::CreateUI("Panel", root->GetTransform());
+    panel->GetRectTransform()->SetAnchorMin({0, 0});
+    panel->GetRectTransform()->SetAnchorMax({1, 1});
+    panel->GetRectTransform()->SetSizeDelta({0, 0});
+    auto* image = panel->AddComponent<Engine::Image>();
+    image->SetColor({0, 0, 0, 0});
+    image->SetRaycastTarget(false);
+    Engine::Label* label = Engine::UIFactory::CreateLabel(root->GetTransform(), "Orvane", 64);
+    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    auto* menu = root->AddComponent<MainSceneUIController>();
+    menu->CanvasObject = root;
+    menu->Panel = image;
+    AddMenuExtras(*menu);
+    return menu;
 }
 
 } // namespace MainScene

@@ -1,5 +1,6 @@
-// MainScene::AddMenuExtras: what the built menu gets beyond its own canvas — the backdrop with its
-// picture and rain, the garden button, the score-change notice.
+// MainScene::BuildMainMenu and AddMenuExtras: the main menu's canvas (black panel, title) with its
+// controller, and what it gets beyond that canvas — the backdrop with its picture and rain, the
+// garden button, the score-change notice.
 #pragma once
 
 namespace MainScene {
@@ -10,5 +11,9 @@ class MainSceneUIController;
 // (the night picture as BgTrans, and the rain), unless the menu has a BackgroundCanvas already; a
 // "Garden" button that opens the garden; an object with the ScoreChangeTip component.
 void AddMenuExtras(MainSceneUIController& menu);
+
+// The menu in the active scene: the canvas "MainSceneUI" with the transparent black panel and the
+// title, its controller, and the extras above. Returns the controller.
+MainSceneUIController* BuildMainMenu();
 
 } // namespace MainScene

@@ -2,11 +2,12 @@
 // saved as a PNG: the night picture, streaks of rain over it, the title and the garden button.
 // Skipped when no OpenGL context can be made.
 #include "src/GraphicComponents/RainController.h"
+#include "src/MainScene/MainSceneUIController.h"
+#include "src/MainScene/MenuExtras.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/UI/TextHooks.h"
-#include "tests/src/MainScene-Menu/MenuBuild.h"
 #include "tests/support/PictureTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -63,7 +64,7 @@ int Brighter(const PixelImage& wet, const PixelImage& dry, int x0, int x1, int y
 }
 
 TEST_F(MenuPicture, MenuInTheRain) {
-    auto* menu = MenuTest::BuildMenu();
+    auto* menu = MainScene::BuildMainMenu();
     // 1 s at 60 frames a second: the 0.5 s zoom-in from black is over.
     const PixelImage wet = Render(60);
     ASSERT_GT(wet.width, 0);
@@ -81,7 +82,7 @@ TEST_F(MenuPicture, MenuInTheRain) {
 }
 
 TEST_F(MenuPicture, GardenWithoutSignInShowsTheTipOverTheMenu) {
-    auto* menu = MenuTest::BuildMenu();
+    auto* menu = MainScene::BuildMainMenu();
     Render(60);
     Engine::Button* garden = nullptr;
     for (auto* button : menu->CanvasObject->GetComponentsInChildren<Engine::Button>())

@@ -13,7 +13,6 @@
 #include "src/Translation/LanguageManager.h"
 #include "src/UI/MessageBox.h"
 #include "src/UI/Popup/PopupSequence.h"
-#include "tests/src/MainScene-Menu/MenuBuild.h"
 #include "tests/src/Quenta/QuentaFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -68,7 +67,7 @@ protected:
         Engine::PlayerPrefs::SetPathForTesting({});
     }
 
-    static MainSceneUIController* BuildMenu() { return MenuTest::BuildMenu(); }
+    static MainSceneUIController* BuildMenu() { return MainScene::BuildMainMenu(); }
     // A save holding one record of the older list, or none; stored, then loaded as at start-up.
     static void StoreSave(bool v2Record) {
         auto model = Save::Instance()->Clone();
