@@ -3,10 +3,10 @@
 
 namespace Modifiers::Panel {
 
-const std::vector<ModifierIconSpec>& ModifierIconLayout() {
+const std::vector<ModifierIconEntry>& ModifierIconLayout() {
     // Conflicts go both ways: AutoPlay makes the Perfectionism levels pointless, the two levels
     // exclude each other, and SweetDream keeps only the basic modifiers beside it.
-    static const std::vector<ModifierIconSpec> layout = {
+    static const std::vector<ModifierIconEntry> layout = {
         {Modifier::DiffExactPerfect, {}, 0, 90, true},
         {Modifier::Mirror, {}, 0, 210, true},
         {Modifier::PerfectionismI, {Modifier::PerfectionismII, Modifier::AutoPlay}, 0, 330, true},

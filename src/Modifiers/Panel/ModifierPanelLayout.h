@@ -13,7 +13,7 @@ namespace Modifiers::Panel {
 // One toggle of the panel: its modifier, the modifiers switched off when it is switched on, the
 // circle it sits on (0 innermost) and its angle there in degrees, and whether it stays visible
 // while SweetDream is on.
-struct ModifierIconSpec {
+struct ModifierIconEntry {
     Modifier Mod;
     std::vector<Modifier> Conflicts;
     int Ring = 0;
@@ -22,7 +22,7 @@ struct ModifierIconSpec {
 };
 
 // The toggles, in the order they are made.
-const std::vector<ModifierIconSpec>& ModifierIconLayout();
+const std::vector<ModifierIconEntry>& ModifierIconLayout();
 
 // The radius of each circle in canvas units.
 inline constexpr float RingRadius[3] = {140, 270, 400};

@@ -218,29 +218,29 @@ ModifierView* ModifierView::Create(Engine::Transform* parent) {
     view->IconGroup.resize(3);
     view->SweetDreamIconGroup.resize(1);
     std::map<Modifier, ModifierIcon*> byModifier;
-    for (const ModifierIconSpec& spec : ModifierIconLayout()) {
+    for (const ModifierIconEntry& entry : ModifierIconLayout()) {
         Engine::GameObject* object =
-            Engine::GameObject::CreateUI("Icon_" + std::string(ToString(spec.Mod)), icons->GetTransform());
+            Engine::GameObject::CreateUI("Icon_" + std::string(ToString(entry.Mod)), icons->GetTransform());
         Place(object, {0, 0}, {IconSize, IconSize});
         object->AddComponent<Engine::CanvasGroup>();
         auto* hit = object->AddComponent<Engine::Image>();
         hit->SetColor(WhiteClear); // the button's hit area
         auto* adapter = object->AddComponent<Common::Components::CirclePositionAdapter>();
-        adapter->SetRadius(RingRadius[spec.Ring]);
-        adapter->SetAngle(spec.Angle);
-        view->IconGroup[static_cast<std::size_t>(spec.Ring)].Items.push_back(adapter);
-        if (spec.SweetDreamGroup)
+        adapter->SetRadius(RingRadius[entry.Ring]);
+        adapter->SetAngle(entry.Angle);
+        view->IconGroup[static_cast<std::size_t>(entry.Ring)].Items.push_back(adapter);
+        if (entry.SweetDreamGroup)
             view->SweetDreamIconGroup[0].Items.push_back(adapter);
 
         auto* icon = object->AddComponent<ModifierIcon>();
-        icon->Modifier = spec.Mod;
+        icon->Modifier = entry.Mod;
         icon->NormalActive = Art::ActivePlate();
         icon->DisableActive = Art::ForbiddenPlate();
         icon->ActiveImage = MakeImage(object->GetTransform(), "Active", Art::ActivePlate(), WhiteClear);
         Place(icon->ActiveImage->GetGameObject(), {0, 0}, {IconSize * 1.45f, IconSize * 1.45f});
         icon->DeactiveImage = MakeImage(object->GetTransform(), "Icon",
                                         Quenta::ResManager::Instance().Load<Engine::Sprite>(
-                                            ModifierIconUri(spec.Mod), Quenta::ResUsage::Scene()),
+                                            ModifierIconUri(entry.Mod), Quenta::ResUsage::Scene()),
                                         {1, 1, 1, 1});
         Place(icon->DeactiveImage->GetGameObject(), {0, 0}, {IconSize, IconSize});
         icon->DeactiveImage->GetTransform()->SetLocalScale({0.9f, 0.9f, 1});
@@ -251,7 +251,7 @@ ModifierView* ModifierView::Create(Engine::Transform* parent) {
         icon->BanIcon->SetActive(false);
         std::string key;
         for (const auto& [modifier, k] : ModLangKeyMap())
-            if (modifier == spec.Mod)
+            if (modifier == entry.Mod)
                 key = k;
         Engine::Label* caption = MakeLabel(object->GetTransform(), Translation::Lang::Get(key), 20, Caption,
                                            Engine::TextAnchor::MiddleCenter);
@@ -262,11 +262,11 @@ ModifierView* ModifierView::Create(Engine::Transform* parent) {
             if (ModifierIcon* live = ref.Get())
                 live->Click();
         });
-        byModifier[spec.Mod] = icon;
+        byModifier[entry.Mod] = icon;
     }
-    for (const ModifierIconSpec& spec : ModifierIconLayout())
-        for (Modifier conflict : spec.Conflicts)
-            byModifier.at(spec.Mod)->ConflictModifiers.push_back(byModifier.at(conflict));
+    for (const ModifierIconEntry& entry : ModifierIconLayout())
+        for (Modifier conflict : entry.Conflicts)
+            byModifier.at(entry.Mod)->ConflictModifiers.push_back(byModifier.at(conflict));
 
     // Detail cards, headed by the notice.
     Engine::GameObject* details = Engine::GameObject::CreateUI("Details", root);

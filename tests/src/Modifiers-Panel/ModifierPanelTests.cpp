@@ -101,9 +101,9 @@ TEST_F(ModifierPanelTest, SwitchingOnTurnsOffExactlyTheConflictsThatWereOn) {
         PanelBench::Seconds(0.1f); // the icons follow the state
         bench.Icon(c.clicked)->Click();
         EXPECT_EQ(OnSet(), c.after);
-        for (const auto& spec : Modifiers::Panel::ModifierIconLayout())
-            EXPECT_EQ(bench.Icon(spec.Mod)->Value(), c.after.count(spec.Mod) == 1)
-                << Modifiers::ToString(spec.Mod);
+        for (const auto& entry : Modifiers::Panel::ModifierIconLayout())
+            EXPECT_EQ(bench.Icon(entry.Mod)->Value(), c.after.count(entry.Mod) == 1)
+                << Modifiers::ToString(entry.Mod);
     }
     EXPECT_EQ(bench.refreshes, static_cast<int>(std::size(cases))) << "each toggle refreshes the song list";
 }
@@ -113,14 +113,14 @@ TEST_F(ModifierPanelTest, TheLayoutsConflictsGoBothWaysAndNameOtherToggles) {
     const auto has = [&](Modifier m) {
         return std::any_of(layout.begin(), layout.end(), [m](const auto& s) { return s.Mod == m; });
     };
-    for (const auto& spec : layout)
-        for (Modifier other : spec.Conflicts) {
-            ASSERT_TRUE(has(other)) << Modifiers::ToString(spec.Mod);
+    for (const auto& entry : layout)
+        for (Modifier other : entry.Conflicts) {
+            ASSERT_TRUE(has(other)) << Modifiers::ToString(entry.Mod);
             const auto& back = std::find_if(layout.begin(), layout.end(), [other](const auto& s) {
                                    return s.Mod == other;
                                })->Conflicts;
-            EXPECT_NE(std::find(back.begin(), back.end(), spec.Mod), back.end())
-                << Modifiers::ToString(spec.Mod) << " / " << Modifiers::ToString(other);
+            EXPECT_NE(std::find(back.begin(), back.end(), entry.Mod), back.end())
+                << Modifiers::ToString(entry.Mod) << " / " << Modifiers::ToString(other);
         }
     for (const auto& [modifier, key] : Modifiers::Panel::ModLangKeyMap())
         EXPECT_TRUE(has(modifier)) << key << " has a card but no toggle";
@@ -342,14 +342,14 @@ TEST_F(ModifierPanelTest, SweetDreamFadesOutEveryToggleOutsideItsGroupAndStartsT
     EXPECT_EQ(bench.Loaded("garden_transition"), 1);
     EXPECT_TRUE(view->BlowingLeaves->ActiveSelf());
     PanelBench::Seconds(0.4f);
-    for (const auto& spec : Modifiers::Panel::ModifierIconLayout())
-        EXPECT_EQ(alpha(spec.Mod), spec.SweetDreamGroup ? 1.0f : 0.0f) << Modifiers::ToString(spec.Mod);
+    for (const auto& entry : Modifiers::Panel::ModifierIconLayout())
+        EXPECT_EQ(alpha(entry.Mod), entry.SweetDreamGroup ? 1.0f : 0.0f) << Modifiers::ToString(entry.Mod);
     EXPECT_EQ(view->UIStateAnimator().CurrentState(), 1);
     bench.Icon(M::SweetDream)->Click();
     EXPECT_FALSE(view->BlowingLeaves->ActiveSelf());
     PanelBench::Seconds(0.4f);
-    for (const auto& spec : Modifiers::Panel::ModifierIconLayout())
-        EXPECT_EQ(alpha(spec.Mod), 1.0f) << Modifiers::ToString(spec.Mod);
+    for (const auto& entry : Modifiers::Panel::ModifierIconLayout())
+        EXPECT_EQ(alpha(entry.Mod), 1.0f) << Modifiers::ToString(entry.Mod);
     EXPECT_EQ(bench.Loaded("garden_transition"), 1) << "only switching on plays it";
 }
 
