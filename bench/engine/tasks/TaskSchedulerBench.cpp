@@ -1,4 +1,5 @@
 // Benchmark of the task scheduler: one frame that resumes a thousand pending NextFrame continuations.
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Clock.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
@@ -7,35 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-// Heap allocations made by the whole program, to show that a frame in the
-// scheduler's steady state makes none.
-std::atomic<std::int64_t> g_allocations{0};
-} // namespace
-
-// The replaced operators pair malloc with free; g++ cannot see that the
-// default new is replaced too.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -73,10 +47,10 @@ void BM_FrameOfPendingNextFrameContinuations(benchmark::State& state) {
         waiting.push_back(EveryFrame(&running, &resumes));
     PlayFrame(); // queues reach their steady capacity
 
-    const std::int64_t allocationsBefore = g_allocations.load();
+    const std::int64_t allocationsBefore = BenchSupport::Allocations();
     for (auto _ : state)
         PlayFrame();
-    const std::int64_t allocations = g_allocations.load() - allocationsBefore;
+    const std::int64_t allocations = BenchSupport::Allocations() - allocationsBefore;
 
     running = false;
     PlayFrame();

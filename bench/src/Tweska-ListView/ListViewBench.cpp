@@ -1,5 +1,6 @@
 // Benchmark of the list view: one frame of a 10,000-item list scrolled one screen, rows recycled; counts heap
 // allocations.
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -9,32 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-// The replaced global operators below pair malloc with free; g++ 12 cannot see
-// that through inlining and warns about a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include <cstdint>
 
 namespace {
 
@@ -73,11 +49,11 @@ void ScrollOneScreenPerFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 30; ++i)
         frame();
-    const long long before = allocations.load();
+    const std::int64_t before = BenchSupport::Allocations();
     for (auto _ : state)
         frame();
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["rows"] = static_cast<double>(list->GetDisplayingItems().size());
     Engine::Templates::Clear();
     Engine::Application::Shutdown();
