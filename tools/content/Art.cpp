@@ -1,4 +1,4 @@
-// The pack's pictures: note sprites, lines, grade and modifier icons, song art, title layers, rain, cursor.
+// The pack's pictures: note sprites, lines, grade and modifier icons, song art, title layers, cursor.
 #include "tools/content/Art.h"
 
 #include "tools/content/Music.h"
@@ -482,19 +482,6 @@ Engine::PixelImage TitleLayer(int time, int layer, int w, int h) {
     return c.Image();
 }
 
-Engine::PixelImage RainDrop() {
-    Canvas c(16, 96);
-    cairo_t* cr = *c;
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 96);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.8, 0.9, 1, 0);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.9, 0.95, 1, 0.8);
-    cairo_set_source(cr, g);
-    RoundRect(cr, 6, 0, 4, 96, 2);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    return c.Image();
-}
-
 Engine::PixelImage Cursor() {
     Canvas c(48, 48);
     cairo_t* cr = *c;
@@ -654,7 +641,6 @@ std::vector<Picture> PackPictures() {
         for (int l = 0; l < 5; ++l)
             vex(std::string("Title/") + times[t] + "/" + layers[l], 960, 540,
                 [t, l] { return TitleLayer(t, l, 960, 540); });
-    png("Sprites/Rain", 16, 96, RainDrop);
     png("Sprites/Cursor", 48, 48, Cursor);
     return p;
 }
