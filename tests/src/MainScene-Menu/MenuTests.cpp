@@ -14,6 +14,7 @@
 #include "src/UI/MessageBox.h"
 #include "src/UI/Popup/PopupSequence.h"
 #include "tests/src/Quenta/QuentaFixture.h"
+#include "tests/support/SignedInClient.h"
 #include "tests/support/TestSupport.h"
 
 #include "engine/core/GameObject.h"
@@ -182,22 +183,8 @@ TEST_F(Menu, GardenWithoutSignInShowsOnlyTheSignInTip) {
     EXPECT_TRUE(ScenesControl::Cutscene::finished);
 }
 
-// The account of a build that reaches a service, signed in.
-class SignedInClient final : public Integration::CirrovaClient {
-public:
-    bool IsLogin() const override { return true; }
-    Engine::Task<> RefreshSession(Engine::CancellationToken) override { co_return; }
-    void Logout() override {}
-    void StartSessionDaemon() override {}
-    Engine::Task<Integration::GardenItemList> GetGardenItemList() override { co_return {}; }
-    Engine::Task<Integration::GardenItemList> GetGardenPlantList() override { co_return {}; }
-    Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken) override {
-        co_return {};
-    }
-};
-
 TEST_F(Menu, GardenSignedInSwitchesBehindTheBlackLoading) {
-    Integration::Cirrova::SetClient(std::make_unique<SignedInClient>(), true);
+    Integration::Cirrova::SetClient(std::make_unique<TestSupport::SignedInClient>(), true);
     Integration::Cirrova::Init().GetResult();
     auto* menu = BuildMenu();
     Frames(5);

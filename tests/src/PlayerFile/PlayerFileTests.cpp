@@ -7,6 +7,7 @@
 #include "src/Storage/VexStore.h"
 
 #include "tests/src/Ranking/TestCatalogue.h"
+#include "tests/support/SignedInClient.h"
 #include "tests/support/TestSupport.h"
 
 #include "engine/platform/PlayerPrefs.h"
@@ -225,21 +226,8 @@ TEST(SaveFileTime, LocalTimeWithOffsetAndTrimmedFraction) {
 }
 
 // A signed-in client whose account answer is completed by the test, from any thread.
-class AccountClient final : public Integration::CirrovaClient {
+class AccountClient final : public TestSupport::SignedInClient {
 public:
-    bool IsLogin() const override { return true; }
-    Engine::Task<> RefreshSession(Engine::CancellationToken) override { return Engine::Task<>::CompletedTask(); }
-    void Logout() override {}
-    void StartSessionDaemon() override {}
-    Engine::Task<Integration::GardenItemList> GetGardenItemList() override {
-        return Engine::Task<Integration::GardenItemList>::FromResult({});
-    }
-    Engine::Task<Integration::GardenItemList> GetGardenPlantList() override {
-        return Engine::Task<Integration::GardenItemList>::FromResult({});
-    }
-    Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken) override {
-        return Engine::Task<std::vector<std::uint32_t>>::FromResult({});
-    }
     Engine::Task<Integration::UserResponse> GetCurrentUser(Engine::CancellationToken) override { return answer->Task(); }
     std::shared_ptr<Engine::TaskCompletionSource<Integration::UserResponse>> answer =
         std::make_shared<Engine::TaskCompletionSource<Integration::UserResponse>>();

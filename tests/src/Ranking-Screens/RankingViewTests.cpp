@@ -3,6 +3,7 @@
 // online page, the shared-score tab, the detail panel's modifier icons and replay button, tabs,
 // the share link and the replay start.
 #include "RankingViewSupport.h"
+#include "tests/support/SignedInClient.h"
 
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Storage/StorageItems.h"
@@ -24,21 +25,8 @@ using namespace Ranking;
 using namespace RankingViewTests;
 
 // A signed-in client whose leaderboard answer the test completes, from any thread.
-class BoardClient final : public Integration::CirrovaClient {
+class BoardClient final : public TestSupport::SignedInClient {
 public:
-    bool IsLogin() const override { return true; }
-    Engine::Task<> RefreshSession(Engine::CancellationToken) override { return Engine::Task<>::CompletedTask(); }
-    void Logout() override {}
-    void StartSessionDaemon() override {}
-    Engine::Task<Integration::GardenItemList> GetGardenItemList() override {
-        return Engine::Task<Integration::GardenItemList>::FromResult({});
-    }
-    Engine::Task<Integration::GardenItemList> GetGardenPlantList() override {
-        return Engine::Task<Integration::GardenItemList>::FromResult({});
-    }
-    Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken) override {
-        return Engine::Task<std::vector<std::uint32_t>>::FromResult({});
-    }
     Engine::Task<Integration::LeaderBoardInfoResp> GetChartLeaderboard(Engine::CancellationToken, std::string, bool,
                                                                        std::string mode, std::int32_t,
                                                                        std::int32_t) override {

@@ -4,6 +4,7 @@
 #include "src/Ranking/Screens/RealityView.h"
 
 #include "RankingViewSupport.h"
+#include "tests/support/SignedInClient.h"
 
 #include "src/PlayerFile/PlayerFile.h"
 
@@ -18,21 +19,8 @@ namespace {
 using namespace Ranking;
 
 // A signed-in client whose Reality answer the test completes.
-class RealityClient final : public Integration::CirrovaClient {
+class RealityClient final : public TestSupport::SignedInClient {
 public:
-    bool IsLogin() const override { return true; }
-    Engine::Task<> RefreshSession(Engine::CancellationToken) override { return Engine::Task<>::CompletedTask(); }
-    void Logout() override {}
-    void StartSessionDaemon() override {}
-    Engine::Task<Integration::GardenItemList> GetGardenItemList() override {
-        return Engine::Task<Integration::GardenItemList>::FromResult({});
-    }
-    Engine::Task<Integration::GardenItemList> GetGardenPlantList() override {
-        return Engine::Task<Integration::GardenItemList>::FromResult({});
-    }
-    Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken) override {
-        return Engine::Task<std::vector<std::uint32_t>>::FromResult({});
-    }
     Engine::Task<double> GetPlayerReality(Engine::CancellationToken) override {
         ++asked;
         answer = std::make_shared<Engine::TaskCompletionSource<double>>();
