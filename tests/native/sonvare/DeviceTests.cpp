@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -26,27 +27,10 @@ nlohmann::json DeviceTypes(SonvareHandle manager) {
     return nlohmann::json::parse(TakeText(text));
 }
 
-int32_t XRunCount(SonvareHandle manager) {
-    int32_t count = -1;
-    EXPECT_EQ(SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceGetXRunCount(manager, &count), SONVARE_OK);
-    return count;
-}
-
 std::string LastDeviceError(SonvareHandle manager) {
     SonvareHandle text = nullptr;
     EXPECT_EQ(SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceGetLastError(manager, &text), SONVARE_OK);
     return TakeText(text);
-}
-
-// Waits up to two seconds for a condition checked every millisecond.
-template <typename Condition> bool Eventually(Condition condition) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 TEST(DeviceManagerTest, TheNullTypeIsListedWithItsTwoDevices) {
@@ -254,11 +238,16 @@ TEST_F(SdlDeviceTest, TheSdlDriverIsListedOpensAtTheAskedBufferAndRuns) {
     ASSERT_EQ(SonvareAudioJuceDeviceManagerAddAudioCallback(manager, player), SONVARE_OK);
     const auto wav = Wav16(*Tone(info["current_sample_rate"].get<double>(), 2, 48000, 440));
     ASSERT_EQ(SonvareAudioJuceAudioSourcePlayerLoadFromMemory(player, wav.data(), wav.size()), SONVARE_OK);
-    ASSERT_EQ(SonvareAudioJuceAudioSourcePlayerResume(player, 1), SONVARE_OK);
+    // The count before the song starts: the cycles that play it come after, however late this
+    // thread runs again once the audio thread has taken the resume.
     const int32_t cycles = XRunCount(manager);
+    ASSERT_EQ(SonvareAudioJuceAudioSourcePlayerResume(player, 1), SONVARE_OK);
     EXPECT_TRUE(Eventually([&] { return PlaybackTime(player) > 0.02; }))
         << "the song clock runs on SDL's cycles";
-    EXPECT_GT(XRunCount(manager), cycles);
+    // 0.02 s of song is only heard once that many frames were rendered after the start: 960 at
+    // 48 kHz, four cycles of 256.
+    const int songCycles = static_cast<int>(std::ceil(0.02 * info["current_sample_rate"].get<double>() / 256));
+    EXPECT_GE(XRunCount(manager), cycles + songCycles);
 
     // Another buffer size reopens the device with it.
     ASSERT_EQ(SonvareAudioJuceDeviceManagerSetCurrentBufferSize(manager, 512), SONVARE_OK);

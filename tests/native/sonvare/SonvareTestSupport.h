@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace SonvareTest {
@@ -188,6 +190,25 @@ inline std::vector<float> Channel(SonvareHandle buffer, int channel) {
     float* data = nullptr;
     EXPECT_EQ(SonvareAudioJuceAudioBufferGetReaderPointer(buffer, channel, &data), SONVARE_OK);
     return std::vector<float>(data, data + samples);
+}
+
+// The device's cycle count (its render passes so far).
+inline int32_t XRunCount(SonvareHandle manager) {
+    int32_t count = -1;
+    EXPECT_EQ(SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceGetXRunCount(manager, &count), SONVARE_OK);
+    return count;
+}
+
+// Waits for a condition checked every millisecond, up to ten seconds (generous: on a busy machine
+// the audio threads wait their turn); false when it never held.
+template <typename Condition> bool Eventually(Condition condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 inline double PlaybackTime(SonvareHandle player) {
