@@ -78,6 +78,11 @@ void NullOutputDevice::Run() {
     auto at = [&](auto origin, int64_t cycle) {
         return origin + std::chrono::nanoseconds(std::llround(periodNanos * static_cast<double>(cycle)));
     };
+    // After a stall longer than the speaker clock would take for jitter the pace restarts from now
+    // instead of racing to catch up (the lost blocks are simply not rendered), and the clock locks
+    // again on the new pace.
+    const auto restartAfter =
+        std::chrono::nanoseconds(static_cast<int64_t>(DeviceClock::RelockNanos(periodNanos)));
     auto start = Clock::now();
     int64_t cycle = 0;
     std::unique_lock lock(mutex_);
@@ -86,12 +91,13 @@ void NullOutputDevice::Run() {
         if (wake_.wait_until(lock, deadline, [this] { return stop_; }))
             break;
         lock.unlock();
-        mixer_.Render(block_.data(), bufferFrames_, DeviceClock::NowNanos());
+        // A block's time is its deadline, not the moment this thread got to it: the device's sample
+        // clock is the pace itself, so a busy machine that wakes the thread late does not move it.
+        mixer_.Render(block_.data(), bufferFrames_,
+                      std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count());
         lock.lock();
         ++cycle;
-        // After a stall of more than four blocks the pace restarts from now instead of racing to
-        // catch up (the lost blocks are simply not rendered).
-        if (Clock::now() - at(start, cycle) > period * 4) {
+        if (Clock::now() - at(start, cycle) > restartAfter) {
             start = Clock::now();
             cycle = 0;
         }

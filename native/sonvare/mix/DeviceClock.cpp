@@ -45,7 +45,7 @@ void DeviceClock::Update(int64_t frame, int frames, int64_t nowNanos) {
     const double now = static_cast<double>(nowNanos);
     const double nominal = 1e9 * frames / rate_;
     // (Re)lock on the first cycle, on a new block size, or after a stall far off the prediction.
-    if (!locked_ || frames != lastFrames_ || std::fabs(now - t1_) > std::max(8 * nominal, 50e6)) {
+    if (!locked_ || frames != lastFrames_ || std::fabs(now - t1_) > RelockNanos(nominal)) {
         const double omega = 2 * std::numbers::pi * BandwidthHz * nominal * 1e-9;
         b_ = std::numbers::sqrt2 * omega;
         c_ = omega * omega;

@@ -3,6 +3,7 @@
 
 #include "native/sonvare/core/SeqLock.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Sonvare::Native {
@@ -41,6 +42,9 @@ public:
 
     // The steady clock in nanoseconds.
     static int64_t NowNanos();
+    // How far off its prediction a cycle of blockNanos may come before the loop locks again from
+    // that cycle (a stall or a restarted pace, not jitter).
+    static double RelockNanos(double blockNanos) { return std::max(8 * blockNanos, 50e6); }
 
 private:
     struct State {
