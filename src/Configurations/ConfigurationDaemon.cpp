@@ -91,21 +91,25 @@ std::string ConfigurationDaemon::Render(const ConfigurationModel& model) {
         Translation::Lang::Get("Configuration.Notice.Value"));
 }
 
-void ConfigurationDaemon::Write(const ConfigurationModel& snapshot) {
-    std::lock_guard lock(writeMutex_);
+void ConfigurationDaemon::WriteLocked(const ConfigurationModel& snapshot) {
     Engine::WriteFileAtomically(configPath_, Render(snapshot));
+}
+
+std::optional<ConfigurationModel> ConfigurationDaemon::TakePending() {
+    std::optional<ConfigurationModel> snapshot;
+    std::lock_guard lock(pendingMutex_);
+    snapshot.swap(pending_);
+    return snapshot;
 }
 
 void ConfigurationDaemon::SaveConfiguration(bool force) {
     if (!succeed_ && !force) {
         return;
     }
-    ConfigurationModel snapshot = config_;
-    {
-        std::lock_guard lock(pendingMutex_);
-        pending_.reset();
-    }
-    Write(snapshot);
+    const ConfigurationModel snapshot = config_;
+    std::lock_guard write(writeMutex_);
+    TakePending();
+    WriteLocked(snapshot);
 }
 
 void ConfigurationDaemon::ScheduleSave() {
@@ -121,13 +125,9 @@ void ConfigurationDaemon::ScheduleSave() {
 }
 
 void ConfigurationDaemon::Flush() {
-    std::optional<ConfigurationModel> snapshot;
-    {
-        std::lock_guard lock(pendingMutex_);
-        snapshot.swap(pending_);
-    }
-    if (snapshot) {
-        Write(*snapshot);
+    std::lock_guard write(writeMutex_);
+    if (auto snapshot = TakePending()) {
+        WriteLocked(*snapshot);
     }
 }
 
@@ -146,13 +146,18 @@ void ConfigurationDaemon::WriterLoop() {
             pendingChanged_.wait_until(lock, due_);
             continue;
         }
-        ConfigurationModel snapshot = std::move(*pending_);
-        pending_.reset();
+        // The snapshot is taken with the write lock held, so that no other write can come between
+        // taking it and writing it; Flush or SaveConfiguration may have taken it first.
         lock.unlock();
-        try {
-            Write(snapshot);
-        } catch (const std::exception& e) {
-            Engine::Log::Error("failed to save {}: {}", configPath_, e.what());
+        {
+            std::lock_guard write(writeMutex_);
+            if (auto snapshot = TakePending()) {
+                try {
+                    WriteLocked(*snapshot);
+                } catch (const std::exception& e) {
+                    Engine::Log::Error("failed to save {}: {}", configPath_, e.what());
+                }
+            }
         }
         lock.lock();
     }

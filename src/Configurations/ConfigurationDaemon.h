@@ -55,7 +55,8 @@ public:
     // model as it was at the last call. Nothing when the load failed. Any thread. A failed
     // delayed write is logged as an error.
     void ScheduleSave();
-    // Writes a pending delayed save now (also done by the destructor); nothing when none.
+    // Writes a pending delayed save now (also done by the destructor); nothing when none. Returns
+    // once the file holds the last save asked for: a delayed write already under way is waited for.
     void Flush();
 
     // The text SaveConfiguration writes for model.
@@ -63,7 +64,10 @@ public:
 
 private:
     void WriterLoop();
-    void Write(const ConfigurationModel& snapshot);
+    // With writeMutex_ held.
+    void WriteLocked(const ConfigurationModel& snapshot);
+    // Takes the pending save, with pendingMutex_ free and writeMutex_ held.
+    std::optional<ConfigurationModel> TakePending();
 
     std::string configPath_;
     std::chrono::milliseconds saveDelay_;
@@ -78,7 +82,8 @@ private:
     std::chrono::steady_clock::time_point due_;
     bool stopping_ = false;
     std::thread writer_;
-    // Serialises every write of the file.
+    // Serialises every write of the file, from taking its snapshot to the file's replacement, so
+    // that an older snapshot is never written after a newer one. Taken before pendingMutex_.
     std::mutex writeMutex_;
 };
 

@@ -131,6 +131,40 @@ TEST_F(ConfigurationStore, DelayedSaveComesAboutTheDelayAfterTheLastCall) {
     EXPECT_LT(after, 1500ms) << "generous: the machine may be busy";
 }
 
+// The delayed write has taken its snapshot and is under way (held at its temporary file) when
+// Flush is called: Flush returns only once that write is in the file, and a save asked for after it
+// is the one the file keeps.
+TEST_F(ConfigurationStore, FlushAndSaveWaitForADelayedWriteUnderWay) {
+    std::atomic<bool> underWay{false};
+    Engine::SetAtomicWriteHookForTesting([&](const fs::path& target, Engine::AtomicWriteStage stage) {
+        if (target == path && stage == Engine::AtomicWriteStage::TemporaryFileWritten && !underWay.exchange(true))
+            std::this_thread::sleep_for(300ms);
+    });
+    ConfigurationDaemon daemon(path.string(), 0ms);
+    daemon.Config().VideoSetting.FrameRate = 7;
+    daemon.ScheduleSave();
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!underWay && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(underWay) << "the delayed write began";
+    daemon.Flush();
+    ASSERT_TRUE(fs::exists(path)) << "Flush returned before the write under way was in the file";
+    EXPECT_EQ(ConfigurationToml::Read(TestSupport::ReadFile(path)).VideoSetting.FrameRate, 7);
+
+    underWay = false;
+    daemon.Config().VideoSetting.FrameRate = 8;
+    daemon.ScheduleSave();
+    while (!underWay && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(underWay);
+    daemon.Config().VideoSetting.FrameRate = 9;
+    daemon.SaveConfiguration(false);
+    daemon.Flush();
+    Engine::SetAtomicWriteHookForTesting({});
+    EXPECT_EQ(ConfigurationToml::Read(TestSupport::ReadFile(path)).VideoSetting.FrameRate, 9)
+        << "the newer save is the last write";
+}
+
 TEST_F(ConfigurationStore, PendingSaveIsWrittenWhenTheStoreCloses) {
     {
         ConfigurationDaemon daemon(path.string());
