@@ -26,6 +26,10 @@ protected:
             GTEST_SKIP() << "no display or no WebKitGTK here; run under xvfb-run";
         UI::UniversalWebviewUI::SetWebviewEnabledSource([] { return true; });
     }
+    // How long a page may take at most: WebKit starts a web process and a network process of its
+    // own, which a machine busy with the whole suite (or the sanitizer build, every allocation
+    // unwound in full) can keep waiting for many seconds. A run that works returns at once.
+    static constexpr double PageDeadlineSeconds = 120;
     // Frames with real time between them until done, at most seconds.
     static bool RunUntil(const std::function<bool()>& done, double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -52,7 +56,7 @@ TEST_F(EmbeddedWebview, APackagedPagesScriptMessageArrivesAsACallbackAndADeepLin
         [&] {
             return !links.empty() && log.find("EmbeddedWebview:CallOnLoaded[file://") != std::string::npos;
         },
-        30))
+        PageDeadlineSeconds))
         << log;
     EXPECT_EQ(
         links,
@@ -73,7 +77,8 @@ TEST_F(EmbeddedWebview, APackagedPagesScriptMessageArrivesAsACallbackAndADeepLin
 TEST_F(EmbeddedWebview, AWebUrlIsLoadedWithItsSpacesEscaped) {
     auto* dialog = Dialog("http://127.0.0.1:9/sign in here");
     dialog->GetGameObject()->SetActive(true);
-    ASSERT_TRUE(RunUntil([&] { return log.find("EmbeddedWebview:CallOnStarted[") != std::string::npos; }, 30))
+    ASSERT_TRUE(RunUntil([&] { return log.find("EmbeddedWebview:CallOnStarted[") != std::string::npos; },
+                         PageDeadlineSeconds))
         << log;
     EXPECT_NE(log.find("EmbeddedWebview:CallOnStarted[http://127.0.0.1:9/sign%20in%20here]"),
               std::string::npos)
