@@ -110,7 +110,30 @@ bool IsKeyCharacter(char c) {
            c == '_' || c == '-';
 }
 
+// The emitter of the innermost parse running on this thread.
+thread_local const ChartEmitter* innermost = nullptr;
+
 } // namespace
+
+ChartEmitter::ChartEmitter(const CallbackSet& callbacks, void* context)
+    : callbacks_(callbacks), context_(context), outer_(innermost) {
+    innermost = this;
+}
+
+ChartEmitter::~ChartEmitter() {
+    innermost = outer_;
+}
+
+const ChartTime* ChartEmitter::TimeOfOwnWrapper(const void* handle) noexcept {
+    const ChartEmitter* const emitter = innermost;
+    if (emitter == nullptr) {
+        return nullptr;
+    }
+    if (handle == static_cast<const Object*>(&emitter->first_)) {
+        return &emitter->first_.time;
+    }
+    return handle == static_cast<const Object*>(&emitter->second_) ? &emitter->second_.time : nullptr;
+}
 
 void ChartEmitter::CallbackFailed(int64_t status, const char* what) {
     Fail(status, std::string("the callback for ") + what + " failed with status " + std::to_string(status));

@@ -66,9 +66,16 @@ const PropertyInfo* FindProperty(std::string_view key);
 // version, properties, tempo segments, the line count, storyboard objects, notes, animations.
 class ChartEmitter {
 public:
-    ChartEmitter(const CallbackSet& callbacks, void* context) : callbacks_(callbacks), context_(context) {}
+    // The emitter is the innermost parse of its thread until it goes.
+    ChartEmitter(const CallbackSet& callbacks, void* context);
+    ~ChartEmitter();
     ChartEmitter(const ChartEmitter&) = delete;
     ChartEmitter& operator=(const ChartEmitter&) = delete;
+
+    // The time behind handle when it is one of the two wrappers the innermost parse of this thread
+    // hands to its callbacks, else null. Those wrappers are live while their parse runs, so this
+    // needs neither the handle registry nor its lock; other handles are left to the registry.
+    static const ChartTime* TimeOfOwnWrapper(const void* handle) noexcept;
 
     // The chart format version, 1 to the latest; handed on as the number property
     // "FormatVersionCode".
@@ -129,6 +136,8 @@ private:
     TimestampWrapper second_;
     std::string expanded_;
     std::unordered_map<std::string, std::optional<std::string>> environment_;
+    // The innermost parse of this thread before this one.
+    const ChartEmitter* outer_;
 };
 
 } // namespace Corvik::Native::Beatmap

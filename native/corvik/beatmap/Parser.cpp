@@ -103,8 +103,12 @@ int64_t NotAWrapper() noexcept {
     return Refuse(CORVIK_E_INVALID_ARGUMENT, "not a timestamp wrapper");
 }
 
-// The time behind a wrapper handle, or null for a null handle or one of another kind.
+// The time behind a wrapper handle, or null for a null handle or one of another kind. The
+// wrappers of the running parse, nearly every handle asked about, are known without the registry.
 const ChartTime* TimeIn(CorvikHandle wrapper) noexcept {
+    if (const ChartTime* own = ChartEmitter::TimeOfOwnWrapper(wrapper)) {
+        return own;
+    }
     return Object::KindOf(wrapper) == kTimestampKind
                ? &static_cast<TimestampWrapper*>(static_cast<Object*>(wrapper))->time
                : nullptr;
