@@ -23,14 +23,21 @@ bool IsZstdFrame(std::string_view bytes) {
     return bytes.size() >= sizeof kZstdMagic && std::memcmp(bytes.data(), kZstdMagic, sizeof kZstdMagic) == 0;
 }
 
-// Chart bytes of a parse's own: the readers may change them.
+// Chart bytes of a parse's own: the readers may change them. The text reader's padding follows
+// them, zeroed.
 struct OwnChart {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
 
+    // Room for size bytes, to be written, and the padding.
+    static OwnChart Sized(size_t size) {
+        OwnChart chart{std::make_unique_for_overwrite<char[]>(size + kChartTextPadding), size};
+        std::memset(chart.bytes.get() + size, 0, kChartTextPadding);
+        return chart;
+    }
     // A copy of text.
     static OwnChart Of(std::string_view text) {
-        OwnChart chart{std::make_unique_for_overwrite<char[]>(text.size()), text.size()};
+        OwnChart chart = Sized(text.size());
         std::memcpy(chart.bytes.get(), text.data(), text.size());
         return chart;
     }
@@ -79,8 +86,7 @@ OwnChart Inflate(const std::string& input) {
                                           std::to_string(CORVIK_BEATMAP_MAX_DATA_SIZE));
     }
     // Sized once from the frames; the decompression writes every byte that is read.
-    OwnChart output{std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size)),
-                    static_cast<size_t>(size)};
+    OwnChart output = OwnChart::Sized(static_cast<size_t>(size));
     const int64_t written =
         CorvikCompressingDecompress(CORVIK_COMPRESSING_ZSTD, bytes, input.size(),
                                     reinterpret_cast<uint8_t*>(output.bytes.get()), output.size);

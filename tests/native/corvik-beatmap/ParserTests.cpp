@@ -230,6 +230,12 @@ TEST_F(BeatmapParser, ReadsEveryShapeOfARecordAlikeWhereverItsLineEnds) {
         {"ani,0,0\t0\t1,1\t0\t1,0,\"a,b\",null,0,1,0,0,F,\"\x7f ~\"",
          "ani 0 [0 0 1] [1 0 1] 0 'a,b' '' 0 1 0 0 0 '\x7f ~'"},
         {"ani,0,0,1.5,22,\"#fff\",\"0\",0,2,0,0,T,\"\"", "ani 0 0 1.5 22 '#fff' '0' 0 2 0 0 1 ''"},
+        {"ani,0,0\t0\t1,1\t0\t1,0,\"0123456789abcdef\",\"0123456789abcdefghijklmnopqrstuvwxyz-+.\",0,0,0,0,T,"
+         "\"sin(t * 3.14159) * 0.5 + 0.25\"",
+         "ani 0 [0 0 1] [1 0 1] 0 '0123456789abcdef' '0123456789abcdefghijklmnopqrstuvwxyz-+.' 0 0 0 0 1 "
+         "'sin(t * 3.14159) * 0.5 + 0.25'"},
+        {"ani,0,0\t0\t1,1\t0\t1,0,\"0123456789abcdefghijé\",\"0123456789abcdef\\\\\",0,0,0,0,F,\"\"",
+         "ani 0 [0 0 1] [1 0 1] 0 '0123456789abcdefghijé' '0123456789abcdef\\' 0 0 0 0 0 ''"},
     };
     for (const auto& c : cases) {
         const std::string tag = c.record.substr(0, 3);
