@@ -25,8 +25,9 @@ inline std::string GeneratedTextChart(int notes = 10000, int animations = 20000,
                          : static_cast<int>(random() % 25) == 0 ? 2
                                                                 : 0;
         const int length = type == 0 && random() % 6 == 0 ? 2 : 0;
-        text += fmt::format("not,{},0,{}\t{}\t8,{}\t{}\t8,{},{},F\n", static_cast<int>(random() % lines), whole,
-                            numerator, whole + length, numerator, type, random() % 50 == 0 ? 'T' : 'F');
+        text +=
+            fmt::format("not,{},0,{}\t{}\t8,{}\t{}\t8,{},{},F\n", static_cast<int>(random() % lines), whole,
+                        numerator, whole + length, numerator, type, random() % 50 == 0 ? 'T' : 'F');
     }
     for (int i = 0; i < animations; ++i) {
         const int whole = i / 16;

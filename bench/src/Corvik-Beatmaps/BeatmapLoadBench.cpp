@@ -85,9 +85,8 @@ private:
 
 // Loads the chart into a model, as the play loader does, and checks it kept every record.
 void LoadOnce(benchmark::State& state, std::span<const std::uint8_t> bytes, bool compressed) {
-    auto context = CorvikBeatmap::LoadBeatmap(bytes, kEnvironment, [compressed](BeatmapContext& c) {
-        c.SetCompressedInput(compressed);
-    });
+    auto context = CorvikBeatmap::LoadBeatmap(
+        bytes, kEnvironment, [compressed](BeatmapContext& c) { c.SetCompressedInput(compressed); });
     BeatmapModel map = context->TakeMap();
     context->Dispose();
     benchmark::DoNotOptimize(map.AnimationList.data());
@@ -106,7 +105,8 @@ void InflateOnce(benchmark::State& state, const std::vector<std::uint8_t>& frame
 }
 
 // simdjson's parse of the JSON chart into its document, every value checked: the bare parse.
-void SimdjsonOnce(benchmark::State& state, simdjson::dom::parser& parser, const simdjson::padded_string& json) {
+void SimdjsonOnce(benchmark::State& state, simdjson::dom::parser& parser,
+                  const simdjson::padded_string& json) {
     simdjson::dom::element root;
     if (parser.parse(json).get(root) != simdjson::SUCCESS) {
         state.SkipWithError("simdjson refused the chart");
@@ -213,9 +213,13 @@ void Inflate(benchmark::State& state, const std::string& plain) {
         InflateOnce(state, frame, out);
     }
 }
-void BM_InflateTextChart(benchmark::State& state) { Inflate(state, GenerateTextChart()); }
+void BM_InflateTextChart(benchmark::State& state) {
+    Inflate(state, GenerateTextChart());
+}
 BENCHMARK(BM_InflateTextChart)->Unit(benchmark::kMillisecond);
-void BM_InflateJsonChart(benchmark::State& state) { Inflate(state, ToJsonForm(GenerateTextChart())); }
+void BM_InflateJsonChart(benchmark::State& state) {
+    Inflate(state, ToJsonForm(GenerateTextChart()));
+}
 BENCHMARK(BM_InflateJsonChart)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,6 +9,11 @@
 
 namespace Corvik::Native::Beatmap {
 
+// The bytes after a chart that its readers may read (and never use): the text reader reads the
+// fields of common records a word at a time, simdjson reads its input in blocks. Every chart
+// handed to a reader is followed by them.
+inline constexpr size_t kChartPadding = 64;
+
 // Reads a chart in the JSON form and hands its records to emitter in the callback order.
 // Fails with CORVIK_E_INVALID_ARGUMENT and a message naming the field path of the fault.
 void ReadChartJson(std::string_view text, ChartEmitter& emitter);
@@ -24,12 +29,8 @@ bool ReadChartJsonQuick(std::string_view text, ChartEmitter& emitter);
 // per line, in that order) and hands them to emitter as they come. Fails with
 // CORVIK_E_INVALID_ARGUMENT and a message naming the line and field of the fault. The chart is
 // the parse's own copy: texts are handed on where they lie, ended by a NUL written over their
-// closing quotation mark. The chart must be followed by kChartTextPadding bytes that may be read.
+// closing quotation mark.
 void ReadChartText(std::span<char> chart, ChartEmitter& emitter);
-
-// The bytes after a chart in the text form that its reader may read (and never uses): it reads
-// the fields of common records a word at a time.
-inline constexpr size_t kChartTextPadding = 64;
 
 // How many note and animation records a chart holds, as a hint for sizing lists; -1 where it is
 // not known.

@@ -386,8 +386,9 @@ private:
     while (true) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         // Signed, the bytes above 0x7F are below the space as the control characters are.
-        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                           _mm_cmplt_epi8(bytes, space));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                         _mm_cmplt_epi8(bytes, space));
         const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
         if (mask != 0) {
             return at + __builtin_ctz(mask);
@@ -407,7 +408,7 @@ private:
 // escapes, and a line feed (or carriage return and line feed) after the last field. Each read
 // answers false as soon as the line leaves that shape; Fields then reads the line again from its
 // start, so every fault and every unusual field is its own. The chart text must hold a line feed
-// at or after the end of the record, and kChartTextPadding readable bytes after its end: the line
+// at or after the end of the record, and kChartPadding readable bytes after its end: the line
 // feed ends every scan, and no read reaches further than the padding past it.
 class PlainFields {
 public:

@@ -23,16 +23,16 @@ bool IsZstdFrame(std::string_view bytes) {
     return bytes.size() >= sizeof kZstdMagic && std::memcmp(bytes.data(), kZstdMagic, sizeof kZstdMagic) == 0;
 }
 
-// Chart bytes of a parse's own: the readers may change them. The text reader's padding follows
-// them, zeroed.
+// Chart bytes of a parser's or a parse's own (the text reader changes them), with the readers'
+// padding after them, zeroed.
 struct OwnChart {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
 
     // Room for size bytes, to be written, and the padding.
     static OwnChart Sized(size_t size) {
-        OwnChart chart{std::make_unique_for_overwrite<char[]>(size + kChartTextPadding), size};
-        std::memset(chart.bytes.get() + size, 0, kChartTextPadding);
+        OwnChart chart{std::make_unique_for_overwrite<char[]>(size + kChartPadding), size};
+        std::memset(chart.bytes.get() + size, 0, kChartPadding);
         return chart;
     }
     // A copy of text.
@@ -58,7 +58,7 @@ public:
         parsing.reset();
     }
 
-    std::string data;
+    OwnChart data = OwnChart::Sized(0);
     bool compressed = false;
     void* context = nullptr;
     // The chart inflated for a count of its records before its parse, which takes it.
@@ -70,7 +70,7 @@ public:
 };
 
 // The chart inside a compressed input: one or more Zstandard frames that state their size.
-OwnChart Inflate(const std::string& input) {
+OwnChart Inflate(std::string_view input) {
     if (!IsZstdFrame(input)) {
         Fail(CORVIK_E_COMPRESSION, "the chart is marked as compressed but is not a Zstandard frame");
     }
@@ -149,13 +149,13 @@ RecordCounts CountsOf(Parser& parser) {
     if (parser.parsing) {
         counts = CountRecords(*parser.parsing);
     } else if (!parser.compressed) {
-        if (!IsZstdFrame(parser.data)) {
-            counts = CountRecords(Content(parser.data));
+        if (!IsZstdFrame(parser.data.View())) {
+            counts = CountRecords(Content(parser.data.View()));
         }
     } else {
         if (!parser.inflated) {
             try {
-                parser.inflated = Inflate(parser.data);
+                parser.inflated = Inflate(parser.data.View());
             } catch (const Error&) {
                 return RecordCounts{};
             }
@@ -182,9 +182,9 @@ void Parse(Parser& parser) {
     const CallbackSet callbacks = CallbacksForParse();
     // The chart text is read in place, so the parse works on its own copy of it.
     OwnChart own;
-    std::string_view chart = parser.data;
+    std::string_view chart = parser.data.View();
     if (parser.compressed) {
-        own = parser.inflated ? std::move(*parser.inflated) : Inflate(parser.data);
+        own = parser.inflated ? std::move(*parser.inflated) : Inflate(parser.data.View());
         parser.inflated.reset();
         chart = own.View();
     } else if (IsZstdFrame(chart)) {
@@ -236,7 +236,8 @@ int64_t CorvikBeatmapBeatmapSetData(CorvikHandle beatmap, const uint8_t* data, u
                                               " bytes is above the limit of " +
                                               std::to_string(CORVIK_BEATMAP_MAX_DATA_SIZE));
         }
-        parser.data.assign(reinterpret_cast<const char*>(data), size == 0 ? 0 : static_cast<size_t>(size));
+        parser.data = OwnChart::Of(
+            std::string_view(reinterpret_cast<const char*>(data), size == 0 ? 0 : static_cast<size_t>(size)));
         parser.Forget();
     });
 }
