@@ -38,7 +38,9 @@ struct OwnChart {
     // A copy of text.
     static OwnChart Of(std::string_view text) {
         OwnChart chart = Sized(text.size());
-        std::memcpy(chart.bytes.get(), text.data(), text.size());
+        if (!text.empty()) {
+            std::memcpy(chart.bytes.get(), text.data(), text.size());
+        }
         return chart;
     }
     std::string_view View() const { return {bytes.get(), size}; }
