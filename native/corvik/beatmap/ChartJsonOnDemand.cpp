@@ -75,19 +75,20 @@ void See(uint32_t& seen, int bit) {
 
 // The field names of one kind of object, each standing for its bit in a seen mask. Charts
 // written by a program give the fields of every record in one order, so the name after the last
-// one found is tried first.
+// one found is tried first. Keys are matched as they are written: a key spelled with escapes
+// matches no name and is left to the tree reader.
 class FieldNames {
 public:
     explicit FieldNames(std::span<const std::string_view> names) : names_(names) {}
 
-    int IndexOf(std::string_view key) {
+    int IndexOf(od::raw_json_string key) {
         const size_t count = names_.size();
         const std::string_view* names = names_.data();
-        if (next_ < count && names[next_] == key) {
+        if (next_ < count && key.unsafe_is_equal(names[next_])) {
             return static_cast<int>(next_++);
         }
         for (size_t i = 0; i < count; ++i) {
-            if (names[i] == key) {
+            if (key.unsafe_is_equal(names[i])) {
                 next_ = i + 1;
                 return static_cast<int>(i);
             }
@@ -123,9 +124,9 @@ constexpr std::string_view kAnimationFields[] = {"BPM",
                                                  "ValueExpression",
                                                  "CustomEaseExpression"};
 
-// Numbers are read by their kind first; the value is parsed by the reader of that kind.
+// An integer in 32 bits; anything else written there (a fraction, an exponent, a value beyond 64
+// bits) declines.
 int64_t Int(od::value value) {
-    Require(Take(value.get_number_type()) == od::number_type::signed_integer);
     const int64_t result = Take(value.get_int64());
     Require(result >= INT32_MIN && result <= INT32_MAX);
     return result;
@@ -195,25 +196,17 @@ void Beat(od::value value, ChartTime& time) {
     time.count = count;
 }
 
-// Runs body(key, value) for each field of an object.
-template <typename Body> void Fields(od::value value, Body&& body) {
-    od::object object = Take(value.get_object());
-    for (auto field : object) {
-        od::field f = Take(std::move(field));
-        const std::string_view key = Take(f.unescaped_key());
-        body(key, f.value());
-    }
-}
-
 // Runs body(index, value) for each field of an object, index standing for its name among names;
 // an unknown name, or one given twice, declines. Answers the mask of the names seen.
 template <typename Body> uint32_t Members(od::value value, FieldNames& names, Body&& body) {
     uint32_t seen = 0;
-    Fields(value, [&](std::string_view key, od::value field) {
-        const int index = names.IndexOf(key);
+    od::object object = Take(value.get_object());
+    for (auto field : object) {
+        od::field f = Take(std::move(field));
+        const int index = names.IndexOf(f.key());
         See(seen, index);
-        body(index, field);
-    });
+        body(index, f.value());
+    }
     return seen;
 }
 
@@ -360,6 +353,8 @@ void ReadRoot(od::document& document, Gathered& chart) {
     uint32_t seen = 0;
     for (auto entry : root) {
         od::field f = Take(std::move(entry));
+        // The key as written, taken before the unescaped key is (which uses it up).
+        const od::raw_json_string written = f.key();
         const std::string_view key = Take(f.unescaped_key());
         od::value field = f.value();
         if (const PropertyInfo* property = FindProperty(key); property != nullptr) {
@@ -377,7 +372,7 @@ void ReadRoot(od::document& document, Gathered& chart) {
             }
             continue;
         }
-        const int index = FieldNames(kRootFields).IndexOf(key);
+        const int index = FieldNames(kRootFields).IndexOf(written);
         See(seen, 12 + index);
         switch (index) {
         case 0: {
@@ -521,8 +516,19 @@ void Emit(Gathered& chart, ChartEmitter& emitter) {
 
 static_assert(kChartPadding >= simdjson::SIMDJSON_PADDING, "simdjson reads the padding after a chart");
 
+// About the bytes of the JSON form a note or an animation segment takes as the game writes it.
+constexpr size_t kBytesPerRecord = 160;
+
 bool ReadChartJsonQuick(std::string_view text, ChartEmitter& emitter) {
     Gathered chart;
+    // Sized at once for about as many records as the game writes into this much text, so that
+    // the lists are not moved as they fill; denser charts grow them. Room not filled is address
+    // space only.
+    const size_t records = text.size() / kBytesPerRecord;
+    chart.notes.reserve(records);
+    chart.animations.reserve(records);
+    chart.animationTexts.reserve(records);
+    chart.texts.reserve(records * 8);
     // Absent texts are the empty text, which the store holds at its start.
     chart.texts.push_back('\0');
     try {

@@ -688,6 +688,18 @@ TEST_F(BeatmapParser, JsonChartsAtTheQuickReadersEdgesReadAsTheyAlwaysHave) {
         }
         EXPECT_EQ(properties, c.properties) << c.chart;
     }
+    // Record fields are matched as written: a key spelled with an escape is still its field.
+    const std::pair<std::string, std::string> records[] = {
+        {R"({"BPMList": [{"Start": 0, "B\u0050M": 120, "BeatsPerBar": 4}]})", "bpm 0 120 4"},
+        {R"({"BPMList": [{"Start": 0, "BPM": 120, "Beats\u0050erBar": 3}]})", "bpm 0 120 3"},
+        {R"({"BPMList": [{"BPM": 90, "\u0053tart": 2, "BeatsPerBar": 4}]})", "bpm 2 90 4"},
+    };
+    for (const auto& [chart, call] : records) {
+        Recorder recorder;
+        const ParseResult result = Parse(recorder, chart);
+        EXPECT_EQ(result.status, 0) << chart << ": " << result.error;
+        EXPECT_THAT(recorder.Only("bpm"), ElementsAre(call)) << chart;
+    }
     const std::pair<std::string, std::string> refused[] = {
         {R"({"Title": "x"} {})", "JSON: parse error at line 1, column 16: syntax error while parsing value - "
                                  "unexpected '{'; expected end of input"},
