@@ -1,16 +1,18 @@
-// Loading a large generated chart (10,000 notes, 20,000 animation segments), compressed, into a model,
-// beside simdjson's parse of the JSON form and the bare inflation of each form.
+// Loading a large generated chart (10,000 notes, 20,000 animation segments) into a model, each
+// form timed in turn with its peer (the bare inflation, simdjson's parse) and shown as a ratio.
 #include "src/Corvik/Beatmaps/BeatmapBinding.h"
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 #include "src/Corvik/Binding/BindingC.h"
+#include "tests/support/GeneratedChartSupport.h"
 
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 #include <simdjson.h>
 #include <zstd.h>
 
-#include <random>
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <vector>
 
 using namespace Corvik::Beatmaps;
 
@@ -18,40 +20,9 @@ namespace {
 
 constexpr int kNotes = 10000;
 constexpr int kAnimations = 20000;
-constexpr int kLines = 24;
 
-// A chart in the text form shaped like a dense real one: a few tempo changes, notes of every
-// kind on many lines, most animation segments on lines, some on notes, a few on storyboards.
 std::string GenerateTextChart() {
-    std::mt19937 random(2024);
-    std::string text = "ver,9\nprp,\"Title\",\"Generated\"\nprp,\"SongOffset\",0.05\n"
-                       "tmg,0,172,4\ntmg,60,86,4\ntmg,90,172,4\ntmg,150,200,4\n";
-    text += fmt::format("lns,{}\n", kLines);
-    text += "sbo,0,\"sky.png\",0\nsbo,1,\"Hello ${user.name}\",2\nsbo,2,\"glass.png\",1\n";
-    for (int i = 0; i < kNotes; ++i) {
-        const int whole = i / 8;
-        const int numerator = static_cast<int>(random() % 8);
-        const int type = static_cast<int>(random() % 10) == 0   ? 1
-                         : static_cast<int>(random() % 25) == 0 ? 2
-                                                                : 0;
-        const int length = type == 0 && random() % 6 == 0 ? 2 : 0;
-        text +=
-            fmt::format("not,{},0,{}\t{}\t8,{}\t{}\t8,{},{},F\n", static_cast<int>(random() % kLines), whole,
-                        numerator, whole + length, numerator, type, random() % 50 == 0 ? 'T' : 'F');
-    }
-    for (int i = 0; i < kAnimations; ++i) {
-        const int whole = i / 16;
-        const int key = static_cast<int>(random() % 14);
-        const int data = i % 10 < 7 ? 0 : i % 10 < 9 ? 1 : 2;
-        const int target = data == 0   ? static_cast<int>(random() % kLines)
-                           : data == 1 ? static_cast<int>(random() % kNotes)
-                                       : static_cast<int>(random() % 3);
-        text += fmt::format("ani,0,{}\t0\t4,{}\t{}\t4,{},\"{:.2f}\",\"{:.2f}\",{},{},{},{},F,\"\"\n", whole,
-                            whole + 1, static_cast<int>(random() % 4), key, (random() % 2000) / 10.0 - 100,
-                            (random() % 2000) / 10.0 - 100, data, target, static_cast<int>(random() % 16),
-                            static_cast<int>(random() % 3));
-    }
-    return text;
+    return TestSupport::GeneratedTextChart(kNotes, kAnimations);
 }
 
 // The same chart in the JSON form.
@@ -75,30 +46,125 @@ std::vector<std::uint8_t> Compress(const std::string& bytes) {
 
 const BeatmapContext::EnvironmentMap kEnvironment = {{"user.name", "Ann"}, {"user.nickname", "Ann"}};
 
-void LoadCompressed(benchmark::State& state, const std::vector<std::uint8_t>& frame, std::size_t plainSize) {
-    const CorvikBeatmap::Configurer compressed = [](BeatmapContext& context) {
-        context.SetCompressedInput(true);
-    };
-    for (auto _ : state) {
-        auto context = CorvikBeatmap::LoadBeatmap(frame, kEnvironment, compressed);
-        BeatmapModel map = context->TakeMap();
-        context->Dispose();
-        benchmark::DoNotOptimize(map.AnimationList.data());
-        if (map.NoteList.size() != kNotes || map.AnimationList.size() != kAnimations) {
-            state.SkipWithError("the chart lost records");
+// The medians of a case's runs and of its peer's, taken in turn within each iteration so that both
+// see the same machine; the case's own runs are the iteration times.
+class AgainstPeer {
+public:
+    template <typename Own, typename Peer> void Run(benchmark::State& state, Own&& own, Peer&& peer) {
+        for (auto _ : state) {
+            peer_.push_back(Seconds(peer));
+            own_.push_back(Seconds(own));
+            state.SetIterationTime(own_.back());
         }
     }
-    state.counters["compressed_bytes"] = static_cast<double>(frame.size());
-    state.counters["chart_bytes"] = static_cast<double>(plainSize);
+
+    // Sets the counter ratio to the case's median over the peer's, and peer_ms to the peer's median.
+    void Report(benchmark::State& state, const char* ratio) {
+        if (own_.empty()) {
+            return;
+        }
+        state.counters[ratio] = Median(own_) / Median(peer_);
+        state.counters["peer_ms"] = Median(peer_) * 1e3;
+    }
+
+private:
+    template <typename F> static double Seconds(F& run) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    static double Median(std::vector<double> values) {
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    }
+
+    std::vector<double> own_;
+    std::vector<double> peer_;
+};
+
+// Loads the chart into a model, as the play loader does, and checks it kept every record.
+void LoadOnce(benchmark::State& state, std::span<const std::uint8_t> bytes, bool compressed) {
+    auto context = CorvikBeatmap::LoadBeatmap(
+        bytes, kEnvironment, [compressed](BeatmapContext& c) { c.SetCompressedInput(compressed); });
+    BeatmapModel map = context->TakeMap();
+    context->Dispose();
+    benchmark::DoNotOptimize(map.AnimationList.data());
+    if (map.NoteList.size() != kNotes || map.AnimationList.size() != kAnimations) {
+        state.SkipWithError("the chart lost records");
+    }
+}
+
+// Inflating the frame and nothing else: the floor of any load of a compressed chart.
+void InflateOnce(benchmark::State& state, const std::vector<std::uint8_t>& frame, std::string& out) {
+    const std::size_t size = ZSTD_decompress(out.data(), out.size(), frame.data(), frame.size());
+    if (ZSTD_isError(size) || size != out.size()) {
+        state.SkipWithError("zstd refused the frame");
+    }
+    benchmark::DoNotOptimize(out.data());
+}
+
+// simdjson's parse of the JSON chart into its document, every value checked: the bare parse.
+void SimdjsonOnce(benchmark::State& state, simdjson::dom::parser& parser,
+                  const simdjson::padded_string& json) {
+    simdjson::dom::element root;
+    if (parser.parse(json).get(root) != simdjson::SUCCESS) {
+        state.SkipWithError("simdjson refused the chart");
+    }
+    benchmark::DoNotOptimize(root);
+}
+
+void Counters(benchmark::State& state, std::size_t inputBytes, std::size_t chartBytes) {
+    state.counters["input_bytes"] = static_cast<double>(inputBytes);
+    state.counters["chart_bytes"] = static_cast<double>(chartBytes);
     state.SetItemsProcessed(state.iterations() * (kNotes + kAnimations));
 }
 
+// The compressed text chart, against inflating it (x_inflate).
 void BM_LoadCompressedTextChart(benchmark::State& state) {
     static const std::string text = GenerateTextChart();
     static const std::vector<std::uint8_t> frame = Compress(text);
-    LoadCompressed(state, frame, text.size());
+    std::string inflated(text.size(), '\0');
+    AgainstPeer times;
+    times.Run(
+        state, [&] { LoadOnce(state, frame, true); }, [&] { InflateOnce(state, frame, inflated); });
+    times.Report(state, "x_inflate");
+    Counters(state, frame.size(), text.size());
 }
-BENCHMARK(BM_LoadCompressedTextChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCompressedTextChart)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The compressed JSON chart, against inflating it and simdjson's parse of the result
+// (x_inflate_simdjson).
+void BM_LoadCompressedJsonChart(benchmark::State& state) {
+    static const std::string json = ToJsonForm(GenerateTextChart());
+    static const std::vector<std::uint8_t> frame = Compress(json);
+    std::string inflated(json.size(), '\0');
+    simdjson::dom::parser parser;
+    AgainstPeer times;
+    times.Run(
+        state, [&] { LoadOnce(state, frame, true); },
+        [&] {
+            InflateOnce(state, frame, inflated);
+            SimdjsonOnce(state, parser, simdjson::padded_string(inflated));
+        });
+    times.Report(state, "x_inflate_simdjson");
+    Counters(state, frame.size(), json.size());
+}
+BENCHMARK(BM_LoadCompressedJsonChart)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The plain JSON chart, against simdjson's parse of the same bytes (x_simdjson).
+void BM_LoadJsonChart(benchmark::State& state) {
+    static const std::string json = ToJsonForm(GenerateTextChart());
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(json.data()), json.size());
+    const simdjson::padded_string padded(json);
+    simdjson::dom::parser parser;
+    AgainstPeer times;
+    times.Run(
+        state, [&] { LoadOnce(state, bytes, false); }, [&] { SimdjsonOnce(state, parser, padded); });
+    times.Report(state, "x_simdjson");
+    Counters(state, json.size(), json.size());
+}
+BENCHMARK(BM_LoadJsonChart)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The parser's count of the note and animation records of the plain chart text, which the load
 // asks for before it parses.
@@ -127,49 +193,33 @@ void BM_CountTextChartRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_CountTextChartRecords)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadCompressedJsonChart(benchmark::State& state) {
-    static const std::string json = ToJsonForm(GenerateTextChart());
-    static const std::vector<std::uint8_t> frame = Compress(json);
-    LoadCompressed(state, frame, json.size());
-}
-BENCHMARK(BM_LoadCompressedJsonChart)->Unit(benchmark::kMillisecond);
+// The peers on their own.
 
-} // namespace
-
-// The peers: what reading the same bytes costs at the least.
-namespace {
-
-// simdjson parsing the JSON chart into its document, every value checked.
 void BM_SimdjsonParseJsonChart(benchmark::State& state) {
     static const std::string json = ToJsonForm(GenerateTextChart());
     const simdjson::padded_string padded(json);
     simdjson::dom::parser parser;
     for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
-            state.SkipWithError("simdjson refused the chart");
-        }
-        benchmark::DoNotOptimize(root);
+        SimdjsonOnce(state, parser, padded);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(json.size()));
 }
 BENCHMARK(BM_SimdjsonParseJsonChart)->Unit(benchmark::kMillisecond);
 
-// Only inflating the compressed chart, the floor of any load of it.
 void Inflate(benchmark::State& state, const std::string& plain) {
     const std::vector<std::uint8_t> frame = Compress(plain);
     std::string out(plain.size(), '\0');
     for (auto _ : state) {
-        const std::size_t size = ZSTD_decompress(out.data(), out.size(), frame.data(), frame.size());
-        if (ZSTD_isError(size) || size != plain.size()) {
-            state.SkipWithError("zstd refused the frame");
-        }
-        benchmark::DoNotOptimize(out.data());
+        InflateOnce(state, frame, out);
     }
 }
-void BM_InflateTextChart(benchmark::State& state) { Inflate(state, GenerateTextChart()); }
+void BM_InflateTextChart(benchmark::State& state) {
+    Inflate(state, GenerateTextChart());
+}
 BENCHMARK(BM_InflateTextChart)->Unit(benchmark::kMillisecond);
-void BM_InflateJsonChart(benchmark::State& state) { Inflate(state, ToJsonForm(GenerateTextChart())); }
+void BM_InflateJsonChart(benchmark::State& state) {
+    Inflate(state, ToJsonForm(GenerateTextChart()));
+}
 BENCHMARK(BM_InflateJsonChart)->Unit(benchmark::kMillisecond);
 
 } // namespace

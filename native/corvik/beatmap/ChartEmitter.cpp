@@ -110,7 +110,30 @@ bool IsKeyCharacter(char c) {
            c == '_' || c == '-';
 }
 
+// The emitter of the innermost parse running on this thread.
+thread_local const ChartEmitter* innermost = nullptr;
+
 } // namespace
+
+ChartEmitter::ChartEmitter(const CallbackSet& callbacks, void* context)
+    : callbacks_(callbacks), context_(context), outer_(innermost) {
+    innermost = this;
+}
+
+ChartEmitter::~ChartEmitter() {
+    innermost = outer_;
+}
+
+const ChartTime* ChartEmitter::TimeOfOwnWrapper(const void* handle) noexcept {
+    const ChartEmitter* const emitter = innermost;
+    if (emitter == nullptr) {
+        return nullptr;
+    }
+    if (handle == static_cast<const Object*>(&emitter->first_)) {
+        return &emitter->first_.time;
+    }
+    return handle == static_cast<const Object*>(&emitter->second_) ? &emitter->second_.time : nullptr;
+}
 
 void ChartEmitter::CallbackFailed(int64_t status, const char* what) {
     Fail(status, std::string("the callback for ") + what + " failed with status " + std::to_string(status));
@@ -247,7 +270,7 @@ void ChartEmitter::NoTempo(const char* field, int64_t index) const {
                       std::to_string(TempoCount()) + " tempo segments)");
 }
 
-float ChartEmitter::CheckTime(const char* field, const ChartTime& time, int32_t bpm) const {
+float ChartEmitter::CheckAnyTime(const char* field, const ChartTime& time, int32_t bpm) const {
     if (!time.isBeat) {
         if (!FitsFloat(time.seconds)) {
             Reject(field, Num(time.seconds) + " s is out of the single-precision range");
@@ -270,19 +293,6 @@ float ChartEmitter::CheckTime(const char* field, const ChartTime& time, int32_t 
         Reject(field, "the beat time lies beyond the single-precision range");
     }
     return seconds;
-}
-
-float ChartEmitter::Seconds(const ChartTime& time, int32_t bpm) const {
-    if (!time.isBeat) {
-        return static_cast<float>(time.seconds);
-    }
-    const TempoSegment& tempo = tempos_[static_cast<size_t>(bpm >= 0 ? bpm : time.cells[3])];
-    // Whole beats (numerator 0) are common and need no division; x + 0 / d is x exactly.
-    const float beats = time.cells[1] == 0
-                            ? static_cast<float>(time.cells[0])
-                            : static_cast<float>(time.cells[0]) +
-                                  static_cast<float>(time.cells[1]) / static_cast<float>(time.cells[2]);
-    return tempo.start + beats * tempo.secondsPerBeat;
 }
 
 void ChartEmitter::CheckOrder(const char* fromField, float start, const char* toField, float end) const {

@@ -4,6 +4,7 @@
 #include "native/corvik/beatmap/Callbacks.h"
 #include "native/corvik/beatmap/ChartTime.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,9 +67,16 @@ const PropertyInfo* FindProperty(std::string_view key);
 // version, properties, tempo segments, the line count, storyboard objects, notes, animations.
 class ChartEmitter {
 public:
-    ChartEmitter(const CallbackSet& callbacks, void* context) : callbacks_(callbacks), context_(context) {}
+    // The emitter is the innermost parse of its thread until it goes.
+    ChartEmitter(const CallbackSet& callbacks, void* context);
+    ~ChartEmitter();
     ChartEmitter(const ChartEmitter&) = delete;
     ChartEmitter& operator=(const ChartEmitter&) = delete;
+
+    // The time behind handle when it is one of the two wrappers the innermost parse of this thread
+    // hands to its callbacks, else null. Those wrappers are live while their parse runs, so this
+    // needs neither the handle registry nor its lock; other handles are left to the registry.
+    static const ChartTime* TimeOfOwnWrapper(const void* handle) noexcept;
 
     // The chart format version, 1 to the latest; handed on as the number property
     // "FormatVersionCode".
@@ -104,10 +112,32 @@ private:
         }
     }
     [[noreturn]] void NoTempo(const char* field, int64_t index) const;
-    // Checks a time of a record whose tempo field is bpm; answers its seconds.
-    float CheckTime(const char* field, const ChartTime& time, int32_t bpm) const;
+    // Checks a time of a record whose tempo field is bpm, a tempo index already checked when it is
+    // not negative; answers its seconds. A beat time of three cells on the record's own tempo,
+    // nearly every time of a chart, is passed here; the rest, and every fault, take the long way.
+    float CheckTime(const char* field, const ChartTime& time, int32_t bpm) const {
+        if (time.isBeat && time.count == 3 && time.cells[2] > 0 && bpm >= 0) {
+            const float seconds = Seconds(time, bpm);
+            if (std::isfinite(seconds)) {
+                return seconds;
+            }
+        }
+        return CheckAnyTime(field, time, bpm);
+    }
+    float CheckAnyTime(const char* field, const ChartTime& time, int32_t bpm) const;
     void CheckOrder(const char* fromField, float start, const char* toField, float end) const;
-    float Seconds(const ChartTime& time, int32_t bpm) const;
+    float Seconds(const ChartTime& time, int32_t bpm) const {
+        if (!time.isBeat) {
+            return static_cast<float>(time.seconds);
+        }
+        const TempoSegment& tempo = tempos_[static_cast<size_t>(bpm >= 0 ? bpm : time.cells[3])];
+        // Whole beats (numerator 0) are common and need no division; x + 0 / d is x exactly.
+        const float beats = time.cells[1] == 0
+                                ? static_cast<float>(time.cells[0])
+                                : static_cast<float>(time.cells[0]) +
+                                      static_cast<float>(time.cells[1]) / static_cast<float>(time.cells[2]);
+        return tempo.start + beats * tempo.secondsPerBeat;
+    }
     void CheckStatus(int64_t status, const char* what) const {
         if (status < 0) {
             CallbackFailed(status, what);
@@ -129,6 +159,8 @@ private:
     TimestampWrapper second_;
     std::string expanded_;
     std::unordered_map<std::string, std::optional<std::string>> environment_;
+    // The innermost parse of this thread before this one.
+    const ChartEmitter* outer_;
 };
 
 } // namespace Corvik::Native::Beatmap

@@ -75,19 +75,20 @@ void See(uint32_t& seen, int bit) {
 
 // The field names of one kind of object, each standing for its bit in a seen mask. Charts
 // written by a program give the fields of every record in one order, so the name after the last
-// one found is tried first.
+// one found is tried first. Keys are matched as they are written: a key spelled with escapes
+// matches no name and is left to the tree reader.
 class FieldNames {
 public:
     explicit FieldNames(std::span<const std::string_view> names) : names_(names) {}
 
-    int IndexOf(std::string_view key) {
+    int IndexOf(od::raw_json_string key) {
         const size_t count = names_.size();
         const std::string_view* names = names_.data();
-        if (next_ < count && names[next_] == key) {
+        if (next_ < count && key.unsafe_is_equal(names[next_])) {
             return static_cast<int>(next_++);
         }
         for (size_t i = 0; i < count; ++i) {
-            if (names[i] == key) {
+            if (key.unsafe_is_equal(names[i])) {
                 next_ = i + 1;
                 return static_cast<int>(i);
             }
@@ -123,9 +124,9 @@ constexpr std::string_view kAnimationFields[] = {"BPM",
                                                  "ValueExpression",
                                                  "CustomEaseExpression"};
 
-// Numbers are read by their kind first; the value is parsed by the reader of that kind.
+// An integer in 32 bits; anything else written there (a fraction, an exponent, a value beyond 64
+// bits) declines.
 int64_t Int(od::value value) {
-    Require(Take(value.get_number_type()) == od::number_type::signed_integer);
     const int64_t result = Take(value.get_int64());
     Require(result >= INT32_MIN && result <= INT32_MAX);
     return result;
@@ -195,14 +196,18 @@ void Beat(od::value value, ChartTime& time) {
     time.count = count;
 }
 
-// Runs body(key, value) for each field of an object.
-template <typename Body> void Fields(od::value value, Body&& body) {
+// Runs body(index, value) for each field of an object, index standing for its name among names;
+// an unknown name, or one given twice, declines. Answers the mask of the names seen.
+template <typename Body> uint32_t Members(od::value value, FieldNames& names, Body&& body) {
+    uint32_t seen = 0;
     od::object object = Take(value.get_object());
     for (auto field : object) {
         od::field f = Take(std::move(field));
-        const std::string_view key = Take(f.unescaped_key());
-        body(key, f.value());
+        const int index = names.IndexOf(f.key());
+        See(seen, index);
+        body(index, f.value());
     }
+    return seen;
 }
 
 // Runs body(value) for each element of a list field; null reads as no list.
@@ -216,47 +221,52 @@ template <typename Body> void Elements(od::value value, Body&& body) {
     }
 }
 
-// A record's two times: a beat-time field (list or null) and a seconds field.
-struct TimeFields {
-    bool beat = false;
-    double seconds = 0;
+// The two times of a note or an animation segment, each a beat-time field (list or null) and a
+// seconds field; both records give them as their fields 1 to 4: the start's and the end's beat
+// time, then the start's and the end's seconds. A time without a beat time is its seconds.
+class RecordTimes {
+public:
+    RecordTimes(ChartTime& start, ChartTime& end) : times_{&start, &end} {}
+
+    // Reads field index when it is one of the four; false for any other field.
+    bool Read(int index, od::value field) {
+        if (index < 1 || index > 4) {
+            return false;
+        }
+        const size_t which = static_cast<size_t>(index - 1) % 2;
+        if (index >= 3) {
+            seconds_[which] = Number(field);
+        } else if (!IsNull(field)) {
+            beat_[which] = true;
+            Beat(field, *times_[which]);
+        }
+        return true;
+    }
+
+    void Finish() {
+        for (size_t which = 0; which < 2; ++which) {
+            if (!beat_[which]) {
+                *times_[which] = ChartTime::Seconds(seconds_[which]);
+            }
+        }
+    }
+
+private:
+    ChartTime* times_[2];
+    bool beat_[2] = {false, false};
+    double seconds_[2] = {0, 0};
 };
-void Finish(const TimeFields& fields, ChartTime& time) {
-    if (!fields.beat) {
-        time = ChartTime::Seconds(fields.seconds);
-    }
-}
-void BeatField(od::value value, TimeFields& fields, ChartTime& time) {
-    if (IsNull(value)) {
-        return;
-    }
-    fields.beat = true;
-    Beat(value, time);
-}
 
 void ReadNote(od::value value, Gathered& chart, FieldNames& names) {
     NoteRecord note;
-    TimeFields from;
-    TimeFields to;
-    uint32_t seen = 0;
-    Fields(value, [&](std::string_view key, od::value field) {
-        const int index = names.IndexOf(key);
-        See(seen, index);
+    RecordTimes times(note.start, note.end);
+    Members(value, names, [&](int index, od::value field) {
+        if (times.Read(index, field)) {
+            return;
+        }
         switch (index) {
         case 0:
             note.line = static_cast<int32_t>(Int(field));
-            break;
-        case 1:
-            BeatField(field, from, note.start);
-            break;
-        case 2:
-            BeatField(field, to, note.end);
-            break;
-        case 3:
-            from.seconds = Number(field);
-            break;
-        case 4:
-            to.seconds = Number(field);
             break;
         case 5:
             note.bpm = static_cast<int32_t>(Int(field));
@@ -272,8 +282,7 @@ void ReadNote(od::value value, Gathered& chart, FieldNames& names) {
             break;
         }
     });
-    Finish(from, note.start);
-    Finish(to, note.end);
+    times.Finish();
     chart.notes.push_back(note);
 }
 
@@ -287,32 +296,19 @@ size_t Store(std::string& texts, std::string_view text) {
 void ReadAnimation(od::value value, Gathered& chart, FieldNames& names) {
     AnimationRecord animation;
     Gathered::AnimationTexts texts;
-    TimeFields from;
-    TimeFields to;
-    uint32_t seen = 0;
+    RecordTimes times(animation.from, animation.to);
     const auto text = [&](od::value field, size_t& at, size_t& size) {
         const std::string_view found = Text(field);
         at = Store(chart.texts, found);
         size = found.size();
     };
-    Fields(value, [&](std::string_view key, od::value field) {
-        const int index = names.IndexOf(key);
-        See(seen, index);
+    const uint32_t seen = Members(value, names, [&](int index, od::value field) {
+        if (times.Read(index, field)) {
+            return;
+        }
         switch (index) {
         case 0:
             animation.bpm = static_cast<int32_t>(Int(field));
-            break;
-        case 1:
-            BeatField(field, from, animation.from);
-            break;
-        case 2:
-            BeatField(field, to, animation.to);
-            break;
-        case 3:
-            from.seconds = Number(field);
-            break;
-        case 4:
-            to.seconds = Number(field);
             break;
         case 5:
             text(field, texts.fv, texts.fvSize);
@@ -347,8 +343,7 @@ void ReadAnimation(od::value value, Gathered& chart, FieldNames& names) {
     if ((seen & (1u << 7)) == 0) {
         animation.i1 = 0;
     }
-    Finish(from, animation.from);
-    Finish(to, animation.to);
+    times.Finish();
     chart.animations.push_back(animation);
     chart.animationTexts.push_back(texts);
 }
@@ -358,6 +353,8 @@ void ReadRoot(od::document& document, Gathered& chart) {
     uint32_t seen = 0;
     for (auto entry : root) {
         od::field f = Take(std::move(entry));
+        // The key as written, taken before the unescaped key is (which uses it up).
+        const od::raw_json_string written = f.key();
         const std::string_view key = Take(f.unescaped_key());
         od::value field = f.value();
         if (const PropertyInfo* property = FindProperty(key); property != nullptr) {
@@ -375,29 +372,25 @@ void ReadRoot(od::document& document, Gathered& chart) {
             }
             continue;
         }
-        const int index = FieldNames(kRootFields).IndexOf(key);
+        const int index = FieldNames(kRootFields).IndexOf(written);
         See(seen, 12 + index);
         switch (index) {
-        case 0:
-            Elements(field, [](od::value item) {
-                uint32_t fields = 0;
-                Fields(item, [&](std::string_view name, od::value value) {
-                    const int at = FieldNames(kContributorFields).IndexOf(name);
-                    See(fields, at);
+        case 0: {
+            FieldNames names(kContributorFields);
+            Elements(field, [&](od::value item) {
+                Members(item, names, [](int at, od::value value) {
                     at == 3 ? static_cast<void>(Int(value)) : static_cast<void>(Text(value));
                 });
             });
-            break;
+        } break;
         case 1:
             chart.version = Int(field);
             break;
-        case 2:
+        case 2: {
+            FieldNames names(kTempoFields);
             Elements(field, [&](od::value item) {
                 Gathered::Tempo tempo;
-                uint32_t fields = 0;
-                Fields(item, [&](std::string_view name, od::value value) {
-                    const int at = FieldNames(kTempoFields).IndexOf(name);
-                    See(fields, at);
+                Members(item, names, [&](int at, od::value value) {
                     switch (at) {
                     case 0:
                         tempo.start = Number(value);
@@ -413,6 +406,7 @@ void ReadRoot(od::document& document, Gathered& chart) {
                 chart.tempos.push_back(tempo);
             });
             break;
+        }
         case 3: {
             FieldNames names(kNoteFields);
             Elements(field, [&](od::value item) { ReadNote(item, chart, names); });
@@ -431,13 +425,11 @@ void ReadRoot(od::document& document, Gathered& chart) {
             Elements(field, [&](od::value item) { ReadAnimation(item, chart, names); });
             break;
         }
-        default:
+        default: {
+            FieldNames names(kStoryboardFields);
             Elements(field, [&](od::value item) {
                 Gathered::Storyboard object;
-                uint32_t fields = 0;
-                Fields(item, [&](std::string_view name, od::value value) {
-                    const int at = FieldNames(kStoryboardFields).IndexOf(name);
-                    See(fields, at);
+                Members(item, names, [&](int at, od::value value) {
                     switch (at) {
                     case 0:
                         object.type = Int(value);
@@ -456,6 +448,7 @@ void ReadRoot(od::document& document, Gathered& chart) {
                 chart.storyboards.push_back(std::move(object));
             });
             break;
+        }
         }
     }
     // Nothing may follow the chart.
@@ -521,16 +514,28 @@ void Emit(Gathered& chart, ChartEmitter& emitter) {
 
 } // namespace
 
+static_assert(kChartPadding >= simdjson::SIMDJSON_PADDING, "simdjson reads the padding after a chart");
+
+// About the bytes of the JSON form a note or an animation segment takes as the game writes it.
+constexpr size_t kBytesPerRecord = 160;
+
 bool ReadChartJsonQuick(std::string_view text, ChartEmitter& emitter) {
     Gathered chart;
+    // Sized at once for about as many records as the game writes into this much text, so that
+    // the lists are not moved as they fill; denser charts grow them. Room not filled is address
+    // space only.
+    const size_t records = text.size() / kBytesPerRecord;
+    chart.notes.reserve(records);
+    chart.animations.reserve(records);
+    chart.animationTexts.reserve(records);
+    chart.texts.reserve(records * 8);
     // Absent texts are the empty text, which the store holds at its start.
     chart.texts.push_back('\0');
     try {
         // The reader takes every value as the shape the form gives it, four levels at most, so a
         // chart nested deeper is declined and the tree reader refuses it.
         thread_local od::parser parser;
-        const simdjson::padded_string padded(text);
-        od::document document = Take(parser.iterate(padded));
+        od::document document = Take(parser.iterate(text.data(), text.size(), text.size() + kChartPadding));
         ReadRoot(document, chart);
     } catch (const Decline&) {
         return false;

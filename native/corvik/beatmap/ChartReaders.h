@@ -9,6 +9,11 @@
 
 namespace Corvik::Native::Beatmap {
 
+// The bytes after a chart that its readers may read (and never use): the text reader reads the
+// fields of common records a word at a time, simdjson reads its input in blocks. Every chart
+// handed to a reader is followed by them.
+inline constexpr size_t kChartPadding = 64;
+
 // Reads a chart in the JSON form and hands its records to emitter in the callback order.
 // Fails with CORVIK_E_INVALID_ARGUMENT and a message naming the field path of the fault.
 void ReadChartJson(std::string_view text, ChartEmitter& emitter);

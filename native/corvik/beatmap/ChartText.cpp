@@ -375,12 +375,41 @@ private:
     const char* end_;
 };
 
+// The place of the first byte from at on that ends a plain text run: a quotation mark, a backslash,
+// a control character or a byte above 0x7F. The chart text must hold one (its line feeds do)
+// before its end, and 15 readable bytes after it.
+[[gnu::always_inline]] inline const char* PlainRunEnd(const char* at) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(' ');
+    while (true) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // Signed, the bytes above 0x7F are below the space as the control characters are.
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                         _mm_cmplt_epi8(bytes, space));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (mask != 0) {
+            return at + __builtin_ctz(mask);
+        }
+        at += 16;
+    }
+#else
+    while (*at != '"' && *at != '\\' && static_cast<unsigned char>(*at) - 0x20u < 0x60u) {
+        ++at;
+    }
+    return at;
+#endif
+}
+
 // Reads the fields of a record written in the usual shape: a comma before each field and nothing
 // around it, integers of up to seven digits, beat times, texts of ASCII characters without
 // escapes, and a line feed (or carriage return and line feed) after the last field. Each read
 // answers false as soon as the line leaves that shape; Fields then reads the line again from its
 // start, so every fault and every unusual field is its own. The chart text must hold a line feed
-// at or after the end of the record: it ends every scan, so the reads need no other bound.
+// at or after the end of the record, and kChartPadding readable bytes after its end: the line
+// feed ends every scan, and no read reaches further than the padding past it.
 class PlainFields {
 public:
     // The record whose tag starts at record.
@@ -422,10 +451,7 @@ public:
             return false;
         }
         const char* const first = at_ + 2;
-        const char* last = first;
-        while (*last != '"' && *last != '\\' && static_cast<unsigned char>(*last) - 0x20u < 0x60u) {
-            ++last;
-        }
+        const char* const last = PlainRunEnd(first);
         if (*last != '"') {
             return false;
         }

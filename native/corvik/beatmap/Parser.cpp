@@ -23,15 +23,24 @@ bool IsZstdFrame(std::string_view bytes) {
     return bytes.size() >= sizeof kZstdMagic && std::memcmp(bytes.data(), kZstdMagic, sizeof kZstdMagic) == 0;
 }
 
-// Chart bytes of a parse's own: the readers may change them.
+// Chart bytes of a parser's or a parse's own (the text reader changes them), with the readers'
+// padding after them, zeroed.
 struct OwnChart {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
 
+    // Room for size bytes, to be written, and the padding.
+    static OwnChart Sized(size_t size) {
+        OwnChart chart{std::make_unique_for_overwrite<char[]>(size + kChartPadding), size};
+        std::memset(chart.bytes.get() + size, 0, kChartPadding);
+        return chart;
+    }
     // A copy of text.
     static OwnChart Of(std::string_view text) {
-        OwnChart chart{std::make_unique_for_overwrite<char[]>(text.size()), text.size()};
-        std::memcpy(chart.bytes.get(), text.data(), text.size());
+        OwnChart chart = Sized(text.size());
+        if (!text.empty()) {
+            std::memcpy(chart.bytes.get(), text.data(), text.size());
+        }
         return chart;
     }
     std::string_view View() const { return {bytes.get(), size}; }
@@ -51,7 +60,7 @@ public:
         parsing.reset();
     }
 
-    std::string data;
+    OwnChart data = OwnChart::Sized(0);
     bool compressed = false;
     void* context = nullptr;
     // The chart inflated for a count of its records before its parse, which takes it.
@@ -63,7 +72,7 @@ public:
 };
 
 // The chart inside a compressed input: one or more Zstandard frames that state their size.
-OwnChart Inflate(const std::string& input) {
+OwnChart Inflate(std::string_view input) {
     if (!IsZstdFrame(input)) {
         Fail(CORVIK_E_COMPRESSION, "the chart is marked as compressed but is not a Zstandard frame");
     }
@@ -79,8 +88,7 @@ OwnChart Inflate(const std::string& input) {
                                           std::to_string(CORVIK_BEATMAP_MAX_DATA_SIZE));
     }
     // Sized once from the frames; the decompression writes every byte that is read.
-    OwnChart output{std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size)),
-                    static_cast<size_t>(size)};
+    OwnChart output = OwnChart::Sized(static_cast<size_t>(size));
     const int64_t written =
         CorvikCompressingDecompress(CORVIK_COMPRESSING_ZSTD, bytes, input.size(),
                                     reinterpret_cast<uint8_t*>(output.bytes.get()), output.size);
@@ -103,8 +111,12 @@ int64_t NotAWrapper() noexcept {
     return Refuse(CORVIK_E_INVALID_ARGUMENT, "not a timestamp wrapper");
 }
 
-// The time behind a wrapper handle, or null for a null handle or one of another kind.
+// The time behind a wrapper handle, or null for a null handle or one of another kind. The
+// wrappers of the running parse, nearly every handle asked about, are known without the registry.
 const ChartTime* TimeIn(CorvikHandle wrapper) noexcept {
+    if (const ChartTime* own = ChartEmitter::TimeOfOwnWrapper(wrapper)) {
+        return own;
+    }
     return Object::KindOf(wrapper) == kTimestampKind
                ? &static_cast<TimestampWrapper*>(static_cast<Object*>(wrapper))->time
                : nullptr;
@@ -139,13 +151,13 @@ RecordCounts CountsOf(Parser& parser) {
     if (parser.parsing) {
         counts = CountRecords(*parser.parsing);
     } else if (!parser.compressed) {
-        if (!IsZstdFrame(parser.data)) {
-            counts = CountRecords(Content(parser.data));
+        if (!IsZstdFrame(parser.data.View())) {
+            counts = CountRecords(Content(parser.data.View()));
         }
     } else {
         if (!parser.inflated) {
             try {
-                parser.inflated = Inflate(parser.data);
+                parser.inflated = Inflate(parser.data.View());
             } catch (const Error&) {
                 return RecordCounts{};
             }
@@ -172,9 +184,9 @@ void Parse(Parser& parser) {
     const CallbackSet callbacks = CallbacksForParse();
     // The chart text is read in place, so the parse works on its own copy of it.
     OwnChart own;
-    std::string_view chart = parser.data;
+    std::string_view chart = parser.data.View();
     if (parser.compressed) {
-        own = parser.inflated ? std::move(*parser.inflated) : Inflate(parser.data);
+        own = parser.inflated ? std::move(*parser.inflated) : Inflate(parser.data.View());
         parser.inflated.reset();
         chart = own.View();
     } else if (IsZstdFrame(chart)) {
@@ -226,7 +238,8 @@ int64_t CorvikBeatmapBeatmapSetData(CorvikHandle beatmap, const uint8_t* data, u
                                               " bytes is above the limit of " +
                                               std::to_string(CORVIK_BEATMAP_MAX_DATA_SIZE));
         }
-        parser.data.assign(reinterpret_cast<const char*>(data), size == 0 ? 0 : static_cast<size_t>(size));
+        parser.data = OwnChart::Of(
+            std::string_view(reinterpret_cast<const char*>(data), size == 0 ? 0 : static_cast<size_t>(size)));
         parser.Forget();
     });
 }

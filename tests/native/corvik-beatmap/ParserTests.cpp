@@ -230,6 +230,12 @@ TEST_F(BeatmapParser, ReadsEveryShapeOfARecordAlikeWhereverItsLineEnds) {
         {"ani,0,0\t0\t1,1\t0\t1,0,\"a,b\",null,0,1,0,0,F,\"\x7f ~\"",
          "ani 0 [0 0 1] [1 0 1] 0 'a,b' '' 0 1 0 0 0 '\x7f ~'"},
         {"ani,0,0,1.5,22,\"#fff\",\"0\",0,2,0,0,T,\"\"", "ani 0 0 1.5 22 '#fff' '0' 0 2 0 0 1 ''"},
+        {"ani,0,0\t0\t1,1\t0\t1,0,\"0123456789abcdef\",\"0123456789abcdefghijklmnopqrstuvwxyz-+.\",0,0,0,0,T,"
+         "\"sin(t * 3.14159) * 0.5 + 0.25\"",
+         "ani 0 [0 0 1] [1 0 1] 0 '0123456789abcdef' '0123456789abcdefghijklmnopqrstuvwxyz-+.' 0 0 0 0 1 "
+         "'sin(t * 3.14159) * 0.5 + 0.25'"},
+        {"ani,0,0\t0\t1,1\t0\t1,0,\"0123456789abcdefghijé\",\"0123456789abcdef\\\\\",0,0,0,0,F,\"\"",
+         "ani 0 [0 0 1] [1 0 1] 0 '0123456789abcdefghijé' '0123456789abcdef\\' 0 0 0 0 0 ''"},
     };
     for (const auto& c : cases) {
         const std::string tag = c.record.substr(0, 3);
@@ -681,6 +687,18 @@ TEST_F(BeatmapParser, JsonChartsAtTheQuickReadersEdgesReadAsTheyAlwaysHave) {
             properties.push_back(line);
         }
         EXPECT_EQ(properties, c.properties) << c.chart;
+    }
+    // Record fields are matched as written: a key spelled with an escape is still its field.
+    const std::pair<std::string, std::string> records[] = {
+        {R"({"BPMList": [{"Start": 0, "B\u0050M": 120, "BeatsPerBar": 4}]})", "bpm 0 120 4"},
+        {R"({"BPMList": [{"Start": 0, "BPM": 120, "Beats\u0050erBar": 3}]})", "bpm 0 120 3"},
+        {R"({"BPMList": [{"BPM": 90, "\u0053tart": 2, "BeatsPerBar": 4}]})", "bpm 2 90 4"},
+    };
+    for (const auto& [chart, call] : records) {
+        Recorder recorder;
+        const ParseResult result = Parse(recorder, chart);
+        EXPECT_EQ(result.status, 0) << chart << ": " << result.error;
+        EXPECT_THAT(recorder.Only("bpm"), ElementsAre(call)) << chart;
     }
     const std::pair<std::string, std::string> refused[] = {
         {R"({"Title": "x"} {})", "JSON: parse error at line 1, column 16: syntax error while parsing value - "
