@@ -134,28 +134,28 @@ void CorvikRepository::EnsurePackedDocuments() {
         return;
     }
     cache_->packedIds = tokens_.PackedDocuments();
-    cache_->packedNumbers.assign(cache_->packedIds.size(), kUnnumbered);
+    cache_->packedNumbers.assign(cache_->packedIds.size(), {kUnnumbered, nullptr});
     cache_->packedAtSeal = tokens_.SealCount();
 }
 
 std::shared_ptr<NumberedPostings> CorvikRepository::NumberPacked(std::int64_t tokenId,
-                                                                 const std::vector<PackedPosting>& packed) {
+                                                                 std::string_view packed) {
     auto postings = std::make_shared<NumberedPostings>();
-    postings->Rows.reserve(packed.size());
-    postings->DocumentNumbers.reserve(packed.size());
-    for (const PackedPosting& posting : packed) {
+    postings->TokenID = tokenId;
+    postings->DocumentIds = cache_->documentNumbers;
+    PackedPostingReader reader(packed);
+    postings->Rows.reserve(reader.MaxLeft());
+    PackedPosting posting;
+    while (reader.Next(posting)) {
         if (posting.Document == 0 || posting.Document > cache_->packedIds.size()) {
             throw IndexDamagedException(CORVIK_E_DATABASE, "A posting of the search index names no document");
         }
-        const std::size_t document = posting.Document - 1;
-        std::uint32_t& number = cache_->packedNumbers[document];
-        if (number == kUnnumbered) {
-            const auto next = static_cast<std::uint32_t>(cache_->documentNumbers.size());
-            number = cache_->documentNumbers.try_emplace(cache_->packedIds[document], next).first->second;
+        auto& numbered = cache_->packedNumbers[posting.Document - 1];
+        if (numbered.first == kUnnumbered) {
+            numbered = cache_->documentNumbers->Number(cache_->packedIds[posting.Document - 1]);
         }
-        postings->Rows.push_back(DocumentTokenEntity{posting.ID, tokenId, cache_->packedIds[document],
-                                                     posting.StartPosition, posting.EndPosition});
-        postings->DocumentNumbers.push_back(number);
+        postings->Rows.push_back(NumberedPosting{posting.ID, numbered.second, numbered.first,
+                                                 posting.StartPosition, posting.EndPosition});
     }
     return postings;
 }
@@ -169,12 +169,13 @@ std::shared_ptr<const NumberedPostings> CorvikRepository::LoadPostings(std::stri
         }
     }
     auto postings = std::make_shared<NumberedPostings>();
-    postings->Rows = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
-    postings->DocumentNumbers.reserve(postings->Rows.size());
-    for (const auto& row : postings->Rows) {
-        const auto next = static_cast<std::uint32_t>(cache_->documentNumbers.size());
-        postings->DocumentNumbers.push_back(
-            cache_->documentNumbers.try_emplace(row.DocumentID, next).first->second);
+    postings->TokenID = tokenId;
+    postings->DocumentIds = cache_->documentNumbers;
+    const auto rows = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    postings->Rows.reserve(rows.size());
+    for (const auto& row : rows) {
+        const auto [number, id] = cache_->documentNumbers->Number(row.DocumentID);
+        postings->Rows.push_back(NumberedPosting{row.ID, id, number, row.StartPosition, row.EndPosition});
     }
     return postings;
 }
@@ -205,7 +206,7 @@ std::uint32_t CorvikRepository::DocumentNumberCount() {
         return 0;
     }
     std::shared_lock lock(cache_->mutex);
-    return static_cast<std::uint32_t>(cache_->documentNumbers.size());
+    return cache_->documentNumbers->Count();
 }
 
 std::vector<DocumentTokenEntity> CorvikRepository::FindDocumentTokenByTokenId(std::string_view indexName,
@@ -213,7 +214,7 @@ std::vector<DocumentTokenEntity> CorvikRepository::FindDocumentTokenByTokenId(st
     if (!cache_) {
         return tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
     }
-    return FindNumberedPostings(indexName, tokenId)->Rows;
+    return FindNumberedPostings(indexName, tokenId)->Entities();
 }
 
 DocumentTokenEntity CorvikRepository::AddDocumentToken(std::string_view indexName, std::int64_t tokenId,

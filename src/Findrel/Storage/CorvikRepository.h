@@ -73,12 +73,14 @@ private:
         std::shared_mutex mutex;
         std::unordered_map<std::string, std::optional<TokenEntity>> tokens;
         std::unordered_map<std::string, std::shared_ptr<const NumberedPostings>> postings;
-        // Never forgotten, so that numbers stay with their documents.
-        std::unordered_map<std::string, std::uint32_t> documentNumbers;
+        // Never forgotten, so that numbers stay with their documents; shared with the numbered
+        // postings handed out, whose rows point at its ids.
+        std::shared_ptr<DocumentNumbering> documentNumbers = std::make_shared<DocumentNumbering>();
         // The ids of the documents of the packed postings by number - 1, and beside each its
-        // number in documentNumbers once looked up (kUnnumbered before); read once per sealing.
+        // number and kept id in documentNumbers once looked up (kUnnumbered before); read once
+        // per sealing.
         std::vector<std::string> packedIds;
-        std::vector<std::uint32_t> packedNumbers;
+        std::vector<std::pair<std::uint32_t, const std::string*>> packedNumbers;
         std::optional<std::uint64_t> packedAtSeal;
     };
     static constexpr std::uint32_t kUnnumbered = 0xffffffffu;
@@ -88,8 +90,7 @@ private:
     // Reads the packed documents when the file was sealed since they were read; locked by the caller.
     void EnsurePackedDocuments();
     // Packed postings numbered; locked by the caller.
-    std::shared_ptr<NumberedPostings> NumberPacked(std::int64_t tokenId,
-                                                   const std::vector<PackedPosting>& packed);
+    std::shared_ptr<NumberedPostings> NumberPacked(std::int64_t tokenId, std::string_view packed);
 
     std::unique_ptr<Corvik::Storage::StorageService> store_;
     TokenStorage tokens_;

@@ -6,17 +6,54 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Findrel::Storage {
 
-// A token's postings as a repository keeps them for searching: the rows, and beside each the
-// number the repository gave its document (the same number for the same document id in every
-// list of that repository, counting from 0 and below DocumentNumberCount()).
+// One posting as a repository keeps it for searching: its id, its document's id (kept alive by
+// the list it is in) and the number the repository gave that document (the same number for the
+// same document id in every list of that repository, counting from 0 and below
+// DocumentNumberCount()), and its positions.
+struct NumberedPosting {
+    std::int64_t ID = 0;
+    const std::string* DocumentID = nullptr;
+    std::uint32_t DocumentNumber = 0;
+    std::int32_t StartPosition = 0;
+    std::int32_t EndPosition = 0;
+};
+
+// A token's postings as a repository keeps them for searching, in the order they were added.
 struct NumberedPostings {
-    std::vector<DocumentTokenEntity> Rows;
-    std::vector<std::uint32_t> DocumentNumbers;
+    std::int64_t TokenID = 0;
+    std::vector<NumberedPosting> Rows;
+    // Owns the document ids the rows point at.
+    std::shared_ptr<const void> DocumentIds;
+
+    // The rows as stored postings.
+    std::vector<DocumentTokenEntity> Entities() const;
+};
+
+// Document ids numbered from 0 in the order they are first met. An id stays at its address while
+// the numbering lives, so postings point at it instead of copying it. Not locked: its owner
+// locks around Number.
+class DocumentNumbering {
+public:
+    // The number and the kept id of the document, numbering it when new.
+    std::pair<std::uint32_t, const std::string*> Number(std::string_view documentId);
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(numbers_.size()); }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> numbers_;
 };
 
 // The storage of any number of named indexes side by side. A token that is not stored is
