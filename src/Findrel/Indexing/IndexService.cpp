@@ -94,8 +94,7 @@ Gather(const std::vector<
                 results.emplace_back().DocumentId = *row.DocumentID;
                 slot = static_cast<std::uint32_t>(results.size());
             }
-            results[slot - 1].MatchedTokens.push_back(
-                TokenModel{content, row.StartPosition, row.EndPosition});
+            results[slot - 1].MatchedTokens.emplace_back(content, row.StartPosition, row.EndPosition);
         }
     }
     return results;
@@ -104,24 +103,22 @@ Gather(const std::vector<
 } // namespace
 
 std::vector<SearchResult> IndexService::Search(std::span<const std::string> tokens) const {
+    const auto found = indexRepository_->FindTokensByContent(indexName_, tokens);
     // Numbered postings first; a repository without them is searched through its rows.
-    std::vector<Storage::TokenEntity> entities;
-    entities.reserve(tokens.size());
     std::vector<std::pair<const Storage::TokenEntity*, std::shared_ptr<const Storage::NumberedPostings>>>
         lists;
+    lists.reserve(found.size());
     bool numbered = true;
-    for (const auto& text : tokens) {
-        auto entity = indexRepository_->FindTokenByContent(indexName_, text);
+    for (const auto& entity : found) {
         if (!entity) {
             continue;
         }
-        entities.push_back(std::move(*entity));
-        auto postings = indexRepository_->FindNumberedPostings(indexName_, entities.back().ID);
+        auto postings = indexRepository_->FindNumberedPostings(indexName_, entity->ID);
         if (!postings) {
             numbered = false;
             break;
         }
-        lists.emplace_back(&entities.back(), std::move(postings));
+        lists.emplace_back(&*entity, std::move(postings));
     }
     if (numbered) {
         // Read after the lists: every number in them is below it.
@@ -132,8 +129,7 @@ std::vector<SearchResult> IndexService::Search(std::span<const std::string> toke
     std::vector<std::vector<Storage::DocumentTokenEntity>> postings;
     postings.reserve(tokens.size());
     std::unordered_map<std::string_view, std::size_t> byDocument;
-    for (const auto& text : tokens) {
-        const auto entity = indexRepository_->FindTokenByContent(indexName_, text);
+    for (const auto& entity : found) {
         if (!entity) {
             continue;
         }

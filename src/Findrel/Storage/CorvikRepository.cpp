@@ -80,30 +80,24 @@ CorvikRepository::CorvikRepository(std::string_view path, Building)
 
 CorvikRepository::~CorvikRepository() = default;
 
-std::optional<TokenEntity> CorvikRepository::FindTokenByContent(std::string_view indexName,
-                                                                std::string_view tokenValue) {
-    const auto read = [&]() -> std::optional<TokenEntity> {
-        try {
-            return tokens_.FindTokenByContent(indexName, tokenValue);
-        } catch (const Corvik::Exceptions::EntityNotFoundException&) {
-            return std::nullopt;
-        }
-    };
-    if (!cache_) {
-        return read();
+std::optional<TokenEntity> CorvikRepository::ReadToken(std::string_view indexName,
+                                                       std::string_view tokenValue) {
+    try {
+        return tokens_.FindTokenByContent(indexName, tokenValue);
+    } catch (const Corvik::Exceptions::EntityNotFoundException&) {
+        return std::nullopt;
     }
-    std::string key = CacheKey(indexName, tokenValue);
-    {
-        std::shared_lock lock(cache_->mutex);
-        if (const auto it = cache_->tokens.find(key); it != cache_->tokens.end()) {
-            return it->second;
-        }
+}
+
+std::optional<TokenEntity> CorvikRepository::LoadToken(std::string_view indexName,
+                                                       std::string_view tokenValue, std::string key) {
+    if (const auto it = cache_->tokens.find(key); it != cache_->tokens.end()) {
+        return it->second;
     }
-    std::unique_lock lock(cache_->mutex);
     EnsurePackedDocuments();
     std::optional<TokenEntity> token;
     if (cache_->packedIds.empty()) {
-        token = read();
+        token = ReadToken(indexName, tokenValue);
     } else {
         // A packed index: the token and its postings in one read.
         try {
@@ -118,6 +112,73 @@ std::optional<TokenEntity> CorvikRepository::FindTokenByContent(std::string_view
     }
     cache_->tokens.insert_or_assign(std::move(key), token);
     return token;
+}
+
+std::optional<TokenEntity> CorvikRepository::FindTokenByContent(std::string_view indexName,
+                                                                std::string_view tokenValue) {
+    if (!cache_) {
+        return ReadToken(indexName, tokenValue);
+    }
+    std::string key = CacheKey(indexName, tokenValue);
+    {
+        std::shared_lock lock(cache_->mutex);
+        if (const auto it = cache_->tokens.find(key); it != cache_->tokens.end()) {
+            return it->second;
+        }
+    }
+    std::unique_lock lock(cache_->mutex);
+    return LoadToken(indexName, tokenValue, std::move(key));
+}
+
+std::vector<std::optional<TokenEntity>>
+CorvikRepository::FindTokensByContent(std::string_view indexName, std::span<const std::string> tokenValues) {
+    std::vector<std::optional<TokenEntity>> found(tokenValues.size());
+    if (!cache_) {
+        for (std::size_t i = 0; i < tokenValues.size(); ++i) {
+            found[i] = ReadToken(indexName, tokenValues[i]);
+        }
+        return found;
+    }
+    std::vector<std::size_t> missing;
+    {
+        std::shared_lock lock(cache_->mutex);
+        for (std::size_t i = 0; i < tokenValues.size(); ++i) {
+            if (const auto it = cache_->tokens.find(CacheKey(indexName, tokenValues[i]));
+                it != cache_->tokens.end()) {
+                found[i] = it->second;
+            } else {
+                missing.push_back(i);
+            }
+        }
+    }
+    if (missing.empty()) {
+        return found;
+    }
+    std::unique_lock lock(cache_->mutex);
+    // Several reads share one read transaction (each read on its own takes and drops the file's
+    // locks). The repository's lock keeps every other use of its connection out meanwhile.
+    const bool shared = missing.size() > 1;
+    if (shared) {
+        tokens_.BeginRead();
+    }
+    try {
+        for (const std::size_t i : missing) {
+            found[i] = LoadToken(indexName, tokenValues[i], CacheKey(indexName, tokenValues[i]));
+        }
+    } catch (...) {
+        if (shared) {
+            try {
+                tokens_.EndBatch(false);
+            } catch (const Corvik::Exceptions::CorvikException&) {
+                // The read's own failure is the one to report.
+            }
+        }
+        throw;
+    }
+    if (shared) {
+        tokens_.EndBatch(true);
+    }
+    return found;
 }
 
 TokenEntity CorvikRepository::AddToken(std::string_view indexName, std::string_view tokenValue) {

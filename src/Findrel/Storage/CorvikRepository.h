@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,9 @@ public:
 
     std::optional<TokenEntity> FindTokenByContent(std::string_view indexName,
                                                   std::string_view tokenValue) override;
+    // The tokens not read yet are read in one read transaction.
+    std::vector<std::optional<TokenEntity>>
+    FindTokensByContent(std::string_view indexName, std::span<const std::string> tokenValues) override;
     TokenEntity AddToken(std::string_view indexName, std::string_view tokenValue) override;
     std::vector<DocumentTokenEntity> FindDocumentTokenByTokenId(std::string_view indexName,
                                                                 std::int64_t tokenId) override;
@@ -85,6 +89,12 @@ private:
     };
     static constexpr std::uint32_t kUnnumbered = 0xffffffffu;
 
+    // The stored token, or nothing (not cached).
+    std::optional<TokenEntity> ReadToken(std::string_view indexName, std::string_view tokenValue);
+    // The token from the cache, else read (with its packed postings when the index has them) and
+    // kept under key; the cache is locked by the caller.
+    std::optional<TokenEntity> LoadToken(std::string_view indexName, std::string_view tokenValue,
+                                         std::string key);
     // The token's postings, read and numbered on first use; the cache is locked by the caller.
     std::shared_ptr<const NumberedPostings> LoadPostings(std::string_view indexName, std::int64_t tokenId);
     // Reads the packed documents when the file was sealed since they were read; locked by the caller.

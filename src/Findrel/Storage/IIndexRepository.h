@@ -4,8 +4,10 @@
 #include "src/Findrel/Storage/TokenEntity.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,13 +49,10 @@ public:
     std::uint32_t Count() const { return static_cast<std::uint32_t>(numbers_.size()); }
 
 private:
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const noexcept {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> numbers_;
+    // The ids by number, side by side in memory in the order they were numbered (a list reads
+    // them in about that order), and the number of each.
+    std::deque<std::string> ids_;
+    std::unordered_map<std::string_view, std::uint32_t> numbers_;
 };
 
 // The storage of any number of named indexes side by side. A token that is not stored is
@@ -65,6 +64,16 @@ public:
     // The token of exactly that content in the index, or nothing.
     virtual std::optional<TokenEntity> FindTokenByContent(std::string_view indexName,
                                                           std::string_view tokenValue) = 0;
+    // FindTokenByContent of each content, in order (a repository may read them together).
+    virtual std::vector<std::optional<TokenEntity>>
+    FindTokensByContent(std::string_view indexName, std::span<const std::string> tokenValues) {
+        std::vector<std::optional<TokenEntity>> found;
+        found.reserve(tokenValues.size());
+        for (const auto& value : tokenValues) {
+            found.push_back(FindTokenByContent(indexName, value));
+        }
+        return found;
+    }
     // Stores the content as a token of the index and returns it with its id; a content already
     // stored returns the stored token.
     virtual TokenEntity AddToken(std::string_view indexName, std::string_view tokenValue) = 0;

@@ -14,11 +14,18 @@ std::vector<DocumentTokenEntity> NumberedPostings::Entities() const {
 }
 
 std::pair<std::uint32_t, const std::string*> DocumentNumbering::Number(std::string_view documentId) {
-    auto it = numbers_.find(documentId);
-    if (it == numbers_.end()) {
-        it = numbers_.emplace(std::string(documentId), static_cast<std::uint32_t>(numbers_.size())).first;
+    if (const auto it = numbers_.find(documentId); it != numbers_.end()) {
+        return {it->second, &ids_[it->second]};
     }
-    return {it->second, &it->first};
+    const auto number = static_cast<std::uint32_t>(ids_.size());
+    const std::string& id = ids_.emplace_back(documentId);
+    try {
+        numbers_.emplace(id, number);
+    } catch (...) {
+        ids_.pop_back();
+        throw;
+    }
+    return {number, &id};
 }
 
 } // namespace Findrel::Storage

@@ -37,6 +37,10 @@ void TokenStorage::BeginBatch() {
     ExitCodeUtil::ThrowIfFailed(B::FindrelBeginBatch(store_.NativePtr()));
 }
 
+void TokenStorage::BeginRead() {
+    ExitCodeUtil::ThrowIfFailed(B::FindrelBeginRead(store_.NativePtr()));
+}
+
 void TokenStorage::EndBatch(bool commit) {
     ExitCodeUtil::ThrowIfFailed(B::FindrelEndBatch(store_.NativePtr(), commit ? 1 : 0));
 }

@@ -57,6 +57,9 @@ public:
     // One transaction around many writes; EndBatch(false) drops them.
     void BeginBatch();
     void EndBatch(bool commit);
+    // One read transaction around many reads (they then take the file's locks once), ended by
+    // EndBatch; for reads only.
+    void BeginRead();
     // Packs the postings of every token, compacts a finished index database and leaves it one
     // self-contained file once closed.
     void Seal();
