@@ -17,6 +17,9 @@ CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelTokensInit(CorvikHandle store);
 // one batch writes it many times faster. Every write through the store until then, from any
 // thread, belongs to the batch.
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelBeginBatch(CorvikHandle store);
+// Begins one read transaction on the store, ended by CorvikFindrelEndBatch: the reads until then
+// take the file's locks once and see one state of it (meant for reads only).
+CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelBeginRead(CorvikHandle store);
 // Commits (commit non-zero) or rolls back (commit 0) the open batch; CORVIK_E_DATABASE when none is open.
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelEndBatch(CorvikHandle store, int32_t commit);
 // Finishes an index database for shipping: compacts it and leaves it one self-contained file
@@ -126,8 +129,6 @@ CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelReadDocuments(CorvikHandle store
 // token (CORVIK_E_NOT_FOUND when the index has none) and, with *packed 1, a byte envelope of its
 // packed postings in postings; *packed 0 leaves postings alone (read them as rows). Only for a
 // store with the packed form (CorvikFindrelReadDocuments counts documents): others fail.
-CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelFindTokenWithPackedPostings(CorvikHandle store, CorvikHandle* token,
-                                                                            CorvikHandle* postings,
-                                                                            const char* indexName,
-                                                                            const char* content, int32_t* packed);
-
+CORVIK_EXTERN_C CORVIK_API int64_t
+CorvikFindrelFindTokenWithPackedPostings(CorvikHandle store, CorvikHandle* token, CorvikHandle* postings,
+                                         const char* indexName, const char* content, int32_t* packed);

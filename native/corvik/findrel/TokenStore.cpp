@@ -176,6 +176,14 @@ int64_t CorvikFindrelBeginBatch(CorvikHandle store) {
     });
 }
 
+int64_t CorvikFindrelBeginRead(CorvikHandle store) {
+    return Guard([&] {
+        auto& db = Expect<StorageService>(store).Db();
+        auto lock = db.Lock();
+        db.Execute("BEGIN DEFERRED");
+    });
+}
+
 int64_t CorvikFindrelEndBatch(CorvikHandle store, int32_t commit) {
     return Guard([&] {
         auto& db = Expect<StorageService>(store).Db();

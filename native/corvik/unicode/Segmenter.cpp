@@ -6,6 +6,10 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 using namespace Corvik::Native;
 
 namespace {
@@ -52,11 +56,26 @@ std::unique_ptr<icu::BreakIterator> MakeIterator(const icu::Locale& locale, int3
     return iterator;
 }
 
+// A new iterator of the locale and kind, cloned from one made once per thread: making one from
+// ICU's rules loads and checks them each time, which costs more than segmenting a short text.
+std::unique_ptr<icu::BreakIterator> CloneIterator(const char* locale, int32_t kind) {
+    thread_local std::map<std::pair<std::string, int32_t>, std::unique_ptr<icu::BreakIterator>> made;
+    const std::string name(TextIn(locale));
+    auto& prototype = made[{name, kind}];
+    if (!prototype) {
+        prototype = MakeIterator(name.empty() ? icu::Locale::getRoot() : icu::Locale(name.c_str()), kind);
+    }
+    std::unique_ptr<icu::BreakIterator> iterator(prototype->clone());
+    if (!iterator) {
+        Fail(CORVIK_E_OUT_OF_MEMORY, "creating a segmenter");
+    }
+    return iterator;
+}
+
 int64_t Create(CorvikHandle* slot, const char* locale, const char* text, int32_t kind) {
     return Guard([&] {
         Out(slot, "slot");
-        const icu::Locale where = TextIn(locale).empty() ? icu::Locale::getRoot() : icu::Locale(locale);
-        auto iterator = MakeIterator(where, kind);
+        auto iterator = CloneIterator(locale, kind);
         Emit(slot, std::make_unique<Segmenter>(std::move(iterator), FromUtf8(text)));
     });
 }

@@ -59,11 +59,12 @@ namespace {
 
 // The matches of numbered postings gathered into results: a slot per document number (0 for
 // none, else the result's index + 1), kept per thread and cleared after each search.
-std::vector<SearchResult> Gather(
-    const std::vector<std::pair<const Storage::TokenEntity*, std::shared_ptr<const Storage::NumberedPostings>>>&
-        lists,
-    std::uint32_t documentCount) {
+std::vector<SearchResult>
+Gather(const std::vector<
+           std::pair<const Storage::TokenEntity*, std::shared_ptr<const Storage::NumberedPostings>>>& lists,
+       std::uint32_t documentCount) {
     thread_local std::vector<std::uint32_t> slots;
+    thread_local std::vector<std::uint32_t> touched;
     if (slots.size() < documentCount) {
         slots.resize(documentCount, 0);
     }
@@ -72,24 +73,29 @@ std::vector<SearchResult> Gather(
         rows += list.second->Rows.size();
     }
     std::vector<SearchResult> results;
-    rows = std::min<std::size_t>(rows, documentCount);
-    results.reserve(rows);
-    std::vector<std::uint32_t> touched;
-    touched.reserve(rows);
-    for (const auto& [entity, postings] : lists) {
-        for (std::size_t i = 0; i < postings->Rows.size(); ++i) {
-            const auto& row = postings->Rows[i];
-            std::uint32_t& slot = slots[postings->DocumentNumbers[i]];
-            if (slot == 0) {
-                results.push_back(SearchResult{row.DocumentID, {}});
-                slot = static_cast<std::uint32_t>(results.size());
-                touched.push_back(postings->DocumentNumbers[i]);
+    results.reserve(std::min<std::size_t>(rows, documentCount));
+    touched.clear();
+    // Cleared also when an allocation fails half-way.
+    struct Clear {
+        ~Clear() {
+            for (const std::uint32_t number : touched) {
+                slots[number] = 0;
             }
-            results[slot - 1].MatchedTokens.push_back(TokenModel{entity->Content, row.StartPosition, row.EndPosition});
+            touched.clear();
         }
-    }
-    for (const std::uint32_t number : touched) {
-        slots[number] = 0;
+    } clear;
+    std::uint32_t* const slotOf = slots.data();
+    for (const auto& [entity, postings] : lists) {
+        const std::string& content = entity->Content;
+        for (const Storage::NumberedPosting& row : postings->Rows) {
+            std::uint32_t& slot = slotOf[row.DocumentNumber];
+            if (slot == 0) {
+                touched.push_back(row.DocumentNumber);
+                results.emplace_back().DocumentId = *row.DocumentID;
+                slot = static_cast<std::uint32_t>(results.size());
+            }
+            results[slot - 1].MatchedTokens.emplace_back(content, row.StartPosition, row.EndPosition);
+        }
     }
     return results;
 }
@@ -97,23 +103,22 @@ std::vector<SearchResult> Gather(
 } // namespace
 
 std::vector<SearchResult> IndexService::Search(std::span<const std::string> tokens) const {
+    const auto found = indexRepository_->FindTokensByContent(indexName_, tokens);
     // Numbered postings first; a repository without them is searched through its rows.
-    std::vector<Storage::TokenEntity> entities;
-    entities.reserve(tokens.size());
-    std::vector<std::pair<const Storage::TokenEntity*, std::shared_ptr<const Storage::NumberedPostings>>> lists;
+    std::vector<std::pair<const Storage::TokenEntity*, std::shared_ptr<const Storage::NumberedPostings>>>
+        lists;
+    lists.reserve(found.size());
     bool numbered = true;
-    for (const auto& text : tokens) {
-        auto entity = indexRepository_->FindTokenByContent(indexName_, text);
+    for (const auto& entity : found) {
         if (!entity) {
             continue;
         }
-        entities.push_back(std::move(*entity));
-        auto postings = indexRepository_->FindNumberedPostings(indexName_, entities.back().ID);
+        auto postings = indexRepository_->FindNumberedPostings(indexName_, entity->ID);
         if (!postings) {
             numbered = false;
             break;
         }
-        lists.emplace_back(&entities.back(), std::move(postings));
+        lists.emplace_back(&*entity, std::move(postings));
     }
     if (numbered) {
         // Read after the lists: every number in them is below it.
@@ -124,12 +129,12 @@ std::vector<SearchResult> IndexService::Search(std::span<const std::string> toke
     std::vector<std::vector<Storage::DocumentTokenEntity>> postings;
     postings.reserve(tokens.size());
     std::unordered_map<std::string_view, std::size_t> byDocument;
-    for (const auto& text : tokens) {
-        const auto entity = indexRepository_->FindTokenByContent(indexName_, text);
+    for (const auto& entity : found) {
         if (!entity) {
             continue;
         }
-        const auto& rows = postings.emplace_back(indexRepository_->FindDocumentTokenByTokenId(indexName_, entity->ID));
+        const auto& rows =
+            postings.emplace_back(indexRepository_->FindDocumentTokenByTokenId(indexName_, entity->ID));
         byDocument.reserve(byDocument.size() + rows.size());
         for (const auto& row : rows) {
             const auto [it, added] = byDocument.try_emplace(row.DocumentID, results.size());

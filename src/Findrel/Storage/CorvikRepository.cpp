@@ -80,30 +80,24 @@ CorvikRepository::CorvikRepository(std::string_view path, Building)
 
 CorvikRepository::~CorvikRepository() = default;
 
-std::optional<TokenEntity> CorvikRepository::FindTokenByContent(std::string_view indexName,
-                                                                std::string_view tokenValue) {
-    const auto read = [&]() -> std::optional<TokenEntity> {
-        try {
-            return tokens_.FindTokenByContent(indexName, tokenValue);
-        } catch (const Corvik::Exceptions::EntityNotFoundException&) {
-            return std::nullopt;
-        }
-    };
-    if (!cache_) {
-        return read();
+std::optional<TokenEntity> CorvikRepository::ReadToken(std::string_view indexName,
+                                                       std::string_view tokenValue) {
+    try {
+        return tokens_.FindTokenByContent(indexName, tokenValue);
+    } catch (const Corvik::Exceptions::EntityNotFoundException&) {
+        return std::nullopt;
     }
-    std::string key = CacheKey(indexName, tokenValue);
-    {
-        std::shared_lock lock(cache_->mutex);
-        if (const auto it = cache_->tokens.find(key); it != cache_->tokens.end()) {
-            return it->second;
-        }
+}
+
+std::optional<TokenEntity> CorvikRepository::LoadToken(std::string_view indexName,
+                                                       std::string_view tokenValue, std::string key) {
+    if (const auto it = cache_->tokens.find(key); it != cache_->tokens.end()) {
+        return it->second;
     }
-    std::unique_lock lock(cache_->mutex);
     EnsurePackedDocuments();
     std::optional<TokenEntity> token;
     if (cache_->packedIds.empty()) {
-        token = read();
+        token = ReadToken(indexName, tokenValue);
     } else {
         // A packed index: the token and its postings in one read.
         try {
@@ -120,6 +114,73 @@ std::optional<TokenEntity> CorvikRepository::FindTokenByContent(std::string_view
     return token;
 }
 
+std::optional<TokenEntity> CorvikRepository::FindTokenByContent(std::string_view indexName,
+                                                                std::string_view tokenValue) {
+    if (!cache_) {
+        return ReadToken(indexName, tokenValue);
+    }
+    std::string key = CacheKey(indexName, tokenValue);
+    {
+        std::shared_lock lock(cache_->mutex);
+        if (const auto it = cache_->tokens.find(key); it != cache_->tokens.end()) {
+            return it->second;
+        }
+    }
+    std::unique_lock lock(cache_->mutex);
+    return LoadToken(indexName, tokenValue, std::move(key));
+}
+
+std::vector<std::optional<TokenEntity>>
+CorvikRepository::FindTokensByContent(std::string_view indexName, std::span<const std::string> tokenValues) {
+    std::vector<std::optional<TokenEntity>> found(tokenValues.size());
+    if (!cache_) {
+        for (std::size_t i = 0; i < tokenValues.size(); ++i) {
+            found[i] = ReadToken(indexName, tokenValues[i]);
+        }
+        return found;
+    }
+    std::vector<std::size_t> missing;
+    {
+        std::shared_lock lock(cache_->mutex);
+        for (std::size_t i = 0; i < tokenValues.size(); ++i) {
+            if (const auto it = cache_->tokens.find(CacheKey(indexName, tokenValues[i]));
+                it != cache_->tokens.end()) {
+                found[i] = it->second;
+            } else {
+                missing.push_back(i);
+            }
+        }
+    }
+    if (missing.empty()) {
+        return found;
+    }
+    std::unique_lock lock(cache_->mutex);
+    // Several reads share one read transaction (each read on its own takes and drops the file's
+    // locks). The repository's lock keeps every other use of its connection out meanwhile.
+    const bool shared = missing.size() > 1;
+    if (shared) {
+        tokens_.BeginRead();
+    }
+    try {
+        for (const std::size_t i : missing) {
+            found[i] = LoadToken(indexName, tokenValues[i], CacheKey(indexName, tokenValues[i]));
+        }
+    } catch (...) {
+        if (shared) {
+            try {
+                tokens_.EndBatch(false);
+            } catch (const Corvik::Exceptions::CorvikException&) {
+                // The read's own failure is the one to report.
+            }
+        }
+        throw;
+    }
+    if (shared) {
+        tokens_.EndBatch(true);
+    }
+    return found;
+}
+
 TokenEntity CorvikRepository::AddToken(std::string_view indexName, std::string_view tokenValue) {
     if (!cache_) {
         return tokens_.AddToken(indexName, tokenValue);
@@ -134,28 +195,28 @@ void CorvikRepository::EnsurePackedDocuments() {
         return;
     }
     cache_->packedIds = tokens_.PackedDocuments();
-    cache_->packedNumbers.assign(cache_->packedIds.size(), kUnnumbered);
+    cache_->packedNumbers.assign(cache_->packedIds.size(), {kUnnumbered, nullptr});
     cache_->packedAtSeal = tokens_.SealCount();
 }
 
 std::shared_ptr<NumberedPostings> CorvikRepository::NumberPacked(std::int64_t tokenId,
-                                                                 const std::vector<PackedPosting>& packed) {
+                                                                 std::string_view packed) {
     auto postings = std::make_shared<NumberedPostings>();
-    postings->Rows.reserve(packed.size());
-    postings->DocumentNumbers.reserve(packed.size());
-    for (const PackedPosting& posting : packed) {
+    postings->TokenID = tokenId;
+    postings->DocumentIds = cache_->documentNumbers;
+    PackedPostingReader reader(packed);
+    postings->Rows.reserve(reader.MaxLeft());
+    PackedPosting posting;
+    while (reader.Next(posting)) {
         if (posting.Document == 0 || posting.Document > cache_->packedIds.size()) {
             throw IndexDamagedException(CORVIK_E_DATABASE, "A posting of the search index names no document");
         }
-        const std::size_t document = posting.Document - 1;
-        std::uint32_t& number = cache_->packedNumbers[document];
-        if (number == kUnnumbered) {
-            const auto next = static_cast<std::uint32_t>(cache_->documentNumbers.size());
-            number = cache_->documentNumbers.try_emplace(cache_->packedIds[document], next).first->second;
+        auto& numbered = cache_->packedNumbers[posting.Document - 1];
+        if (numbered.first == kUnnumbered) {
+            numbered = cache_->documentNumbers->Number(cache_->packedIds[posting.Document - 1]);
         }
-        postings->Rows.push_back(DocumentTokenEntity{posting.ID, tokenId, cache_->packedIds[document],
-                                                     posting.StartPosition, posting.EndPosition});
-        postings->DocumentNumbers.push_back(number);
+        postings->Rows.push_back(NumberedPosting{posting.ID, numbered.second, numbered.first,
+                                                 posting.StartPosition, posting.EndPosition});
     }
     return postings;
 }
@@ -169,12 +230,13 @@ std::shared_ptr<const NumberedPostings> CorvikRepository::LoadPostings(std::stri
         }
     }
     auto postings = std::make_shared<NumberedPostings>();
-    postings->Rows = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
-    postings->DocumentNumbers.reserve(postings->Rows.size());
-    for (const auto& row : postings->Rows) {
-        const auto next = static_cast<std::uint32_t>(cache_->documentNumbers.size());
-        postings->DocumentNumbers.push_back(
-            cache_->documentNumbers.try_emplace(row.DocumentID, next).first->second);
+    postings->TokenID = tokenId;
+    postings->DocumentIds = cache_->documentNumbers;
+    const auto rows = tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
+    postings->Rows.reserve(rows.size());
+    for (const auto& row : rows) {
+        const auto [number, id] = cache_->documentNumbers->Number(row.DocumentID);
+        postings->Rows.push_back(NumberedPosting{row.ID, id, number, row.StartPosition, row.EndPosition});
     }
     return postings;
 }
@@ -205,7 +267,7 @@ std::uint32_t CorvikRepository::DocumentNumberCount() {
         return 0;
     }
     std::shared_lock lock(cache_->mutex);
-    return static_cast<std::uint32_t>(cache_->documentNumbers.size());
+    return cache_->documentNumbers->Count();
 }
 
 std::vector<DocumentTokenEntity> CorvikRepository::FindDocumentTokenByTokenId(std::string_view indexName,
@@ -213,7 +275,7 @@ std::vector<DocumentTokenEntity> CorvikRepository::FindDocumentTokenByTokenId(st
     if (!cache_) {
         return tokens_.FindDocumentTokenByTokenId(indexName, tokenId);
     }
-    return FindNumberedPostings(indexName, tokenId)->Rows;
+    return FindNumberedPostings(indexName, tokenId)->Entities();
 }
 
 DocumentTokenEntity CorvikRepository::AddDocumentToken(std::string_view indexName, std::int64_t tokenId,

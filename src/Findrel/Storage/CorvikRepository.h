@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,9 @@ public:
 
     std::optional<TokenEntity> FindTokenByContent(std::string_view indexName,
                                                   std::string_view tokenValue) override;
+    // The tokens not read yet are read in one read transaction.
+    std::vector<std::optional<TokenEntity>>
+    FindTokensByContent(std::string_view indexName, std::span<const std::string> tokenValues) override;
     TokenEntity AddToken(std::string_view indexName, std::string_view tokenValue) override;
     std::vector<DocumentTokenEntity> FindDocumentTokenByTokenId(std::string_view indexName,
                                                                 std::int64_t tokenId) override;
@@ -73,23 +77,30 @@ private:
         std::shared_mutex mutex;
         std::unordered_map<std::string, std::optional<TokenEntity>> tokens;
         std::unordered_map<std::string, std::shared_ptr<const NumberedPostings>> postings;
-        // Never forgotten, so that numbers stay with their documents.
-        std::unordered_map<std::string, std::uint32_t> documentNumbers;
+        // Never forgotten, so that numbers stay with their documents; shared with the numbered
+        // postings handed out, whose rows point at its ids.
+        std::shared_ptr<DocumentNumbering> documentNumbers = std::make_shared<DocumentNumbering>();
         // The ids of the documents of the packed postings by number - 1, and beside each its
-        // number in documentNumbers once looked up (kUnnumbered before); read once per sealing.
+        // number and kept id in documentNumbers once looked up (kUnnumbered before); read once
+        // per sealing.
         std::vector<std::string> packedIds;
-        std::vector<std::uint32_t> packedNumbers;
+        std::vector<std::pair<std::uint32_t, const std::string*>> packedNumbers;
         std::optional<std::uint64_t> packedAtSeal;
     };
     static constexpr std::uint32_t kUnnumbered = 0xffffffffu;
 
+    // The stored token, or nothing (not cached).
+    std::optional<TokenEntity> ReadToken(std::string_view indexName, std::string_view tokenValue);
+    // The token from the cache, else read (with its packed postings when the index has them) and
+    // kept under key; the cache is locked by the caller.
+    std::optional<TokenEntity> LoadToken(std::string_view indexName, std::string_view tokenValue,
+                                         std::string key);
     // The token's postings, read and numbered on first use; the cache is locked by the caller.
     std::shared_ptr<const NumberedPostings> LoadPostings(std::string_view indexName, std::int64_t tokenId);
     // Reads the packed documents when the file was sealed since they were read; locked by the caller.
     void EnsurePackedDocuments();
     // Packed postings numbered; locked by the caller.
-    std::shared_ptr<NumberedPostings> NumberPacked(std::int64_t tokenId,
-                                                   const std::vector<PackedPosting>& packed);
+    std::shared_ptr<NumberedPostings> NumberPacked(std::int64_t tokenId, std::string_view packed);
 
     std::unique_ptr<Corvik::Storage::StorageService> store_;
     TokenStorage tokens_;

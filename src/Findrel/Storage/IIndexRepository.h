@@ -4,19 +4,55 @@
 #include "src/Findrel/Storage/TokenEntity.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Findrel::Storage {
 
-// A token's postings as a repository keeps them for searching: the rows, and beside each the
-// number the repository gave its document (the same number for the same document id in every
-// list of that repository, counting from 0 and below DocumentNumberCount()).
+// One posting as a repository keeps it for searching: its id, its document's id (kept alive by
+// the list it is in) and the number the repository gave that document (the same number for the
+// same document id in every list of that repository, counting from 0 and below
+// DocumentNumberCount()), and its positions.
+struct NumberedPosting {
+    std::int64_t ID = 0;
+    const std::string* DocumentID = nullptr;
+    std::uint32_t DocumentNumber = 0;
+    std::int32_t StartPosition = 0;
+    std::int32_t EndPosition = 0;
+};
+
+// A token's postings as a repository keeps them for searching, in the order they were added.
 struct NumberedPostings {
-    std::vector<DocumentTokenEntity> Rows;
-    std::vector<std::uint32_t> DocumentNumbers;
+    std::int64_t TokenID = 0;
+    std::vector<NumberedPosting> Rows;
+    // Owns the document ids the rows point at.
+    std::shared_ptr<const void> DocumentIds;
+
+    // The rows as stored postings.
+    std::vector<DocumentTokenEntity> Entities() const;
+};
+
+// Document ids numbered from 0 in the order they are first met. An id stays at its address while
+// the numbering lives, so postings point at it instead of copying it. Not locked: its owner
+// locks around Number.
+class DocumentNumbering {
+public:
+    // The number and the kept id of the document, numbering it when new.
+    std::pair<std::uint32_t, const std::string*> Number(std::string_view documentId);
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(numbers_.size()); }
+
+private:
+    // The ids by number, side by side in memory in the order they were numbered (a list reads
+    // them in about that order), and the number of each.
+    std::deque<std::string> ids_;
+    std::unordered_map<std::string_view, std::uint32_t> numbers_;
 };
 
 // The storage of any number of named indexes side by side. A token that is not stored is
@@ -28,6 +64,16 @@ public:
     // The token of exactly that content in the index, or nothing.
     virtual std::optional<TokenEntity> FindTokenByContent(std::string_view indexName,
                                                           std::string_view tokenValue) = 0;
+    // FindTokenByContent of each content, in order (a repository may read them together).
+    virtual std::vector<std::optional<TokenEntity>>
+    FindTokensByContent(std::string_view indexName, std::span<const std::string> tokenValues) {
+        std::vector<std::optional<TokenEntity>> found;
+        found.reserve(tokenValues.size());
+        for (const auto& value : tokenValues) {
+            found.push_back(FindTokenByContent(indexName, value));
+        }
+        return found;
+    }
     // Stores the content as a token of the index and returns it with its id; a content already
     // stored returns the stored token.
     virtual TokenEntity AddToken(std::string_view indexName, std::string_view tokenValue) = 0;

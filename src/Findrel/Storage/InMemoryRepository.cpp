@@ -111,13 +111,13 @@ std::shared_ptr<const NumberedPostings> InMemoryRepository::FindNumberedPostings
     std::lock_guard lock(postings->mutex);
     if (!postings->numbered) {
         auto numbered = std::make_shared<NumberedPostings>();
-        numbered->Rows = postings->rows;
-        numbered->DocumentNumbers.reserve(numbered->Rows.size());
+        numbered->TokenID = tokenId;
+        numbered->DocumentIds = documentNumbers_;
+        numbered->Rows.reserve(postings->rows.size());
         std::lock_guard numbersLock(numbersMutex_);
-        for (const auto& row : numbered->Rows) {
-            const auto next = static_cast<std::uint32_t>(documentNumbers_.size());
-            numbered->DocumentNumbers.push_back(
-                documentNumbers_.try_emplace(row.DocumentID, next).first->second);
+        for (const auto& row : postings->rows) {
+            const auto [number, id] = documentNumbers_->Number(row.DocumentID);
+            numbered->Rows.push_back(NumberedPosting{row.ID, id, number, row.StartPosition, row.EndPosition});
         }
         postings->numbered = std::move(numbered);
     }
@@ -126,7 +126,7 @@ std::shared_ptr<const NumberedPostings> InMemoryRepository::FindNumberedPostings
 
 std::uint32_t InMemoryRepository::DocumentNumberCount() {
     std::lock_guard lock(numbersMutex_);
-    return static_cast<std::uint32_t>(documentNumbers_.size());
+    return documentNumbers_->Count();
 }
 
 } // namespace Findrel::Storage

@@ -63,7 +63,8 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Index>, TextHash, std::equal_to<>> indexes_;
     std::atomic<std::int64_t> nextId_{1};
     std::mutex numbersMutex_;
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> documentNumbers_;
+    // Shared with the numbered postings handed out, whose rows point at its ids.
+    std::shared_ptr<DocumentNumbering> documentNumbers_ = std::make_shared<DocumentNumbering>();
 };
 
 // Stands in for an index database that is not there: finds nothing, even right after an add,

@@ -37,6 +37,10 @@ void TokenStorage::BeginBatch() {
     ExitCodeUtil::ThrowIfFailed(B::FindrelBeginBatch(store_.NativePtr()));
 }
 
+void TokenStorage::BeginRead() {
+    ExitCodeUtil::ThrowIfFailed(B::FindrelBeginRead(store_.NativePtr()));
+}
+
 void TokenStorage::EndBatch(bool commit) {
     ExitCodeUtil::ThrowIfFailed(B::FindrelEndBatch(store_.NativePtr(), commit ? 1 : 0));
 }
@@ -46,62 +50,44 @@ void TokenStorage::Seal() {
     ExitCodeUtil::ThrowIfFailed(B::FindrelSeal(store_.NativePtr()));
 }
 
-namespace {
-
-// Reads the packed numbers (unsigned LEB128) of a byte string, failing on a cut one.
-class PackedReader {
-public:
-    explicit PackedReader(std::string_view bytes) : bytes_(bytes) {}
-    bool AtEnd() const { return at_ == bytes_.size(); }
-    std::uint64_t Number() {
-        std::uint64_t value = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            if (at_ == bytes_.size())
-                break;
-            const auto byte = static_cast<unsigned char>(bytes_[at_++]);
-            value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
-            if ((byte & 0x80) == 0)
-                return value;
-        }
-        throw Corvik::Exceptions::CorvikException(CORVIK_E_DATABASE);
+std::uint64_t PackedPostingReader::Number() {
+    std::uint64_t value = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        if (at_ == bytes_.size())
+            break;
+        const auto byte = static_cast<unsigned char>(bytes_[at_++]);
+        value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+        if ((byte & 0x80) == 0)
+            return value;
     }
-    std::int32_t Signed() {
-        const std::uint64_t z = Number();
-        return static_cast<std::int32_t>(static_cast<std::int64_t>(z >> 1) ^
-                                         -static_cast<std::int64_t>(z & 1));
-    }
-    std::string_view Bytes(std::uint64_t size) {
-        if (size > bytes_.size() - at_)
-            throw Corvik::Exceptions::CorvikException(CORVIK_E_DATABASE);
-        const std::string_view out = bytes_.substr(at_, size);
-        at_ += size;
-        return out;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t at_ = 0;
-};
-
-std::vector<PackedPosting> DecodePacked(std::string_view bytes) {
-    std::vector<PackedPosting> postings;
-    PackedReader reader(bytes);
-    std::int64_t id = 0;
-    while (!reader.AtEnd()) {
-        PackedPosting& posting = postings.emplace_back();
-        id += static_cast<std::int64_t>(reader.Number());
-        posting.ID = id;
-        posting.Document = reader.Number();
-        posting.StartPosition = reader.Signed();
-        posting.EndPosition = reader.Signed();
-    }
-    return postings;
+    throw Corvik::Exceptions::CorvikException(CORVIK_E_DATABASE);
 }
 
-} // namespace
+std::string_view PackedPostingReader::Bytes(std::uint64_t size) {
+    if (size > bytes_.size() - at_)
+        throw Corvik::Exceptions::CorvikException(CORVIK_E_DATABASE);
+    const std::string_view out = bytes_.substr(at_, size);
+    at_ += size;
+    return out;
+}
 
-std::optional<std::vector<PackedPosting>> TokenStorage::FindPackedPostings(std::string_view indexName,
-                                                                           std::int64_t tokenId) {
+bool PackedPostingReader::Next(PackedPosting& out) {
+    if (AtEnd())
+        return false;
+    const auto zigzag = [](std::uint64_t z) {
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(z >> 1) ^
+                                         -static_cast<std::int64_t>(z & 1));
+    };
+    id_ += static_cast<std::int64_t>(Number());
+    out.ID = id_;
+    out.Document = Number();
+    out.StartPosition = zigzag(Number());
+    out.EndPosition = zigzag(Number());
+    return true;
+}
+
+std::optional<std::string> TokenStorage::FindPackedPostings(std::string_view indexName,
+                                                            std::int64_t tokenId) {
     const auto name = StringExtension::CStr(indexName);
     void* envelope = nullptr;
     std::int32_t packed = 0;
@@ -109,10 +95,10 @@ std::optional<std::vector<PackedPosting>> TokenStorage::FindPackedPostings(std::
         B::FindrelFindPackedPostings(store_.NativePtr(), &envelope, name.data(), tokenId, &packed));
     if (packed == 0)
         return std::nullopt;
-    return DecodePacked(Corvik::Model::BytesWrapper::TakeString(envelope));
+    return Corvik::Model::BytesWrapper::TakeString(envelope);
 }
 
-std::pair<TokenEntity, std::optional<std::vector<PackedPosting>>>
+std::pair<TokenEntity, std::optional<std::string>>
 TokenStorage::FindTokenWithPackedPostings(std::string_view indexName, std::string_view content) {
     const auto name = StringExtension::CStr(indexName);
     const auto text = StringExtension::CStr(content);
@@ -124,10 +110,7 @@ TokenStorage::FindTokenWithPackedPostings(std::string_view indexName, std::strin
     std::optional<std::string> bytes;
     if (packed != 0)
         bytes = Corvik::Model::BytesWrapper::TakeString(envelope);
-    std::pair<TokenEntity, std::optional<std::vector<PackedPosting>>> found{TakeToken(record), std::nullopt};
-    if (bytes)
-        found.second = DecodePacked(*bytes);
-    return found;
+    return {TakeToken(record), std::move(bytes)};
 }
 
 std::vector<std::string> TokenStorage::PackedDocuments() {
@@ -138,7 +121,7 @@ std::vector<std::string> TokenStorage::PackedDocuments() {
     if (count == 0)
         return ids;
     const std::string bytes = Corvik::Model::BytesWrapper::TakeString(envelope);
-    PackedReader reader(bytes);
+    PackedPostingReader reader(bytes);
     ids.reserve(static_cast<std::size_t>(count));
     while (!reader.AtEnd())
         ids.emplace_back(reader.Bytes(reader.Number()));

@@ -23,6 +23,27 @@ struct PackedPosting {
     std::int32_t EndPosition = 0;
 };
 
+// Reads the postings of one token's packed bytes in order, without copying them; a cut or
+// overlong number throws CorvikException (CORVIK_E_DATABASE).
+class PackedPostingReader {
+public:
+    explicit PackedPostingReader(std::string_view bytes) : bytes_(bytes) {}
+    // At most this many postings are left (each takes four bytes or more).
+    std::size_t MaxLeft() const { return (bytes_.size() - at_) / 4; }
+    // The next posting into out; false at the end.
+    bool Next(PackedPosting& out);
+
+    // One unsigned LEB128 number; and a byte string of the given size.
+    std::uint64_t Number();
+    std::string_view Bytes(std::uint64_t size);
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    std::int64_t id_ = 0;
+};
+
 // The tokens and postings of named indexes in one open database (not owned). Negative statuses
 // throw: EntityNotFoundException for a token that is not stored (and for a posting of a token
 // that is not in the index), CorvikException for everything else, a database without the
@@ -36,19 +57,21 @@ public:
     // One transaction around many writes; EndBatch(false) drops them.
     void BeginBatch();
     void EndBatch(bool commit);
+    // One read transaction around many reads (they then take the file's locks once), ended by
+    // EndBatch; for reads only.
+    void BeginRead();
     // Packs the postings of every token, compacts a finished index database and leaves it one
     // self-contained file once closed.
     void Seal();
     // How often Seal ran through this storage (packed document numbers may change each time).
     std::uint64_t SealCount() const { return seals_; }
-    // The token's postings in id order as the sealed index packed them; nothing when they are to
-    // be read as rows (a file sealed without packing, or postings added since); empty for a token
-    // that is not in the index.
-    std::optional<std::vector<PackedPosting>> FindPackedPostings(std::string_view indexName,
-                                                                 std::int64_t tokenId);
+    // The token's postings in id order as the sealed index packed them (read them with
+    // PackedPostingReader); nothing when they are to be read as rows (a file sealed without
+    // packing, or postings added since); empty for a token that is not in the index.
+    std::optional<std::string> FindPackedPostings(std::string_view indexName, std::int64_t tokenId);
     // FindTokenByContent and FindPackedPostings of the token in one read (for a packed index).
-    std::pair<TokenEntity, std::optional<std::vector<PackedPosting>>>
-    FindTokenWithPackedPostings(std::string_view indexName, std::string_view content);
+    std::pair<TokenEntity, std::optional<std::string>> FindTokenWithPackedPostings(std::string_view indexName,
+                                                                                   std::string_view content);
     // The document ids of the packed postings, by number - 1; empty when nothing is packed.
     std::vector<std::string> PackedDocuments();
 

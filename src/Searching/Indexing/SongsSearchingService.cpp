@@ -96,8 +96,8 @@ void SongsSearchingService::MakeSearchingIndex() {
     wholeScores_ = true;
     for (std::size_t i = 0; i < indexing_.size(); ++i) {
         const auto& description = indexing_[i].second;
-        const bool wholeBoost = std::floor(description.Boosts) == description.Boosts &&
-                                std::abs(description.Boosts) <= 1e6;
+        const bool wholeBoost =
+            std::floor(description.Boosts) == description.Boosts && std::abs(description.Boosts) <= 1e6;
         const bool wholePhrases = !description.PhraseBoosts || stores_[i].PhraseByLength;
         wholeScores_ = wholeScores_ && wholeBoost && wholePhrases;
     }
@@ -170,7 +170,9 @@ struct Match {
 struct IndexWork {
     const IndexDescription* Index = nullptr;
     // The texts the index holds, in query order.
-    std::vector<TokenLookups::Entry> Lists;
+    std::vector<const TokenLookups::Entry*> Lists;
+    // Entries the lookups did not remember.
+    std::vector<std::unique_ptr<TokenLookups::Entry>> Spare;
     // The phrase bonus depends on the run's length alone.
     bool PhraseByLength = false;
     // Every contribution of every index is a whole number (SongsSearchingService::wholeScores_).
@@ -226,7 +228,8 @@ struct Scratch {
 };
 
 // The phrase bonus of one chart's matches of an index, in matched order (the rule of PhraseSum).
-double PhraseSum(const IndexDescription& index, const IndexWork& work, std::span<Match> matches, Scratch& scratch) {
+double PhraseSum(const IndexDescription& index, const IndexWork& work, std::span<Match> matches,
+                 Scratch& scratch) {
     const auto byStart = [](const Match& a, const Match& b) { return a.Start < b.Start; };
     if (matches.size() <= 16) {
         // Stable: a match moves only past matches that start later.
@@ -251,14 +254,14 @@ double PhraseSum(const IndexDescription& index, const IndexWork& work, std::span
             auto& tokens = scratch.runTokens;
             tokens.clear();
             for (const Match& m : run) {
-                tokens.push_back(TokenModel{work.Lists[m.List].List.Token.Content, m.Start, m.End});
+                tokens.push_back(TokenModel{work.Lists[m.List]->List.Token.Content, m.Start, m.End});
             }
             sum += index.PhraseBoosts(tokens);
         }
         run.clear();
     };
     for (const Match& m : matches) {
-        if (work.Lists[m.List].Short) {
+        if (work.Lists[m.List]->Short) {
             close();
             continue;
         }
@@ -281,7 +284,7 @@ template <typename Visit> void ForEachRun(const IndexWork& work, bool phrases, V
             bool earlier = false;
             times = 0;
             for (std::size_t other = 0; other < work.Lists.size(); ++other) {
-                if (work.Lists[other].List.Postings == work.Lists[l].List.Postings) {
+                if (work.Lists[other]->List.Postings == work.Lists[l]->List.Postings) {
                     earlier = earlier || other < l;
                     ++times;
                 }
@@ -290,7 +293,7 @@ template <typename Visit> void ForEachRun(const IndexWork& work, bool phrases, V
                 continue;
             }
         }
-        for (const auto& [slot, rows] : work.Lists[l].Slots->Runs) {
+        for (const auto& [slot, rows] : work.Lists[l]->Slots->Runs) {
             visit(slot, rows * times);
         }
     }
@@ -324,8 +327,19 @@ void Score(const IndexWork& work, Scratch& scratch) {
     const bool phrases = static_cast<bool>(index.PhraseBoosts);
     if (!phrases && work.WholeScores) {
         // Whole numbers add up exactly in any grouping: each run's part goes straight in.
+        double* const scores = scratch.scores.data();
+        std::uint8_t* const seen = scratch.seen.data();
+        auto& touched = scratch.touched;
+        const double boost = index.Boosts;
         ForEachRun(work, false, [&](std::uint32_t slot, std::uint32_t rows) {
-            scratch.Add(slot, index.Boosts * static_cast<double>(rows));
+            const double score = boost * static_cast<double>(rows);
+            if (seen[slot] == 0) {
+                seen[slot] = 1;
+                touched.push_back(slot);
+                scores[slot] = score;
+            } else {
+                scores[slot] += score;
+            }
         });
         return;
     }
@@ -341,8 +355,8 @@ void Score(const IndexWork& work, Scratch& scratch) {
         }
         scratch.matches.resize(total);
         for (std::uint32_t l = 0; l < work.Lists.size(); ++l) {
-            const auto& positions = work.Lists[l].Slots->Positions;
-            const auto& slots = work.Lists[l].Slots->Rows;
+            const auto& positions = work.Lists[l]->Slots->Positions;
+            const auto& slots = work.Lists[l]->Slots->Rows;
             for (std::size_t i = 0; i < slots.size(); ++i) {
                 scratch.matches[ends[slots[i]]++] = Match{positions[i].first, positions[i].second, l};
             }
@@ -351,8 +365,9 @@ void Score(const IndexWork& work, Scratch& scratch) {
     for (const std::uint32_t slot : scratch.indexTouched) {
         const std::uint32_t n = counts[slot];
         const double phrase =
-            phrases && n > 1 ? PhraseSum(index, work, std::span(scratch.matches).subspan(ends[slot] - n, n), scratch)
-                             : 0;
+            phrases && n > 1
+                ? PhraseSum(index, work, std::span(scratch.matches).subspan(ends[slot] - n, n), scratch)
+                : 0;
         scratch.Add(slot, phrase + index.Boosts * static_cast<double>(n));
         counts[slot] = 0;
     }
@@ -371,34 +386,37 @@ std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view quer
     return aggregates;
 }
 
-std::vector<std::pair<std::string, double>> SongsSearchingService::SearchEntries(std::string_view query) const {
+std::vector<std::pair<std::string, double>>
+SongsSearchingService::SearchEntries(std::string_view query) const {
     const SearchingContext context = MakeContext(query);
     // Everything that reads the repositories first, so that the scoring below cannot fail
     // half-way through the per-thread buffers.
     std::vector<IndexWork> work;
     work.reserve(indexing_.size());
+    // The remembered rows of each text list of the context, looked up once for all the indexes
+    // that read that list.
+    std::vector<std::pair<const std::vector<std::string>*, std::vector<TokenLookups::Row*>>> rowsByList;
     for (std::size_t i = 0; i < indexing_.size(); ++i) {
         const IndexDescription& index = indexing_[i].second;
         const auto& texts = index.TokensProvider(context);
         if (texts.empty()) {
             continue;
         }
+        auto list = std::find_if(rowsByList.begin(), rowsByList.end(),
+                                 [&](const auto& entry) { return entry.first == &texts; });
+        if (list == rowsByList.end()) {
+            list = rowsByList.emplace(rowsByList.end(), &texts, std::vector<TokenLookups::Row*>{});
+            lookups_->Rows(texts, list->second);
+        }
         IndexWork& part = work.emplace_back();
         part.Index = &index;
         part.PhraseByLength = stores_[i].PhraseByLength;
         part.WholeScores = wholeScores_;
-        bool numbered = true;
-        for (const auto& text : texts) {
-            auto entry = lookups_->Find(i, *stores_[i].Repository, index.Indexing.IndexName(), text);
-            if (!entry) {
-                numbered = false;
-                break;
-            }
-            if (entry->Held) {
-                part.Lists.push_back(std::move(*entry));
-            }
-        }
-        if (!numbered) {
+        const bool numbered = lookups_->FindAll(i, *stores_[i].Repository, index.Indexing.IndexName(), texts,
+                                                list->second, part.Lists, part.Spare);
+        if (numbered) {
+            std::erase_if(part.Lists, [](const TokenLookups::Entry* entry) { return !entry->Held; });
+        } else {
             part.Lists.clear();
             part.Results = index.Search(context);
             for (const auto& result : *part.Results) {

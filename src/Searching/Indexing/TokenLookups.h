@@ -7,8 +7,10 @@
 #include "src/Searching/Indexing/ChartSlots.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,18 +32,30 @@ public:
         bool Short = false;
     };
 
-    // How many texts are remembered per index; later texts are looked up every time.
-    static constexpr std::size_t Capacity = 4096;
+    // What every index holds for one text; an index's entry is filled when first asked for.
+    struct Row;
+
+    // How many texts are remembered; later texts are looked up every time.
+    static constexpr std::size_t Capacity = 16384;
 
     TokenLookups(std::size_t indexes, ChartSlots& slots);
     TokenLookups(const TokenLookups&) = delete;
     TokenLookups& operator=(const TokenLookups&) = delete;
+    ~TokenLookups();
 
-    // What the index (by its position in the search) holds for the text; nothing when its
-    // repository numbers no documents (search it through its IndexService then). Repository
+    // The remembered rows of the texts, in text order (null for a text not met yet): one lookup
+    // per text, to be shared by every index that reads the same texts.
+    void Rows(std::span<const std::string> texts, std::vector<Row*>& rows);
+
+    // What the index (by its position in the search) holds for each text, in text order, into
+    // found (cleared first), given the texts' rows from Rows (a null row is filled in once the
+    // text is remembered); false when its repository numbers no documents (search it through
+    // its IndexService then). The entries stay valid while the lookups live; one that is not
+    // remembered (past Capacity) is kept in spare, which must outlive its use. Repository
     // failures propagate and are not remembered.
-    std::optional<Entry> Find(std::size_t index, Findrel::Storage::IIndexRepository& repository,
-                              std::string_view indexName, const std::string& text);
+    bool FindAll(std::size_t index, Findrel::Storage::IIndexRepository& repository,
+                 std::string_view indexName, std::span<const std::string> texts, std::span<Row*> rows,
+                 std::vector<const Entry*>& found, std::vector<std::unique_ptr<Entry>>& spare);
 
 private:
     struct TextHash {
@@ -50,11 +64,12 @@ private:
             return std::hash<std::string_view>{}(text);
         }
     };
-    using Texts = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
+    using Texts = std::unordered_map<std::string, std::unique_ptr<Row>, TextHash, std::equal_to<>>;
 
+    std::size_t indexes_;
     ChartSlots& slots_;
     std::shared_mutex mutex_;
-    std::vector<Texts> byIndex_;
+    Texts texts_;
 };
 
 } // namespace Searching

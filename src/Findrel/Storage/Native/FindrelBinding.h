@@ -15,6 +15,7 @@ struct FindrelBinding {
     FINDREL_BINDING_ENTRY(FindrelTokensInit)
     FINDREL_BINDING_ENTRY(FindrelBeginBatch)
     FINDREL_BINDING_ENTRY(FindrelEndBatch)
+    FINDREL_BINDING_ENTRY(FindrelBeginRead)
     FINDREL_BINDING_ENTRY(FindrelSeal)
     FINDREL_BINDING_ENTRY(FindrelFindPackedPostings)
     FINDREL_BINDING_ENTRY(FindrelReadDocuments)
