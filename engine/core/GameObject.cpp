@@ -67,6 +67,11 @@ Transform* GameObject::ReplaceTransformWithRect() {
     rect->SetLocalRotation(old->LocalRotation());
     rect->SetLocalScale(old->LocalScale());
     rect->Transform::SetLocalPosition(old->LocalPosition());
+    // The rectangle and its rectangle children measure from their new parents from now on.
+    rect->RefreshAnchorReference();
+    for (Transform* child : rect->children_)
+        if (child->isRect_)
+            static_cast<RectTransform*>(child)->RefreshAnchorReference();
     transform_ = rect.get();
     // The old transform dies with the swap; weak references to it read as gone.
     components_[0]->MarkDestroyed();

@@ -20,12 +20,6 @@ Vector2 RectTransform::ParentSize() const {
     return {};
 }
 
-Vector2 RectTransform::ParentRectMin() const {
-    if (const RectTransform* p = RectParent())
-        return p->GetRect().Position();
-    return {};
-}
-
 Rect RectTransform::GetRect() const {
     const Vector2 ps = ParentSize();
     const Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
@@ -33,14 +27,19 @@ Rect RectTransform::GetRect() const {
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-void RectTransform::UpdateLocalPosition(float z) {
+Vector2 RectTransform::ComputeAnchorReference() const {
     const RectTransform* parent = RectParent();
     const Rect parentRect = parent ? parent->GetRect() : Rect{};
     const Vector2 ps = parentRect.Size();
     const Vector2 pmin = parentRect.Position();
-    const Vector2 ref{pmin.x + ps.x * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
-                      pmin.y + ps.y * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
-    SetLocalPositionRaw({ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z});
+    return {pmin.x + ps.x * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+            pmin.y + ps.y * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+}
+
+void RectTransform::UpdateLocalPosition(float z) {
+    anchorReference_ = ComputeAnchorReference();
+    SetLocalPositionRaw(
+        {anchorReference_.x + anchoredPosition_.x, anchorReference_.y + anchoredPosition_.y, z});
 }
 
 void RectTransform::Changed(bool shapeMayChange) {
@@ -82,11 +81,13 @@ void RectTransform::SetPivot(Vector2 v) {
     Changed(true);
 }
 
+// Only the position moves: from the anchor reference point kept since its inputs last changed.
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     if (anchoredPosition_ == v)
         return;
     anchoredPosition_ = v;
-    Changed(false);
+    ++rectVersion_;
+    SetLocalPositionRaw({anchorReference_.x + v.x, anchorReference_.y + v.y, LocalPosition().z});
 }
 
 void RectTransform::SetAnchoredPosition3D(Vector3 v) {
@@ -161,11 +162,8 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
-    const Vector2 ps = ParentSize();
-    const Vector2 pmin = ParentRectMin();
-    const Vector2 ref{pmin.x + ps.x * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
-                      pmin.y + ps.y * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
-    anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+    anchorReference_ = ComputeAnchorReference();
+    anchoredPosition_ = {p.x - anchorReference_.x, p.y - anchorReference_.y};
     ++rectVersion_;
     SetLocalPositionRaw(p);
 }

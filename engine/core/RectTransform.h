@@ -52,6 +52,9 @@ public:
 
     void SetLocalPosition(Vector3 p) override;
 
+    // The placement's bytes (see Transform::ChangeStateAddress), the rectangle's included.
+    const void* ChangeStateEnd() const { return &rectVersion_ + 1; }
+
     // A counter bumped whenever this rectangle's size or placement changes.
     std::uint64_t RectVersion() const { return rectVersion_; }
 
@@ -64,18 +67,28 @@ private:
         return parent_ && parent_->isRect_ ? static_cast<const RectTransform*>(parent_) : nullptr;
     }
     Vector2 ParentSize() const;
-    Vector2 ParentRectMin() const;
     void Changed(bool sizeMayChange);
+    // The anchor reference point from the parent's rectangle, the anchors and the pivot.
+    Vector2 ComputeAnchorReference() const;
+    // Takes up the parent's rectangle without moving (the parent was set from outside).
+    friend class GameObject;
+    void RefreshAnchorReference() { anchorReference_ = ComputeAnchorReference(); }
     // Places the pivot at the anchored position, at depth z.
     void UpdateLocalPosition(float z);
 
+    // Right after the transform's own placement (see Transform): what a change of the anchored
+    // position reads and writes.
+    Vector2 anchoredPosition_{};
+    // The anchor reference point in the parent's space, which the anchored position is measured
+    // from: computed again whenever the parent's rectangle, the parent, the anchors or the pivot
+    // change, so that moving the rectangle reads neither the parent nor the anchors.
+    Vector2 anchorReference_{};
+    std::uint64_t rectVersion_ = 0;
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
-    Vector2 anchoredPosition_{};
     Vector2 sizeDelta_{100, 100};
     Vector2 lastSize_{-1, -1};
-    std::uint64_t rectVersion_ = 0;
 };
 
 } // namespace Engine

@@ -22,7 +22,10 @@ void Transform::Touch() {
     ++g_globalVersion;
     hasChanged_ = true;
     ++version_;
-    MarkWorldDirty();
+    // A transform without children (most of a UI's) marks only itself.
+    worldDirty_ = true;
+    if (!children_.empty())
+        MarkWorldDirty();
 }
 
 void Transform::MarkWorldDirty() {

@@ -74,6 +74,12 @@ public:
 
     // A counter bumped on every placement change of this transform or above.
     std::uint64_t Version() const { return version_; }
+
+    // The bytes of the object that a change of the placement reads and writes lie from
+    // ChangeStateAddress up to ChangeStateEnd: callers that change many transforms in a row
+    // prefetch them.
+    const void* ChangeStateAddress() const { return &children_; }
+    const void* ChangeStateEnd() const { return &version_ + 1; }
     // A counter bumped on every placement change of any transform, so that
     // caches over many transforms can tell in one read that nothing moved.
     static std::uint64_t GlobalVersion();
@@ -92,21 +98,24 @@ protected:
     static void SetSceneRecursive(Transform& t, int sceneHandle);
     void Touch();
 
+    // What a change of the local position reads and writes comes last, from children_ on, and a
+    // RectTransform's placement follows it: in as few cache lines as it fits.
+private:
+    mutable Matrix4x4 localToWorld_;
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    // Set by RectTransform, so that children find a rectangle parent without a cast.
+    bool isRect_ = false;
+
+protected:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
 private:
-    // With the hierarchy above, in as few cache lines as they fit: what a change of the local
-    // position reads and writes.
     Vector3 localPosition_{};
     mutable bool worldDirty_ = true;
     bool hasChanged_ = true;
-    // Set by RectTransform, so that children find a rectangle parent without a cast.
-    bool isRect_ = false;
     std::uint64_t version_ = 0;
-    Quaternion localRotation_{};
-    Vector3 localScale_{1, 1, 1};
-    mutable Matrix4x4 localToWorld_;
 };
 
 } // namespace Engine

@@ -19,7 +19,8 @@ class Graphic;
 class RectTransform;
 namespace UIDetail {
 class DrawGroup;
-}
+class UpdateState;
+} // namespace UIDetail
 
 // Where a root canvas is drawn.
 enum class CanvasRenderMode : std::uint8_t {
@@ -45,11 +46,22 @@ struct UIUpdateStats {
 
 // Something that takes part in the frame's UI update: LayoutComplete runs after layout (scroll
 // views read their content's new size there), BeforeMeshRebuild before meshes are rebuilt.
+// Elements take part in registration order.
 class ICanvasElement {
 public:
+    ICanvasElement() = default;
+    // A copy is not registered.
+    ICanvasElement(const ICanvasElement&) {}
+    ICanvasElement& operator=(const ICanvasElement&) { return *this; }
     virtual ~ICanvasElement() = default;
     virtual void LayoutComplete() {}
     virtual void BeforeMeshRebuild() {}
+
+private:
+    friend class UIDetail::UpdateState;
+    // Where the UI update lists the element while it is registered, so that registering and
+    // unregistering cost no search.
+    std::uint32_t elementSlot_ = ~0u;
 };
 
 // A canvas on an object with a RectTransform makes its subtree UI. A root canvas (one without an

@@ -712,14 +712,36 @@ void UpdateState::ApplyGroupChanges() {
 }
 
 void UpdateState::AddElement(ICanvasElement* element) {
-    if (std::find(elements_.begin(), elements_.end(), element) == elements_.end())
-        elements_.push_back(element);
+    const std::uint32_t slot = element->elementSlot_;
+    if (slot < elements_.size() && elements_[slot] == element)
+        return;
+    if (!running_ && elementHoles_ > 64 && elementHoles_ > elements_.size() / 2)
+        CompactElements();
+    element->elementSlot_ = static_cast<std::uint32_t>(elements_.size());
+    elements_.push_back(element);
 }
 
+// During an update the passes over the elements skip the hole, so that an element removed by
+// another one's call is not called afterwards.
 void UpdateState::RemoveElement(ICanvasElement* element) {
-    std::erase(elements_, element);
-    std::replace(elementScratch_.begin(), elementScratch_.end(), element,
-                 static_cast<ICanvasElement*>(nullptr));
+    const std::uint32_t slot = element->elementSlot_;
+    if (slot < elements_.size() && elements_[slot] == element) {
+        elements_[slot] = nullptr;
+        ++elementHoles_;
+    }
+    element->elementSlot_ = ~0u;
+}
+
+void UpdateState::CompactElements() {
+    std::size_t kept = 0;
+    for (ICanvasElement* e : elements_) {
+        if (!e)
+            continue;
+        e->elementSlot_ = static_cast<std::uint32_t>(kept);
+        elements_[kept++] = e;
+    }
+    elements_.resize(kept);
+    elementHoles_ = 0;
 }
 
 void UpdateState::AddCanvas(Canvas* canvas) {
@@ -793,6 +815,8 @@ void UpdateState::RankGroups() {
 void UpdateState::Run(bool advanceTime) {
     if (running_)
         return;
+    if (elementHoles_ > 0)
+        CompactElements();
     running_ = true;
     stats_ = {};
     try {
@@ -819,13 +843,13 @@ void UpdateState::Run(bool advanceTime) {
         for (std::size_t i = 0; i < canvases_.size(); ++i)
             canvases_[i]->UpdatePlacement();
         stats_.layoutRoots = LayoutRebuilder::RebuildMarked();
-        elementScratch_ = elements_;
-        for (ICanvasElement* e : elementScratch_)
-            if (e)
+        // Each pass calls the elements registered when it begins (the list does not move during
+        // the update: removals leave holes, additions go to the end).
+        for (std::size_t i = 0, n = elements_.size(); i < n; ++i)
+            if (ICanvasElement* e = elements_[i])
                 e->LayoutComplete();
-        elementScratch_ = elements_;
-        for (ICanvasElement* e : elementScratch_)
-            if (e)
+        for (std::size_t i = 0, n = elements_.size(); i < n; ++i)
+            if (ICanvasElement* e = elements_[i])
                 e->BeforeMeshRebuild();
         // A rebuild may mark others (a label that grew a glyph atlas): a few passes settle it.
         for (int pass = 0; pass < 4 && !rebuildQueue_.empty(); ++pass) {

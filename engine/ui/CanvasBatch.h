@@ -163,6 +163,9 @@ public:
     // however often it changed).
     void QueueGroupChange(CanvasGroup* group);
     void DequeueGroupChange(CanvasGroup* group);
+    // Registers an element (once however often it is added); it takes part after those registered
+    // before it. Removing leaves a hole, dropped when the lists are next compacted outside a
+    // UI update.
     void AddElement(ICanvasElement* element);
     void RemoveElement(ICanvasElement* element);
     void AddCanvas(Canvas* canvas);
@@ -182,6 +185,7 @@ private:
     void UpdateOverlayCamera(bool needed);
     void RankGroups();
     void ApplyGroupChanges();
+    void CompactElements();
 
     std::vector<DrawGroup*> groups_;
     std::vector<Graphic*> rebuildQueue_;
@@ -192,8 +196,9 @@ private:
     std::vector<CanvasGroup*> groupChanges_;
     std::vector<CanvasGroup*> groupChangeScratch_;
     std::vector<Canvas*> canvases_;
+    // Registered elements in registration order; removed ones leave null holes (elementHoles_).
     std::vector<ICanvasElement*> elements_;
-    std::vector<ICanvasElement*> elementScratch_;
+    std::size_t elementHoles_ = 0;
     std::vector<Camera*> cameraScratch_;
     Ref<GameObject> overlayCameraObject_;
     Camera* overlayCamera_ = nullptr;

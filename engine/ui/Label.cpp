@@ -1,6 +1,7 @@
 // Labels: text layout in a box, overflow, auto-size, spacing, gradients and glyph meshes.
 #include "engine/ui/Label.h"
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Engine {
 
@@ -44,25 +46,33 @@ float LineInkEnd(const TextLayout& layout, const TextLine& line) {
 
 } // namespace
 
-Label::Label() = default;
+Label::Label() : shaping_(new (ComponentPool::Allocate(sizeof(ShapingState))) ShapingState{}) {
+    shaping_->owner = this;
+}
 
 Label::~Label() {
     Canvas::UnregisterCanvasElement(this);
+    shaping_->~ShapingState();
+    ComponentPool::Free(shaping_, sizeof(ShapingState));
 }
 
 void Label::SetFontSize(float size) {
+    SetFontSizeOf(*shaping_, size);
+}
+
+void Label::SetFontSizeOf(ShapingState& state, float size) {
     size = std::max(size, 1.0f);
-    if (fontSize_ == size)
+    if (state.fontSize == size)
         return;
-    fontSize_ = size;
-    TextChanged();
+    state.fontSize = size;
+    StateChanged(state);
 }
 
 void Label::QueueChange() {
     SetVerticesDirty();
     SetLayoutDirty();
     // Both queued only while active and enabled; otherwise enabling queues them.
-    changeQueued_ = IsActiveAndEnabled();
+    shaping_->changeQueued = IsActiveAndEnabled();
 }
 
 void Label::SetText(std::string text) {
@@ -97,7 +107,7 @@ void Label::SetAlignment(TextAnchor alignment) {
     if (alignment_ == alignment)
         return;
     alignment_ = alignment;
-    layoutDirty_ = true;
+    shaping_->layoutDirty = true;
     SetVerticesDirty();
 }
 
@@ -112,7 +122,7 @@ void Label::SetOverflow(TextOverflow overflow) {
     if (overflow_ == overflow)
         return;
     overflow_ = overflow;
-    layoutDirty_ = true;
+    shaping_->layoutDirty = true;
     SetVerticesDirty();
 }
 
@@ -379,16 +389,16 @@ void Label::AppendEllipsis(TextLayout& layout, int lineIndex, float boxWidth) {
 }
 
 void Label::EnsureLayout() {
-    if (!layoutDirty_)
+    if (!shaping_->layoutDirty)
         return;
-    layoutDirty_ = false;
+    shaping_->layoutDirty = false;
     const Rect box = TextBox();
     const float wrapWidth = wrapping_ ? std::max(box.width, 1.0f) : 0.0f;
     if (!ResolvedFont()) {
         display_ = {};
         return;
     }
-    float size = fontSize_;
+    float size = shaping_->fontSize;
     if (autoSize_) {
         // The largest size whose text fits the box, by bisection between the limits.
         auto fits = [&](float s) {
@@ -505,13 +515,13 @@ std::size_t Label::ByteOffsetAt(Vector2 localPoint) {
 }
 
 void Label::CalculateLayoutInputHorizontal() {
-    if (widthMeasured_)
+    if (shaping_->widthMeasured)
         return;
-    widthMeasured_ = true;
+    shaping_->widthMeasured = true;
     preferredWidth_ = margin_.x + margin_.z;
     if (!ResolvedFont() || text_.empty())
         return;
-    const float size = autoSize_ ? maxFontSize_ : fontSize_;
+    const float size = autoSize_ ? maxFontSize_ : shaping_->fontSize;
     const TextLayout l = TextLayout::Build(text_, Settings(size, 0));
     float width = 0;
     for (const TextLine& line : l.lines)
@@ -521,13 +531,13 @@ void Label::CalculateLayoutInputHorizontal() {
 
 void Label::CalculateLayoutInputVertical() {
     const float width = TextBox().width;
-    if (heightMeasuredAt_ == width)
+    if (shaping_->heightMeasuredAt == width)
         return;
-    heightMeasuredAt_ = width;
+    shaping_->heightMeasuredAt = width;
     preferredHeight_ = margin_.y + margin_.w;
     if (!ResolvedFont())
         return;
-    const float size = autoSize_ ? maxFontSize_ : fontSize_;
+    const float size = autoSize_ ? maxFontSize_ : shaping_->fontSize;
     const TextLayout l = TextLayout::Build(text_.empty() ? std::string_view(" ") : std::string_view(text_),
                                            Settings(size, wrapping_ ? std::max(width, 1.0f) : 0));
     preferredHeight_ += std::ceil(l.height);
@@ -548,7 +558,7 @@ void Label::BeforeMeshRebuild() {
 
 void Label::OnPopulateMesh(VertexHelper& mesh) {
     // A rebuild outside the UI update leaves the queue entry; the next change must dirty again.
-    changeQueued_ = false;
+    shaping_->changeQueued = false;
     EnsureLayout();
     atlases_.clear();
     const std::shared_ptr<Font> font = ResolvedFont();
@@ -641,20 +651,20 @@ void Label::OnPopulateMesh(VertexHelper& mesh) {
 }
 
 void Label::OnEnable() {
-    changeQueued_ = false;
+    shaping_->changeQueued = false;
     Graphic::OnEnable();
     Canvas::RegisterCanvasElement(this);
 }
 
 void Label::OnDisable() {
-    changeQueued_ = false;
+    shaping_->changeQueued = false;
     Graphic::OnDisable();
     Canvas::UnregisterCanvasElement(this);
 }
 
 void Label::OnRectTransformDimensionsChange() {
-    layoutDirty_ = true;
-    heightMeasuredAt_ = -1;
+    shaping_->layoutDirty = true;
+    shaping_->heightMeasuredAt = -1;
     Graphic::OnRectTransformDimensionsChange();
     if (wrapping_ && IsActiveAndEnabled() && !LayoutRebuilder::IsRebuilding())
         SetLayoutDirty();

@@ -65,7 +65,7 @@ public:
     // nullptr uses Font::Default().
     const std::shared_ptr<Font>& GetFont() const { return font_; }
     void SetFont(std::shared_ptr<Font> font);
-    float FontSize() const { return fontSize_; }
+    float FontSize() const { return shaping_->fontSize; }
     void SetFontSize(float size);
     FontStyle GetFontStyle() const { return fontStyle_; }
     void SetFontStyle(FontStyle style);
@@ -134,7 +134,29 @@ public:
 
     // Where a change of a shaping setting (font size, spacing, text) writes first: callers that
     // change many labels in a row prefetch it.
-    const void* ChangeStateAddress() const { return &fontSize_; }
+    const void* ChangeStateAddress() const { return shaping_; }
+
+    // All that a font size change reads and writes once the label's mesh rebuild and layout mark
+    // are queued (changeQueued), kept apart from the label: states are handed out in creation
+    // order, so that setting the font sizes of many labels in a row (a tween of each) writes a
+    // dense run of them rather than a line of every label.
+    struct ShapingState {
+        float fontSize = 32;
+        // Preferred sizes measured since the last change, and the width the height was measured
+        // at.
+        bool widthMeasured = false;
+        bool layoutDirty = true;
+        // The graphic's vertices are dirty and queued, and its layout mark queued, since the
+        // last change; cleared whenever the UI update or a rebuild takes either up.
+        bool changeQueued = false;
+        float heightMeasuredAt = -1;
+        Label* owner = nullptr;
+    };
+    // The label's state, for callers that use SetFontSizeOf.
+    ShapingState* Shaping() const { return shaping_; }
+    // SetFontSize on the label whose state it is, without reading the label itself until a
+    // change is to be queued.
+    static void SetFontSizeOf(ShapingState& state, float size);
 
     std::shared_ptr<Texture> MainTexture() const override;
     void BeforeMeshRebuild() override;
@@ -144,17 +166,18 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnRectTransformDimensionsChange() override;
-    void OnUpdateDequeued() override { changeQueued_ = false; }
+    void OnUpdateDequeued() override { shaping_->changeQueued = false; }
 
 private:
     TextSettings Settings(float size, float maxWidth) const;
     std::shared_ptr<Font> ResolvedFont() const;
-    void TextChanged() {
-        layoutDirty_ = true;
-        widthMeasured_ = false;
-        heightMeasuredAt_ = -1;
-        if (!changeQueued_)
-            QueueChange();
+    void TextChanged() { StateChanged(*shaping_); }
+    static void StateChanged(ShapingState& state) {
+        state.layoutDirty = true;
+        state.widthMeasured = false;
+        state.heightMeasuredAt = -1;
+        if (!state.changeQueued)
+            state.owner->QueueChange();
     }
     // Dirties the vertices and the layout, once until the UI update takes them up.
     void QueueChange();
@@ -163,17 +186,8 @@ private:
     Rect TextBox() const;
     void AppendEllipsis(TextLayout& layout, int line, float boxWidth);
 
-    // First, in one 16-byte block: all that a change of a shaping setting reads and writes once
-    // its mesh rebuild and layout mark are queued (changeQueued_), so that a label tweened every
-    // frame costs one cache line.
-    float fontSize_ = 32;
-    // Preferred sizes measured since the last change, and the width the height was measured at.
-    bool widthMeasured_ = false;
-    bool layoutDirty_ = true;
-    // The graphic's vertices are dirty and queued, and its layout mark queued, since the last
-    // change; cleared whenever the UI update or a rebuild takes either up.
-    bool changeQueued_ = false;
-    float heightMeasuredAt_ = -1;
+    // Never null; from the component pool.
+    ShapingState* shaping_;
     std::string text_;
     std::shared_ptr<Font> font_;
     FontStyle fontStyle_ = FontStyle::Regular;

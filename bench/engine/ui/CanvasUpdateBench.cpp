@@ -1,5 +1,6 @@
 // Cost of the UI update (layout, mesh rebuilds, batches) for a canvas of 2,000 images and 500
-// labels with one element changing per frame, and of a whole frame drawn through the null device.
+// labels with one element changing per frame, of a whole frame drawn through the null device, and
+// of registering and unregistering many update elements (labels).
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -177,5 +178,55 @@ void BM_RaycastLargeCanvas(benchmark::State& state) {
     Application::Shutdown();
 }
 BENCHMARK(BM_RaycastLargeCanvas)->Unit(benchmark::kMicrosecond);
+
+// Registers count elements of the UI update and unregisters them again, in the order they were
+// registered (time per element: flat in count when neither searches the list).
+void BM_RegisterUnregisterElements(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    Application::Initialize(ApplicationOptions{.VirtualClock = true});
+    {
+        std::vector<ICanvasElement> elements(count);
+        for (auto _ : state) {
+            for (ICanvasElement& e : elements)
+                Canvas::RegisterCanvasElement(&e);
+            for (ICanvasElement& e : elements)
+                Canvas::UnregisterCanvasElement(&e);
+        }
+        Canvas::ForceUpdateCanvases();
+        state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+    }
+    Application::Shutdown();
+}
+BENCHMARK(BM_RegisterUnregisterElements)->Arg(1'000)->Arg(8'000)->Arg(32'000)->Unit(benchmark::kMicrosecond);
+
+// Disables count labels on a canvas and enables them again, with a UI update after each half (a
+// list screen hiding and showing its rows): time per label flat in count.
+void BM_DisableEnableLabels(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    Application::Initialize(ApplicationOptions{.VirtualClock = true});
+    {
+        GameObject* go = GameObject::CreateUI("Canvas");
+        go->AddComponent<Canvas>();
+        std::vector<Label*> labels;
+        labels.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            GameObject* text = GameObject::CreateUI("Label", go->GetTransform());
+            labels.push_back(text->AddComponent<Label>());
+            labels.back()->SetText("Row");
+        }
+        Canvas::ForceUpdateCanvases();
+        for (auto _ : state) {
+            for (Label* label : labels)
+                label->SetEnabled(false);
+            Canvas::ForceUpdateCanvases();
+            for (Label* label : labels)
+                label->SetEnabled(true);
+            Canvas::ForceUpdateCanvases();
+        }
+        state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+    }
+    Application::Shutdown();
+}
+BENCHMARK(BM_DisableEnableLabels)->Arg(1'000)->Arg(8'000)->Arg(32'000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -26,6 +26,11 @@ void RegisterEngineAccessors() {
     GeneratedAccessors::Register(Label::WordSpacing);
     GeneratedAccessors::Register(Label::LineSpacing);
     GeneratedAccessors::Register(Label::FontSize);
+    GeneratedAccessors::RegisterDense<Engine::Label, float>(
+        Label::FontSize.Name, [](Engine::Label& label) -> void* { return label.Shaping(); },
+        [](void* state, const float& size) {
+            Engine::Label::SetFontSizeOf(*static_cast<Engine::Label::ShapingState*>(state), size);
+        });
     GeneratedAccessors::Register(Label::Alpha);
     GeneratedAccessors::Register(Label::Margin);
     GeneratedAccessors::Register(Label::Text);

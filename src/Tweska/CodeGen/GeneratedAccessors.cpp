@@ -1,4 +1,4 @@
-// The two accessor maps, filled with the engine's members on first use.
+// The accessor maps (getters, setters, dense setters), filled with the engine's members on first use.
 #include "src/Tweska/CodeGen/GeneratedAccessors.h"
 
 #include <functional>
@@ -28,6 +28,7 @@ using Map = std::unordered_map<Key, GeneratedAccessors::Entry, KeyHash>;
 struct Maps {
     Map getters;
     Map setters;
+    std::unordered_map<Key, GeneratedAccessors::DenseEntry, KeyHash> dense;
     Map& Of(AccessorTable table) { return table == AccessorTable::Getters ? getters : setters; }
 };
 
@@ -50,6 +51,18 @@ void GeneratedAccessors::Put(AccessorTable table, std::type_index owner, std::st
     Maps& maps = TheMaps();
     if (!maps.Of(table).try_emplace(Key{owner, std::string(member)}, Entry{valueType, function}).second)
         RefuseSecond(owner, member);
+}
+
+void GeneratedAccessors::PutDense(std::type_index owner, std::string_view member, DenseEntry entry) {
+    if (!TheMaps().dense.try_emplace(Key{owner, std::string(member)}, entry).second)
+        RefuseSecond(owner, member);
+}
+
+const GeneratedAccessors::DenseEntry* GeneratedAccessors::FindDenseEntry(std::type_index owner,
+                                                                         std::string_view member) {
+    auto& dense = TheMaps().dense;
+    const auto it = dense.find(Key{owner, std::string(member)});
+    return it == dense.end() ? nullptr : &it->second;
 }
 
 void GeneratedAccessors::RefuseSecond(std::type_index owner, std::string_view member) {

@@ -54,6 +54,31 @@ public:
         Register<T, E>(member.Name, member.Read, member.Write);
     }
 
+    // A dense form of a member's generated setter, for types that keep what the setter touches
+    // apart from the object, in memory dense across objects: DenseTarget finds that state of an
+    // object and DenseSetter sets the member there, with the same effects as the setter. The
+    // instant driver writes a held part through it (see RuntimeAnimationBase). Registered only
+    // for members with a generated setter of the same value type; a second registration of a
+    // key throws std::logic_error.
+    template <typename T> using DenseTarget = void* (*)(T&);
+    template <typename E> using DenseSetter = void (*)(void*, const E&);
+    struct DenseEntry {
+        std::type_index ValueType;
+        ErasedFunction Target;
+        ErasedFunction Setter;
+    };
+    template <typename T, typename E>
+    static void RegisterDense(std::string_view member, DenseTarget<T> target, DenseSetter<E> setter) {
+        PutDense(typeid(T), member,
+                 DenseEntry{typeid(E), reinterpret_cast<ErasedFunction>(target),
+                            reinterpret_cast<ErasedFunction>(setter)});
+    }
+    // The dense form of (owner, member) with value type E, or null.
+    template <typename T, typename E> static const DenseEntry* FindDense(std::string_view member) {
+        const DenseEntry* entry = FindDenseEntry(typeid(T), member);
+        return entry && entry->ValueType == typeid(E) ? entry : nullptr;
+    }
+
     // The entry for (owner, member), or null when the key is absent.
     static const Entry* Find(AccessorTable table, std::type_index owner, std::string_view member);
     // Adds the key with no function; an existing key is left alone.
@@ -62,6 +87,8 @@ public:
     static std::size_t Size(AccessorTable table);
 
 private:
+    static void PutDense(std::type_index owner, std::string_view member, DenseEntry entry);
+    static const DenseEntry* FindDenseEntry(std::type_index owner, std::string_view member);
     static void Put(AccessorTable table, std::type_index owner, std::string_view member,
                     std::type_index valueType, ErasedFunction function);
     [[noreturn]] static void RefuseSecond(std::type_index owner, std::string_view member);

@@ -3,6 +3,7 @@
 
 #include "src/Tweska/Core/AnimationTypes.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Tweska::Core {
@@ -31,24 +32,32 @@ public:
     virtual void ResetAnimation() = 0;
 };
 
-// What the instant driver needs to write a float part's value without
-// visiting the part: the part hands it over in HoldFloatStep.
+// What the instant driver needs to write a part's value without visiting the
+// part, for parts of one float or of a two-component vector: the part hands it
+// over in HoldFloatStep.
 struct FloatStep {
     // A setter function with its type erased; only Write calls it.
     using ErasedSetter = void (*)();
-    // Calls setter, restored to its type, on target with value.
-    using Writer = void (*)(void* target, ErasedSetter setter, const float& value);
+    // Calls setter, restored to its type, on target with the value (x, y); a
+    // one-float part writes x.
+    using Writer = void (*)(void* target, ErasedSetter setter, float x, float y);
 
     // The live engine target.
     void* Target = nullptr;
     // Where the setter writes first (the target itself unless the target's type says otherwise):
     // the driver prefetches it a few targets ahead.
     const void* WriteAddress = nullptr;
+    // The cache lines the setter reads and writes from WriteAddress on (the driver prefetches
+    // up to two).
+    std::uint8_t WriteLines = 1;
     ErasedSetter Setter = nullptr;
     Writer Write = nullptr;
-    // The written value is Delta × eased progress + StartValue.
+    // The written value is Delta × eased progress + StartValue, per component
+    // (the second component is 0 for a one-float part).
     float StartValue = 0;
     float Delta = 0;
+    float StartValueY = 0;
+    float DeltaY = 0;
     // The progress last applied (an unchanged progress writes nothing).
     float LastProgress = -1;
     // False until the part first applied and read its member (StartValue
@@ -90,8 +99,8 @@ private:
     friend struct Detail::PartHold;
 
     // Fills step and marks the part as held by owner (the holding animator)
-    // when the part is a float part written through a plain setter on a live
-    // engine target and no one holds it; else false.
+    // when the part is a float or two-component vector part written through
+    // a plain setter on a live engine target and no one holds it; else false.
     virtual bool HoldFloatStep(FloatStep& /*step*/, const void* /*owner*/) { return false; }
     // Ends the hold, taking back the last progress applied.
     virtual void EndFloatStep(float /*lastProgress*/) {}

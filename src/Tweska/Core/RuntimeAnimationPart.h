@@ -1,6 +1,7 @@
 // Tweska::Core::RuntimeAnimationPart: one value of one target moving from a start to a target value.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "src/Tweska/CodeGen/MemberAccessor.h"
 #include "src/Tweska/CodeGen/MemberInfo.h"
 #include "src/Tweska/CodeGen/RuntimeBridge.h"
@@ -11,6 +12,7 @@
 #include "src/Tweska/Utils/Exceptions.h"
 #include "src/Tweska/Utils/LogUtils.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -67,6 +69,8 @@ std::string HandleFunctionKey(const TweskaHandleFunction<T, E>& function, const 
 template <typename T, typename E> class alignas(64) RuntimeAnimationPart final : public RuntimeAnimationBase {
 public:
     using Args = VexHandleFunctionArgs<T, E>;
+    // Value types whose parts the instant driver can hold (see RuntimeAnimationBase).
+    static constexpr bool IsPlainValue = std::is_same_v<E, float> || std::is_same_v<E, Engine::Vector2>;
     using HandleFunctionType = TweskaHandleFunction<T, E>;
 
     // Handle-function form: the part never writes a value itself. The target
@@ -114,10 +118,20 @@ public:
         if (!ControlInfo.PendingTo)
             StartValue = animation.StartValue;
         ToValue = animation.ToValue;
-        // The float calculation is built in and never replaced: the step
-        // computes it inline when the setter is a plain function.
-        plainFloat_ = std::is_same_v<E, float> && calcFunc_ != nullptr && !HandleFunction &&
+        // The float and two-component vector calculations are built in and
+        // never replaced: the step (or the driver holding the part) computes
+        // them inline when the setter is a plain function.
+        plainValue_ = IsPlainValue && calcFunc_ != nullptr && !HandleFunction &&
                       ValueSetter.DirectFunction() != nullptr;
+        if constexpr (IsPlainValue && IsEngineObject<T>) {
+            if (plainValue_ && BindMember) {
+                if (const auto* dense = CodeGen::GeneratedAccessors::FindDense<T, E>(BindMember->Name)) {
+                    denseTarget_ =
+                        reinterpret_cast<CodeGen::GeneratedAccessors::DenseTarget<T>>(dense->Target);
+                    denseSetter_ = reinterpret_cast<FloatStep::ErasedSetter>(dense->Setter);
+                }
+            }
+        }
         WatchTarget();
     }
 
@@ -149,7 +163,7 @@ public:
         if (!isPrepared_)
             Prepare(target);
         if constexpr (std::is_same_v<E, float>) {
-            if (plainFloat_ && ControlInfo.BlendingMode != BlendingMode::Additive) {
+            if (plainValue_ && ControlInfo.BlendingMode != BlendingMode::Additive) {
                 ValueSetter.DirectFunction()(*target, delta_ * progress + StartValue);
                 return true;
             }
@@ -224,7 +238,7 @@ private:
     T* liveTarget_ = nullptr;
     float lastProgress_ = -1;
     bool isPrepared_ = false;
-    bool plainFloat_ = false;
+    bool plainValue_ = false;
     // Held by the instant driver (holder_ names the holding animator).
     bool held_ = false;
 
@@ -254,19 +268,41 @@ public:
 
 private:
     bool HoldFloatStep(FloatStep& step, const void* owner) override {
-        if constexpr (std::is_same_v<E, float> && IsEngineObject<T>) {
-            if (held_ || !plainFloat_ || liveTarget_ == nullptr ||
+        if constexpr (IsPlainValue && IsEngineObject<T>) {
+            if (held_ || !plainValue_ || liveTarget_ == nullptr ||
                 ControlInfo.BlendingMode == BlendingMode::Additive)
                 return false;
-            step.Target = static_cast<void*>(liveTarget_);
-            if constexpr (requires(const T& t) { t.ChangeStateAddress(); })
-                step.WriteAddress = liveTarget_->ChangeStateAddress();
-            else
+            if (denseSetter_ != nullptr) {
+                // Written where the target keeps what its setter touches (one line).
+                step.Target = denseTarget_(*liveTarget_);
+                step.WriteAddress = step.Target;
+                step.Setter = denseSetter_;
+                step.Write = &WriteDense;
+            } else {
+                step.Target = static_cast<void*>(liveTarget_);
                 step.WriteAddress = liveTarget_;
-            step.Setter = reinterpret_cast<FloatStep::ErasedSetter>(ValueSetter.DirectFunction());
-            step.Write = &WriteFloat;
-            step.StartValue = StartValue;
-            step.Delta = delta_;
+                step.Setter = reinterpret_cast<FloatStep::ErasedSetter>(ValueSetter.DirectFunction());
+                step.Write = &WriteHeld;
+                if constexpr (requires(const T& t) { t.ChangeStateAddress(); })
+                    step.WriteAddress = liveTarget_->ChangeStateAddress();
+                if constexpr (requires(const T& t) { t.ChangeStateEnd(); }) {
+                    constexpr std::uintptr_t Line = 64;
+                    const auto first = reinterpret_cast<std::uintptr_t>(step.WriteAddress) / Line;
+                    const auto last =
+                        (reinterpret_cast<std::uintptr_t>(liveTarget_->ChangeStateEnd()) - 1) / Line;
+                    step.WriteLines =
+                        static_cast<std::uint8_t>(std::min<std::uintptr_t>(last - first + 1, 255));
+                }
+            }
+            if constexpr (std::is_same_v<E, float>) {
+                step.StartValue = StartValue;
+                step.Delta = delta_;
+            } else {
+                step.StartValue = StartValue.x;
+                step.Delta = delta_.x;
+                step.StartValueY = StartValue.y;
+                step.DeltaY = delta_.y;
+            }
             step.LastProgress = lastProgress_;
             step.Prepared = isPrepared_;
             holder_ = owner;
@@ -284,9 +320,21 @@ private:
     }
 
     // The driver's writer of a held part (FloatStep::Write).
-    static void WriteFloat(void* target, FloatStep::ErasedSetter setter, const float& value) {
+    static void WriteHeld(void* target, FloatStep::ErasedSetter setter, float x, [[maybe_unused]] float y) {
         const auto direct = reinterpret_cast<typename CodeGen::MemberSetter<T, E>::Direct>(setter);
-        direct(*static_cast<T*>(target), value);
+        if constexpr (std::is_same_v<E, float>)
+            direct(*static_cast<T*>(target), x);
+        else
+            direct(*static_cast<T*>(target), E{x, y});
+    }
+
+    // The driver's writer of a held part with a dense setter.
+    static void WriteDense(void* state, FloatStep::ErasedSetter setter, float x, [[maybe_unused]] float y) {
+        const auto dense = reinterpret_cast<CodeGen::GeneratedAccessors::DenseSetter<E>>(setter);
+        if constexpr (std::is_same_v<E, float>)
+            dense(state, x);
+        else
+            dense(state, E{x, y});
     }
 
     // Checks the member form's target and picks its setter.
@@ -351,6 +399,10 @@ private:
     std::uint64_t destroyListener_ = 0;
     std::string memberPath_;
     std::weak_ptr<VexInstantAnimator::State> parentAnimator_;
+    // The dense form of the generated setter, when the target's type has one (see
+    // GeneratedAccessors::RegisterDense).
+    CodeGen::GeneratedAccessors::DenseTarget<T> denseTarget_ = nullptr;
+    FloatStep::ErasedSetter denseSetter_ = nullptr;
     // The animator whose driver step holds the part (see RuntimeAnimationBase), or null.
     const void* holder_ = nullptr;
 };

@@ -58,8 +58,13 @@ struct Lane {
     float duration = 0;
     float startValue = 0;
     float delta = 0;
+    // The second component's, for a two-component vector part.
+    float startValueY = 0;
+    float deltaY = 0;
     // The held part's curve, an index into EaseUtility::Curves().
     std::uint8_t curve = 0;
+    // The cache lines its setter touches from writeAddress on.
+    std::uint8_t writeLines = 1;
     // False once the animator left the queue (the entry then waits for compaction).
     bool live = false;
     bool unscaled = true;
@@ -205,6 +210,7 @@ struct Driver {
         record.heldGroup = record.group;
         lane.target = step.Target;
         lane.writeAddress = step.WriteAddress;
+        lane.writeLines = step.WriteLines;
         lane.setter = step.Setter;
         lane.write = step.Write;
         if (bound != nullptr) {
@@ -216,6 +222,8 @@ struct Driver {
         lane.duration = info.Duration;
         lane.startValue = step.StartValue;
         lane.delta = step.Delta;
+        lane.startValueY = step.StartValueY;
+        lane.deltaY = step.DeltaY;
         lane.curve = static_cast<std::uint8_t>(curve);
         lane.prepared = step.Prepared;
         lane.held = true;
@@ -286,16 +294,18 @@ Driver& TheDriver() {
 // The parts the general step reads and the targets held steps write are
 // scattered over the heap: while the step advances one animator, what one
 // further down the list will touch is asked for (the part, or for a held
-// animator the place its setter writes). Always inlined: a call to a function
+// animator the first one or two lines its setter touches). Always inlined: a call to a function
 // that only prefetches counts as free of effects and is dropped.
 [[gnu::always_inline]] inline void Prefetch(const Driver& driver, std::size_t i, std::size_t n) {
     constexpr std::size_t Ahead = 16;
     if (i + Ahead >= n)
         return;
     const Lane& next = driver.lanes[i + Ahead];
-    if (next.held)
+    if (next.held) {
         __builtin_prefetch(next.writeAddress, 1);
-    else if (next.live)
+        if (next.writeLines > 1)
+            __builtin_prefetch(static_cast<const char*>(next.writeAddress) + 64, 1);
+    } else if (next.live)
         if (const RuntimeAnimationBase* part = driver.records[i + Ahead].part)
             __builtin_prefetch(part);
 }
@@ -484,9 +494,10 @@ enum class HeldStep {
     if (eased == clock.lastProgress)
         return HeldStep::Done;
     clock.lastProgress = eased;
-    const float value = lane.delta * eased + lane.startValue;
+    const float x = lane.delta * eased + lane.startValue;
+    const float y = lane.deltaY * eased + lane.startValueY;
     const std::uint64_t edits = driver.edits;
-    lane.write(lane.target, lane.setter, value);
+    lane.write(lane.target, lane.setter, x, y);
     return driver.edits == edits ? HeldStep::Done : HeldStep::Resume;
 }
 

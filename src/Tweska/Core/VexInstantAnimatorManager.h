@@ -30,7 +30,7 @@ namespace Tweska::Core {
 // queued during the step are first advanced in the next frame. The steady
 // state allocates nothing. Main thread.
 //
-// A one-part group whose part writes a float through a generated setter on
+// A one-part group whose part writes a float or a two-component vector through a generated setter on
 // an engine object is stepped from the driver's own copy of the part while it
 // plays (see RuntimeAnimationBase), with the same values and side effects.
 class VexInstantAnimatorManager : public Engine::Behaviour {

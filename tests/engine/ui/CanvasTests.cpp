@@ -1,10 +1,13 @@
 // Tests of canvas placement: scale factors, nested rectangles under the scaler at several window
-// sizes, and camera canvases covering their camera's view.
+// sizes, camera canvases covering their camera's view, and the order of the UI update's elements.
 #include "UITestSupport.h"
 
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -221,6 +224,84 @@ TEST_F(CanvasTest, NestedCanvasesAreNotRootsAndOnlySortingOnesDrawAlone) {
     EXPECT_TRUE(nested->IsRootCanvas());
     Frames();
     EXPECT_EQ(nested->DrawnGraphics().size(), 1u);
+}
+
+// An update element that writes its calls into a shared log ("L" layout complete, "M" before
+// mesh rebuild) and may run code from its layout call.
+class LoggedElement : public ICanvasElement {
+public:
+    LoggedElement(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    void LayoutComplete() override {
+        log_.push_back("L" + name_);
+        if (onLayout)
+            onLayout();
+    }
+    void BeforeMeshRebuild() override { log_.push_back("M" + name_); }
+    std::function<void()> onLayout;
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+// Elements are called in registration order; within an update an element removed by another's
+// call is not called again, and one added is first called by the next pass.
+TEST_F(CanvasTest, UpdateElementsRunInRegistrationOrderThroughRemovalsAndAdditions) {
+    std::vector<std::string> log;
+    LoggedElement a("a", log), b("b", log), c("c", log), d("d", log), e("e", log);
+    for (LoggedElement* element : {&a, &b, &c, &d})
+        Canvas::RegisterCanvasElement(element);
+    Canvas::RegisterCanvasElement(&b); // a second registration changes nothing
+    b.onLayout = [&] {
+        Canvas::UnregisterCanvasElement(&c);
+        Canvas::RegisterCanvasElement(&e);
+        // Taken out and put back: now after e.
+        Canvas::UnregisterCanvasElement(&a);
+        Canvas::RegisterCanvasElement(&a);
+    };
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(log, (std::vector<std::string>{"La", "Lb", "Ld", "Mb", "Md", "Me", "Ma"}));
+    log.clear();
+    b.onLayout = nullptr;
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(log, (std::vector<std::string>{"Lb", "Ld", "Le", "La", "Mb", "Md", "Me", "Ma"}));
+    for (LoggedElement* element : {&a, &b, &d, &e})
+        Canvas::UnregisterCanvasElement(element);
+    Canvas::UnregisterCanvasElement(&c); // unregistered already: nothing
+    log.clear();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_TRUE(log.empty());
+}
+
+// Many removals between updates (the list is compacted when more than half are holes) keep the
+// order of those left and of those added after them.
+TEST_F(CanvasTest, UpdateElementsKeepTheirOrderWhenManyAreRemoved) {
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<LoggedElement>> elements;
+    for (int i = 0; i < 300; ++i) {
+        elements.push_back(std::make_unique<LoggedElement>(std::to_string(i), log));
+        Canvas::RegisterCanvasElement(elements.back().get());
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0)
+            expected.push_back("L" + std::to_string(i));
+        else
+            Canvas::UnregisterCanvasElement(elements[static_cast<std::size_t>(i)].get());
+    }
+    for (int i = 300; i < 400; ++i) {
+        elements.push_back(std::make_unique<LoggedElement>(std::to_string(i), log));
+        Canvas::RegisterCanvasElement(elements.back().get());
+        expected.push_back("L" + std::to_string(i));
+    }
+    // Registered again after the new ones.
+    Canvas::RegisterCanvasElement(elements[1].get());
+    expected.push_back("L1");
+    Canvas::ForceUpdateCanvases();
+    const std::vector<std::string> layout(log.begin(), log.begin() + static_cast<long>(log.size() / 2));
+    EXPECT_EQ(layout, expected);
+    for (const auto& element : elements)
+        Canvas::UnregisterCanvasElement(element.get());
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The instant-animator driver: group timing with carry-over, time sources, drops, loops, quit, faults
 // and exact per-frame values.
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "src/Tweska/CodeGen/EngineMembers.h"
 #include "src/Tweska/CodeGen/GeneratedAccessors.h"
+#include "src/Tweska/CodeGen/UIMembers.h"
 #include "src/Tweska/Core/RuntimeAnimationPart.h"
 #include "src/Tweska/Core/VexAnimation.h"
 #include "src/Tweska/Core/VexInstantAnimator.h"
@@ -445,6 +449,82 @@ std::string CurveName(const ::testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, EveryCurve, ::testing::Range(0, Utils::EaseUtility::CurveCount), CurveName);
+
+// A two-component tween of a real rectangle transform, held like a float one:
+// both components at each frame, the local position placed from them, a
+// delay added while playing (which hands the part back) and the end value.
+TEST_F(InstantDriver, AnAnchoredPositionTweenWritesBothComponentsAtEachFrame) {
+    Engine::GameObject* canvas = Engine::GameObject::CreateUI("canvas");
+    Engine::RectTransform* rect =
+        Engine::GameObject::CreateUI("rect", canvas->GetTransform())->GetRectTransform();
+    const Engine::Vector2 from{10.3f, -4.1f}, to{30.7f, 12.9f};
+    const VexInstantAnimator a =
+        0.25f + (1.1f / DSL::VQuadOut(rect, Members::RectTransform::AnchoredPosition, from, to));
+    a.Play();
+    const Engine::Vector2 delta{to.x - from.x, to.y - from.y};
+    auto expected = [&](float time, float start) {
+        const float p = std::min((time - start) / 1.1f, 1.0f);
+        const float eased = Utils::EaseUtility::QuadOut(p);
+        return Engine::Vector2{from.x + delta.x * eased, from.y + delta.y * eased};
+    };
+    float start = 0.25f;
+    for (int frame = 1; frame <= 13; ++frame) {
+        if (frame == 6)
+            a.Collection()[0]->front()->Delay(0.125f); // from the next frame on, one frame later
+        if (frame >= 6)
+            start = 0.375f;
+        Frames(1);
+        const float time = static_cast<float>(frame) * Frame;
+        const Engine::Vector2 position = rect->AnchoredPosition();
+        const Engine::Vector2 want = time < start ? Engine::Vector2{0, 0} : expected(time, start);
+        EXPECT_EQ(position.x, want.x) << "frame " << frame;
+        EXPECT_EQ(position.y, want.y) << "frame " << frame;
+        EXPECT_EQ(rect->LocalPosition().x, position.x) << "frame " << frame;
+        EXPECT_EQ(rect->LocalPosition().y, position.y) << "frame " << frame;
+    }
+    // The group ends at 1.475 s, in the twelfth frame.
+    EXPECT_FALSE(a.IsPlaying());
+    // A held tween whose target dies leaves silently.
+    Engine::RectTransform* doomed =
+        Engine::GameObject::CreateUI("doomed", canvas->GetTransform())->GetRectTransform();
+    const VexInstantAnimator b =
+        1.0f / DSL::VLinear(doomed, Members::RectTransform::AnchoredPosition, from, to);
+    b.Play();
+    Frames(2);
+    Engine::Object::DestroyImmediate(doomed->GetGameObject());
+    Frames(1);
+    EXPECT_FALSE(b.IsPlaying());
+    EXPECT_TRUE(errors.empty());
+}
+
+// A font size tween of a real label is written through the label's dense state while held: the
+// size at each frame, the text measured again and each frame's UI update rebuilding its mesh.
+TEST_F(InstantDriver, AFontSizeTweenOfALabelShapesItsTextAtEachFrame) {
+    Engine::GameObject* canvas = Engine::GameObject::CreateUI("canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    auto* label =
+        Engine::GameObject::CreateUI("label", canvas->GetTransform())->AddComponent<Engine::Label>();
+    label->SetText("Tempo");
+    const VexInstantAnimator a = 1.0f / DSL::VLinear(label, Members::Label::FontSize, 10.0f, 40.0f);
+    a.Play();
+    float width = 0;
+    std::uint64_t mesh = label->MeshVersion();
+    for (int frame = 1; frame <= 8; ++frame) {
+        Frames(1);
+        const float expected = 30.0f * (static_cast<float>(frame) * Frame) + 10.0f;
+        EXPECT_EQ(label->FontSize(), expected) << "frame " << frame;
+        // Measured again at the new size (as a layout group would ask).
+        label->CalculateLayoutInputHorizontal();
+        EXPECT_GT(label->PreferredWidth(), width) << "frame " << frame;
+        EXPECT_GT(label->MeshVersion(), mesh) << "frame " << frame;
+        EXPECT_FALSE(label->IsVerticesDirty()) << "frame " << frame;
+        width = label->PreferredWidth();
+        mesh = label->MeshVersion();
+    }
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_EQ(label->FontSize(), 40.0f);
+    EXPECT_TRUE(errors.empty());
+}
 
 TEST_F(InstantDriver, APartSharedByTwoPlayingAnimatorsAppliesEachOnesProgressInTurn) {
     const VexInstantAnimator first = Fade(group, 0, 1, 1);
