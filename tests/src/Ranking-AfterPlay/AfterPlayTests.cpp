@@ -210,6 +210,45 @@ TEST_F(Records, FailingReplayIsShownAndReleasesTheScreen) {
     EXPECT_TRUE(played.report->ScoreModel->InputData.empty());
 }
 
+// Each box first waits for the result screen; whatever the failure, and even when the wait or the
+// box itself fails, the task ends with the screen's buttons released.
+TEST_F(Records, EveryFailurePathWaitsForTheScreenAndReleasesIt) {
+    struct Case {
+        const char* name;
+        bool screenReady;  // what the wait answers
+        bool boxThrows;    // the failure box itself fails
+        bool waitThrows;   // the wait fails
+    };
+    const Case cases[] = {
+        {"ready screen", true, false, false},
+        {"screen never ready: the bound passes, the box shows anyway", false, false, false},
+        {"the box fails", true, true, false},
+        {"the wait fails", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> order;
+        AfterPlayHooks hooks;
+        hooks.WaitBound = std::chrono::milliseconds(5);
+        hooks.CollectReplay = [](const Corvik::Storage::Model::ScoreModel&) -> Replay::ReplayModel {
+            throw std::runtime_error("export failed");
+        };
+        hooks.WaitForUIReady = [&](const std::shared_ptr<ResultScreenFlags>& flags, std::chrono::milliseconds bound) {
+            EXPECT_EQ(bound, std::chrono::milliseconds(5));
+            EXPECT_FALSE(flags->IsServerReady.load()) << "released only at the end";
+            order.push_back("wait");
+            if (c.waitThrows) throw std::runtime_error("no frame loop");
+            return c.screenReady;
+        };
+        hooks.ShowFailure = [&](const std::string&, const std::string&) {
+            order.push_back("box");
+            if (c.boxThrows) throw std::runtime_error("no message box");
+        };
+        PlayAndRecord(hooks); // checks IsServerReady
+        EXPECT_EQ(order, (std::vector<std::string>{"wait", "box"}));
+    }
+}
+
 TEST_F(Records, FailedReplayRewriteIsReported) {
     ResultReport report;
     report.ScoreModel = std::make_shared<Corvik::Storage::Model::ScoreModel>();

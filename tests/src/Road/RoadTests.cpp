@@ -5,11 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "src/Bootstrap/Program.h"
 #include "src/Charts/BeatmapResPack.h"
 #include "src/MainScene/MainSceneUIController.h"
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/Quenta/UI/UIManager.h"
+#include "src/Ranking/Screens/SaveChooser.h"
 #include "src/SongList/ChapterManager.h"
 #include "src/SongList/SongListItems.h"
 #include "src/SongList/SongListManager.h"
@@ -39,10 +42,49 @@ struct Road {
     std::vector<std::string> Scenes;
     std::string SettingsPage;
     bool ResultShown = false;
+    // Taps on the result's back button before it became usable, and whether it was pressed.
+    int RefusedBackTaps = 0;
+    bool BackPressed = false;
+    // The save chooser is one of the start-up dialogs, and offline nothing opens it.
+    bool SaveChooserRegistered = false;
+    bool SaveChooserOpened = false;
     bool Reached(const std::string& scene) const {
         return std::find(Scenes.begin(), Scenes.end(), scene) != Scenes.end();
     }
 };
+
+// The result screen's back button as a player meets it: seen on the screen and taking presses.
+// A tap while it is hidden or refused does nothing; true once a tap went through.
+bool TapResultBack(Road& road) {
+    Engine::GameObject* result = Engine::GameObject::Find("ResultUI");
+    if (!result)
+        return false;
+    road.ResultShown = true;
+    for (auto* button : result->GetComponentsInChildren<Engine::Button>()) {
+        if (button->GetGameObject()->Name() != "BackBtn")
+            continue;
+        const bool visible = button->GetGameObject()->ActiveInHierarchy() &&
+                             Engine::CanvasGroup::EffectiveAlpha(button->GetGameObject()) > 0.99f;
+        if (visible && button->Click())
+            return road.BackPressed = true;
+        ++road.RefusedBackTaps;
+    }
+    return false;
+}
+
+void WatchSaveChooser(Road& road) {
+    if (!Quenta::UIManager::Configured())
+        return;
+    try {
+        road.SaveChooserRegistered = Quenta::UIManager::Get(typeid(Quenta::ManagedUI<Ranking::PlayerFileChoiceUI, Ranking::PlayerFileChoiceParameter,
+                                                                  Ranking::PlayerFileChoice>))
+                                         .has_value();
+    } catch (const std::out_of_range&) {
+        road.SaveChooserRegistered = false;
+    }
+    if (!Engine::FindObjectsOfType<Ranking::PlayerFileChoiceUI>(false).empty())
+        road.SaveChooserOpened = true;
+}
 
 // Plays the player's part after the title: on the offset page the quit button's tutorial road,
 // on the result screen its way back.
@@ -58,6 +100,8 @@ protected:
             frames_ = 0;
         }
         ++frames_;
+        if (frames_ % 30 == 0)
+            WatchSaveChooser(road_);
         if (scene == "Settings" && frames_ == 60) {
             if (road_.ResultShown) {
                 Engine::Application::Quit(0);
@@ -67,13 +111,8 @@ protected:
             if (settings.IsTutorialPending())
                 settings.StartTutorial();
         }
-        if (scene == "PlayScene" && !road_.ResultShown) {
-            if (auto* result = Engine::GameObject::Find("ResultUI")) {
-                road_.ResultShown = true;
-                for (auto* button : result->GetComponentsInChildren<Engine::Button>())
-                    button->Click();
-            }
-        }
+        if (scene == "PlayScene" && !road_.BackPressed && frames_ % 20 == 0)
+            TapResultBack(road_);
     }
 
 private:
@@ -134,8 +173,13 @@ TEST(PlayerRoad, NewPlayerIsLedFromTheTitleToTheOffsetPage) {
     EXPECT_TRUE(road.Reached("Startup"));
     EXPECT_TRUE(road.Reached("Settings"));
     EXPECT_EQ(road.SettingsPage, "Offset");
+    EXPECT_TRUE(road.SaveChooserRegistered);
+    EXPECT_FALSE(road.SaveChooserOpened) << "offline, no account screen asks which save to keep";
     EXPECT_TRUE(road.Reached("PlayScene"));
     EXPECT_TRUE(road.ResultShown);
+    // The back button is refused while the result shows itself, then takes the tap.
+    EXPECT_GT(road.RefusedBackTaps, 0);
+    EXPECT_TRUE(road.BackPressed);
     // The result's way back after the tutorial is the offset page again.
     ASSERT_GE(road.Scenes.size(), 2u);
     EXPECT_EQ(road.Scenes.back(), "Settings");
@@ -166,7 +210,7 @@ protected:
         if (scene != scene_) {
             scene_ = scene;
             frames_ = 0;
-            step_ = road_.ResultShown ? 100 : 0;
+            step_ = road_.BackPressed ? 100 : 0;
         }
         if (++frames_ % 20 != 0)
             return; // one tap every third of a second
@@ -177,16 +221,9 @@ protected:
                 choice_.LaunchedChart = pack->BindingLevel.BeatmapID;
                 choice_.LaunchedDifficulty = pack->BindingLevel.Difficulty;
             }
-            if (const auto& pack = Charts::BeatmapLauncher::CurrentResPack) {
-                choice_.LaunchedChart = pack->BindingLevel.BeatmapID;
-                choice_.LaunchedDifficulty = pack->BindingLevel.Difficulty;
-            }
-            if (auto* result = Engine::GameObject::Find("ResultUI")) {
-                road_.ResultShown = true;
-                for (auto* button : result->GetComponentsInChildren<Engine::Button>())
-                    button->Click();
-            }
         }
+        if (scene == "PlayScene" && !road_.BackPressed)
+            TapResultBack(road_);
     }
 
 private:
@@ -316,6 +353,8 @@ TEST(PlayerRoad, ReturningPlayerPlaysTheChosenChartAndComesBackToTheSameSong) {
     EXPECT_EQ(choice.LaunchedChart, FirstLightSprinkle);
     EXPECT_EQ(choice.LaunchedDifficulty, "Sprinkle");
     EXPECT_TRUE(road.ResultShown);
+    EXPECT_GT(road.RefusedBackTaps, 0);
+    EXPECT_TRUE(road.BackPressed);
     EXPECT_EQ(choice.SongAfterResult, FirstLightSong);
     EXPECT_EQ(choice.DifficultyAfterResult, "Sprinkle");
 }
