@@ -244,6 +244,7 @@ bool SummarisePlay(const Play::PlayEnd& end) {
     if (end.Pack) {
         last.Data.Title = end.Pack->BindingLevel.MetaData.Title;
         last.Data.Difficulty = end.Pack->BindingLevel.Difficulty;
+        last.Data.IllustrationUri = end.Pack->BindingLevel.MetaData.IllustrationUri;
     }
     last.Data.Exact = stat.Exact;
     last.Data.Perfect = stat.Perfect;

@@ -3,6 +3,7 @@
 
 #include "src/Audio/SndPlayer.h"
 #include "src/Format/I18nUtils.h"
+#include "src/Corvik/Images/Veximg.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/Judgements/JudgeResult.h"
 #include "src/Modifiers/ModifierManager.h"
@@ -83,6 +84,7 @@ void ResultScreenShow::Awake() {
 
 void ResultScreenShow::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    Artwork.reset();
 }
 
 void ResultScreenShow::ShowResultScreen() {

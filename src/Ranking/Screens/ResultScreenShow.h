@@ -26,6 +26,10 @@ class Label;
 class RectTransform;
 } // namespace Engine
 
+namespace Corvik::Images {
+class Veximg;
+}
+
 namespace Ranking {
 
 class ResultScreenShow;
@@ -118,6 +122,8 @@ public:
     bool BiasCollected = false;
     // The play's canvases, hidden by a restart in place (default: the screen's own canvas).
     std::vector<Engine::GameObject*> Canvases;
+    // The picture behind Background's sprite, released with the screen.
+    std::shared_ptr<Corvik::Images::Veximg> Artwork;
     // Raised by OpenAvatarPanel.
     Engine::Event<> OnAvatarClicked;
 

@@ -1,7 +1,9 @@
 // Ranking screens: layout of the result and ranking screens.
 #include "src/Ranking/Screens/ResultScreens.h"
 
+#include "src/Corvik/Images/Veximg.h"
 #include "src/Format/I18nUtils.h"
+#include "src/General/ResourceManager/ResUtils.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
@@ -194,8 +196,24 @@ PageSwitchAnimation* Page(Engine::Transform* root, const char* name, float deact
 void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report, const ResultScreenData& data) {
     RegisterWidgetTemplates();
     Engine::Transform* root = canvas.GetTransform();
-    Box(root, "Background", {0, 0}, {1920, 1080}, kBackground);
+    Box(root, "Backdrop", {0, 0}, {1920, 1080}, kBackground);
     auto* show = canvas.GetGameObject()->AddComponent<ResultScreenShow>();
+    // The chart's illustration behind a dark veil (the show animation fades it in).
+    if (!data.IllustrationUri.empty()) {
+        try {
+            show->Artwork = General::ResUtils::LoadVeximg(data.IllustrationUri);
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("The illustration {} cannot be loaded: {}", data.IllustrationUri, e.what());
+        }
+        if (show->Artwork) {
+            Engine::Image* background = Box(root, "Background", {0, 0}, {1920, 1080}, {1, 1, 1, 1});
+            background->SetSprite(show->Artwork->ToSprite(true));
+            background->SetRaycastTarget(false);
+            show->Background = background;
+            Box(root, "Veil", {0, 0}, {1920, 1080}, {kBackground.r, kBackground.g, kBackground.b, 0.82f})
+                ->SetRaycastTarget(false);
+        }
+    }
     show->ReportScore = static_cast<std::int32_t>(report.Score);
     show->ChartID = data.ChartID;
     show->NeedFullRetry = report.NeedFullRetry;

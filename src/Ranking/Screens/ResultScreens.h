@@ -38,6 +38,7 @@ struct ResultScreenData {
     // The system cancelled touches near missed notes during the play ("JSE" warning).
     bool SystemTouchAbnormal = false;
     std::string ChartID; // the chart played (restart, bias statistic)
+    std::string IllustrationUri; // the chart's illustration, the screen's backdrop (none: plain)
 };
 
 struct ResultScreenView {
