@@ -261,9 +261,11 @@ void ShowResultScreen() {
     auto& last = Last();
     if (!last.Report)
         return;
-    if (Engine::GameObject* previous = Engine::GameObject::Find("ResultUI"))
+    static Engine::Ref<Engine::GameObject> shown; // hidden, not destroyed, by a restart in place
+    if (Engine::GameObject* previous = shown.Get())
         Engine::Object::Destroy(previous);
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("ResultUI");
+    shown = canvas->GetGameObject();
     canvas->SetSortingOrder(2000);
     Ranking::ResultScreenView::Build(*canvas, *last.Report, last.Data);
     if (auto* show = Ranking::ResultScreenShow::Instance) show->ShowResultScreen();

@@ -333,6 +333,15 @@ TEST_F(Records, SummaryRecordsOnlyRecordablePlays) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(flags->IsServerReady.load(std::memory_order_acquire));
         EXPECT_EQ(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).size(), 1u);
+        EXPECT_TRUE(report->NeedFullRetry) << "no play of the chart recorded before: a restart reloads the scene";
+
+        // The next play of the chart restarts in place.
+        const auto again = ResultSummary::Summary(facts, hooks);
+        EXPECT_FALSE(again->NeedFullRetry);
+        const auto flagsAgain = ResultSummary::ScreenFlags();
+        for (int i = 0; i < 500 && !flagsAgain->IsServerReady.load(std::memory_order_acquire); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(flagsAgain->IsServerReady.load(std::memory_order_acquire));
     }
     Modifiers::ModifierManager::ClearModifiers();
     Charts::BeatmapLoader::Playing = nullptr;
