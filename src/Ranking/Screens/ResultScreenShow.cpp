@@ -242,7 +242,12 @@ std::vector<std::function<void()>> ResultScreenShow::GetSpecialEvents() {
     auto& services = ResultScreenServices::Current();
     // A play that opens a story episode marks it (the way back then leads into it).
     if (services.StoryEpisode) {
-        if (const auto episode = services.StoryEpisode()) PlayerFile::PlayerFile::SetMark("song_trigger_" + *episode, true);
+        try {
+            if (const auto episode = services.StoryEpisode())
+                PlayerFile::PlayerFile::SetMark("song_trigger_" + *episode, true);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The story episode of the play was not marked: {}", e.what());
+        }
     }
     std::vector<std::function<void()>> events;
     const auto push = [this, &events](const ResultScreenServices::SpecialEventSource& source) {
