@@ -5,6 +5,7 @@
 #include "RankingViewSupport.h"
 
 #include "src/Judgements/JudgeResult.h"
+#include "src/Modifiers/ModifierManager.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Ranking/Screens/ResultScreenShow.h"
 #include "src/Ranking/Screens/ResultScreens.h"
@@ -75,6 +76,8 @@ protected:
     }
     void TearDown() override {
         ResultScreenServices::Current() = saved;
+        Modifiers::ModifierManager::ClearModifiers();
+        Modifiers::ModifierManager::PendingResetMods().clear();
         ResultScreenShow::AudioDeviceChangedDuringGamePlay = false;
         Judgements::JudgeResult::Instance().Status = Judgements::ResultStatus::None;
         Engine::Application::Shutdown();
@@ -137,9 +140,14 @@ TEST_F(ResultExit, BackIsRefusedUntilTheServerWorkAndTheShowAreOverThenLeavesOnc
     EXPECT_TRUE(show->CanLeave());
     show->OpenAvatarPanel();
     EXPECT_EQ(avatars, 1);
+    // A modifier switched on for this play only goes off on the way out.
+    Modifiers::ModifierManager::Set(Util::GameRules::Modifier::Mirror, true);
+    Modifiers::ModifierManager::PendingResetMods().insert(Util::GameRules::Modifier::Mirror);
     EXPECT_TRUE(back->Click());
     EXPECT_EQ(leaves, 1);
     EXPECT_EQ(playBackStops, 1);
+    EXPECT_FALSE(Modifiers::ModifierManager::IsOn(Util::GameRules::Modifier::Mirror));
+    EXPECT_TRUE(Modifiers::ModifierManager::PendingResetMods().empty());
     EXPECT_EQ(LastBiasStatistic::Instance().ChartID, Chart);
     back->Click();
     show->Back();
