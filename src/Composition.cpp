@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
+#include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Bootstrap/Components/SceneComponents.h"
 #include "src/Bootstrap/GameBootstrapper.h"
@@ -29,7 +30,9 @@
 #include "src/MainScene/MainSceneUIController.h"
 #include "src/MainScene/MenuExtras.h"
 #include "src/PlatformControl/Window/WindowTitleManager.h"
+#include "src/Play/PlayBackView.h"
 #include "src/Play/PlayScene.h"
+#include "src/Play/PlaySession.h"
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/ReplayStart/ReplayStart.h"
 #include "src/Play/ResultHandOver.h"
@@ -237,9 +240,11 @@ bool SummarisePlay(const Play::PlayEnd& end) {
     last.ChartID = facts.ChartID;
     last.Report = Ranking::ResultSummary::Summary(facts, std::move(hooks));
     last.Data = {};
+    last.Data.ChartID = facts.ChartID;
     if (end.Pack) {
         last.Data.Title = end.Pack->BindingLevel.MetaData.Title;
         last.Data.Difficulty = end.Pack->BindingLevel.Difficulty;
+        last.Data.IllustrationUri = end.Pack->BindingLevel.MetaData.IllustrationUri;
     }
     last.Data.Exact = stat.Exact;
     last.Data.Perfect = stat.Perfect;
@@ -251,30 +256,54 @@ bool SummarisePlay(const Play::PlayEnd& end) {
     return last.Report != nullptr;
 }
 
-// The result screen over the play, with the way back: to "MainScene", or after the tutorial to
-// the offset page of the settings (whose quit button then leads to "MainScene").
+// The result screen over the play (a restart in place hid the previous one: it goes now).
 void ShowResultScreen() {
     auto& last = Last();
     if (!last.Report)
         return;
+    static Engine::Ref<Engine::GameObject> shown; // hidden, not destroyed, by a restart in place
+    if (Engine::GameObject* previous = shown.Get())
+        Engine::Object::Destroy(previous);
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("ResultUI");
+    shown = canvas->GetGameObject();
     canvas->SetSortingOrder(2000);
     Ranking::ResultScreenView::Build(*canvas, *last.Report, last.Data);
     if (auto* show = Ranking::ResultScreenShow::Instance) show->ShowResultScreen();
-    Engine::Button* back = Engine::UIFactory::CreateButton(canvas->GetGameObject()->GetTransform(), "Back");
-    auto* rect = back->GetGameObject()->GetRectTransform();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetAnchoredPosition({160, 80});
-    rect->SetSizeDelta({220, 64});
-    back->OnClick().Subscribe([tutorial = last.ChartID == TutorialChart] {
-        if (tutorial) {
+}
+
+// The result screen's ways out: to "MainScene", or after the tutorial to the offset page of the
+// settings (whose quit button then leads to "MainScene"); a restart reloads or retries in place.
+void InstallResultScreenServices() {
+    auto& services = Ranking::ResultScreenServices::Current();
+    services.Leave = [] {
+        if (Last().ChartID == TutorialChart) {
             Settings::SettingsBoostrapper::PreSelectPage = "Offset";
             RunScene("Settings", "MainScene", {});
         } else {
             RunScene("MainScene", "", {});
         }
-    });
+    };
+    services.StopPlayBack = [] { Play::PlayBackHandler::Instance().IsEnabled = false; };
+    services.FullRetry = [](const std::string&) {
+        const auto& pack = Charts::BeatmapLauncher::CurrentResPack;
+        if (!pack)
+            return;
+        try {
+            Charts::BeatmapLauncher::LaunchGameplay(pack->BindingLevel, std::nullopt,
+                                                    ScenesControl::LoadingArgs::BlackLoading().AniTemplate,
+                                                    std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer>());
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The chart was not launched again: {}", e.what());
+        }
+    };
+    services.RetryInPlace = [](float) {
+        if (Play::PlaySession* session = Play::PlaySession::Instance())
+            session->NormalRetry();
+    };
+    // An unknown output device that appears during a play waits for the result screen's notice.
+    auto& audio = Audio::DeviceSettings::AudioDeviceChange::GetHooks();
+    audio.IsPlayRunning = [] { return Play::PlaySession::Instance() != nullptr; };
+    audio.FlagChangedDuringPlay = [] { Ranking::ResultScreenShow::AudioDeviceChangedDuringGamePlay = true; };
 }
 
 } // namespace
@@ -379,6 +408,7 @@ void InstallGameServices() {
     auto& results = Play::ResultHandOver::Current();
     results.Summary = SummarisePlay;
     results.ShowResultScreen = ShowResultScreen;
+    InstallResultScreenServices();
     results.Back = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "", {}); };
     // The ranking screen's replay start (it wraps the hand-over above, so it comes after it).
     Play::InstallReplayStart();

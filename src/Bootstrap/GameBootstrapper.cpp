@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "engine/render/Screen.h"
 #include "src/Bootstrap/DailyLogRecorder.h"
 #include "src/Charts/GameSettings.h"
@@ -248,9 +249,13 @@ void GameBootstrapper::FatalPath(const StartupOutcome& outcome) {
 
 void GameBootstrapper::SetupDialogs() {
     UI::RegisterUITemplates();
-    // The dialogs of the list that this build has: the description box and the bubble.
-    Quenta::UIManager::Setup({Quenta::UI::FromResources(UI::DescriptionBox::TemplatePath),
-                              Quenta::UI::FromResources("UI/BubbleUI")});
+    // The dialogs of the list that this build has: the description box, the bubble and, when the
+    // game registered its template, the save chooser of the account screens.
+    std::vector<std::shared_ptr<Quenta::UI>> dialogs{Quenta::UI::FromResources(UI::DescriptionBox::TemplatePath),
+                                                     Quenta::UI::FromResources("UI/BubbleUI")};
+    if (Engine::Templates::Exists(SaveChooserTemplate))
+        dialogs.push_back(Quenta::UI::FromResources(SaveChooserTemplate));
+    Quenta::UIManager::Setup(dialogs);
 }
 
 } // namespace Bootstrap

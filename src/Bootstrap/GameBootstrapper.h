@@ -40,8 +40,10 @@ struct GameBootstrapper {
     static void FatalPath(const StartupOutcome& outcome);
     // The text of the fatal box.
     static std::string FatalContent(const std::string& logPath, const std::string& message);
-    // After the first scene has loaded: the shared templates and the dialogs that exist.
+    // After the first scene has loaded: the shared templates and the dialogs that exist (the save
+    // chooser under SaveChooserTemplate once the game has registered that template).
     static void SetupDialogs();
+    static constexpr const char* SaveChooserTemplate = "UI/PlayerFileChoiceUI";
 };
 
 } // namespace Bootstrap

@@ -14,6 +14,8 @@
 #include "src/Util/Hashing.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/tasks/FrameAwaitables.h"
 #include "engine/tasks/ThreadPool.h"
 
 #include <algorithm>
@@ -304,9 +306,42 @@ void AfterPlayRecords::UpdateLocalResultRecord(ResultReport& report,
 
 void AfterPlayRecords::RunAfterPlayTask(std::shared_ptr<ResultReport> report, ResultScreenFlags& flags,
                                         AfterPlayHooks hooks) {
+    RunAfterPlayTask(std::move(report), std::shared_ptr<ResultScreenFlags>(std::shared_ptr<ResultScreenFlags>{}, &flags),
+                     std::move(hooks));
+}
+
+void AfterPlayRecords::RunAfterPlayTask(std::shared_ptr<ResultReport> report, std::shared_ptr<ResultScreenFlags> sharedFlags,
+                                        AfterPlayHooks hooks) {
+    ResultScreenFlags& flags = *sharedFlags;
     ServerReadyRelease release{flags, hooks.RefreshShareVisibility};
+    // Every box waits (bounded) for the result screen's show animation.
+    // A failing wait or box is logged and never ends the task early.
+    auto waitScreen = [&] {
+        try {
+            const bool ready = hooks.WaitForUIReady ? hooks.WaitForUIReady(sharedFlags, hooks.WaitBound)
+                                                    : WaitForUIReadyFromWorker(sharedFlags, hooks.WaitBound);
+            if (!ready) Log::Warning("the result screen was not ready in time; showing the box anyway.");
+        } catch (const std::exception& e) {
+            Log::Error("waiting for the result screen failed: {}", e.what());
+        }
+    };
     auto fail = [&](const std::string& titleKey) {
-        if (hooks.ShowFailure) hooks.ShowFailure(titleKey, "web.upload.result.failed");
+        if (!hooks.ShowFailure) return;
+        waitScreen();
+        try {
+            hooks.ShowFailure(titleKey, "web.upload.result.failed");
+        } catch (const std::exception& e) {
+            Log::Error("the failure box could not be shown: {}", e.what());
+        }
+    };
+    auto askRetry = [&] {
+        waitScreen();
+        try {
+            return hooks.AskRetry("general.error", "web.upload.result.failed");
+        } catch (const std::exception& e) {
+            Log::Error("the retry box could not be shown: {}", e.what());
+            return false;
+        }
     };
     try {
         if (hooks.WaitCanCollectResultInfo && !hooks.WaitCanCollectResultInfo(hooks.WaitBound))
@@ -334,7 +369,7 @@ void AfterPlayRecords::RunAfterPlayTask(std::shared_ptr<ResultReport> report, Re
                 response = UploadScore(*report, hooks);
                 break;
             } catch (const std::exception&) {
-                if (!hooks.AskRetry || !hooks.AskRetry("general.error", "web.upload.result.failed")) break;
+                if (!hooks.AskRetry || !askRetry()) break;
             }
         }
         // Droplets need the sweet-dream mode, which this game does not have.
@@ -353,6 +388,38 @@ void AfterPlayRecords::RunAfterPlayTask(std::shared_ptr<ResultReport> report, Re
     }
 }
 
+Engine::Task<bool> AfterPlayRecords::WaitForUIReady(std::shared_ptr<ResultScreenFlags> flags,
+                                                   std::chrono::milliseconds bound) {
+    if (flags->IsResultUIReady.load(std::memory_order_acquire)) co_return true;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    ResultScreenFlags* f = flags.get(); // the frame's parameter keeps it alive
+    auto wait = Engine::WaitUntil([f, deadline] {
+        return f->IsResultUIReady.load(std::memory_order_acquire) || std::chrono::steady_clock::now() >= deadline;
+    });
+    co_await wait;
+    co_return f->IsResultUIReady.load(std::memory_order_acquire);
+}
+
+bool AfterPlayRecords::WaitForUIReadyFromWorker(const std::shared_ptr<ResultScreenFlags>& flags,
+                                                std::chrono::milliseconds bound) {
+    if (flags->IsResultUIReady.load(std::memory_order_acquire) || Engine::IsMainThread())
+        return flags->IsResultUIReady.load(std::memory_order_acquire);
+    auto done = std::make_shared<std::promise<bool>>();
+    auto future = done->get_future();
+    auto bridge = [](Engine::Task<bool> t, std::shared_ptr<std::promise<bool>> p) -> Engine::Task<> {
+        try {
+            p->set_value(co_await std::move(t));
+        } catch (...) {
+            p->set_value(false);
+        }
+    };
+    bridge(WaitForUIReady(flags, bound), done).Forget();
+    // The frame loop may have stopped (the game quits): the worker does not wait past the bound.
+    if (future.wait_for(bound + std::chrono::milliseconds(500)) != std::future_status::ready)
+        return flags->IsResultUIReady.load(std::memory_order_acquire);
+    return future.get();
+}
+
 std::function<void()>& AfterPlayRecords::ShareVisibilityRefresher() {
     static std::function<void()> refresher;
     return refresher;
@@ -361,7 +428,7 @@ std::function<void()>& AfterPlayRecords::ShareVisibilityRefresher() {
 void AfterPlayRecords::StartAfterPlayTask(std::shared_ptr<ResultReport> report, std::shared_ptr<ResultScreenFlags> flags,
                                           AfterPlayHooks hooks) {
     Engine::ThreadPool::Instance().Post([report = std::move(report), flags = std::move(flags), hooks = std::move(hooks)] {
-        RunAfterPlayTask(report, *flags, hooks);
+        RunAfterPlayTask(report, flags, hooks);
     });
 }
 

@@ -7,6 +7,8 @@
 #include "src/Ranking/Replay/ReplayFiles.h"
 #include "src/Ranking/ResultReporter.h"
 
+#include "engine/tasks/Task.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -33,6 +35,8 @@ struct ResultReport {
     std::optional<Replay::ReplayModel> RawInput;
     std::shared_ptr<Corvik::Storage::Model::ScoreModel> ScoreModel;
     bool RawInputError = false;
+    // A restart reloads the whole play scene: no play of the chart had been recorded before.
+    bool NeedFullRetry = false;
     // Warnings the summary leaves for the result screen (rendered title and content), oldest first.
     std::vector<std::pair<std::string, std::string>> Warnings;
 };
@@ -64,6 +68,9 @@ struct AfterPlayHooks {
     std::function<bool(std::chrono::milliseconds)> WaitCanCollectResultInfo;
     // Builds the replay of the play (on the main thread in the game).
     std::function<Replay::ReplayModel(const Corvik::Storage::Model::ScoreModel&)> CollectReplay;
+    // Waits (from the task's thread) until the result screen's show animation has finished, at most
+    // the bound; false when it did not. Empty: AfterPlayRecords::WaitForUIReadyFromWorker.
+    std::function<bool(const std::shared_ptr<ResultScreenFlags>&, std::chrono::milliseconds)> WaitForUIReady;
     // Shows a one-button box with localisation keys and returns once it is closed or the bound passed.
     std::function<void(const std::string& titleKey, const std::string& contentKey)> ShowFailure;
     // Whether the player is signed in with the online service on; empty: the cloud client's
@@ -116,7 +123,17 @@ struct AfterPlayRecords {
     // The after-play task body (thread pool): replay, upload (skipped offline; a failure asks for
     // Retry or Cancel), local records with the online id.
     // IsServerReady is set at the end whatever happens.
+    static void RunAfterPlayTask(std::shared_ptr<ResultReport> report, std::shared_ptr<ResultScreenFlags> flags,
+                                 AfterPlayHooks hooks);
+    // The same on flags the caller keeps alive past the task (and past any wait it leaves behind).
     static void RunAfterPlayTask(std::shared_ptr<ResultReport> report, ResultScreenFlags& flags, AfterPlayHooks hooks);
+    // Completes once the flags' IsResultUIReady is set (at once when it is), checked once per
+    // frame on the main thread, where it resumes its caller; false when the bound passed first.
+    static Engine::Task<bool> WaitForUIReady(std::shared_ptr<ResultScreenFlags> flags, std::chrono::milliseconds bound);
+    // The after-play task's wait for the result screen before a message box: on a worker it
+    // blocks on WaitForUIReady (bounded, also when the frame loop has stopped); on the main thread
+    // (which must not block) it only reads the flag.
+    static bool WaitForUIReadyFromWorker(const std::shared_ptr<ResultScreenFlags>& flags, std::chrono::milliseconds bound);
     // What refreshes the result screen's score-link button (set by that button; main thread).
     // The summary's after-play task hands it to the main thread when its hooks name none.
     static std::function<void()>& ShareVisibilityRefresher();

@@ -6,11 +6,13 @@
 #include "src/Judgements/JudgeResult.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Ranking/Reality.h"
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace Ranking {
@@ -40,6 +42,14 @@ std::shared_ptr<ResultReport> ResultSummary::Summary(const PlayFacts& facts, Aft
     if (recordable)
         report->ScoreModel =
             std::make_shared<Corvik::Storage::Model::ScoreModel>(AfterPlayRecords::GenerateScoreModel(*report, facts));
+
+    // No play of the chart recorded before this one: a restart reloads the whole play scene.
+    {
+        const auto scores = PlayerFile::PlayerFileScoreManager::Instance();
+        const auto record = scores ? scores->GetRecord(facts.ChartID) : nullptr;
+        report->NeedFullRetry = !record || std::find(record->AchievedStatus.begin(), record->AchievedStatus.end(),
+                                                     SummaryStatus::FirstTry) == record->AchievedStatus.end();
+    }
 
     const double before = RoundedReality();
     auto flags = std::make_shared<ResultScreenFlags>();

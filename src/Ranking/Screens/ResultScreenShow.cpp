@@ -3,11 +3,20 @@
 
 #include "src/Audio/SndPlayer.h"
 #include "src/Format/I18nUtils.h"
+#include "src/Corvik/Images/Veximg.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/Judgements/JudgeResult.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/Ranking/Screens/ResultScreens.h"
+#include "src/Ranking/Screens/ResultWidgets.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Utils/Easing.h"
 #include "src/UI/MessageBox.h"
+#include "src/UI/Popup/BubbleUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
@@ -49,6 +58,19 @@ void SetActive(Engine::CanvasGroup* group, bool active) {
 
 } // namespace
 
+ResultScreenServices& ResultScreenServices::Current() {
+    static ResultScreenServices services = [] {
+        ResultScreenServices s;
+        s.ShowBubble = [](const std::string& text) { UI::BubbleUI::Open(text); };
+        s.IsPlayCountNeedRedeem = [](const std::string& chartId) {
+            return General::Catalogue::BeatmapUtils::IsChartExist(chartId) &&
+                   General::Catalogue::BeatmapUtils::GetChartInfo(chartId).ChartInfo.IsPlayCountNeedRedeem;
+        };
+        return s;
+    }();
+    return services;
+}
+
 void ResultScreenShow::Awake() {
     Instance = this;
     OnFirework = [] {
@@ -62,6 +84,7 @@ void ResultScreenShow::Awake() {
 
 void ResultScreenShow::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    Artwork.reset();
 }
 
 void ResultScreenShow::ShowResultScreen() {
@@ -98,6 +121,17 @@ void ResultScreenShow::ShowResultScreen() {
 
 void ResultScreenShow::Update() {
     const float dt = Engine::Time::DeltaTime();
+    if (hideTime_ >= 0) {
+        hideTime_ += dt;
+        if (Cover) Cover->SetColor({0, 0, 0, QuadIn(Progress(hideTime_, 0, HideSeconds))});
+        if (hideTime_ >= HideSeconds) {
+            hideTime_ = -1;
+            EndHide();
+            return;
+        }
+    }
+    // The buttons take presses only while the screen would act on them.
+    if (ButtonGroup && ButtonGroup->Interactable() != CanLeave()) ButtonGroup->SetInteractable(CanLeave());
     if (showTime_ >= 0) {
         showTime_ += dt;
         Evaluate(std::min(showTime_, GainsEnd));
@@ -205,7 +239,22 @@ void ResultScreenShow::EndShow() {
 }
 
 std::vector<std::function<void()>> ResultScreenShow::GetSpecialEvents() {
+    auto& services = ResultScreenServices::Current();
+    // A play that opens a story episode marks it (the way back then leads into it).
+    if (services.StoryEpisode) {
+        try {
+            if (const auto episode = services.StoryEpisode())
+                PlayerFile::PlayerFile::SetMark("song_trigger_" + *episode, true);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The story episode of the play was not marked: {}", e.what());
+        }
+    }
     std::vector<std::function<void()>> events;
+    const auto push = [this, &events](const ResultScreenServices::SpecialEventSource& source) {
+        if (!source) return;
+        if (auto action = source(*this)) events.push_back(std::move(action));
+    };
+    push(services.GardenResult);
     if (AudioDeviceChangedDuringGamePlay) {
         AudioDeviceChangedDuringGamePlay = false;
         events.push_back([this] {
@@ -213,6 +262,7 @@ std::vector<std::function<void()>> ResultScreenShow::GetSpecialEvents() {
                        Translation::Lang::Get("audio.device.changed.content"), [this] { DoSpecialEvent(); });
         });
     }
+    push(services.RiddleHint);
     return events;
 }
 
@@ -224,6 +274,86 @@ void ResultScreenShow::DoSpecialEvent(bool consume) {
         const auto top = specialEvents_.back();
         top();
     }
+}
+
+bool ResultScreenShow::ServerWorkPending() const {
+    return Judgements::JudgeResult::Instance().Status != Judgements::ResultStatus::None &&
+           !Flags->IsServerReady.load(std::memory_order_acquire);
+}
+
+bool ResultScreenShow::CanLeave() const {
+    return !ServerWorkPending() && specialEvents_.empty() && !locking_ && !retrying_ && !leaving_;
+}
+
+void ResultScreenShow::Back() {
+    if (ServerWorkPending()) return;
+    auto& last = LastBiasStatistic::Instance();
+    if (!BiasCollected) {
+        float average = 0;
+        last.Bias = BiasStatistics::Collect(ResultScreenView::CountedBiases(), average);
+        last.AverageBias = average;
+        BiasCollected = true;
+    }
+    last.ChartID = ChartID;
+    if (!specialEvents_.empty() || locking_ || retrying_) return;
+
+    auto& services = ResultScreenServices::Current();
+    if (services.OutputPlayBackBias) services.OutputPlayBackBias();
+    if (services.StopPlayBack) services.StopPlayBack();
+    auto& pending = Modifiers::ModifierManager::PendingResetMods();
+    if (!pending.empty()) {
+        for (const auto modifier : pending) Modifiers::ModifierManager::Set(modifier, false);
+        Modifiers::ModifierManager::SetCache();
+        pending.clear();
+    }
+    // Once: a second press while the scene switch runs changes nothing.
+    if (leaving_) return;
+    leaving_ = true;
+    const auto episode = services.StoryEpisode ? services.StoryEpisode() : std::nullopt;
+    if (episode && services.LeaveToStory)
+        services.LeaveToStory(*episode);
+    else if (services.Leave)
+        services.Leave();
+}
+
+void ResultScreenShow::Restart() {
+    if (ServerWorkPending() || !specialEvents_.empty() || locking_ || retrying_) return;
+    auto& services = ResultScreenServices::Current();
+    if (services.IsPlayCountNeedRedeem && services.IsPlayCountNeedRedeem(ChartID)) {
+        if (services.ShowBubble) services.ShowBubble(Translation::Lang::Get("redeem.play_once.retry"));
+        return;
+    }
+    if (Cover) Cover->GetGameObject()->SetActive(true);
+    BiasCollected = false;
+    Flags->IsServerReady.store(false, std::memory_order_release);
+    retrying_ = true;
+    if (NeedFullRetry) {
+        if (services.FullRetry) services.FullRetry(ChartID);
+        return;
+    }
+    if (Cover) Cover->SetColor({0, 0, 0, 0});
+    hideTime_ = 0;
+}
+
+void ResultScreenShow::EndHide() {
+    // The play takes over again behind its own black screen.
+    retrying_ = false;
+    auto& services = ResultScreenServices::Current();
+    const auto retry = services.RetryInPlace;
+    std::vector<Engine::GameObject*> canvases = Canvases;
+    if (canvases.empty()) canvases.push_back(GetGameObject());
+    for (Engine::GameObject* canvas : canvases)
+        if (canvas) canvas->SetActive(false);
+    if (retry) retry(RetryJoinTime);
+}
+
+void ResultScreenShow::OpenAvatarPanel() {
+    if (ServerWorkPending() || !specialEvents_.empty() || locking_) return;
+    OnAvatarClicked.Invoke();
+}
+
+Engine::Task<bool> ResultScreenShow::WaitForUIReady(std::chrono::milliseconds bound) {
+    return AfterPlayRecords::WaitForUIReady(Flags, bound);
 }
 
 } // namespace Ranking

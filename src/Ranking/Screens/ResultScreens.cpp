@@ -1,7 +1,9 @@
 // Ranking screens: layout of the result and ranking screens.
 #include "src/Ranking/Screens/ResultScreens.h"
 
+#include "src/Corvik/Images/Veximg.h"
 #include "src/Format/I18nUtils.h"
+#include "src/General/ResourceManager/ResUtils.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
@@ -77,6 +80,10 @@ BiasHistogram BiasHistogram::Build(const std::vector<float>& biases, int bins, f
     for (std::size_t i = 0; i < h.Counts.size(); ++i)
         h.Heights[i] = static_cast<float>(h.Counts[i]) / static_cast<float>(most);
     return h;
+}
+
+std::string ResultScreenView::DeltaRealityText(double deltaReality) {
+    return deltaReality > 0 ? fmt::format("+{:.2f}", deltaReality) : std::string("+0.00");
 }
 
 bool ResultScreenView::IsHiddenModifier(Util::GameRules::Modifier m) {
@@ -189,9 +196,27 @@ PageSwitchAnimation* Page(Engine::Transform* root, const char* name, float deact
 void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report, const ResultScreenData& data) {
     RegisterWidgetTemplates();
     Engine::Transform* root = canvas.GetTransform();
-    Box(root, "Background", {0, 0}, {1920, 1080}, kBackground);
+    Box(root, "Backdrop", {0, 0}, {1920, 1080}, kBackground);
     auto* show = canvas.GetGameObject()->AddComponent<ResultScreenShow>();
+    // The chart's illustration behind a dark veil (the show animation fades it in).
+    if (!data.IllustrationUri.empty()) {
+        try {
+            show->Artwork = General::ResUtils::LoadVeximg(data.IllustrationUri);
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("The illustration {} cannot be loaded: {}", data.IllustrationUri, e.what());
+        }
+        if (show->Artwork) {
+            Engine::Image* background = Box(root, "Background", {0, 0}, {1920, 1080}, {1, 1, 1, 1});
+            background->SetSprite(show->Artwork->ToSprite(true));
+            background->SetRaycastTarget(false);
+            show->Background = background;
+            Box(root, "Veil", {0, 0}, {1920, 1080}, {kBackground.r, kBackground.g, kBackground.b, 0.82f})
+                ->SetRaycastTarget(false);
+        }
+    }
     show->ReportScore = static_cast<std::int32_t>(report.Score);
+    show->ChartID = data.ChartID;
+    show->NeedFullRetry = report.NeedFullRetry;
     show->ReportAccuracy = report.Accuracy;
     if (auto flags = ResultSummary::ScreenFlags()) show->Flags = std::move(flags);
     show->Title = Text(root, data.Title, 64, {-380, 430}, {1000, 90});
@@ -203,6 +228,8 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     auto& last = LastBiasStatistic::Instance();
     last.Bias = bars;
     last.AverageBias = average;
+    last.ChartID = data.ChartID;
+    show->BiasCollected = true;
 
     PageSwitchAnimation* basic = Page(root, "BasicPage", -1920);
     PageSwitchAnimation* detail = Page(root, "DetailPage", 1920);
@@ -223,6 +250,19 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
         show->DeltaScore = Text(b, fmt::format("+{:07d}", report.BoostedScore), 36, {-300, 10}, {460, 50}, kGain);
     if (report.BoostedAccuracy > 0)
         show->DeltaAcc = Text(b, "+" + Format::I18nUtils::ToPercentString(report.BoostedAccuracy), 36, {-300, -40}, {460, 50}, kGain);
+    // The score in plain digits under the grade, for an all-perfect play or a rhythm of rain, in
+    // the grade's colours.
+    const auto& statuses = report.GradeInfo.first;
+    const auto holds = [&statuses](Util::GameRules::SummaryStatus status) {
+        return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
+    };
+    if (holds(Util::GameRules::SummaryStatus::AllPerfect) || holds(Util::GameRules::SummaryStatus::RhythmOfRain)) {
+        Engine::Label* ap = Text(b, fmt::format("{}", report.Score), 34, {-700, -80}, {300, 40}, {1, 1, 1, 1},
+                                 Engine::TextAnchor::MiddleCenter);
+        ap->SetEnableGradient(true);
+        ap->SetGradient(Util::GameRules::SummaryLevelUtils::GetAPColor(report.GradeInfo.second));
+        show->APScore = ap;
+    }
     Text(b, fmt::format("{} {}", Translation::Lang::Get("result.max_combo"), data.MaxCombo), 40, {-480, -130},
          {760, 60}, kDim, Engine::TextAnchor::MiddleCenter);
 
@@ -294,19 +334,57 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     if (data.SystemTouchAbnormal)
         warnings->AddWarning(Translation::Lang::Get("JSE.Title"), Translation::Lang::Get("JSE.Content"));
 
-    // The player card, bottom right.
+    // The player card, bottom right, with the rise of the rating rounded to two decimals.
     RealityView* card = RealityView::Create(root);
     card->GetGameObject()->GetRectTransform()->SetAnchoredPosition({460, -460});
     show->RealityView = card->GetGameObject()->GetRectTransform();
+    show->DeltaRlt = Text(root, DeltaRealityText(report.DeltaReality), 32, {760, -420}, {180, 44}, kGain);
+
+    // The marker of a play whose results may not be shown.
+    if (!Modifiers::ModifierManager::CanDisplayResult()) {
+        Engine::GameObject* marker = Engine::GameObject::CreateUI("NotRecorded", root);
+        marker->GetRectTransform()->SetAnchoredPosition({560, 430});
+        marker->GetRectTransform()->SetSizeDelta({340, 64});
+        show->NotRecordedPanel = Box(marker->GetTransform(), "NotRecordedPanel", {0, 0}, {340, 64}, kPanel);
+        // Its text fades in with the panel.
+        show->NotRecordedIcon = Text(marker->GetTransform(), Translation::Lang::Get("NotRecorded.Title"), 30, {0, 0},
+                                     {320, 50}, kWarn, Engine::TextAnchor::MiddleCenter);
+    }
 
     // The score link, bottom left; shown once the play has an online score id.
     Engine::Button* share = Engine::UIFactory::CreateButton(root, Translation::Lang::Get("ranking.share"));
-    share->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-480, -470});
+    share->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-370, -470});
     share->GetGameObject()->GetRectTransform()->SetSizeDelta({220, 64});
     auto* shareButton = share->GetGameObject()->AddComponent<ShareReportBtn>();
     ShareReportBtn::ShownReport = &report;
     share->OnClick().Subscribe([shareButton] { shareButton->Share(); });
     shareButton->RefreshVisibility();
+
+    // The avatar: the player card opens the avatar panel.
+    auto* avatar = card->GetGameObject()->AddComponent<Engine::Button>();
+    avatar->OnClick().Subscribe([show] { show->OpenAvatarPanel(); });
+
+    // The ways out, bottom left, shown once the server work is over; the tip until then.
+    Engine::GameObject* group = Engine::GameObject::CreateUI("ButtonGroup", root);
+    group->GetRectTransform()->SetSizeDelta({1920, 1080});
+    show->ButtonGroup = group->AddComponent<Engine::CanvasGroup>();
+    const std::pair<const char*, const char*> buttons[] = {{"BackBtn", "result.back"}, {"RestartBtn", "result.restart"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        Engine::Button* button = Engine::UIFactory::CreateButton(group->GetTransform(), Translation::Lang::Get(buttons[i].second));
+        button->GetGameObject()->SetName(buttons[i].first);
+        button->GetGameObject()->GetRectTransform()->SetAnchoredPosition({-830 + 220 * static_cast<float>(i), -470});
+        button->GetGameObject()->GetRectTransform()->SetSizeDelta({200, 64});
+        if (i == 0)
+            button->OnClick().Subscribe([show] { show->Back(); });
+        else
+            button->OnClick().Subscribe([show] { show->Restart(); });
+    }
+    Engine::GameObject* tip = Engine::GameObject::CreateUI("ServerWaitTip", root);
+    tip->GetRectTransform()->SetSizeDelta({520, 64});
+    tip->GetRectTransform()->SetAnchoredPosition({-670, -470});
+    show->ServerWaitTip = tip->AddComponent<Engine::CanvasGroup>();
+    Text(tip->GetTransform(), Translation::Lang::Get("result.server_wait"), 32, {0, 0}, {520, 64}, kDim);
+    tip->SetActive(false);
 
     // The cover the show animation holds over everything while it plays (it takes the clicks).
     Engine::Image* cover = Box(root, "Cover", {0, 0}, {1920, 1080}, {0, 0, 0, 0});

@@ -37,9 +37,13 @@ struct ResultScreenData {
     std::vector<std::pair<std::string, std::string>> Warnings;
     // The system cancelled touches near missed notes during the play ("JSE" warning).
     bool SystemTouchAbnormal = false;
+    std::string ChartID; // the chart played (restart, bias statistic)
+    std::string IllustrationUri; // the chart's illustration, the screen's backdrop (none: plain)
 };
 
 struct ResultScreenView {
+    // The rating's rise shown beside the player card: "+" and two decimals, "+0.00" without a rise.
+    static std::string DeltaRealityText(double deltaReality);
     // The modifiers never shown in the modifier row.
     static bool IsHiddenModifier(Util::GameRules::Modifier modifier);
     // The judgement biases (seconds) of the play's counted notes: real, not always perfect, taps
@@ -47,7 +51,9 @@ struct ResultScreenView {
     static std::vector<float> CountedBiases();
     // Builds the screen on the canvas (1920 × 1080 design space) and keeps the last play's
     // histogram (LastBiasStatistic), with its show animation (ResultScreenShow::Instance, played by
-    // ShowResultScreen). The report must outlive the screen. Main thread.
+    // ShowResultScreen), its back and restart buttons ("BackBtn", "RestartBtn" in "ButtonGroup",
+    // usable once the screen is free) and the server-wait tip ("ServerWaitTip"). The report must
+    // outlive the screen. Main thread.
     static void Build(Engine::Canvas& canvas, const ResultReport& report, const ResultScreenData& data);
 };
 

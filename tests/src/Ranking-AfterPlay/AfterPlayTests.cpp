@@ -210,6 +210,45 @@ TEST_F(Records, FailingReplayIsShownAndReleasesTheScreen) {
     EXPECT_TRUE(played.report->ScoreModel->InputData.empty());
 }
 
+// Each box first waits for the result screen; whatever the failure, and even when the wait or the
+// box itself fails, the task ends with the screen's buttons released.
+TEST_F(Records, EveryFailurePathWaitsForTheScreenAndReleasesIt) {
+    struct Case {
+        const char* name;
+        bool screenReady;  // what the wait answers
+        bool boxThrows;    // the failure box itself fails
+        bool waitThrows;   // the wait fails
+    };
+    const Case cases[] = {
+        {"ready screen", true, false, false},
+        {"screen never ready: the bound passes, the box shows anyway", false, false, false},
+        {"the box fails", true, true, false},
+        {"the wait fails", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> order;
+        AfterPlayHooks hooks;
+        hooks.WaitBound = std::chrono::milliseconds(5);
+        hooks.CollectReplay = [](const Corvik::Storage::Model::ScoreModel&) -> Replay::ReplayModel {
+            throw std::runtime_error("export failed");
+        };
+        hooks.WaitForUIReady = [&](const std::shared_ptr<ResultScreenFlags>& flags, std::chrono::milliseconds bound) {
+            EXPECT_EQ(bound, std::chrono::milliseconds(5));
+            EXPECT_FALSE(flags->IsServerReady.load()) << "released only at the end";
+            order.push_back("wait");
+            if (c.waitThrows) throw std::runtime_error("no frame loop");
+            return c.screenReady;
+        };
+        hooks.ShowFailure = [&](const std::string&, const std::string&) {
+            order.push_back("box");
+            if (c.boxThrows) throw std::runtime_error("no message box");
+        };
+        PlayAndRecord(hooks); // checks IsServerReady
+        EXPECT_EQ(order, (std::vector<std::string>{"wait", "box"}));
+    }
+}
+
 TEST_F(Records, FailedReplayRewriteIsReported) {
     ResultReport report;
     report.ScoreModel = std::make_shared<Corvik::Storage::Model::ScoreModel>();
@@ -294,6 +333,15 @@ TEST_F(Records, SummaryRecordsOnlyRecordablePlays) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(flags->IsServerReady.load(std::memory_order_acquire));
         EXPECT_EQ(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).size(), 1u);
+        EXPECT_TRUE(report->NeedFullRetry) << "no play of the chart recorded before: a restart reloads the scene";
+
+        // The next play of the chart restarts in place.
+        const auto again = ResultSummary::Summary(facts, hooks);
+        EXPECT_FALSE(again->NeedFullRetry);
+        const auto flagsAgain = ResultSummary::ScreenFlags();
+        for (int i = 0; i < 500 && !flagsAgain->IsServerReady.load(std::memory_order_acquire); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(flagsAgain->IsServerReady.load(std::memory_order_acquire));
     }
     Modifiers::ModifierManager::ClearModifiers();
     Charts::BeatmapLoader::Playing = nullptr;

@@ -112,6 +112,7 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
     Modifiers::ModifierManager::Set(Modifiers::Modifier::Invisible, true);
     Modifiers::ModifierManager::Set(Modifiers::Modifier::DiffExactPerfect, true); // never shown
     data.SystemTouchAbnormal = true; // the warning stack's icon shows
+    data.IllustrationUri = "resources:///Songs/first_light/illustration";
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Result");
     ResultScreenView::Build(*canvas, report, data);
     Modifiers::ModifierManager::ClearModifiers();

@@ -4,6 +4,7 @@
 #include "RankingViewSupport.h"
 
 #include "src/Ranking/Screens/ResultScreenShow.h"
+#include "src/Modifiers/ModifierManager.h"
 #include "src/Ranking/Screens/ResultScreens.h"
 
 #include "engine/core/RectTransform.h"
@@ -163,6 +164,68 @@ TEST_F(ResultShow, SlowServerShowsTheTipThenButtonsThenTheEvents) {
     EXPECT_EQ(show->EventState(), ResultScreenShow::SpecialEventState::Triggered);
     close();
     EXPECT_EQ(show->SpecialEventsLeft(), 0u);
+}
+
+// What the summary page shows of a report beyond its counts: the plain score of an all-perfect
+// play or a rhythm of rain, the rating's rise, and the marker of a play whose results may not be
+// shown, which fades in half a second after the grade.
+TEST(ResultScreenParts, APScoreRatingRiseAndNotRecordedMarker) {
+    using St = Util::GameRules::SummaryStatus;
+    struct Case {
+        const char* name;
+        std::vector<St> statuses;
+        double deltaReality;
+        bool autoPlay;
+        bool apScore;
+        const char* deltaText;
+    };
+    const Case cases[] = {
+        {"all perfect, rating up", {St::AllPerfect, St::FullCombo}, 0.03, false, true, "+0.03"},
+        {"rhythm of rain", {St::RhythmOfRain}, 0, false, true, "+0.00"},
+        {"full combo, no rise", {St::FullCombo, St::FirstTry}, 0, false, false, "+0.00"},
+        {"auto play: not recorded", {St::AllPerfect}, 0, true, true, "+0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
+        Engine::Clock::SetVirtual(0);
+        Engine::TaskScheduler::Install();
+        InstallContent();
+        Modifiers::ModifierManager::ClearModifiers();
+        Modifiers::ModifierManager::Set(Util::GameRules::Modifier::AutoPlay, c.autoPlay);
+        ResultReport report;
+        report.Score = 1000000;
+        report.Accuracy = 1;
+        report.GradeInfo = {c.statuses, Util::GameRules::SummaryLevel::SS};
+        report.DeltaReality = c.deltaReality;
+        Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Result");
+        ResultScreenView::Build(*canvas, report, ResultScreenData{"First Light", "Drizzle 1.0"});
+        ResultScreenShow* show = ResultScreenShow::Instance;
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->APScore != nullptr, c.apScore);
+        if (show->APScore) {
+            EXPECT_EQ(static_cast<Engine::Label*>(show->APScore)->Text(), "1000000");
+        }
+        ASSERT_NE(show->DeltaRlt, nullptr);
+        EXPECT_EQ(show->DeltaRlt->Text(), c.deltaText);
+        EXPECT_EQ(show->NotRecordedPanel != nullptr, c.autoPlay);
+        if (c.autoPlay) {
+            show->Flags = std::make_shared<ResultScreenFlags>();
+            show->Flags->IsServerReady = true; // the summary released an unrecorded play at once
+            show->OnFirework = [] {};
+            show->ShowResultScreen();
+            for (int i = 0; i < 400 && show->ShowTime() < 1.99f; ++i) Frame();
+            EXPECT_FLOAT_EQ(show->NotRecordedPanel->Color().a, 0) << "not before 2 s";
+            EXPECT_EQ(show->EventState(), ResultScreenShow::SpecialEventState::Ready) << "no wait tip";
+            for (int i = 0; i < 400 && show->ShowTime() >= 0 && show->ShowTime() < 2.5f; ++i) Frame();
+            EXPECT_FLOAT_EQ(show->NotRecordedPanel->Color().a, 1);
+            EXPECT_FLOAT_EQ(show->NotRecordedIcon->Color().a, 1);
+        }
+        Modifiers::ModifierManager::ClearModifiers();
+        Engine::Application::Shutdown();
+        Engine::Templates::Clear();
+        Translation::LanguageManager::Instance().ResetForTesting();
+    }
 }
 
 } // namespace

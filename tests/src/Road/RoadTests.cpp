@@ -5,11 +5,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "src/Bootstrap/Program.h"
 #include "src/Charts/BeatmapResPack.h"
 #include "src/MainScene/MainSceneUIController.h"
 #include "src/Model/PlayerFileModel.h"
+#include "src/Play/PlaySession.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/Quenta/UI/UIManager.h"
+#include "src/Ranking/Screens/SaveChooser.h"
 #include "src/SongList/ChapterManager.h"
 #include "src/SongList/SongListItems.h"
 #include "src/SongList/SongListManager.h"
@@ -39,10 +43,56 @@ struct Road {
     std::vector<std::string> Scenes;
     std::string SettingsPage;
     bool ResultShown = false;
+    // Taps on the result's back button before it became usable, and whether it was pressed.
+    int RefusedBackTaps = 0;
+    bool BackPressed = false;
+    // The save chooser is one of the start-up dialogs, and offline nothing opens it.
+    bool SaveChooserRegistered = false;
+    bool SaveChooserOpened = false;
+    // The returning player restarts the first result's play before going back; the play's
+    // retries when the back button took the tap.
+    bool RestartFirst = false;
+    bool RestartPressed = false;
+    int RetriesAtBack = -1;
     bool Reached(const std::string& scene) const {
         return std::find(Scenes.begin(), Scenes.end(), scene) != Scenes.end();
     }
 };
+
+// A button of the result screen as a player meets it: seen on the screen and taking presses. A
+// tap while it is hidden or refused does nothing (and is counted); true once a tap went through.
+bool TapResultButton(Road& road, const char* name) {
+    Engine::GameObject* result = Engine::GameObject::Find("ResultUI");
+    if (!result)
+        return false;
+    road.ResultShown = true;
+    for (auto* button : result->GetComponentsInChildren<Engine::Button>()) {
+        if (button->GetGameObject()->Name() != name)
+            continue;
+        const bool visible = button->GetGameObject()->ActiveInHierarchy() &&
+                             Engine::CanvasGroup::EffectiveAlpha(button->GetGameObject()) > 0.99f;
+        if (visible && button->Click())
+            return true;
+        ++road.RefusedBackTaps;
+    }
+    return false;
+}
+
+bool TapResultBack(Road& road) { return road.BackPressed = TapResultButton(road, "BackBtn"); }
+
+void WatchSaveChooser(Road& road) {
+    if (!Quenta::UIManager::Configured())
+        return;
+    try {
+        road.SaveChooserRegistered = Quenta::UIManager::Get(typeid(Quenta::ManagedUI<Ranking::PlayerFileChoiceUI, Ranking::PlayerFileChoiceParameter,
+                                                                  Ranking::PlayerFileChoice>))
+                                         .has_value();
+    } catch (const std::out_of_range&) {
+        road.SaveChooserRegistered = false;
+    }
+    if (!Engine::FindObjectsOfType<Ranking::PlayerFileChoiceUI>(false).empty())
+        road.SaveChooserOpened = true;
+}
 
 // Plays the player's part after the title: on the offset page the quit button's tutorial road,
 // on the result screen its way back.
@@ -58,6 +108,8 @@ protected:
             frames_ = 0;
         }
         ++frames_;
+        if (frames_ % 30 == 0)
+            WatchSaveChooser(road_);
         if (scene == "Settings" && frames_ == 60) {
             if (road_.ResultShown) {
                 Engine::Application::Quit(0);
@@ -67,13 +119,8 @@ protected:
             if (settings.IsTutorialPending())
                 settings.StartTutorial();
         }
-        if (scene == "PlayScene" && !road_.ResultShown) {
-            if (auto* result = Engine::GameObject::Find("ResultUI")) {
-                road_.ResultShown = true;
-                for (auto* button : result->GetComponentsInChildren<Engine::Button>())
-                    button->Click();
-            }
-        }
+        if (scene == "PlayScene" && !road_.BackPressed && frames_ % 20 == 0)
+            TapResultBack(road_);
     }
 
 private:
@@ -134,8 +181,13 @@ TEST(PlayerRoad, NewPlayerIsLedFromTheTitleToTheOffsetPage) {
     EXPECT_TRUE(road.Reached("Startup"));
     EXPECT_TRUE(road.Reached("Settings"));
     EXPECT_EQ(road.SettingsPage, "Offset");
+    EXPECT_TRUE(road.SaveChooserRegistered);
+    EXPECT_FALSE(road.SaveChooserOpened) << "offline, no account screen asks which save to keep";
     EXPECT_TRUE(road.Reached("PlayScene"));
     EXPECT_TRUE(road.ResultShown);
+    // The back button is refused while the result shows itself, then takes the tap.
+    EXPECT_GT(road.RefusedBackTaps, 0);
+    EXPECT_TRUE(road.BackPressed);
     // The result's way back after the tutorial is the offset page again.
     ASSERT_GE(road.Scenes.size(), 2u);
     EXPECT_EQ(road.Scenes.back(), "Settings");
@@ -166,7 +218,7 @@ protected:
         if (scene != scene_) {
             scene_ = scene;
             frames_ = 0;
-            step_ = road_.ResultShown ? 100 : 0;
+            step_ = road_.BackPressed ? 100 : 0;
         }
         if (++frames_ % 20 != 0)
             return; // one tap every third of a second
@@ -177,14 +229,13 @@ protected:
                 choice_.LaunchedChart = pack->BindingLevel.BeatmapID;
                 choice_.LaunchedDifficulty = pack->BindingLevel.Difficulty;
             }
-            if (const auto& pack = Charts::BeatmapLauncher::CurrentResPack) {
-                choice_.LaunchedChart = pack->BindingLevel.BeatmapID;
-                choice_.LaunchedDifficulty = pack->BindingLevel.Difficulty;
-            }
-            if (auto* result = Engine::GameObject::Find("ResultUI")) {
-                road_.ResultShown = true;
-                for (auto* button : result->GetComponentsInChildren<Engine::Button>())
-                    button->Click();
+        }
+        if (scene == "PlayScene" && !road_.BackPressed) {
+            if (road_.RestartFirst && !road_.RestartPressed) {
+                road_.RestartPressed = TapResultButton(road_, "RestartBtn");
+            } else if (TapResultBack(road_)) {
+                if (auto* session = Play::PlaySession::Instance())
+                    road_.RetriesAtBack = session->Retries();
             }
         }
     }
@@ -287,27 +338,36 @@ private:
     int step_ = 0;
 };
 
+// A save that has completed the tutorial (so the title leads to the main menu); with
+// firstLightPlayed it holds a first try of First Light's Sprinkle chart, so a restart of that
+// chart's result is one in place.
+void WriteReturningSave(bool firstLightPlayed) {
+    Storage::OrvaneStorage::Init();
+    Model::PlayerFileModel save;
+    save.SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
+    const auto add = [&save](const char* chart, std::vector<Model::SummaryStatus> statuses) {
+        auto record = std::make_shared<Model::SongRecord>();
+        record->BeatmapID = chart;
+        record->BestScore = 900000;
+        record->BestAccuracy = 0.9;
+        record->BestLevel = Model::SummaryLevel::A;
+        record->AchievedStatus = std::move(statuses);
+        save.SongRecordsV3->push_back(record);
+    };
+    add("364be32e-f685-4efb-80b5-64281c93939d", {Model::SummaryStatus::Complete});
+    if (firstLightPlayed)
+        add(FirstLightSprinkle, {Model::SummaryStatus::Complete, Model::SummaryStatus::FirstTry});
+    Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
+    Storage::VexStore::Dispose();
+}
+
 TEST(PlayerRoad, ReturningPlayerPlaysTheChosenChartAndComesBackToTheSameSong) {
     Choice choice;
     const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "returning-player";
     const Road road = RunRoad(
         home, 9000,
         [&choice](Engine::GameObject& go, Road& r) { go.AddComponent<ReturningPlayer>(r, choice); },
-        [] {
-            // A save that has completed the tutorial (so the title leads to the main menu).
-            Storage::OrvaneStorage::Init();
-            Model::PlayerFileModel save;
-            save.SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
-            auto record = std::make_shared<Model::SongRecord>();
-            record->BeatmapID = "364be32e-f685-4efb-80b5-64281c93939d";
-            record->BestScore = 900000;
-            record->BestAccuracy = 0.9;
-            record->BestLevel = Model::SummaryLevel::A;
-            record->AchievedStatus = {Model::SummaryStatus::Complete};
-            save.SongRecordsV3->push_back(record);
-            Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
-            Storage::VexStore::Dispose();
-        });
+        [] { WriteReturningSave(false); });
     for (const auto& s : road.Scenes)
         std::printf("scene: %s\n", s.c_str());
     EXPECT_TRUE(road.Reached("MainScene"));
@@ -316,8 +376,32 @@ TEST(PlayerRoad, ReturningPlayerPlaysTheChosenChartAndComesBackToTheSameSong) {
     EXPECT_EQ(choice.LaunchedChart, FirstLightSprinkle);
     EXPECT_EQ(choice.LaunchedDifficulty, "Sprinkle");
     EXPECT_TRUE(road.ResultShown);
+    EXPECT_GT(road.RefusedBackTaps, 0);
+    EXPECT_TRUE(road.BackPressed);
     EXPECT_EQ(choice.SongAfterResult, FirstLightSong);
     EXPECT_EQ(choice.DifficultyAfterResult, "Sprinkle");
+}
+
+// A chart played before restarts in place: the result screen hides, the play runs again in the
+// same scene, its second result screen leads back to the song list.
+TEST(PlayerRoad, ReturningPlayerRestartsInPlaceThenComesBack) {
+    Choice choice;
+    const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "returning-player-restart";
+    const Road road = RunRoad(
+        home, 16000,
+        [&choice](Engine::GameObject& go, Road& r) {
+            r.RestartFirst = true;
+            go.AddComponent<ReturningPlayer>(r, choice);
+        },
+        [] { WriteReturningSave(true); });
+    for (const auto& s : road.Scenes)
+        std::printf("scene: %s\n", s.c_str());
+    EXPECT_EQ(choice.LaunchedChart, FirstLightSprinkle);
+    EXPECT_TRUE(road.RestartPressed);
+    EXPECT_EQ(std::count(road.Scenes.begin(), road.Scenes.end(), "PlayScene"), 1) << "restarted in place";
+    EXPECT_EQ(road.RetriesAtBack, 1);
+    EXPECT_TRUE(road.BackPressed);
+    EXPECT_EQ(choice.SongAfterResult, FirstLightSong);
 }
 
 } // namespace
