@@ -41,9 +41,11 @@ BeatmapModel DenseChart(float first, float span, float speed) {
     for (int line = 0; line < DenseChartLines; ++line) {
         for (int k = 0; k < 8; ++k) {
             const float from = static_cast<float>(k);
-            Animate(chart, AnimationKey::PositionX, line, from, from + 1, -400, 400, AnimationEasePress::Sine);
+            Animate(chart, AnimationKey::PositionX, line, from, from + 1, -400, 400,
+                    AnimationEasePress::Sine);
             Animate(chart, AnimationKey::Rotation, line, from, from + 1, 0, 30, AnimationEasePress::Quad);
-            Animate(chart, AnimationKey::Transparency, line, from, from + 0.5f, 0.5f, 1, AnimationEasePress::Linear);
+            Animate(chart, AnimationKey::Transparency, line, from, from + 0.5f, 0.5f, 1,
+                    AnimationEasePress::Linear);
             Animate(chart, AnimationKey::Speed, line, from, from + 0.5f, speed, speed * 1.5f,
                     AnimationEasePress::Linear);
         }

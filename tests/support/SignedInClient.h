@@ -17,7 +17,9 @@ namespace TestSupport {
 class SignedInClient : public Integration::CirrovaClient {
 public:
     bool IsLogin() const override { return true; }
-    Engine::Task<> RefreshSession(Engine::CancellationToken) override { return Engine::Task<>::CompletedTask(); }
+    Engine::Task<> RefreshSession(Engine::CancellationToken) override {
+        return Engine::Task<>::CompletedTask();
+    }
     void Logout() override {}
     void StartSessionDaemon() override {}
     Engine::Task<Integration::GardenItemList> GetGardenItemList() override {

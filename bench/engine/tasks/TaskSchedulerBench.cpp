@@ -1,10 +1,10 @@
 // Benchmark of the task scheduler: one frame that resumes a thousand pending NextFrame continuations.
-#include "bench/support/AllocationCounter.h"
 #include "engine/core/Clock.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/FrameAwaitables.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +47,10 @@ void BM_FrameOfPendingNextFrameContinuations(benchmark::State& state) {
         waiting.push_back(EveryFrame(&running, &resumes));
     PlayFrame(); // queues reach their steady capacity
 
-    const std::int64_t allocationsBefore = BenchSupport::Allocations();
+    const std::int64_t allocationsBefore = TestSupport::Allocations();
     for (auto _ : state)
         PlayFrame();
-    const std::int64_t allocations = BenchSupport::Allocations() - allocationsBefore;
+    const std::int64_t allocations = TestSupport::Allocations() - allocationsBefore;
 
     running = false;
     PlayFrame();

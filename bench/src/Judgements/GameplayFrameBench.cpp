@@ -1,6 +1,5 @@
 // Benchmarks of one play frame: the judgement with 2,000 notes in range and 10 inputs, and the field
 // pass (animation, distance, lines, notes) with 2,000 notes on screen; counts heap allocations per frame.
-#include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchCharts.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/ChartAnimation/ChartAnimationCalculator.h"
@@ -10,6 +9,7 @@
 #include "src/Judgements/JudgeInputManager.h"
 #include "src/Judgements/JudgeResult.h"
 #include "src/Judgements/PlayJudgements.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,7 @@ void JudgementFrame(benchmark::State& state) {
         inputs.UpdateInput(0.9f, key, 0, GamePlay::InputStatus::FirstFrame, std::nullopt, false);
     }
     inputs.LateUpdate(1.0f / 60.0f); // the keys become held inputs
-    const std::int64_t before = BenchSupport::Allocations();
+    const std::int64_t before = TestSupport::Allocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
         for (int key = 0; key < 10; ++key) {
@@ -50,7 +50,7 @@ void JudgementFrame(benchmark::State& state) {
     }
     state.counters["active"] = static_cast<double>(Judgements::PlayJudgements::ActiveEnd() -
                                                    Judgements::PlayJudgements::ActiveStart());
-    state.counters["allocs/frame"] = static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(TestSupport::Allocations() - before) / static_cast<double>(frames);
     Charts::BeatmapLoader::Playing = nullptr;
 }
 BENCHMARK(JudgementFrame)->Unit(benchmark::kMicrosecond);
@@ -63,7 +63,7 @@ void FieldPass(benchmark::State& state) {
     float t = 0;
     Audio::AudioTimeUpdater::SetTime(t);
     Judgements::PlayField::Pass();
-    const std::int64_t before = BenchSupport::Allocations();
+    const std::int64_t before = TestSupport::Allocations();
     std::int64_t frames = 0;
     std::int64_t drawn = 0;
     for (auto _ : state) {
@@ -79,7 +79,7 @@ void FieldPass(benchmark::State& state) {
         drawn += line->ActiveNoteCount;
     }
     state.counters["drawn"] = static_cast<double>(drawn);
-    state.counters["allocs/frame"] = static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(TestSupport::Allocations() - before) / static_cast<double>(frames);
     Charts::BeatmapLoader::Playing = nullptr;
 }
 BENCHMARK(FieldPass)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,11 @@
 // Benchmark of a whole play frame (keyboard input, judgement, field pass, play loop, HUD counters,
 // feedback) with 2,000 notes on screen on 20 animated lines: CPU time per frame (p50, p99) and
 // heap allocations per frame.
-#include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchCharts.h"
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Play/PlaySession.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,12 +53,12 @@ void PlayFrame(benchmark::State& state) {
             session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 3.0f; }, keys);
             state.ResumeTiming();
         }
-        const long long before = BenchSupport::Allocations();
+        const long long before = TestSupport::Allocations();
         const auto start = std::chrono::steady_clock::now();
         session.Frame(keys);
         feedback.Update(1.0f / 60.0f);
         const auto end = std::chrono::steady_clock::now();
-        allocs += BenchSupport::Allocations() - before;
+        allocs += TestSupport::Allocations() - before;
         ++frames;
         if (frameMs.size() < frameMs.capacity()) {
             frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());

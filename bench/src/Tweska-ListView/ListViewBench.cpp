@@ -1,12 +1,12 @@
 // Benchmark of the list view: one frame of a 10,000-item list scrolled one screen, rows recycled; counts heap
 // allocations.
-#include "bench/support/AllocationCounter.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Templates.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Tweska/Core/VexListViewItem.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,11 +49,11 @@ void ScrollOneScreenPerFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 30; ++i)
         frame();
-    const std::int64_t before = BenchSupport::Allocations();
+    const std::int64_t before = TestSupport::Allocations();
     for (auto _ : state)
         frame();
     state.counters["allocations_per_frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(TestSupport::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["rows"] = static_cast<double>(list->GetDisplayingItems().size());
     Engine::Templates::Clear();
     Engine::Application::Shutdown();

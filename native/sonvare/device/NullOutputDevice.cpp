@@ -93,8 +93,9 @@ void NullOutputDevice::Run() {
         lock.unlock();
         // A block's time is its deadline, not the moment this thread got to it: the device's sample
         // clock is the pace itself, so a busy machine that wakes the thread late does not move it.
-        mixer_.Render(block_.data(), bufferFrames_,
-                      std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count());
+        mixer_.Render(
+            block_.data(), bufferFrames_,
+            std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count());
         lock.lock();
         ++cycle;
         if (Clock::now() - at(start, cycle) > restartAfter) {

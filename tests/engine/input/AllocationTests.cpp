@@ -2,26 +2,9 @@
 #include "InputFixture.h"
 
 #include "engine/input/ScriptedInputSource.h"
+#include "tests/support/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-} // namespace
-
-// Counts every allocation of this test program while counting is on.
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include <cstdint>
 
 using namespace Engine;
 
@@ -31,11 +14,9 @@ using InputAllocationTest = InputTest::InputFixture;
 
 // Allocations made while running n frames.
 long AllocationsOver(int frames) {
-    g_allocations = 0;
-    g_counting = true;
+    const std::int64_t before = TestSupport::Allocations();
     Application::RunFrames(frames);
-    g_counting = false;
-    return g_allocations.load();
+    return static_cast<long>(TestSupport::Allocations() - before);
 }
 
 TEST_F(InputAllocationTest, BusyFramesAllocateNothingOnceWarm) {

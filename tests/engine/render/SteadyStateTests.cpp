@@ -8,55 +8,9 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/text/TextRenderer.h"
+#include "tests/support/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-// Allocations through operator new while counting is on (this program only).
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-// The nothrow forms too (std::stable_sort's buffer takes them): left to the library, they would
-// allocate apart from the free() above.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include <cstdint>
 
 namespace Engine {
 namespace {
@@ -105,17 +59,17 @@ void BuildScene() {
 }
 
 long AllocationsOverFrames(GraphicsDevice& device, int frames) {
-    g_allocations = 0;
+    std::int64_t allocations = 0;
     for (int i = 0; i < frames; ++i) {
         // Particles change every frame; their simulation must not allocate either.
         for (Renderer* r : Renderer::All())
             if (auto* ps = dynamic_cast<ParticleSystem*>(r))
                 ps->Simulate(1.0f / 60);
-        g_counting = true;
+        const std::int64_t before = TestSupport::Allocations();
         RenderPipeline::Instance().RenderFrame(device);
-        g_counting = false;
+        allocations += TestSupport::Allocations() - before;
     }
-    return g_allocations;
+    return static_cast<long>(allocations);
 }
 
 class SteadyState : public RenderTest::NullRenderFixture {};

@@ -246,7 +246,8 @@ TEST_F(SdlDeviceTest, TheSdlDriverIsListedOpensAtTheAskedBufferAndRuns) {
         << "the song clock runs on SDL's cycles";
     // 0.02 s of song is only heard once that many frames were rendered after the start: 960 at
     // 48 kHz, four cycles of 256.
-    const int songCycles = static_cast<int>(std::ceil(0.02 * info["current_sample_rate"].get<double>() / 256));
+    const int songCycles =
+        static_cast<int>(std::ceil(0.02 * info["current_sample_rate"].get<double>() / 256));
     EXPECT_GE(XRunCount(manager), cycles + songCycles);
 
     // Another buffer size reopens the device with it.
