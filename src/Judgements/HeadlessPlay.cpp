@@ -1,6 +1,8 @@
 // A play field built from a chart, and a whole play run frame by frame without a window.
 #include "src/Judgements/HeadlessPlay.h"
 
+#include "engine/core/Log.h"
+
 #include "src/ChartAnimation/ChartAnimationCalculator.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapModelExtension.h"
@@ -317,6 +319,7 @@ void HeadlessPlay::LoadSettings() {
         Charts::BeatmapLoader::Delay = 0;
     }
     prepare_ = Charts::BeatmapModelExtension::PrepareDuration(chart_);
+    Engine::Log::Info("预备时间: {}", prepare_);
     if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::SweetDream)) {
         prepare_ += 2.0f;
     }
