@@ -14,6 +14,7 @@
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/Judgements/PlayFeedback.h"
+#include "src/Judgements/PlayJudgements.h"
 #include "src/Play/ThemeControllers.h"
 #include "src/Quenta/Pooling/ObjectPool.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
@@ -224,4 +225,52 @@ TEST_F(PlaySceneTest, AThemeWithItsOwnExactEffectsShowsThemOnExactHits) {
     EXPECT_TRUE(shot);
     Play::BaseThemeController::Current = Common::Model::Theme::Dark;
     Play::BaseThemeController::ResetTheme();
+}
+
+namespace {
+enum class TestEffect : std::int32_t { Override = 0 };
+}
+
+TEST_F(PlaySceneTest, ASpecialChartsOwnHitEffectsAreAskedFirstUntilTheNextFieldBuild) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    Engine::Templates::Register("TestOverrideEffect", [](Engine::GameObject& root) {
+        auto* poolable = root.AddComponent<Quenta::PoolableObject>();
+        auto* p = root.AddComponent<Engine::ParticleSystem>();
+        p->Main().playOnAwake = false;
+        p->Emission().rateOverTime = 0;
+        poolable->MainComponent = p;
+        poolable->Components = {p};
+        poolable->AutoReturnTimeOut = 0.5f;
+    });
+    Play::LaunchForTest(kChart);
+    Step();
+    auto* director = Director();
+    ASSERT_NE(director, nullptr);
+    Quenta::ObjectPool::EnsureTemplateRegistered(TestEffect::Override, "TestOverrideEffect", 4,
+                                                 Quenta::PoolLifeCyclePolicy::DestroyOnLoad);
+    // The special chart's generator makes the sparkles; holds and fractures stay pooled.
+    int asked = 0;
+    int made = 0;
+    Judgements::PlayJudgements::OverrideHitEffect = [&](GamePlay::IJudgeFeedback::AnimationKind kind) {
+        ++asked;
+        if (kind != GamePlay::IJudgeFeedback::AnimationKind::Sparkle) {
+            return static_cast<Quenta::PooledEntity*>(nullptr);
+        }
+        ++made;
+        return Quenta::ObjectPool::Request(TestEffect::Override);
+    };
+    int standard = 0;
+    for (int i = 0; i < 60 * 15; ++i) {
+        Step();
+        for (const auto& e :
+             Quenta::ObjectPool::Context(Quenta::EnumIdentifier::Wrap(Judgements::HitEffects::ExactSparkle)).AllObjects()) {
+            standard += e->PoolableController->Using() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_GE(asked, made);
+    EXPECT_EQ(standard, 0) << "a sparkle came from the pool although the generator made one";
+    // A retry builds the field again: the generator is gone with the old one.
+    director->Session()->Retry();
+    EXPECT_FALSE(Judgements::PlayJudgements::OverrideHitEffect);
 }
