@@ -42,6 +42,7 @@
 #include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 
+#include <optional>
 #include <utility>
 
 namespace Play {
@@ -49,6 +50,8 @@ namespace Play {
 namespace {
 
 constexpr float kWorldHeight = 10.0f;
+// The result music of a cleared play.
+constexpr const char* kDefaultSummaryClip = "Music/ResultLoop";
 
 float Aspect() {
     const int w = Engine::Platform::ScreenWidth();
@@ -151,6 +154,21 @@ void PlayDirector::Awake() {
     BaseThemeController::ResetTheme();
     Modifiers::ModifierManager::SetCache();
     ApplyMirror();
+    // The result music of a cleared play, decoded whole beside the song (a play without it is
+    // still a play).
+    std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> summary;
+    if (const auto clip = Engine::Resources::Load<Engine::BinaryAsset>(kDefaultSummaryClip)) {
+        try {
+            summary = Sonvare::Audio::JuceKSOSourcePlayer::CreateFromBytes(Sonvare::Service::PlayerManager::Instance(),
+                                                                        clip->Bytes(), 0.0f);
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("no result music: ") + e.what());
+        }
+    }
+    std::optional<Audio::FullSongDecode> summaryDecode;
+    if (summary) {
+        summaryDecode.emplace(summary);
+    }
     {
         // The whole song, decoded before the play starts.
         Audio::FullSongDecode decode(kso);
@@ -174,6 +192,23 @@ void PlayDirector::Awake() {
     songPlayer_->SetTag(Sonvare::Model::AudioTag::GamePlay);
     songPlayer_->SetLoop(false);
     song_ = std::make_unique<Audio::JuceSongPlayer>(*songPlayer_);
+    if (summaryDecode) {
+        if (summaryDecode->Wait() == Audio::FullSongDecode::State::Decoded) {
+            try {
+                auto pair = summary->Detach();
+                resultPlayer_ = pair.TakeSourcePlayer();
+                resultBuffer_ = pair.TakeBuffer();
+                resultPlayer_->SetLoop(false);
+                resultMusic_ = std::make_unique<Audio::JuceSongPlayer>(*resultPlayer_);
+            } catch (const std::exception& e) {
+                Engine::Log::Error(std::string("no result music: ") + e.what());
+            }
+        } else {
+            Engine::Log::Error("no result music: " + summaryDecode->Error());
+        }
+        summaryDecode.reset();
+        summary->Dispose();
+    }
 
     if (Audio::SndPlayer::Instance() == nullptr) {
         // The built-in sounds ("resources:///Snd/<name>") from the content folder.
@@ -212,6 +247,7 @@ void PlayDirector::Awake() {
     PlaySession::Options options;
     options.LiveTime = &time_;
     options.LiveSong = song_.get();
+    options.ResultMusic = resultMusic_.get();
     options.Pack = pack;
     options.ReadSettings = ReadPlaySettings;
     options.TimeSavingRetryPolicy = Configurations::VexCfg::Config().GameplaySetting.TimeSavingRetryPolicy;
@@ -412,6 +448,9 @@ void PlayDirector::OnDestroy() {
     song_.reset();
     songPlayer_.reset();
     songBuffer_.reset();
+    resultMusic_.reset();
+    resultPlayer_.reset();
+    resultBuffer_.reset();
     Charts::BeatmapLoader::Playing = nullptr;
 }
 

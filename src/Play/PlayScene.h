@@ -66,6 +66,9 @@ public:
     // The song of the play (the decoded song's player and its buffer), or null before the start.
     Sonvare::Audio::JuceAudioSourcePlayer* SongPlayer() { return songPlayer_.get(); }
     const Sonvare::Audio::JuceAudioBuffer* SongBuffer() const { return songBuffer_.get(); }
+    // The result music (the default summary clip, "Music/ResultLoop"), or null when it could not
+    // be decoded.
+    Sonvare::Audio::JuceAudioSourcePlayer* ResultMusic() { return resultPlayer_.get(); }
     // Whether the chart's theme brings its own Exact effects.
     bool CustomHitEffects() const;
     PlayOverlay* Overlay() { return overlay_.get(); }
@@ -104,6 +107,9 @@ private:
     std::unique_ptr<Sonvare::Audio::JuceAudioBuffer> songBuffer_;
     std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> songPlayer_;
     std::unique_ptr<Audio::ISongPlayer> song_;
+    std::unique_ptr<Sonvare::Audio::JuceAudioBuffer> resultBuffer_;
+    std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> resultPlayer_;
+    std::unique_ptr<Audio::ISongPlayer> resultMusic_;
     Audio::EngineTimeSource time_;
     std::unique_ptr<Judgements::PlayFeedback> feedback_;
     // The sound service of this play when the application has none.
