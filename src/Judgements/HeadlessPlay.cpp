@@ -64,6 +64,12 @@ bool HasCornerAnimation(const BeatmapModel& chart, std::int32_t index) {
 }
 
 void Register(ChartAnimation::ChartAnimatable& target, BeatmapModel::AnimationData& event) {
+    if (event.ValueExpression) {
+        static constexpr const char* kTargets[] = {"Line", "Note", "Storyboard"};
+        const auto kind = static_cast<std::size_t>(event.Data);
+        Engine::Log::Info("载入曲线事件于{}-{}：{}({}->{})", kind < 3 ? kTargets[kind] : "?", event.I1,
+                          event.CustomEaseExpression, event.FromValue, event.ToValue);
+    }
     if (!target.BindCalculator) {
         ChartAnimation::ChartAnimationManager::Add(&target.EnsureCalculator());
     }
