@@ -1,6 +1,7 @@
 // The play settings' derived values.
 #include "src/Charts/BeatmapLoader.h"
 
+#include "engine/core/Log.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
 #include "src/Modifiers/ModifierManager.h"
@@ -31,6 +32,8 @@ void BeatmapLoader::LoadSettings(const PlaySettings& settings) {
     FlowSpeed = settings.GetCalculatedNoteFlowSpeed();
     Scale = settings.GetNoteSize();
     GameSettings::NoteScale = settings.GetCalculatedNoteScale();
+    Engine::Log::Info("Play Screen Size: {}x{}", GameSettings::ScreenWidth, GameSettings::ScreenHeight);
+    GameSettings::AutoFPS = settings.AutoFPS;
 }
 
 void BeatmapLoader::ApplySongOffset(const Corvik::Beatmaps::BeatmapModel& map) { Delay = Delay - map.SongOffset; }

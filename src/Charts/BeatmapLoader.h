@@ -25,8 +25,9 @@ struct BeatmapLoader {
 
     // The settings step before a play is built (and before each retry's rebuild): the hit-sound
     // and indicator switches of GameSettings, DiffRealNormalPerfect from the DiffExactPerfect
-    // modifier as published, Delay = the device offset in milliseconds / 1000, FlowSpeed, Scale
-    // and GameSettings::NoteScale. The lead-in is taken with this Delay; ApplySongOffset follows.
+    // modifier as published, Delay = the device offset in milliseconds / 1000, FlowSpeed, Scale,
+    // GameSettings::NoteScale and AutoFPS; logs the play area's size. The lead-in is taken with
+    // this Delay; ApplySongOffset follows.
     static void LoadSettings(const PlaySettings& settings);
     // Delay -= the chart's song offset (after the lead-in, before the notes are placed).
     static void ApplySongOffset(const Corvik::Beatmaps::BeatmapModel& map);
@@ -46,6 +47,8 @@ struct PlaySettings {
     bool EnableAdLibEffect = true;
     std::int32_t HitSoundSetID = 0;
     bool HighlightChord = false;
+    // The video setting's frame rate is automatic (0).
+    bool AutoFPS = false;
 
     // NoteFlowSpeed clamped (negative: 0.25, above 1.25: 1.25).
     float GetNoteFlowSpeed() const;

@@ -1,6 +1,8 @@
 // A play field built from a chart, and a whole play run frame by frame without a window.
 #include "src/Judgements/HeadlessPlay.h"
 
+#include "engine/core/Log.h"
+
 #include "src/ChartAnimation/ChartAnimationCalculator.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapModelExtension.h"
@@ -62,6 +64,12 @@ bool HasCornerAnimation(const BeatmapModel& chart, std::int32_t index) {
 }
 
 void Register(ChartAnimation::ChartAnimatable& target, BeatmapModel::AnimationData& event) {
+    if (event.ValueExpression) {
+        static constexpr const char* kTargets[] = {"Line", "Note", "Storyboard"};
+        const auto kind = static_cast<std::size_t>(event.Data);
+        Engine::Log::Info("载入曲线事件于{}-{}：{}({}->{})", kind < 3 ? kTargets[kind] : "?", event.I1,
+                          event.CustomEaseExpression, event.FromValue, event.ToValue);
+    }
     if (!target.BindCalculator) {
         ChartAnimation::ChartAnimationManager::Add(&target.EnsureCalculator());
     }
@@ -317,6 +325,7 @@ void HeadlessPlay::LoadSettings() {
         Charts::BeatmapLoader::Delay = 0;
     }
     prepare_ = Charts::BeatmapModelExtension::PrepareDuration(chart_);
+    Engine::Log::Info("预备时间: {}", prepare_);
     if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::SweetDream)) {
         prepare_ += 2.0f;
     }

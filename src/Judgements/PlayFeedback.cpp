@@ -87,6 +87,7 @@ void PlayFeedback::ShowJudgeAnimation(GamePlay::HitObject& note, JudgeLevel leve
     }
     ShownEffect& e = effects_[effectCount_++];
     e.Key = *key;
+    e.Kind = kind;
     e.Age = 0;
     e.BoundNote = kind == Kind::Hold ? &note : nullptr;
     e.Note = &note;

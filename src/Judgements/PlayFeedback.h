@@ -58,6 +58,8 @@ struct ShownEffect {
     const GamePlay::HitObject* BoundNote = nullptr;
     // The judged note.
     const GamePlay::HitObject* Note = nullptr;
+    // The kind of effect the judgement asked for.
+    GamePlay::IJudgeFeedback::AnimationKind Kind = GamePlay::IJudgeFeedback::AnimationKind::Sparkle;
 };
 
 // One early/late ball: its x (negative: early), its colour.

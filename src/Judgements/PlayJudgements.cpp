@@ -67,6 +67,7 @@ JudgeLevel PlayJudgements::LevelFromBias(float bias) {
 
 void PlayJudgements::Initialize() {
     OnHitNote.clear();
+    OverrideHitEffect = nullptr;
     JudgeResult::LegacyHPDropRate = 0;
     JudgeResult::LegacyHPRecoveryRate = 0;
     judgeAreas_ = {GameSettings::EXACT_JUDGE_WINDOW, GameSettings::PERFECT_JUDGE_WINDOW,

@@ -9,6 +9,10 @@
 #include <functional>
 #include <vector>
 
+namespace Quenta {
+class PooledEntity;
+}
+
 namespace Judgements {
 
 // The input device's judgement policy.
@@ -36,7 +40,7 @@ public:
 
     // Prepares one play from the live notes (HitObject::All): real notes sorted by time (ties
     // within 0.1 ms by kind), end flags cleared; under AutoPlay every note waits for autoplay.
-    // Clears OnHitNote.
+    // Clears OnHitNote and OverrideHitEffect.
     static void Initialize();
     // Forgets the notes of the last play (their field is gone).
     static void Clear();
@@ -61,6 +65,10 @@ public:
 
     // Raised for each note that is hit, before its final judgement is counted.
     static inline std::vector<std::function<void(GamePlay::HitObject&)>> OnHitNote;
+    // Asked first for every hit effect the play view shows (a special chart's own effects): an
+    // effect of the kind, or null for the pooled one. Cleared by Initialize.
+    using HitEffectGenerator = std::function<Quenta::PooledEntity*(GamePlay::IJudgeFeedback::AnimationKind)>;
+    static inline HitEffectGenerator OverrideHitEffect;
     // Asked for a soft retry by the Perfectionism modifiers.
     static inline std::function<void()> SoftRetry;
 

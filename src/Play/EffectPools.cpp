@@ -2,6 +2,7 @@
 #include "src/Play/EffectPools.h"
 
 #include "engine/content/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/ParticleSystem.h"
@@ -114,7 +115,7 @@ constexpr const char* kBallTemplate = "EarlyLateBall";
 
 } // namespace
 
-std::string EffectPools::TemplateOf(HitEffects key) {
+std::string EffectPools::TemplateOf(HitEffects key, Common::Model::Theme theme) {
     const auto k = static_cast<std::int32_t>(key);
     switch (key) {
     case HitEffects::FracturePass: return "FracturePass";
@@ -123,8 +124,10 @@ std::string EffectPools::TemplateOf(HitEffects key) {
     case HitEffects::UIHit: return "EmptyHit";
     case HitEffects::GoodSparkle: return "GoodSparkle";
     case HitEffects::GoodHold: return "Good_Hold";
-    case HitEffects::CustomSparkle: return std::string(LevelNames[0]) + "Sparkle";
-    case HitEffects::CustomHold: return std::string(LevelNames[0]) + "_Hold";
+    case HitEffects::CustomSparkle:
+        return std::string(LevelNames[0]) + "Sparkle_Skin" + std::to_string(static_cast<std::int32_t>(theme));
+    case HitEffects::CustomHold:
+        return std::string(LevelNames[0]) + "_Hold_Skin" + std::to_string(static_cast<std::int32_t>(theme));
     default: break;
     }
     const std::string level = LevelNames[static_cast<std::size_t>((k - 4) / 2)];
@@ -151,6 +154,27 @@ void EffectPools::RegisterAnimations() {
     }
 }
 
+bool EffectPools::PrepareAnimations(Common::Model::Theme theme) {
+    // A pool of another theme's effects (an earlier play in this scene) gives way.
+    for (const HitEffects key : {HitEffects::CustomSparkle, HitEffects::CustomHold}) {
+        if (Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(key))) {
+            Quenta::ObjectPool::UnregisterTemplateAndDestroy(key);
+        }
+    }
+    bool custom = false;
+    const std::string hold = TemplateOf(HitEffects::CustomHold, theme);
+    if (Engine::Templates::Exists(hold)) {
+        Quenta::ObjectPool::EnsureTemplateRegistered(HitEffects::CustomSparkle,
+                                                     TemplateOf(HitEffects::CustomSparkle, theme), 30,
+                                                     Quenta::PoolLifeCyclePolicy::DestroyOnLoad);
+        Quenta::ObjectPool::EnsureTemplateRegistered(HitEffects::CustomHold, hold, 30,
+                                                     Quenta::PoolLifeCyclePolicy::DestroyOnLoad);
+        custom = true;
+    }
+    Engine::Log::Info("已准备击打动画资源池。");
+    return custom;
+}
+
 void EffectPools::RecycleAllAnimations(bool hasCustomSkin) {
     const auto last = hasCustomSkin ? HitEffects::GoodHold : HitEffects::BadHold;
     for (auto k = static_cast<std::int32_t>(HitEffects::ExactSparkle); k <= static_cast<std::int32_t>(last); ++k) {
@@ -165,6 +189,11 @@ void EffectPools::DisposeResources() {
     for (const Pool& pool : kPools) {
         if (Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(pool.Key))) {
             Quenta::ObjectPool::UnregisterTemplateAndDestroy(pool.Key);
+        }
+    }
+    for (const HitEffects key : {HitEffects::CustomSparkle, HitEffects::CustomHold}) {
+        if (Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(key))) {
+            Quenta::ObjectPool::UnregisterTemplateAndDestroy(key);
         }
     }
     if (Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(UIElement::EarlyLateBall))) {

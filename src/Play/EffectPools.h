@@ -1,6 +1,7 @@
 // Play::EffectPools: the object pools of the hit effects and the early/late ball, and the templates they copy.
 #pragma once
 
+#include "src/Common/Model/Theme.h"
 #include "src/Judgements/PlayFeedback.h"
 
 #include <array>
@@ -22,10 +23,16 @@ struct EffectPools {
     static constexpr float SparkleSeconds = 0.6f;
     static constexpr float BallSeconds = 0.5f;
 
-    // The template of a pool key.
-    static std::string TemplateOf(Judgements::HitEffects key);
+    // The template of a pool key; the custom Exact effects are those of a theme:
+    // "Perfect+Sparkle_Skin<n>" and "Perfect+_Hold_Skin<n>" with n the theme's number.
+    static std::string TemplateOf(Judgements::HitEffects key, Common::Model::Theme theme = Common::Model::Theme::Dark);
     // Registers the templates (once per process) and the pools (emptied when the scene unloads).
     static void RegisterAnimations();
+    // A theme supplies its own Exact effects when its hold effect template exists: then the pools
+    // CustomSparkle and CustomHold (30 each) copy the theme's two templates and this returns true
+    // (the feedback's HasCustomSkin). Without them it returns false and registers nothing. A theme
+    // whose hold template exists without its sparkle raises the pool's error.
+    static bool PrepareAnimations(Common::Model::Theme theme);
     // Every live effect of the level pools (ExactSparkle up to CustomSparkle, or up to GoodHold
     // with a custom skin) back to its pool.
     static void RecycleAllAnimations(bool hasCustomSkin);

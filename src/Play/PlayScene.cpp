@@ -28,6 +28,7 @@
 #include "src/Configurations/ConfigurationModelExtension.h"
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Modifiers/ModifierManager.h"
+#include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/Play/EffectPools.h"
 #include "src/Play/PlayBackView.h"
 #include "src/Play/PlayLoadScreen.h"
@@ -41,11 +42,16 @@
 #include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 
+#include <optional>
+#include <utility>
+
 namespace Play {
 
 namespace {
 
 constexpr float kWorldHeight = 10.0f;
+// The result music of a cleared play.
+constexpr const char* kDefaultSummaryClip = "Music/ResultLoop";
 
 float Aspect() {
     const int w = Engine::Platform::ScreenWidth();
@@ -69,6 +75,7 @@ Charts::PlaySettings ReadPlaySettings() {
     settings.EnableAdLibEffect = gameplay.EnableAdLibEffect;
     settings.HitSoundSetID = gameplay.HitSoundSetID;
     settings.HighlightChord = gameplay.HighlightChord;
+    settings.AutoFPS = ConfigurationModelExtension::IsAutoFPS(config.VideoSetting);
     return settings;
 }
 
@@ -123,14 +130,22 @@ void PlayDirector::Awake() {
         Fail("no chart was launched");
         return;
     }
-    std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> kso;
+    // The song list's preview player when it handed one over (its full decode may already run on
+    // the preview's thread), else a player over the pack's clip.
+    std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> kso =
+        std::exchange(Charts::BeatmapLauncher::HandedOverPlayer, nullptr);
     try {
         pack->Load();
         chart_ = pack->ChartModel;
-        // The whole song, decoded before the play starts.
-        kso = Sonvare::Audio::JuceKSOSourcePlayer::CreateFromBytes(Sonvare::Service::PlayerManager::Instance(),
-                                                                    pack->GetAudioClip().GetRawBytes(), 0.0f);
+        if (!kso) {
+            kso = Sonvare::Audio::JuceKSOSourcePlayer::CreateFromBytes(
+                Sonvare::Service::PlayerManager::Instance(), pack->GetAudioClip().GetRawBytes(), 0.0f);
+        }
+        kso->SetTag(Sonvare::Model::AudioTag::GamePlay);
     } catch (const std::exception& e) {
+        if (kso) {
+            kso->Dispose();
+        }
         Fail(e.what());
         return;
     }
@@ -139,18 +154,61 @@ void PlayDirector::Awake() {
     BaseThemeController::ResetTheme();
     Modifiers::ModifierManager::SetCache();
     ApplyMirror();
+    // The result music of a cleared play, decoded whole beside the song (a play without it is
+    // still a play).
+    std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> summary;
+    if (const auto clip = Engine::Resources::Load<Engine::BinaryAsset>(kDefaultSummaryClip)) {
+        try {
+            summary = Sonvare::Audio::JuceKSOSourcePlayer::CreateFromBytes(Sonvare::Service::PlayerManager::Instance(),
+                                                                        clip->Bytes(), 0.0f);
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("no result music: ") + e.what());
+        }
+    }
+    std::optional<Audio::FullSongDecode> summaryDecode;
+    if (summary) {
+        summaryDecode.emplace(summary);
+    }
     {
+        // The whole song, decoded before the play starts.
         Audio::FullSongDecode decode(kso);
         if (decode.Wait() == Audio::FullSongDecode::State::Failed) {
+            kso->Dispose();
             Fail(decode.Error());
             return;
         }
     }
-    auto pair = kso->Detach();
-    songPlayer_ = pair.TakeSourcePlayer();
-    songBuffer_ = pair.TakeBuffer();
+    try {
+        auto pair = kso->Detach();
+        songPlayer_ = pair.TakeSourcePlayer();
+        songBuffer_ = pair.TakeBuffer();
+    } catch (const std::exception& e) {
+        kso->Dispose();
+        Fail(e.what());
+        return;
+    }
+    // The preview (when the player was the song list's) ends with its player.
     kso->Dispose();
+    songPlayer_->SetTag(Sonvare::Model::AudioTag::GamePlay);
+    songPlayer_->SetLoop(false);
     song_ = std::make_unique<Audio::JuceSongPlayer>(*songPlayer_);
+    if (summaryDecode) {
+        if (summaryDecode->Wait() == Audio::FullSongDecode::State::Decoded) {
+            try {
+                auto pair = summary->Detach();
+                resultPlayer_ = pair.TakeSourcePlayer();
+                resultBuffer_ = pair.TakeBuffer();
+                resultPlayer_->SetLoop(false);
+                resultMusic_ = std::make_unique<Audio::JuceSongPlayer>(*resultPlayer_);
+            } catch (const std::exception& e) {
+                Engine::Log::Error(std::string("no result music: ") + e.what());
+            }
+        } else {
+            Engine::Log::Error("no result music: " + summaryDecode->Error());
+        }
+        summaryDecode.reset();
+        summary->Dispose();
+    }
 
     if (Audio::SndPlayer::Instance() == nullptr) {
         // The built-in sounds ("resources:///Snd/<name>") from the content folder.
@@ -176,10 +234,20 @@ void PlayDirector::Awake() {
         // Hits then try again when played (and log when they cannot).
         Engine::Log::Error(std::string("hit sounds not prepared: ") + e.what());
     }
+    // The hit-effect pools, with the theme's own Exact effects when it has them.
+    EffectPools::RegisterAnimations();
+    bool customSkin = false;
+    try {
+        customSkin = EffectPools::PrepareAnimations(BaseThemeController::Current);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("the theme's hit effects are not usable: ") + e.what());
+    }
     feedback_ = std::make_unique<Judgements::PlayFeedback>();
+    feedback_->HasCustomSkin = customSkin;
     PlaySession::Options options;
     options.LiveTime = &time_;
     options.LiveSong = song_.get();
+    options.ResultMusic = resultMusic_.get();
     options.Pack = pack;
     options.ReadSettings = ReadPlaySettings;
     options.TimeSavingRetryPolicy = Configurations::VexCfg::Config().GameplaySetting.TimeSavingRetryPolicy;
@@ -197,15 +265,18 @@ void PlayDirector::Awake() {
             hud_->SetVisible(state == "ShowPlayUI");
         }
     };
+    options.FieldRebuilding = [this] { DisableNoteThemes(); };
     options.FieldRebuilt = [this] {
         feedback_->RecycleAllAnimations();
         EffectPools::RecycleAllAnimations(feedback_->HasCustomSkin);
         view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
+        ApplyNoteThemes();
     };
     // A replay: the recorded input through its simulated device, shown as dots or key caps.
     auto& playBack = PlayBackHandler::Instance();
     std::unique_ptr<Judgements::PlayBackJID> replay = playBack.IsEnabled ? playBack.TakeSimulatedDevice() : nullptr;
     Judgements::PlayBackJID* replayDevice = replay.get();
+    DisableNoteThemes();
     session_ = std::make_unique<PlaySession>(*chart_, std::move(options), std::move(replay));
     if (replayDevice != nullptr) {
         Engine::Vector3 pivot{kWorldHeight * Aspect() / 2 - 1.2f, -kWorldHeight / 2 + 1.0f, -1};
@@ -218,6 +289,7 @@ void PlayDirector::Awake() {
         playBackView_ = std::make_unique<PlayBackView>(*replayDevice, pivot);
     }
     view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
+    ApplyNoteThemes();
     feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
     feedback_->BallShown = [this](const Judgements::EarlyLateBall& ball) { view_->ShowBall(ball, hud_->ComboY()); };
     std::string title = chart_->Title + "  " + chart_->Difficulty;
@@ -236,6 +308,23 @@ void PlayDirector::Awake() {
     };
     overlay_ = std::make_unique<PlayOverlay>(*session_, std::move(actions));
     LoadSkybox(*pack);
+}
+
+bool PlayDirector::CustomHitEffects() const { return feedback_ && feedback_->HasCustomSkin; }
+
+void PlayDirector::DisableNoteThemes() {
+    // A field is being built: the window's title says the play is loading.
+    PlatformControl::WindowTitleManager::Instance().SetTitleState(PlatformControl::WindowTitleState::StartPlayLoading);
+    for (NoteSpriteThemeController* controller : NoteThemeControllers) {
+        controller->Enable = false;
+    }
+}
+
+void PlayDirector::ApplyNoteThemes() {
+    for (NoteSpriteThemeController* controller : NoteThemeControllers) {
+        controller->Enable = true;
+        controller->SetTheme();
+    }
 }
 
 void PlayDirector::UpdateFirework() {
@@ -316,6 +405,8 @@ void PlayDirector::Update() {
     if (!session_) {
         return;
     }
+    // The lead-in begins only once the song can play.
+    HoldClockUntilSourceLoaded(songPlayer_->SourceLoaded(), *song_, time_);
     const bool escape = Engine::Input::GetKeyUp(Engine::KeyCode::Escape);
     // Under AutoPlay a press while the play runs says so.
     if (Modifiers::ModifierManager::Cache(Modifiers::Modifier::AutoPlay) &&
@@ -357,6 +448,9 @@ void PlayDirector::OnDestroy() {
     song_.reset();
     songPlayer_.reset();
     songBuffer_.reset();
+    resultMusic_.reset();
+    resultPlayer_.reset();
+    resultBuffer_.reset();
     Charts::BeatmapLoader::Playing = nullptr;
 }
 
@@ -377,7 +471,12 @@ void RegisterPlayScene() {
         auto* pivot = Engine::GameObject::Create("KeyboardPlayBackPivot");
         pivot->SetTag("Pivot");
         pivot->GetTransform()->SetPosition({kWorldHeight * Aspect() / 2 - 1.2f, -kWorldHeight / 2 + 1.0f, -1});
-        Engine::GameObject::Create("BeatmapLoader")->AddComponent<PlayDirector>();
+        // The note theme controllers reach the director before it wakes.
+        auto* themes = Engine::GameObject::Create("NoteThemes");
+        auto* loader = Engine::GameObject::Create("BeatmapLoader");
+        loader->SetActive(false);
+        loader->AddComponent<PlayDirector>()->NoteThemeControllers = CreateNoteThemeControllers(*themes);
+        loader->SetActive(true);
     });
 }
 

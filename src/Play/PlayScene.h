@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Corvik::Beatmaps {
 class BeatmapModel;
@@ -36,6 +37,7 @@ class PlayView;
 class HudView;
 class PlayOverlay;
 class PlayBackView;
+class NoteSpriteThemeController;
 
 // What the play scene needs of the application around it; set once by its owner.
 struct PlaySceneServices {
@@ -56,7 +58,19 @@ public:
     PlayDirector();
     ~PlayDirector() override;
 
+    // The scene's note theme controllers (set by the scene before the director wakes; none by
+    // default): off while a field is built, then on and applied to the new notes.
+    std::vector<NoteSpriteThemeController*> NoteThemeControllers;
+
     PlaySession* Session() { return session_.get(); }
+    // The song of the play (the decoded song's player and its buffer), or null before the start.
+    Sonvare::Audio::JuceAudioSourcePlayer* SongPlayer() { return songPlayer_.get(); }
+    const Sonvare::Audio::JuceAudioBuffer* SongBuffer() const { return songBuffer_.get(); }
+    // The result music (the default summary clip, "Music/ResultLoop"), or null when it could not
+    // be decoded.
+    Sonvare::Audio::JuceAudioSourcePlayer* ResultMusic() { return resultPlayer_.get(); }
+    // Whether the chart's theme brings its own Exact effects.
+    bool CustomHitEffects() const;
     PlayOverlay* Overlay() { return overlay_.get(); }
     // The replay's dots and key caps, or null when no replay plays.
     PlayBackView* PlayBack() { return playBackView_.get(); }
@@ -83,12 +97,19 @@ private:
     void LoadSkybox(const Charts::BeatmapResPack& pack);
     // The firework of a cleared play, for as long as the session shows it.
     void UpdateFirework();
+    // A field is about to be built: the window title's loading state, the note theme controllers
+    // off. / The field is built: the controllers on and applied to its notes.
+    void DisableNoteThemes();
+    void ApplyNoteThemes();
 
     std::optional<std::string> failure_;
     std::shared_ptr<Corvik::Beatmaps::BeatmapModel> chart_;
     std::unique_ptr<Sonvare::Audio::JuceAudioBuffer> songBuffer_;
     std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> songPlayer_;
     std::unique_ptr<Audio::ISongPlayer> song_;
+    std::unique_ptr<Sonvare::Audio::JuceAudioBuffer> resultBuffer_;
+    std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> resultPlayer_;
+    std::unique_ptr<Audio::ISongPlayer> resultMusic_;
     Audio::EngineTimeSource time_;
     std::unique_ptr<Judgements::PlayFeedback> feedback_;
     // The sound service of this play when the application has none.

@@ -338,6 +338,9 @@ void PlaySession::Retry() {
         options_.ResultMusic->Pause();
     }
     PlayUIVisibility = true;
+    if (options_.FieldRebuilding) {
+        options_.FieldRebuilding();
+    }
     play_->Rebuild();
     if (options_.FieldRebuilt) {
         options_.FieldRebuilt();

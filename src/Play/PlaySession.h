@@ -46,6 +46,8 @@ public:
         // "BlackScreenShow" / "SoftRetryAni" (normal / soft retry) on Retry; "HidePausePanel"
         // (resume) and "HidePausePanelFast" (a retry from the pause screen) on PauseScreen.
         std::function<void(Animator, std::string_view state)> PlayState;
+        // A retry is about to rebuild the field (the old notes still exist).
+        std::function<void()> FieldRebuilding;
         // A retry has rebuilt the field: the old notes and lines are gone (views and effects
         // that point at them must let go).
         std::function<void()> FieldRebuilt;

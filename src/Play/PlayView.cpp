@@ -1,6 +1,8 @@
 // The play field's lines and notes as engine sprites.
 #include "src/Play/PlayView.h"
 
+#include "src/Judgements/PlayJudgements.h"
+
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -308,9 +310,15 @@ void PlayView::ShowEffect(const Judgements::ShownEffect& effect) {
     if (effect.Note == nullptr) {
         return;
     }
+    // A special chart's own effect first, else the pooled one.
     Quenta::PooledEntity* entity = nullptr;
+    if (const auto& generate = Judgements::PlayJudgements::OverrideHitEffect) {
+        entity = generate(effect.Kind);
+    }
     try {
-        entity = Quenta::ObjectPool::Request(effect.Key);
+        if (entity == nullptr) {
+            entity = Quenta::ObjectPool::Request(effect.Key);
+        }
     } catch (const std::exception& e) {
         Engine::Log::Warning("no hit effect {}: {}", static_cast<int>(effect.Key), e.what());
         return;
@@ -318,7 +326,11 @@ void PlayView::ShowEffect(const Judgements::ShownEffect& effect) {
     const Engine::Vector3 at = MeetingPoint(*effect.Note);
     entity->Transform->SetPosition({at.x, at.y, -0.5f});
     entity->SceneObject->SetActive(true);
-    auto* sparks = entity->GetMainComponent<Engine::ParticleSystem>();
+    auto* sparks = dynamic_cast<Engine::ParticleSystem*>(entity->MainComponent);
+    if (sparks == nullptr) {
+        // An effect of another make shows as it is.
+        return;
+    }
     if (effect.BoundNote != nullptr) {
         sparks->Emission().rateOverTime = 40;
         sparks->Play();

@@ -1,7 +1,9 @@
 // The theme controllers: the registry, the per-frame pass and the kinds' colours and sprites.
 #include "src/Play/ThemeControllers.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/GamePlay/HitObject.h"
 #include "engine/ui/Image.h"
@@ -123,6 +125,36 @@ void NoteSpriteThemeController::SetTheme() {
             note->Renderer->SetSprite(note->FlagSprite());
         }
     }
+}
+
+std::vector<NoteSpriteThemeController*> CreateNoteThemeControllers(Engine::GameObject& parent) {
+    static constexpr std::pair<GamePlay::HitType, const char*> kKinds[] = {{GamePlay::HitType::Tap, "Tap"},
+                                                                           {GamePlay::HitType::Hold, "Hold"},
+                                                                           {GamePlay::HitType::Drag, "Drag"},
+                                                                           {GamePlay::HitType::Fracture, "Fracture"}};
+    const auto all = [](const std::string& path) {
+        NoteSpriteThemeController::SpriteArray sprites{};
+        sprites.fill(Engine::Resources::Load<Engine::Sprite>(path));
+        return sprites;
+    };
+    std::vector<NoteSpriteThemeController*> controllers;
+    for (const auto& [type, kind] : kKinds) {
+        const std::string folder = std::string("Sprites/Notes/") + kind + "/";
+        auto* object = Engine::GameObject::Create(std::string(kind) + " Theme");
+        object->GetTransform()->SetParent(parent.GetTransform(), false);
+        // The arrays are set before the controller wakes.
+        object->SetActive(false);
+        auto* controller = object->AddComponent<NoteSpriteThemeController>();
+        controller->TargetHitType = type;
+        controller->Sprites = all(folder + "Default");
+        controller->DoubleSprites = all(folder + "Double");
+        controller->APSprites = all(folder + "DefaultAP");
+        controller->DoubleAPSprites = all(folder + "DoubleAP");
+        controller->ActiveSprites = controller->Sprites;
+        object->SetActive(true);
+        controllers.push_back(controller);
+    }
+    return controllers;
 }
 
 } // namespace Play

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace Engine {
+class GameObject;
 class Image;
 class Label;
 class Sprite;
@@ -115,8 +116,14 @@ public:
     SpriteArray APSprites{};
     SpriteArray DoubleAPSprites{};
 
-protected:
+    // Public: the play's field build applies it once the notes exist.
     void SetTheme() override;
 };
+
+// The play scene's note theme controllers, one per note kind (Tap, Hold, Drag, Fracture) under
+// parent, each off (Enable false) until the field is built. Their sprites are the content pack's
+// "Sprites/Notes/<Kind>/<Default|Double|DefaultAP|DoubleAP>" for every theme (the pack has no
+// themed note sprites); a hold's active part shows its plain sprite.
+std::vector<NoteSpriteThemeController*> CreateNoteThemeControllers(Engine::GameObject& parent);
 
 } // namespace Play

@@ -53,10 +53,17 @@ void Decode(std::shared_ptr<JuceKSOSourcePlayer> player, Engine::CancellationTok
             Engine::Log::Info("canceled before decode full song");
             return;
         }
+        // A player handed over to the play is the play's: once it has taken the song out and let
+        // the player go, there is nothing left to decode.
+        if (player->IsDisposed()) {
+            Engine::Log::Info("the play has the song, not decode full song");
+            return;
+        }
         player->DecodeFullSong(token);
     } catch (const std::exception& e) {
-        // A player released by a newer selection between two checks ends here too.
-        if (token.IsCancellationRequested())
+        // A player released by a newer selection (or by the play it was handed to) between two
+        // checks ends here too.
+        if (token.IsCancellationRequested() || player->IsDisposed())
             Engine::Log::Info("canceled: {}", e.what());
         else
             Engine::Log::Error("Preview music failed: {}", e.what());

@@ -19,6 +19,7 @@
 #include "engine/render/sdl/SdlDriver.h"
 #include "src/Charts/BeatmapResPack.h"
 #include "src/Modifiers/ModifierManager.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Sonvare/Audio/JuceDeviceManager.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 #include "tests/src/Judgements/ChartSupport.h"
@@ -77,6 +78,19 @@ TEST_F(PlaySceneTest, ALaunchedChartPlaysToItsEndInThePlayScene) {
     EXPECT_NE(director->Firework(), nullptr);
     // The song played on the device: the clock followed it past 20 s.
     EXPECT_TRUE(shot);
+    // The result screen of the clear comes with the result music from 23 s.
+    ASSERT_NE(director->ResultMusic(), nullptr);
+    EXPECT_FALSE(director->ResultMusic()->IsPlaying());
+    for (int i = 0; i < 60 * 120 && !session->ResultScreenShown(); ++i) {
+        Step();
+    }
+    ASSERT_TRUE(session->ResultScreenShown());
+    for (int i = 0; i < 10; ++i) {
+        Step();
+    }
+    EXPECT_TRUE(director->ResultMusic()->IsPlaying());
+    EXPECT_GE(director->ResultMusic()->Time(), 23.0f);
+    EXPECT_LT(director->ResultMusic()->Time(), 24.0f);
 }
 
 // Bytes that are no song: the start ends with the error box and leaves the scene.
