@@ -244,6 +244,21 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     show->Grade = icon;
     icon->SetSprite(Util::GameRules::GradeIconUtils::GetLevelIcon(report.GradeInfo.second, report.GradeInfo.first));
     icon->SetPreserveAspect(true);
+    // The word of the first status above the score, at its native size.
+    if (!report.GradeInfo.first.empty()) {
+        const std::string word =
+            fmt::format("Summary/fore{}", static_cast<std::int32_t>(report.GradeInfo.first.front()));
+        try {
+            auto sprite = Engine::Resources::LoadOrThrow<Engine::Sprite>(word);
+            auto* image = Box(b, "Word", {-320, 270}, {480, 96}, {1, 1, 1, 1});
+            image->SetSprite(sprite);
+            image->SetNativeSize();
+            image->SetRaycastTarget(false);
+            show->Word = image;
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("No status word {}: {}", word, e.what());
+        }
+    }
     show->Score = Text(b, fmt::format("{:07d}", report.Score), 96, {-300, 160}, {460, 120});
     show->Acc = Text(b, Format::I18nUtils::ToPercentString(report.Accuracy), 44, {-300, 70}, {460, 60}, kDim);
     if (report.BoostedScore > 0)
