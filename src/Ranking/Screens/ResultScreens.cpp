@@ -239,7 +239,9 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     // Summary page: grade icon and score panel.
     Box(b, "ScorePanel", {-480, 40}, {820, 560}, kPanel);
     // The grade art at full size, shown at 0.3 (where the show animation brings it).
-    auto* icon = Box(b, "Grade", {-700, 90}, {1000, 1000}, {1, 1, 1, 1});
+    // The top grades (R, M, SS) at 0.8 of that size.
+    const float gradeSize = static_cast<std::int32_t>(report.GradeInfo.second) <= 2 ? 800.0f : 1000.0f;
+    auto* icon = Box(b, "Grade", {-700, 90}, {gradeSize, gradeSize}, {1, 1, 1, 1});
     icon->GetGameObject()->GetTransform()->SetLocalScale({0.3f, 0.3f, 1});
     show->Grade = icon;
     icon->SetSprite(Util::GameRules::GradeIconUtils::GetLevelIcon(report.GradeInfo.second, report.GradeInfo.first));
