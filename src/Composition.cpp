@@ -302,7 +302,10 @@ void InstallResultScreenServices() {
     };
     // An unknown output device that appears during a play waits for the result screen's notice.
     auto& audio = Audio::DeviceSettings::AudioDeviceChange::GetHooks();
-    audio.IsPlayRunning = [] { return Play::PlaySession::Instance() != nullptr; };
+    audio.IsPlayRunning = [] {
+        const Play::PlaySession* session = Play::PlaySession::Instance();
+        return session && !session->ResultScreenShown();
+    };
     audio.FlagChangedDuringPlay = [] { Ranking::ResultScreenShow::AudioDeviceChangedDuringGamePlay = true; };
 }
 

@@ -574,7 +574,26 @@ Engine::PixelImage LockMark(bool garden) {
     return c.Image();
 }
 
+// The word of a result's first status, 480 × 96: its name in capitals over a soft band.
+Engine::PixelImage StatusWord(const std::string& word, Rgb colour) {
+    Canvas c(480, 96);
+    cairo_t* cr = *c;
+    RoundRect(cr, 8, 18, 464, 60, 30);
+    Colour(cr, colour, 0.22);
+    cairo_fill(cr);
+    Colour(cr, colour);
+    CentredText(cr, word, 240, 48, word.size() > 12 ? 34 : 42);
+    return c.Image();
+}
+
 } // namespace
+
+const std::vector<std::string>& StatusWords() {
+    static const std::vector<std::string> words = {"COMPLETE",  "NEW RECORD", "RHYTHM OF RAIN",
+                                                   "FIRST TRY", "FULL COMBO", "ALL PERFECT",
+                                                   "CRASH",     "OVERLOAD",   "AUTOPLAY"};
+    return words;
+}
 
 const std::vector<std::string>& GradeNames() {
     static const std::vector<std::string> names = {"R", "M", "SS", "S", "A", "B", "C", "F", "TerminatedFailure"};
@@ -614,6 +633,13 @@ std::vector<Picture> PackPictures() {
             png("Level/AP" + g, 160, 160, [g] { return GradeIcon(g, "AP"); });
         }
     }
+    // The status words of the result screen, "Summary/fore<status value>".
+    static const Rgb wordColours[9] = {{0.85, 0.88, 1.0}, {1.0, 0.85, 0.45}, {0.6, 0.85, 1.0},
+                                       {0.75, 0.95, 0.7}, {0.55, 0.8, 1.0},  {1.0, 0.8, 0.95},
+                                       {1.0, 0.5, 0.45},  {1.0, 0.65, 0.3},  {0.8, 0.75, 1.0}};
+    for (std::size_t w = 0; w < StatusWords().size(); ++w)
+        png("Summary/fore" + std::to_string(w), 480, 96,
+            [w] { return StatusWord(StatusWords()[w], wordColours[w]); });
     png("Grade/lock", 160, 160, [] { return LockMark(false); });
     png("Grade/garden", 160, 160, [] { return LockMark(true); });
     for (std::size_t m = 0; m < ModifierNames().size(); ++m) {

@@ -25,5 +25,7 @@ std::vector<Picture> PackPictures();
 const std::vector<std::string>& GradeNames();
 // The modifier names in value order.
 const std::vector<std::string>& ModifierNames();
+// The words of the result statuses in value order (Complete … AutoplayAwesome).
+const std::vector<std::string>& StatusWords();
 
 } // namespace Tools::Content

@@ -90,6 +90,7 @@ public:
     Engine::Label* Score = nullptr;
     Engine::Label* Acc = nullptr;
     Engine::Graphic* Grade = nullptr;
+    Engine::Graphic* Word = nullptr; // the first status's word (not animated)
     Engine::Graphic* Background = nullptr;
     Engine::Graphic* RestartBtn = nullptr;
     Engine::Graphic* APScore = nullptr;

@@ -239,11 +239,28 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     // Summary page: grade icon and score panel.
     Box(b, "ScorePanel", {-480, 40}, {820, 560}, kPanel);
     // The grade art at full size, shown at 0.3 (where the show animation brings it).
-    auto* icon = Box(b, "Grade", {-700, 90}, {1000, 1000}, {1, 1, 1, 1});
+    // The top grades (R, M, SS) at 0.8 of that size.
+    const float gradeSize = static_cast<std::int32_t>(report.GradeInfo.second) <= 2 ? 800.0f : 1000.0f;
+    auto* icon = Box(b, "Grade", {-700, 90}, {gradeSize, gradeSize}, {1, 1, 1, 1});
     icon->GetGameObject()->GetTransform()->SetLocalScale({0.3f, 0.3f, 1});
     show->Grade = icon;
     icon->SetSprite(Util::GameRules::GradeIconUtils::GetLevelIcon(report.GradeInfo.second, report.GradeInfo.first));
     icon->SetPreserveAspect(true);
+    // The word of the first status above the score, at its native size.
+    if (!report.GradeInfo.first.empty()) {
+        const std::string word =
+            fmt::format("Summary/fore{}", static_cast<std::int32_t>(report.GradeInfo.first.front()));
+        try {
+            auto sprite = Engine::Resources::LoadOrThrow<Engine::Sprite>(word);
+            auto* image = Box(b, "Word", {-320, 270}, {480, 96}, {1, 1, 1, 1});
+            image->SetSprite(sprite);
+            image->SetNativeSize();
+            image->SetRaycastTarget(false);
+            show->Word = image;
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("No status word {}: {}", word, e.what());
+        }
+    }
     show->Score = Text(b, fmt::format("{:07d}", report.Score), 96, {-300, 160}, {460, 120});
     show->Acc = Text(b, Format::I18nUtils::ToPercentString(report.Accuracy), 44, {-300, 70}, {460, 60}, kDim);
     if (report.BoostedScore > 0)

@@ -10,7 +10,9 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
 
@@ -166,10 +168,10 @@ TEST_F(ResultShow, SlowServerShowsTheTipThenButtonsThenTheEvents) {
     EXPECT_EQ(show->SpecialEventsLeft(), 0u);
 }
 
-// What the summary page shows of a report beyond its counts: the plain score of an all-perfect
-// play or a rhythm of rain, the rating's rise, and the marker of a play whose results may not be
-// shown, which fades in half a second after the grade.
-TEST(ResultScreenParts, APScoreRatingRiseAndNotRecordedMarker) {
+// What the summary page shows of a report beyond its counts: the first status's word, the plain
+// score of an all-perfect play or a rhythm of rain, the rating's rise, and the marker of a play
+// whose results may not be shown, which fades in half a second after the grade.
+TEST(ResultScreenParts, StatusWordAPScoreRatingRiseAndNotRecordedMarker) {
     using St = Util::GameRules::SummaryStatus;
     struct Case {
         const char* name;
@@ -178,12 +180,13 @@ TEST(ResultScreenParts, APScoreRatingRiseAndNotRecordedMarker) {
         bool autoPlay;
         bool apScore;
         const char* deltaText;
+        const char* word; // the first status's word sprite
     };
     const Case cases[] = {
-        {"all perfect, rating up", {St::AllPerfect, St::FullCombo}, 0.03, false, true, "+0.03"},
-        {"rhythm of rain", {St::RhythmOfRain}, 0, false, true, "+0.00"},
-        {"full combo, no rise", {St::FullCombo, St::FirstTry}, 0, false, false, "+0.00"},
-        {"auto play: not recorded", {St::AllPerfect}, 0, true, true, "+0.00"},
+        {"all perfect, rating up", {St::AllPerfect, St::FullCombo}, 0.03, false, true, "+0.03", "Summary/fore5"},
+        {"rhythm of rain", {St::RhythmOfRain}, 0, false, true, "+0.00", "Summary/fore2"},
+        {"full combo, no rise", {St::FullCombo, St::FirstTry}, 0, false, false, "+0.00", "Summary/fore4"},
+        {"auto play: not recorded", {St::AllPerfect}, 0, true, true, "+0.00", "Summary/fore5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +209,8 @@ TEST(ResultScreenParts, APScoreRatingRiseAndNotRecordedMarker) {
         if (show->APScore) {
             EXPECT_EQ(static_cast<Engine::Label*>(show->APScore)->Text(), "1000000");
         }
+        ASSERT_NE(show->Word, nullptr);
+        EXPECT_EQ(static_cast<Engine::Image*>(show->Word)->GetSprite(), Engine::Resources::LoadOrThrow<Engine::Sprite>(c.word));
         ASSERT_NE(show->DeltaRlt, nullptr);
         EXPECT_EQ(show->DeltaRlt->Text(), c.deltaText);
         EXPECT_EQ(show->NotRecordedPanel != nullptr, c.autoPlay);

@@ -382,26 +382,36 @@ TEST(PlayerRoad, ReturningPlayerPlaysTheChosenChartAndComesBackToTheSameSong) {
     EXPECT_EQ(choice.DifficultyAfterResult, "Sprinkle");
 }
 
-// A chart played before restarts in place: the result screen hides, the play runs again in the
-// same scene, its second result screen leads back to the song list.
-TEST(PlayerRoad, ReturningPlayerRestartsInPlaceThenComesBack) {
+// Restarting from the result screen: a chart played before restarts in place (the result screen
+// hides, the play runs again in the same scene); a first play of the chart reloads the play
+// scene. Either second result screen leads back to the song list.
+class RestartRoad : public testing::TestWithParam<bool> {};
+
+TEST_P(RestartRoad, ReturningPlayerRestartsThenComesBack) {
+    const bool playedBefore = GetParam();
     Choice choice;
-    const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "returning-player-restart";
+    const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) /
+                      (playedBefore ? "returning-player-restart" : "returning-player-reload");
     const Road road = RunRoad(
         home, 16000,
         [&choice](Engine::GameObject& go, Road& r) {
             r.RestartFirst = true;
             go.AddComponent<ReturningPlayer>(r, choice);
         },
-        [] { WriteReturningSave(true); });
+        [playedBefore] { WriteReturningSave(playedBefore); });
     for (const auto& s : road.Scenes)
         std::printf("scene: %s\n", s.c_str());
     EXPECT_EQ(choice.LaunchedChart, FirstLightSprinkle);
     EXPECT_TRUE(road.RestartPressed);
-    EXPECT_EQ(std::count(road.Scenes.begin(), road.Scenes.end(), "PlayScene"), 1) << "restarted in place";
-    EXPECT_EQ(road.RetriesAtBack, 1);
+    EXPECT_EQ(std::count(road.Scenes.begin(), road.Scenes.end(), "PlayScene"), playedBefore ? 1 : 2);
+    EXPECT_EQ(road.RetriesAtBack, playedBefore ? 1 : 0) << "in place: the same play, retried once";
     EXPECT_TRUE(road.BackPressed);
     EXPECT_EQ(choice.SongAfterResult, FirstLightSong);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerRoad, RestartRoad, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("InPlace") : std::string("FullReload");
+                         });
 
 } // namespace
