@@ -5,6 +5,8 @@
 
 namespace Engine {
 
+static_assert(sizeof(RectTransform) % 64 == 0, "rectangle transforms fill whole cache lines");
+
 namespace {
 float& Axis(Vector2& v, int axis) {
     return axis == 0 ? v.x : v.y;

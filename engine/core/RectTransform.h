@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 
 #include <array>
+#include <cstddef>
 
 namespace Engine {
 
@@ -52,9 +53,6 @@ public:
 
     void SetLocalPosition(Vector3 p) override;
 
-    // The placement's bytes (see Transform::ChangeStateAddress), the rectangle's included.
-    const void* ChangeStateEnd() const { return &rectVersion_ + 1; }
-
     // A counter bumped whenever this rectangle's size or placement changes.
     std::uint64_t RectVersion() const { return rectVersion_; }
 
@@ -76,19 +74,18 @@ private:
     // Places the pivot at the anchored position, at depth z.
     void UpdateLocalPosition(float z);
 
-    // Right after the transform's own placement (see Transform): what a change of the anchored
-    // position reads and writes.
-    Vector2 anchoredPosition_{};
-    // The anchor reference point in the parent's space, which the anchored position is measured
-    // from: computed again whenever the parent's rectangle, the parent, the anchors or the pivot
-    // change, so that moving the rectangle reads neither the parent nor the anchors.
-    Vector2 anchorReference_{};
-    std::uint64_t rectVersion_ = 0;
+    // The anchored position, and the anchor reference point it is measured from, are kept with
+    // the transform's own placement (see Transform). The reference point is computed again
+    // whenever the parent's rectangle, the parent, the anchors or the pivot change, so that
+    // moving the rectangle reads neither the parent nor the anchors.
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
     Vector2 lastSize_{-1, -1};
+    // Pads the object to whole cache lines: the component pool hands out blocks of such a size
+    // on line boundaries, so that the placement lies in one line of every rectangle transform.
+    [[maybe_unused]] std::byte linePadding_[56];
 };
 
 } // namespace Engine

@@ -10,23 +10,7 @@
 
 namespace Engine {
 
-namespace {
-std::uint64_t g_globalVersion = 0;
-} // namespace
-
 Transform::~Transform() = default;
-
-std::uint64_t Transform::GlobalVersion() { return g_globalVersion; }
-
-void Transform::Touch() {
-    ++g_globalVersion;
-    hasChanged_ = true;
-    ++version_;
-    // A transform without children (most of a UI's) marks only itself.
-    worldDirty_ = true;
-    if (!children_.empty())
-        MarkWorldDirty();
-}
 
 void Transform::MarkWorldDirty() {
     worldDirty_ = true;
@@ -38,13 +22,6 @@ void Transform::MarkWorldDirty() {
 }
 
 void Transform::SetLocalPosition(Vector3 p) { SetLocalPositionRaw(p); }
-
-void Transform::SetLocalPositionRaw(Vector3 p) {
-    if (localPosition_ == p)
-        return;
-    localPosition_ = p;
-    Touch();
-}
 
 void Transform::SetLocalRotation(Quaternion q) {
     if (localRotation_ == q)

@@ -78,11 +78,11 @@ public:
     // The bytes of the object that a change of the placement reads and writes lie from
     // ChangeStateAddress up to ChangeStateEnd: callers that change many transforms in a row
     // prefetch them.
-    const void* ChangeStateAddress() const { return &children_; }
-    const void* ChangeStateEnd() const { return &version_ + 1; }
+    const void* ChangeStateAddress() const { return &localPosition_; }
+    const void* ChangeStateEnd() const { return &rectVersion_ + 1; }
     // A counter bumped on every placement change of any transform, so that
     // caches over many transforms can tell in one read that nothing moved.
-    static std::uint64_t GlobalVersion();
+    static std::uint64_t GlobalVersion() { return globalVersion_; }
 
 protected:
     friend class GameObject;
@@ -93,29 +93,54 @@ protected:
     // Rect transforms recompute their local position when the parent's rect changes.
     virtual void OnParentRectChanged() {}
     void NotifyChildrenParentRectChanged();
-    void SetLocalPositionRaw(Vector3 p);
+    // Inline, with Touch: a rectangle transform's moves run them for every element of a tween.
+    void SetLocalPositionRaw(Vector3 p) {
+        if (localPosition_ == p)
+            return;
+        localPosition_ = p;
+        Touch();
+    }
     // Moves a subtree's objects to a scene (root bookkeeping is the caller's).
     static void SetSceneRecursive(Transform& t, int sceneHandle);
-    void Touch();
+    void Touch() {
+        ++globalVersion_;
+        hasChanged_ = true;
+        ++version_;
+        // A transform without children (most of a UI's) marks only itself.
+        worldDirty_ = true;
+        if (!children_.empty())
+            MarkWorldDirty();
+    }
 
-    // What a change of the local position reads and writes comes last, from children_ on, and a
-    // RectTransform's placement follows it: in as few cache lines as it fits.
 private:
-    mutable Matrix4x4 localToWorld_;
-    Quaternion localRotation_{};
+    static inline std::uint64_t globalVersion_ = 0;
+
     Vector3 localScale_{1, 1, 1};
     // Set by RectTransform, so that children find a rectangle parent without a cast.
     bool isRect_ = false;
 
-protected:
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-
-private:
+    // From localPosition_ to the children's list, in the second cache line of the object: all
+    // that a change of the local position reads and writes, and for a rectangle transform all
+    // that a move of its anchored position does (a rectangle transform is pooled on line
+    // boundaries, see RectTransform).
     Vector3 localPosition_{};
     mutable bool worldDirty_ = true;
     bool hasChanged_ = true;
     std::uint64_t version_ = 0;
+
+protected:
+    // A rectangle transform's anchored position, its anchor reference point and its version
+    // (see RectTransform), kept here beside the position they set; unused by plain transforms.
+    Vector2 anchoredPosition_{};
+    Vector2 anchorReference_{};
+    std::uint64_t rectVersion_ = 0;
+    // Emptiness is read by every change (begin and end still in the line above).
+    std::vector<Transform*> children_;
+    Transform* parent_ = nullptr;
+
+private:
+    Quaternion localRotation_{};
+    mutable Matrix4x4 localToWorld_;
 };
 
 } // namespace Engine

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 
+#include <functional>
+
 using namespace Engine;
 
 namespace {
@@ -148,6 +150,86 @@ TEST_F(TransformTest, AddingRectTransformReplacesTransform) {
     EXPECT_EQ(go->GetTransform(), rt);
     EXPECT_EQ(child->GetTransform()->Parent(), rt);
     EXPECT_EQ(rt->LocalPosition(), (Vector3{3, 4, 0}));
+}
+
+// Where a rectangle's pivot belongs in its parent's space for an anchored position, from the
+// parent's rectangle, the anchors and the pivot as they stand.
+Vector2 PlacedAt(const RectTransform* rt, Vector2 anchored) {
+    const auto* parent = dynamic_cast<const RectTransform*>(rt->Parent());
+    const Rect r = parent ? parent->GetRect() : Rect{};
+    const Vector2 lo = rt->AnchorMin(), hi = rt->AnchorMax(), pivot = rt->Pivot();
+    return {r.Position().x + r.Size().x * (lo.x + (hi.x - lo.x) * pivot.x) + anchored.x,
+            r.Position().y + r.Size().y * (lo.y + (hi.y - lo.y) * pivot.y) + anchored.y};
+}
+
+// A move of the anchored position places the rectangle from the anchors, the pivot and the
+// parent's rectangle as they are after whatever changed them since the last move.
+TEST_F(TransformTest, AnAnchoredMoveFollowsEveryEarlierChangeOfItsAnchoring) {
+    struct Case {
+        const char* what;
+        std::function<void(RectTransform* root, RectTransform* panel, RectTransform* rt)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](RectTransform*, RectTransform*, RectTransform*) {}},
+        {"parent resized",
+         [](RectTransform*, RectTransform* panel, RectTransform*) {
+             panel->SetSizeDelta({300, 90});
+         }},
+        {"grandparent resized, parent stretched",
+         [](RectTransform* root, RectTransform* panel, RectTransform*) {
+             panel->SetAnchorMin({0, 0});
+             panel->SetAnchorMax({1, 1});
+             root->SetSizeDelta({1280, 720});
+         }},
+        {"parent's pivot",
+         [](RectTransform*, RectTransform* panel, RectTransform*) {
+             panel->SetPivot({0, 1});
+         }},
+        {"anchors",
+         [](RectTransform*, RectTransform*, RectTransform* rt) {
+             rt->SetAnchorMin({0.25f, 0});
+             rt->SetAnchorMax({1, 0.5f});
+         }},
+        {"pivot",
+         [](RectTransform*, RectTransform*, RectTransform* rt) {
+             rt->SetPivot({1, 0});
+         }},
+        {"new rectangle parent",
+         [](RectTransform* root, RectTransform*, RectTransform* rt) { rt->SetParent(root, false); }},
+        {"plain parent",
+         [](RectTransform*, RectTransform*, RectTransform* rt) {
+             rt->SetParent(GameObject::Create("Plain")->GetTransform(), false);
+         }},
+        {"no parent",
+         [](RectTransform*, RectTransform*, RectTransform* rt) { rt->SetParent(nullptr, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* root = GameObject::CreateUI("Root")->GetRectTransform();
+        root->SetSizeDelta({1920, 1080});
+        auto* panel = GameObject::CreateUI("Panel", root)->GetRectTransform();
+        panel->SetSizeDelta({600, 200});
+        panel->SetAnchorMin({0, 1});
+        panel->SetAnchorMax({0, 1});
+        auto* rt = GameObject::CreateUI("Rect", panel)->GetRectTransform();
+        rt->SetAnchorMin({0.5f, 1});
+        rt->SetAnchorMax({0.5f, 1});
+        rt->SetAnchoredPosition({3, 4});
+        c.change(root, panel, rt);
+        rt->SetAnchoredPosition({7, -3});
+        EXPECT_EQ(static_cast<Vector2>(rt->LocalPosition()), PlacedAt(rt, {7, -3}));
+    }
+    // A plain object with a rectangle child that gains a rectangle of its own: the child then
+    // measures from it.
+    auto* plain = GameObject::Create("Plain");
+    auto* child = GameObject::CreateUI("Child", plain->GetTransform())->GetRectTransform();
+    child->SetAnchorMin({0, 0});
+    child->SetAnchorMax({0, 0});
+    child->SetAnchoredPosition({1, 2});
+    plain->AddComponent<RectTransform>();
+    child->SetAnchoredPosition({5, 6});
+    EXPECT_EQ(static_cast<Vector2>(child->LocalPosition()), PlacedAt(child, {5, 6}));
+    EXPECT_EQ(child->Parent(), plain->GetTransform());
 }
 
 } // namespace
