@@ -166,6 +166,8 @@ void BM_SearchChartCommonWord(benchmark::State& state) {
     state.counters["p95_us"] = ours.Percentile(0.95);
     state.counters["fts5_p50_us"] = fts5.Percentile(0.50);
     state.counters["fts5_p95_us"] = fts5.Percentile(0.95);
+    state.counters["p50_ratio"] = ours.Percentile(0.50) / std::max(1e-9, fts5.Percentile(0.50));
+    state.counters["p95_ratio"] = ours.Percentile(0.95) / std::max(1e-9, fts5.Percentile(0.95));
 }
 BENCHMARK(BM_SearchChartCommonWord)->Unit(benchmark::kMicrosecond);
 
