@@ -1,11 +1,11 @@
 // Hot paths of the search: indexing 10,000 chart documents, and query latency (p50/p95) against SQLite FTS5.
+#include "bench/src/Findrel/Fts5TitleIndex.h"
 #include "src/Findrel/Indexing/IndexBuilder.h"
 #include "src/Findrel/Indexing/IndexService.h"
 #include "src/Findrel/Storage/CorvikRepository.h"
 #include "src/Findrel/Storage/InMemoryRepository.h"
 #include "src/Findrel/Tokenizer/BasicTokenizer.h"
 #include "src/Findrel/Tokenizer/IcuTokenizer.h"
-#include "bench/src/Findrel/Fts5TitleIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -251,6 +251,16 @@ void ReportLatency(benchmark::State& state, Latencies& latencies, std::size_t fo
         static_cast<double>(found) / static_cast<double>(latencies.micros.size());
 }
 
+// Both sides' p50 and p95 and their ratios (ours over FTS5; below 1 is faster).
+void ReportPair(benchmark::State& state, Latencies& ours, Latencies& fts5) {
+    state.counters["findrel_p50_us"] = ours.Percentile(0.5);
+    state.counters["findrel_p95_us"] = ours.Percentile(0.95);
+    state.counters["fts5_p50_us"] = fts5.Percentile(0.5);
+    state.counters["fts5_p95_us"] = fts5.Percentile(0.95);
+    state.counters["p50_ratio"] = ours.Percentile(0.5) / std::max(1e-9, fts5.Percentile(0.5));
+    state.counters["p95_ratio"] = ours.Percentile(0.95) / std::max(1e-9, fts5.Percentile(0.95));
+}
+
 void QueryIndex(benchmark::State& state, const std::shared_ptr<IIndexRepository>& repository) {
     auto& fixtures = QueryFixtures::Get();
     IndexService index("title_delimiter", NameTokenizer(), repository);
@@ -298,12 +308,7 @@ void BM_QueryDatabaseVersusFts5(benchmark::State& state) {
             fts5.Time([&] { benchmark::DoNotOptimize(fixtures.fts5->Search(query)); });
         }
     }
-    const double oursP95 = ours.Percentile(0.95);
-    const double fts5P95 = fts5.Percentile(0.95);
-    state.counters["findrel_p95_us"] = oursP95;
-    state.counters["fts5_p95_us"] = fts5P95;
-    state.counters["p95_ratio"] = fts5P95 > 0 ? oursP95 / fts5P95 : 0;
-    state.counters["p50_ratio"] = ours.Percentile(0.5) / std::max(1e-9, fts5.Percentile(0.5));
+    ReportPair(state, ours, fts5);
 }
 BENCHMARK(BM_QueryDatabaseVersusFts5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -321,12 +326,7 @@ void BM_QueryDatabaseColdVersusFts5(benchmark::State& state) {
             fts5.Time([&] { benchmark::DoNotOptimize(fixtures.fts5->Search(query)); });
         }
     }
-    state.counters["findrel_p50_us"] = ours.Percentile(0.5);
-    state.counters["findrel_p95_us"] = ours.Percentile(0.95);
-    state.counters["fts5_p50_us"] = fts5.Percentile(0.5);
-    state.counters["fts5_p95_us"] = fts5.Percentile(0.95);
-    state.counters["p50_ratio"] = ours.Percentile(0.5) / std::max(1e-9, fts5.Percentile(0.5));
-    state.counters["p95_ratio"] = ours.Percentile(0.95) / std::max(1e-9, fts5.Percentile(0.95));
+    ReportPair(state, ours, fts5);
 }
 BENCHMARK(BM_QueryDatabaseColdVersusFts5)->Unit(benchmark::kMillisecond)->Iterations(30);
 

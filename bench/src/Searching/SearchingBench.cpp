@@ -135,6 +135,29 @@ void BM_SearchChartVersusFts5(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchChartVersusFts5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same queries kind by kind (whole title, number, common word, a number's first three
+// digits, number with a difficulty filter), each kind's p50 over FTS5's: where the mix's p50 and
+// p95 come from. FTS5 is given the words only, so it does no filtering.
+void BM_SearchChartKindsVersusFts5(benchmark::State& state) {
+    auto& fixture = Fixture::Get();
+    static const char* kinds[] = {"title", "number", "word", "digits", "filtered"};
+    std::vector<Latencies> ours(5), fts5(5);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < fixture.queries.size(); ++i) {
+            const auto words = Words(fixture.queries[i]);
+            ours[i % 5].Time(
+                [&] { benchmark::DoNotOptimize(SearchingFacede::SearchChart(fixture.queries[i]).Size()); });
+            fts5[i % 5].Time([&] { benchmark::DoNotOptimize(fixture.fts5->Search(words)); });
+        }
+    }
+    for (std::size_t k = 0; k < 5; ++k) {
+        state.counters[std::string(kinds[k]) + "_p50_us"] = ours[k].Percentile(0.50);
+        state.counters[std::string(kinds[k]) + "_p50_ratio"] =
+            ours[k].Percentile(0.50) / std::max(1e-9, fts5[k].Percentile(0.50));
+    }
+}
+BENCHMARK(BM_SearchChartKindsVersusFts5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Only the rare kind of query: a chart's number, which few titles hold.
 void BM_SearchChartByNumber(benchmark::State& state) {
     auto& fixture = Fixture::Get();
@@ -166,6 +189,8 @@ void BM_SearchChartCommonWord(benchmark::State& state) {
     state.counters["p95_us"] = ours.Percentile(0.95);
     state.counters["fts5_p50_us"] = fts5.Percentile(0.50);
     state.counters["fts5_p95_us"] = fts5.Percentile(0.95);
+    state.counters["p50_ratio"] = ours.Percentile(0.50) / std::max(1e-9, fts5.Percentile(0.50));
+    state.counters["p95_ratio"] = ours.Percentile(0.95) / std::max(1e-9, fts5.Percentile(0.95));
 }
 BENCHMARK(BM_SearchChartCommonWord)->Unit(benchmark::kMicrosecond);
 

@@ -94,7 +94,8 @@ Gather(const std::vector<
                 results.emplace_back().DocumentId = *row.DocumentID;
                 slot = static_cast<std::uint32_t>(results.size());
             }
-            results[slot - 1].MatchedTokens.emplace_back(content, row.StartPosition, row.EndPosition);
+            results[slot - 1].MatchedTokens.push_back(
+                TokenModel{content, row.StartPosition, row.EndPosition});
         }
     }
     return results;

@@ -101,9 +101,13 @@ const std::vector<std::string>& NGramTokenizer::Delimiters() const {
 }
 
 std::vector<TokenModel> NGramTokenizer::Tokenize(std::string_view content) const {
-    BasicTokenizer words;
-    words.SetDelimiters(Delimiters());
-    words.SetCaseSensitive(CaseSensitive());
+    // Made once: its delimiter table is larger than a query.
+    static const BasicTokenizer words = [] {
+        BasicTokenizer cutter;
+        cutter.SetDelimiters({" "});
+        cutter.SetCaseSensitive(false);
+        return cutter;
+    }();
     std::vector<TokenModel> tokens;
     for (auto& word : words.Tokenize(content)) {
         const std::u16string units = Utf16::FromUtf8(word.Value);

@@ -2,7 +2,10 @@
 #include "src/Findrel/Tokenizer/IcuTokenizer.h"
 
 #include "src/Corvik/Unicode/TextServices.h"
+#include "src/Findrel/Tokenizer/CaseMapper.h"
 #include "src/Findrel/Tokenizer/Utf16.h"
+
+#include <algorithm>
 
 namespace Findrel::Tokenizer {
 
@@ -10,6 +13,12 @@ IcuTokenizer::IcuTokenizer(std::string locale, TokenPredictor predictor)
     : locale_(std::move(locale)), predictor_(std::move(predictor)) {}
 
 std::string IcuTokenizer::Normalize(std::string_view input) {
+    // ASCII text is its own NFKC form, and its lower case by the "en" rules is the ASCII one.
+    static const CaseMapper english("en");
+    if (std::all_of(input.begin(), input.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return english.ToLower(input);
+    }
     Corvik::Unicode::Normalizer normalizer("nfkc", 0);
     return Corvik::Unicode::UnicodeUtil::IcuToLower(normalizer.Normalize(input), "en");
 }

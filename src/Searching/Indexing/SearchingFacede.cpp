@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 namespace Searching {
 
@@ -97,6 +98,20 @@ std::string LowerInvariant(std::string text) {
     return text;
 }
 
+// The chart constant of a difficulty value as the star filter reads it; the few distinct values
+// of a catalogue are parsed once per thread (a value that is no number throws, every time).
+double StarValue(const std::string& difficultyValue) {
+    thread_local std::unordered_map<std::string, double> parsed;
+    if (const auto it = parsed.find(difficultyValue); it != parsed.end()) {
+        return it->second;
+    }
+    const double value = Charts::BeatmapMetaExtension::NormalizedDifficultyValue(difficultyValue);
+    if (parsed.size() < 4096) {
+        parsed.emplace(difficultyValue, value);
+    }
+    return value;
+}
+
 void ApplyFilter(ChartScores& result, const QueryCluster& filter) {
     const std::string name = LowerInvariant(filter.LHS);
     if (name == "star" || name == "stars" || name == "difficulty") {
@@ -109,8 +124,7 @@ void ApplyFilter(ChartScores& result, const QueryCluster& filter) {
             if (info == nullptr) {
                 return false;
             }
-            const double value =
-                Charts::BeatmapMetaExtension::NormalizedDifficultyValue(info->ChartInfo.DifficultyValue);
+            const double value = StarValue(info->ChartInfo.DifficultyValue);
             return !std::isnan(value) && SearchingFacede::Prediction(value, filter.OP, *number);
         });
     } else if (name == "songid" || name == "song_id" || name == "song-id") {

@@ -126,7 +126,7 @@ SearchingContext SongsSearchingService::MakeContext(std::string_view query) cons
 namespace {
 
 // The phrase bonus of one chart's matched tokens.
-double PhraseSum(const IndexDescription& index, const std::vector<TokenModel>& tokens) {
+double PhraseSum(const IndexDescription& index, const Findrel::Indexing::MatchedTokenList& tokens) {
     thread_local std::vector<const TokenModel*> order;
     order.clear();
     for (const auto& token : tokens) {

@@ -122,6 +122,31 @@ struct QueryCase {
     std::vector<SearchResult> expected;
 };
 
+// A document's matched tokens: the first kept in place, more moved to the heap; appending one of
+// its own tokens, copying and comparing keep every token in order.
+TEST(MatchedTokenList, KeepsTokensInOrderInPlaceAndOnTheHeap) {
+    for (std::size_t n = 0; n <= 4; ++n) {
+        MatchedTokenList list;
+        std::vector<TokenModel> expected;
+        for (std::size_t i = 0; i < n; ++i) {
+            const TokenModel token =
+                T("a-token-longer-than-in-place-" + std::to_string(i), int(i), int(i) + 2);
+            list.push_back(token);
+            expected.push_back(token);
+        }
+        if (n > 0) {
+            list.push_back(list[0]);
+            expected.push_back(expected[0]);
+        }
+        const MatchedTokenList copy = list;
+        EXPECT_EQ(list.ToVector(), expected) << n;
+        EXPECT_EQ(copy, list) << n;
+        EXPECT_EQ(std::vector<TokenModel>(copy.begin(), copy.end()), expected) << n;
+        EXPECT_EQ(list.size(), expected.size());
+    }
+    EXPECT_FALSE(MatchedTokenList{T("a", 0, 0)} == (MatchedTokenList{T("a", 0, 0), T("a", 0, 0)}));
+}
+
 TEST_P(IndexServiceTest, FindsDocumentsInFirstMatchOrder) {
     const std::vector<QueryCase> cases = {
         {{"world"}, {{"chart.hello", {T("world", 6, 10)}}}},

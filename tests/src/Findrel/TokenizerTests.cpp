@@ -1,11 +1,13 @@
 // Delimiter, n-gram and ICU segment tokenizers: tokens, positions in UTF-16 units, lower case.
 #include "FindrelTestSupport.h"
 
+#include "src/Corvik/Unicode/TextServices.h"
 #include "src/Findrel/Tokenizer/BasicTokenizer.h"
 #include "src/Findrel/Tokenizer/IcuTokenizer.h"
 #include "src/Findrel/Tokenizer/Utf16.h"
 
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -153,6 +155,22 @@ TEST(IcuTokenizer, NormalisesAndSkipsWhiteSpace) {
     EXPECT_EQ(tokenizer.Tokenize("Ｈｅｌｌｏ\u3000ＷＯＲＬＤ"),
               (std::vector{T("hello", 0, 5), T("world", 6, 11)}));
     EXPECT_TRUE(tokenizer.Tokenize(" \t ").empty());
+}
+
+// ASCII text skips ICU's normaliser and case mapping: random ASCII texts (controls included)
+// normalise as ICU normalises them.
+TEST(IcuTokenizer, AsciiTextNormalisesAsIcuDoes) {
+    std::mt19937 random(31);
+    const Corvik::Unicode::Normalizer nfkc("nfkc", 0);
+    for (int i = 0; i < 400; ++i) {
+        std::string text;
+        for (int n = std::uniform_int_distribution(0, 24)(random); n > 0; --n) {
+            text += static_cast<char>(std::uniform_int_distribution(i % 2 == 0 ? 1 : 32, 127)(random));
+        }
+        EXPECT_EQ(IcuTokenizer::Normalize(text),
+                  Corvik::Unicode::UnicodeUtil::IcuToLower(nfkc.Normalize(text), "en"))
+            << ::testing::PrintToString(text);
+    }
 }
 
 TEST(IcuTokenizer, SplitsJapaneseWithoutSpacesIntoWords) {

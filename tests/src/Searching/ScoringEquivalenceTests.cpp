@@ -59,7 +59,7 @@ std::vector<SearchAggregate> PlainSearch(const SongsSearchingService& service, c
     std::map<std::string, std::size_t> byChart;
     for (const auto& [name, index] : service.Indexes()) {
         for (const auto& result : index.Search(context)) {
-            const double phrase = index.PhraseBoosts ? PlainPhraseSum(index, result.MatchedTokens) : 0;
+            const double phrase = index.PhraseBoosts ? PlainPhraseSum(index, result.MatchedTokens.ToVector()) : 0;
             const double score = phrase + index.Boosts * static_cast<double>(result.MatchedTokens.size());
             const auto [it, added] = byChart.try_emplace(result.DocumentId, aggregates.size());
             if (added) {
