@@ -33,16 +33,8 @@
 
 namespace {
 
+using PlayTest::Director;
 using PlayTest::PlaySceneTest;
-
-Play::PlayDirector* Director() {
-    for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-        if (auto* director = root->GetComponent<Play::PlayDirector>()) {
-            return director;
-        }
-    }
-    return nullptr;
-}
 
 // The song list's preview player over the chart's song: its preview decoded and playing.
 std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> PreviewPlayer() {
