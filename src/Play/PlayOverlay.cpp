@@ -8,12 +8,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UIFactory.h"
 #include "src/Play/ThemeControllers.h"
 #include "src/Translation/LanguageManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Play {
 
@@ -31,6 +35,28 @@ void Place(Engine::RectTransform* rect, Engine::Vector2 at, Engine::Vector2 size
     rect->SetAnchorMax({0.5f, 0.5f});
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(at);
+}
+
+// The pause button's two icons, white on clear: two bars (pause) and a left-pointing triangle (back).
+std::shared_ptr<Engine::Sprite> Icon(bool pause) {
+    constexpr int n = 64;
+    Engine::PixelImage image(n, n);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            bool on = false;
+            if (pause) {
+                on = y >= 12 && y < 52 && ((x >= 16 && x < 28) || (x >= 36 && x < 48));
+            } else {
+                // Tip at the left middle, base on the right.
+                const int half = (x - 14) * 20 / 34;
+                on = x >= 14 && x < 48 && std::abs(y - 32) <= half;
+            }
+            if (on) {
+                image.At(x, y) = Engine::Color32{255, 255, 255, 255};
+            }
+        }
+    }
+    return Engine::Sprite::Create(Engine::Texture2D::FromImage(image));
 }
 
 } // namespace
@@ -65,6 +91,22 @@ PlayOverlay::PlayOverlay(PlaySession& session, Actions actions) : session_(sessi
         y -= 120;
     }
     pausePanel_->SetActive(false);
+
+    // The pause button, its sprites following the song's state under every theme.
+    pauseSprites_.fill(Icon(true));
+    backSprites_.fill(Icon(false));
+    Engine::Button* pause = Engine::UIFactory::CreateButton(root, "");
+    pauseButton_ = pause->GetGameObject();
+    pauseButton_->SetName("PauseButton");
+    {
+        Engine::RectTransform* rect = pauseButton_->GetRectTransform();
+        rect->SetAnchorMin({0, 1});
+        rect->SetAnchorMax({0, 1});
+        rect->SetSizeDelta({88, 88});
+        rect->SetAnchoredPosition({70, -70});
+    }
+    pauseTheme_ = pauseButton_->AddComponent<ImageSpriteThemeController>();
+    pause->OnClick().Subscribe([this] { session_.ClickPause(); });
 
     countdown_ = Engine::UIFactory::CreateLabel(root, "", 160);
     countdown_->GetGameObject()->SetName("CountDown");
@@ -118,6 +160,14 @@ void PlayOverlay::OnState(PlaySession::Animator animator, std::string_view state
 }
 
 void PlayOverlay::Sync(float deltaTime) {
+    const int state = session_.Core().Song().IsPlaying() ? 1 : 0;
+    if (state != pauseState_) {
+        pauseState_ = state;
+        pauseTheme_->Sprites = state == 1 ? pauseSprites_ : backSprites_;
+        pauseTheme_->SetTheme();
+    }
+    const auto* events = Engine::FindObjectOfType<Engine::EventSystem>();
+    session_.PauseBtn().Update(events != nullptr && events->CurrentSelectedGameObject() == pauseButton_);
     if (black_ < blackTarget_) {
         black_ = std::min(blackTarget_, black_ + blackSpeed_ * deltaTime);
     } else if (black_ > blackTarget_) {

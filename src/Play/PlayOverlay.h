@@ -3,7 +3,9 @@
 
 #include "src/Play/PlaySession.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace Engine {
@@ -11,9 +13,12 @@ class Canvas;
 class GameObject;
 class Image;
 class Label;
+class Sprite;
 } // namespace Engine
 
 namespace Play {
+
+class ImageSpriteThemeController;
 
 // Follows the session's animator states: "HidePlayUI" shows the pause panel ("Resume", "Retry",
 // "Quit"), "HidePausePanel" / "HidePausePanelFast" hide it, the countdown shows the seconds left,
@@ -43,6 +48,10 @@ public:
     static constexpr float AutoPlayWarningSeconds = 2.0f;
 
     bool PausePanelShown() const;
+    // The HUD's pause button (top left): the pause sprite while the song plays, else the back
+    // sprite; a first tap arms it, a second one while it stays selected pauses.
+    Engine::GameObject* PauseButtonObject() const { return pauseButton_; }
+    bool PauseButtonShowsPause() const { return pauseState_ == 1; }
     float BlackScreenAlpha() const { return black_; }
     const std::string& CountdownText() const;
 
@@ -51,6 +60,11 @@ private:
     Actions actions_;
     Engine::Canvas* canvas_ = nullptr;
     Engine::GameObject* pausePanel_ = nullptr;
+    Engine::GameObject* pauseButton_ = nullptr;
+    ImageSpriteThemeController* pauseTheme_ = nullptr;
+    std::array<std::shared_ptr<Engine::Sprite>, 7> pauseSprites_{};
+    std::array<std::shared_ptr<Engine::Sprite>, 7> backSprites_{};
+    int pauseState_ = -1;
     Engine::Label* countdown_ = nullptr;
     Engine::Image* blackScreen_ = nullptr;
     Engine::Label* autoPlayWarning_ = nullptr;

@@ -81,10 +81,11 @@ private:
 class ImageSpriteThemeController final : public BaseThemeController {
 public:
     std::array<std::shared_ptr<Engine::Sprite>, ThemeCount> Sprites{};
+    // Public: an owner that swaps the sprite set applies it at once.
+    void SetTheme() override;
 
 protected:
     void Initialize() override;
-    void SetTheme() override;
 
 private:
     Engine::Image* image_ = nullptr;

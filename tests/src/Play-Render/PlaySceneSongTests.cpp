@@ -11,10 +11,14 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Judgements/PlayJudgements.h"
+#include "src/Play/PlayOverlay.h"
 #include "src/Play/ThemeControllers.h"
 #include "src/Quenta/Pooling/ObjectPool.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
@@ -29,16 +33,8 @@
 
 namespace {
 
+using PlayTest::Director;
 using PlayTest::PlaySceneTest;
-
-Play::PlayDirector* Director() {
-    for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-        if (auto* director = root->GetComponent<Play::PlayDirector>()) {
-            return director;
-        }
-    }
-    return nullptr;
-}
 
 // The song list's preview player over the chart's song: its preview decoded and playing.
 std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> PreviewPlayer() {
@@ -273,4 +269,53 @@ TEST_F(PlaySceneTest, ASpecialChartsOwnHitEffectsAreAskedFirstUntilTheNextFieldB
     // A retry builds the field again: the generator is gone with the old one.
     director->Session()->Retry();
     EXPECT_FALSE(Judgements::PlayJudgements::OverrideHitEffect);
+}
+
+TEST_F(PlaySceneTest, ThePauseButtonShowsTheSongsStateAndPausesOnASecondTapWhileSelected) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    Play::LaunchForTest(kChart);
+    Step();
+    auto* director = Director();
+    ASSERT_NE(director, nullptr);
+    auto* overlay = director->Overlay();
+    auto* session = director->Session();
+    Engine::GameObject* button = overlay->PauseButtonObject();
+    ASSERT_NE(button, nullptr);
+    auto* image = button->GetComponent<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    // The lead-in: the back sprite.
+    EXPECT_FALSE(overlay->PauseButtonShowsPause());
+    const auto back = image->GetSprite();
+    for (int i = 0; i < 60 * 8 && !session->Core().Song().IsPlaying(); ++i) {
+        Step();
+    }
+    for (int i = 0; i < 30; ++i) {
+        Step();
+    }
+    ASSERT_TRUE(session->Core().Song().IsPlaying());
+    EXPECT_TRUE(overlay->PauseButtonShowsPause());
+    EXPECT_NE(image->GetSprite(), back);
+    auto* events = Engine::FindObjectOfType<Engine::EventSystem>();
+    ASSERT_NE(events, nullptr);
+    auto* press = button->GetComponent<Engine::Button>();
+    // One tap arms; moving the selection away disarms.
+    events->SetSelectedGameObject(button);
+    press->Click();
+    Step();
+    EXPECT_FALSE(session->PauseShown());
+    events->SetSelectedGameObject(nullptr);
+    Step();
+    events->SetSelectedGameObject(button);
+    press->Click();
+    Step();
+    EXPECT_FALSE(session->PauseShown());
+    // A second tap while it stays selected pauses; the song stands and the button shows back.
+    press->Click();
+    Step();
+    EXPECT_TRUE(session->PauseShown());
+    Step();
+    EXPECT_FALSE(overlay->PauseButtonShowsPause());
+    EXPECT_EQ(image->GetSprite(), back);
+    Engine::Screenshot::RequestWindowCapture([](const Engine::PixelImage& shot) { SavePng(shot, "play-pause-button.png"); });
+    Step();
 }

@@ -4,6 +4,7 @@
 #include "src/Play/PlayScene.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/sdl/SdlDriver.h"
 #include "src/Charts/BeatmapResPack.h"
@@ -30,6 +31,16 @@ inline std::optional<std::vector<std::uint8_t>> ContentBytes(const std::string& 
     }
     const std::string text = TestSupport::ReadFile(path);
     return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// The director of the active scene, or null.
+inline Play::PlayDirector* Director() {
+    for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (auto* director = root->GetComponent<Play::PlayDirector>()) {
+            return director;
+        }
+    }
+    return nullptr;
 }
 
 class PlaySceneTest : public TestSupport::PictureTest {

@@ -31,16 +31,8 @@
 
 namespace {
 
+using PlayTest::Director;
 using PlayTest::PlaySceneTest;
-
-Play::PlayDirector* Director() {
-    for (auto* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-        if (auto* director = root->GetComponent<Play::PlayDirector>()) {
-            return director;
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
