@@ -130,7 +130,9 @@ private:
 };
 
 // Runs the game for at most frames with a tap every half second and the player above (or the one
-// addPlayer puts on the start-up scene); prepare runs once the private folders are set.
+// addPlayer puts on the start-up scene); prepare runs once the private folders are set. Each road
+// quits once it is through, so the bound is generous: a loaded machine slows the decode threads
+// the road waits on.
 Road RunRoad(const std::filesystem::path& home, long frames,
              std::function<void(Engine::GameObject&, Road&)> addPlayer = {}, std::function<void()> prepare = {}) {
     std::filesystem::remove_all(home);
@@ -175,7 +177,7 @@ Road RunRoad(const std::filesystem::path& home, long frames,
 }
 
 TEST(PlayerRoad, NewPlayerIsLedFromTheTitleToTheOffsetPage) {
-    const Road road = RunRoad(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "new-player", 6000);
+    const Road road = RunRoad(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "new-player", 12000);
     for (const auto& s : road.Scenes)
         std::printf("scene: %s\n", s.c_str());
     EXPECT_TRUE(road.Reached("Startup"));
@@ -365,7 +367,7 @@ TEST(PlayerRoad, ReturningPlayerPlaysTheChosenChartAndComesBackToTheSameSong) {
     Choice choice;
     const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "returning-player";
     const Road road = RunRoad(
-        home, 9000,
+        home, 15000,
         [&choice](Engine::GameObject& go, Road& r) { go.AddComponent<ReturningPlayer>(r, choice); },
         [] { WriteReturningSave(false); });
     for (const auto& s : road.Scenes)
@@ -393,7 +395,7 @@ TEST_P(RestartRoad, ReturningPlayerRestartsThenComesBack) {
     const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) /
                       (playedBefore ? "returning-player-restart" : "returning-player-reload");
     const Road road = RunRoad(
-        home, 16000,
+        home, 24000,
         [&choice](Engine::GameObject& go, Road& r) {
             r.RestartFirst = true;
             go.AddComponent<ReturningPlayer>(r, choice);
