@@ -18,8 +18,9 @@ CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelTokensInit(CorvikHandle store);
 // thread, belongs to the batch.
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelBeginBatch(CorvikHandle store);
 // Begins one read transaction on the store, ended by CorvikFindrelEndBatch: the reads until then
-// take the file's locks once and see one state of it (meant for reads only).
-CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelBeginRead(CorvikHandle store);
+// take the file's locks once and see one state of it (meant for reads only). Inside an open batch
+// it begins nothing; *began tells whether it began one (and so whether to end it).
+CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelBeginRead(CorvikHandle store, int32_t* began);
 // Commits (commit non-zero) or rolls back (commit 0) the open batch; CORVIK_E_DATABASE when none is open.
 CORVIK_EXTERN_C CORVIK_API int64_t CorvikFindrelEndBatch(CorvikHandle store, int32_t commit);
 // Finishes an index database for shipping: compacts it and leaves it one self-contained file

@@ -176,11 +176,16 @@ int64_t CorvikFindrelBeginBatch(CorvikHandle store) {
     });
 }
 
-int64_t CorvikFindrelBeginRead(CorvikHandle store) {
+int64_t CorvikFindrelBeginRead(CorvikHandle store, int32_t* began) {
     return Guard([&] {
         auto& db = Expect<StorageService>(store).Db();
+        Out(began, "began");
+        *began = 0;
         auto lock = db.Lock();
-        db.Execute("BEGIN DEFERRED");
+        if (!db.InTransaction()) {
+            db.Execute("BEGIN DEFERRED");
+            *began = 1;
+        }
     });
 }
 

@@ -63,6 +63,8 @@ public:
     Statement Prepare(const char* sql);
     int64_t Changes() const { return sqlite3_changes64(db_); }
     int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+    // Whether a transaction begun by a statement is open.
+    bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
     // Fails with CORVIK_E_DATABASE naming what was attempted and SQLite's message.
     [[noreturn]] void FailWith(int code, std::string_view what) const;

@@ -156,11 +156,9 @@ CorvikRepository::FindTokensByContent(std::string_view indexName, std::span<cons
     }
     std::unique_lock lock(cache_->mutex);
     // Several reads share one read transaction (each read on its own takes and drops the file's
-    // locks). The repository's lock keeps every other use of its connection out meanwhile.
-    const bool shared = missing.size() > 1;
-    if (shared) {
-        tokens_.BeginRead();
-    }
+    // locks), unless a batch is open. The repository's lock keeps every other use of its
+    // connection out meanwhile.
+    const bool shared = missing.size() > 1 && tokens_.BeginRead();
     try {
         for (const std::size_t i : missing) {
             found[i] = LoadToken(indexName, tokenValues[i], CacheKey(indexName, tokenValues[i]));

@@ -37,8 +37,10 @@ void TokenStorage::BeginBatch() {
     ExitCodeUtil::ThrowIfFailed(B::FindrelBeginBatch(store_.NativePtr()));
 }
 
-void TokenStorage::BeginRead() {
-    ExitCodeUtil::ThrowIfFailed(B::FindrelBeginRead(store_.NativePtr()));
+bool TokenStorage::BeginRead() {
+    std::int32_t began = 0;
+    ExitCodeUtil::ThrowIfFailed(B::FindrelBeginRead(store_.NativePtr(), &began));
+    return began != 0;
 }
 
 void TokenStorage::EndBatch(bool commit) {

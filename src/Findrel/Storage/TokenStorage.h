@@ -58,8 +58,9 @@ public:
     void BeginBatch();
     void EndBatch(bool commit);
     // One read transaction around many reads (they then take the file's locks once), ended by
-    // EndBatch; for reads only.
-    void BeginRead();
+    // EndBatch; for reads only. False, beginning nothing, inside an open batch (whose reads share
+    // it already): then there is nothing to end.
+    bool BeginRead();
     // Packs the postings of every token, compacts a finished index database and leaves it one
     // self-contained file once closed.
     void Seal();

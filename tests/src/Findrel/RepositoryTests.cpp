@@ -144,6 +144,21 @@ TEST_F(CorvikRepositoryTest, ReadsAreKeptUntilTheRepositoryWritesThem) {
     EXPECT_EQ(matches, 200);
 }
 
+// Several tokens read at once share one read transaction, also inside an open batch (whose
+// writes they see, and which stays open).
+TEST_F(CorvikRepositoryTest, TokensReadTogetherInsideAndOutsideABatch) {
+    const auto kept = repository.AddToken("titles", "kept");
+    const std::vector<std::string> texts{"kept", "added", "missing", "kept"};
+    repository.Tokens().BeginBatch();
+    const auto added = repository.AddToken("titles", "added");
+    EXPECT_EQ(repository.FindTokensByContent("titles", texts),
+              (std::vector<std::optional<TokenEntity>>{kept, added, std::nullopt, kept}));
+    repository.Tokens().EndBatch(false);
+    EXPECT_EQ(repository.FindTokensByContent("titles", texts),
+              (std::vector<std::optional<TokenEntity>>{kept, std::nullopt, std::nullopt, kept}));
+    EXPECT_THROW(repository.Tokens().EndBatch(true), CorvikException);
+}
+
 TEST_F(CorvikRepositoryTest, MultilingualContentRoundTrips) {
     for (const char* content : {"東京", "привет", "café", "\U0001F600", "a'b\"c;--", "%_"}) {
         const auto token = repository.AddToken("titles", content);
@@ -199,7 +214,8 @@ TEST(CorvikRepositoryFailures, DamagedIndexIsAnErrorWhenOpened) {
         // A database whose token table has other columns than an index's.
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((folder / "other.db").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE findrel_tokens (x INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE findrel_tokens (x INTEGER)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(db);
     }
     for (const char* name : {"garbage.db", "other.db"}) {
