@@ -296,9 +296,9 @@ void InstallResultScreenServices() {
             Engine::Log::Error("The chart was not launched again: {}", e.what());
         }
     };
-    services.RetryInPlace = [](float) {
+    services.RetryInPlace = [](float joinAt) {
         if (Play::PlaySession* session = Play::PlaySession::Instance())
-            session->NormalRetry();
+            session->NormalRetry(joinAt);
     };
     // An unknown output device that appears during a play waits for the result screen's notice.
     auto& audio = Audio::DeviceSettings::AudioDeviceChange::GetHooks();

@@ -151,8 +151,11 @@ void PlayOverlay::OnState(PlaySession::Animator animator, std::string_view state
         pausePanel_->SetActive(false);
     } else if (animator == A::Retry && (state == "BlackScreenShow" || state == "SoftRetryAni")) {
         blackTarget_ = 1.0f;
-        // Fully black a little before the field is rebuilt behind it.
-        blackSpeed_ = 1.0f / std::max(0.8f * session_.RetryAnimationSeconds(), 1e-3f);
+        // Fully black a little before the field is rebuilt behind it; a retry joined partway
+        // starts as dark as the fade would be by then.
+        constexpr float BlackAt = 0.8f;
+        blackSpeed_ = 1.0f / std::max(BlackAt * session_.RetryAnimationSeconds(), 1e-3f);
+        black_ = std::max(black_, std::min(1.0f, session_.RetryStartedAt() / BlackAt));
     } else if (animator == A::Summary && state == "PlayEnterAni") {
         blackTarget_ = 0.0f;
         blackSpeed_ = 1.0f / EnterFadeSeconds;

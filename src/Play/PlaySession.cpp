@@ -291,12 +291,13 @@ void PlaySession::ContinuePlay() {
     PlayState(Animator::PauseScreen, "HidePausePanel");
 }
 
-void PlaySession::NormalRetry() {
+void PlaySession::NormalRetry(float startAt) {
     if (retrying_) {
         return;
     }
     retrying_ = true;
-    retryLeft_ = options_.RetryAnimationSeconds;
+    retryStartedAt_ = std::clamp(startAt, 0.0f, 1.0f);
+    retryLeft_ = options_.RetryAnimationSeconds * (1.0f - retryStartedAt_);
     PlayState(Animator::Retry, "BlackScreenShow");
 }
 
@@ -305,6 +306,7 @@ void PlaySession::SoftRetry() {
         return;
     }
     retrying_ = true;
+    retryStartedAt_ = 0.0f;
     retryLeft_ = options_.RetryAnimationSeconds;
     PlayState(Animator::Retry, "SoftRetryAni");
     FadeSong(0.0f, SoftRetryFadeSeconds, false);

@@ -112,8 +112,12 @@ public:
     float RetryAnimationSeconds() const { return options_.RetryAnimationSeconds; }
     // Seconds left of the resume countdown (0 when none runs).
     float CountdownLeft() const { return CountdownActive() ? options_.CountdownSeconds - countdown_ : 0.0f; }
-    void NormalRetry();
+    // startAt: the normalised time of the retry animation to join it at (0: from its start; the
+    // result screen's restart in place joins it partway, its own hide animation having run first).
+    void NormalRetry(float startAt = 0.0f);
     void SoftRetry();
+    // Where the running (or last) retry animation was joined, normalised.
+    float RetryStartedAt() const { return retryStartedAt_; }
     // The rebuild the retry animations lead to.
     void Retry();
     bool Retrying() const { return retrying_; }
@@ -180,6 +184,7 @@ private:
     float countdown_ = -1;
     bool retrying_ = false;
     float retryLeft_ = -1;
+    float retryStartedAt_ = 0;
     std::int32_t retries_ = 0;
     std::int32_t summaries_ = 0;
     SummaryStage stage_ = SummaryStage::None;

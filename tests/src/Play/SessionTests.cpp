@@ -256,6 +256,34 @@ TEST(PlaySession, EachRetryKindRestartsAtItsTime) {
     }
 }
 
+// The result screen's restart in place joins the retry animation partway: the field is rebuilt
+// after the rest of the animation only, and the rebuilt play starts as any normal retry does.
+TEST(PlaySession, ARetryJoinedPartwayRebuildsAfterTheRestOfTheAnimation) {
+    PlayTest::ModifierScope none({});
+    HandOverScope handOver;
+    struct Case {
+        float joinAt;
+        int frames; // at 60 frames a second, of the 0.5 s animation
+    };
+    for (const Case c : {Case{0.0f, 30}, Case{0.32222223f, 21}, Case{1.0f, 1}}) {
+        SCOPED_TRACE(c.joinAt);
+        auto chart = TapChart();
+        PlaySession session(chart, {.TimeSavingRetryPolicy = "doubleclick", .RetryAnimationSeconds = 0.5f});
+        session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 2.6f; }, PlayTest::KeysFor(chart, {0, 1}));
+        session.NormalRetry(c.joinAt);
+        EXPECT_FLOAT_EQ(session.RetryStartedAt(), c.joinAt);
+        int frames = 0;
+        while (session.Retrying() && frames < 120) {
+            session.Frame();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, c.frames, 1);
+        EXPECT_EQ(session.Retries(), 1);
+        session.Frame();
+        EXPECT_NEAR(Audio::AudioTimeUpdater::Time(), -3.0f, 2.0f / 60.0f);
+    }
+}
+
 TEST(PlaySession, TheSceneRetryComponentRebuildsTheLiveSessionAndNothingWithoutOne) {
     PlayTest::ModifierScope none({});
     HandOverScope handOver;
