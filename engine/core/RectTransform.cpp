@@ -83,15 +83,6 @@ void RectTransform::SetPivot(Vector2 v) {
     Changed(true);
 }
 
-// Only the position moves: from the anchor reference point kept since its inputs last changed.
-void RectTransform::SetAnchoredPosition(Vector2 v) {
-    if (anchoredPosition_ == v)
-        return;
-    anchoredPosition_ = v;
-    ++rectVersion_;
-    SetLocalPositionRaw({anchorReference_.x + v.x, anchorReference_.y + v.y, LocalPosition().z});
-}
-
 void RectTransform::SetAnchoredPosition3D(Vector3 v) {
     if (anchoredPosition_ == Vector2{v.x, v.y} && LocalPosition().z == v.z)
         return;

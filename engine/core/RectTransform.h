@@ -27,7 +27,15 @@ public:
     Vector2 Pivot() const { return pivot_; }
     void SetPivot(Vector2 v);
     Vector2 AnchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vector2 v);
+    // Inline: a move reads and writes only the placement (see Transform), from the anchor
+    // reference point kept since its inputs last changed.
+    void SetAnchoredPosition(Vector2 v) {
+        if (anchoredPosition_ == v)
+            return;
+        anchoredPosition_ = v;
+        ++rectVersion_;
+        SetLocalPositionRaw({anchorReference_.x + v.x, anchorReference_.y + v.y, LocalPosition().z});
+    }
     // The anchored position with the local depth (z) as third component.
     Vector3 AnchoredPosition3D() const {
         return {anchoredPosition_.x, anchoredPosition_.y, LocalPosition().z};

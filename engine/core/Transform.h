@@ -75,11 +75,10 @@ public:
     // A counter bumped on every placement change of this transform or above.
     std::uint64_t Version() const { return version_; }
 
-    // The bytes of the object that a change of the placement reads and writes lie from
-    // ChangeStateAddress up to ChangeStateEnd: callers that change many transforms in a row
-    // prefetch them.
+    // Where a change of the placement reads and writes (one cache line of a rectangle
+    // transform): callers that change many transforms in a row prefetch it.
     const void* ChangeStateAddress() const { return &localPosition_; }
-    const void* ChangeStateEnd() const { return &rectVersion_ + 1; }
+
     // A counter bumped on every placement change of any transform, so that
     // caches over many transforms can tell in one read that nothing moved.
     static std::uint64_t GlobalVersion() { return globalVersion_; }

@@ -3,7 +3,6 @@
 
 #include "src/Tweska/Core/AnimationTypes.h"
 
-#include <cstdint>
 #include <string>
 
 namespace Tweska::Core {
@@ -47,9 +46,6 @@ struct FloatStep {
     // Where the setter writes first (the target itself unless the target's type says otherwise):
     // the driver prefetches it a few targets ahead.
     const void* WriteAddress = nullptr;
-    // The cache lines the setter reads and writes from WriteAddress on (the driver prefetches
-    // up to two).
-    std::uint8_t WriteLines = 1;
     ErasedSetter Setter = nullptr;
     Writer Write = nullptr;
     // The written value is Delta × eased progress + StartValue, per component
@@ -58,6 +54,7 @@ struct FloatStep {
     float Delta = 0;
     float StartValueY = 0;
     float DeltaY = 0;
+    bool TwoComponents = false;
     // The progress last applied (an unchanged progress writes nothing).
     float LastProgress = -1;
     // False until the part first applied and read its member (StartValue

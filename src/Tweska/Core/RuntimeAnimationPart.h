@@ -12,7 +12,6 @@
 #include "src/Tweska/Utils/Exceptions.h"
 #include "src/Tweska/Utils/LogUtils.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -285,14 +284,6 @@ private:
                 step.Write = &WriteHeld;
                 if constexpr (requires(const T& t) { t.ChangeStateAddress(); })
                     step.WriteAddress = liveTarget_->ChangeStateAddress();
-                if constexpr (requires(const T& t) { t.ChangeStateEnd(); }) {
-                    constexpr std::uintptr_t Line = 64;
-                    const auto first = reinterpret_cast<std::uintptr_t>(step.WriteAddress) / Line;
-                    const auto last =
-                        (reinterpret_cast<std::uintptr_t>(liveTarget_->ChangeStateEnd()) - 1) / Line;
-                    step.WriteLines =
-                        static_cast<std::uint8_t>(std::min<std::uintptr_t>(last - first + 1, 255));
-                }
             }
             if constexpr (std::is_same_v<E, float>) {
                 step.StartValue = StartValue;
@@ -302,6 +293,7 @@ private:
                 step.Delta = delta_.x;
                 step.StartValueY = StartValue.y;
                 step.DeltaY = delta_.y;
+                step.TwoComponents = true;
             }
             step.LastProgress = lastProgress_;
             step.Prepared = isPrepared_;

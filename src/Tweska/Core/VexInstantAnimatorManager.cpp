@@ -63,13 +63,13 @@ struct Lane {
     float deltaY = 0;
     // The held part's curve, an index into EaseUtility::Curves().
     std::uint8_t curve = 0;
-    // The cache lines its setter touches from writeAddress on.
-    std::uint8_t writeLines = 1;
     // False once the animator left the queue (the entry then waits for compaction).
     bool live = false;
     bool unscaled = true;
     bool held = false;
     bool prepared = false;
+    // A two-component part (startValueY and deltaY in use).
+    bool vector = false;
 };
 static_assert(sizeof(Lane) <= 64, "a lane fits a cache line");
 
@@ -210,7 +210,6 @@ struct Driver {
         record.heldGroup = record.group;
         lane.target = step.Target;
         lane.writeAddress = step.WriteAddress;
-        lane.writeLines = step.WriteLines;
         lane.setter = step.Setter;
         lane.write = step.Write;
         if (bound != nullptr) {
@@ -224,6 +223,7 @@ struct Driver {
         lane.delta = step.Delta;
         lane.startValueY = step.StartValueY;
         lane.deltaY = step.DeltaY;
+        lane.vector = step.TwoComponents;
         lane.curve = static_cast<std::uint8_t>(curve);
         lane.prepared = step.Prepared;
         lane.held = true;
@@ -294,18 +294,16 @@ Driver& TheDriver() {
 // The parts the general step reads and the targets held steps write are
 // scattered over the heap: while the step advances one animator, what one
 // further down the list will touch is asked for (the part, or for a held
-// animator the first one or two lines its setter touches). Always inlined: a call to a function
+// animator the place its setter writes). Always inlined: a call to a function
 // that only prefetches counts as free of effects and is dropped.
 [[gnu::always_inline]] inline void Prefetch(const Driver& driver, std::size_t i, std::size_t n) {
     constexpr std::size_t Ahead = 16;
     if (i + Ahead >= n)
         return;
     const Lane& next = driver.lanes[i + Ahead];
-    if (next.held) {
+    if (next.held)
         __builtin_prefetch(next.writeAddress, 1);
-        if (next.writeLines > 1)
-            __builtin_prefetch(static_cast<const char*>(next.writeAddress) + 64, 1);
-    } else if (next.live)
+    else if (next.live)
         if (const RuntimeAnimationBase* part = driver.records[i + Ahead].part)
             __builtin_prefetch(part);
 }
@@ -495,7 +493,7 @@ enum class HeldStep {
         return HeldStep::Done;
     clock.lastProgress = eased;
     const float x = lane.delta * eased + lane.startValue;
-    const float y = lane.deltaY * eased + lane.startValueY;
+    const float y = lane.vector ? lane.deltaY * eased + lane.startValueY : 0.0f;
     const std::uint64_t edits = driver.edits;
     lane.write(lane.target, lane.setter, x, y);
     return driver.edits == edits ? HeldStep::Done : HeldStep::Resume;
