@@ -13,6 +13,7 @@
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 #include "src/Ranking/AfterPlay/ReplayDownload.h"
 #include "src/Ranking/Screens/SaveChooser.h"
+#include "src/Ranking/Screens/ScreenParts.h"
 #include "src/Ranking/Screens/ShareLink.h"
 #include "src/Ranking/Screens/SharedScoreLink.h"
 #include "src/ScenesControl/Cutscene.h"
@@ -84,23 +85,8 @@ Engine::RectTransform* Place(GameObject* o, Vector2 pos, Vector2 size) {
     return rect;
 }
 
-Engine::Image* Box(Engine::Transform* parent, const char* name, Vector2 pos, Vector2 size, Color color) {
-    GameObject* o = GameObject::CreateUI(name, parent);
-    Place(o, pos, size);
-    auto* image = o->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    return image;
-}
-
-Engine::Label* Text(Engine::Transform* parent, const std::string& text, float size, Vector2 pos, Vector2 box,
-                    Color color = kText, Engine::TextAnchor anchor = Engine::TextAnchor::MiddleLeft) {
-    Engine::Label* label = Engine::UIFactory::CreateLabel(parent, text, size);
-    Place(label->GetGameObject(), pos, box);
-    label->SetColor(color);
-    label->SetAlignment(anchor);
-    label->SetRaycastTarget(false);
-    return label;
-}
+using ScreenParts::Box;
+using ScreenParts::Text;
 
 Engine::Button* ButtonAt(Engine::Transform* parent, const std::string& text, Vector2 pos, Vector2 size,
                          std::function<void()> click) {

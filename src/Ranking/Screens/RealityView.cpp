@@ -3,6 +3,7 @@
 
 #include "src/Integration/Cirrova.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/Ranking/Screens/ScreenParts.h"
 #include "src/Translation/LanguageManager.h"
 
 #include "engine/core/GameObject.h"
@@ -19,22 +20,12 @@ namespace {
 
 Engine::Label* CardText(Engine::Transform* parent, float size, Engine::Vector2 pos, Engine::Vector2 box,
                         Engine::TextAnchor anchor) {
-    Engine::Label* label = Engine::UIFactory::CreateLabel(parent, "", size);
-    label->GetRectTransform()->SetAnchoredPosition(pos);
-    label->GetRectTransform()->SetSizeDelta(box);
-    label->SetAlignment(anchor);
-    label->SetColor({1, 1, 1, 1});
-    label->SetRaycastTarget(false);
-    return label;
+    return ScreenParts::Text(parent, "", size, pos, box, {1, 1, 1, 1}, anchor);
 }
 
 Engine::Image* CardBox(Engine::Transform* parent, const char* name, Engine::Vector2 pos, Engine::Vector2 size,
                        Engine::Color color) {
-    Engine::GameObject* o = Engine::GameObject::CreateUI(name, parent);
-    o->GetRectTransform()->SetAnchoredPosition(pos);
-    o->GetRectTransform()->SetSizeDelta(size);
-    auto* image = o->AddComponent<Engine::Image>();
-    image->SetColor(color);
+    Engine::Image* image = ScreenParts::Box(parent, name, pos, size, color);
     image->SetRaycastTarget(false);
     return image;
 }

@@ -10,6 +10,7 @@
 #include "src/Ranking/Screens/RealityView.h"
 #include "src/Ranking/Screens/ResultScreenShow.h"
 #include "src/Ranking/Screens/ResultWidgets.h"
+#include "src/Ranking/Screens/ScreenParts.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Util/GameRules/GradeIconUtils.h"
@@ -43,25 +44,8 @@ const Engine::Color kDim{0.65f, 0.68f, 0.78f, 1};
 const Engine::Color kGain{0.55f, 0.9f, 0.6f, 1};
 const Engine::Color kWarn{0.95f, 0.65f, 0.2f, 1};
 
-Engine::Image* Box(Engine::Transform* parent, const char* name, Engine::Vector2 pos, Engine::Vector2 size, Engine::Color color) {
-    Engine::GameObject* o = Engine::GameObject::CreateUI(name, parent);
-    o->GetRectTransform()->SetSizeDelta(size);
-    o->GetRectTransform()->SetAnchoredPosition(pos);
-    auto* image = o->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    return image;
-}
-
-Engine::Label* Text(Engine::Transform* parent, const std::string& text, float size, Engine::Vector2 pos,
-                    Engine::Vector2 box, Engine::Color color = kText,
-                    Engine::TextAnchor anchor = Engine::TextAnchor::MiddleLeft) {
-    Engine::Label* label = Engine::UIFactory::CreateLabel(parent, text, size);
-    label->GetRectTransform()->SetSizeDelta(box);
-    label->GetRectTransform()->SetAnchoredPosition(pos);
-    label->SetColor(color);
-    label->SetAlignment(anchor);
-    return label;
-}
+using ScreenParts::Box;
+using ScreenParts::Text;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/Ranking/Reality.h"
+#include "src/Ranking/Screens/ScreenParts.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Tweska/Utils/Easing.h"
@@ -36,31 +37,13 @@ namespace {
 
 constexpr const char* GradeRowTemplate = "UI/PlayerFileChoiceUI/GradeStatsItem";
 constexpr float Move = 90; // the state offset of a chosen card
+const Engine::Color kText{0.95f, 0.95f, 0.97f, 1};
+
+using ScreenParts::Box;
+using ScreenParts::Text;
 
 bool Holds(const std::vector<SummaryStatus>& list, SummaryStatus s) {
     return std::find(list.begin(), list.end(), s) != list.end();
-}
-
-Engine::Label* Text(Engine::Transform* parent, const std::string& text, float size, Engine::Vector2 pos,
-                    Engine::Vector2 box, Engine::TextAnchor anchor = Engine::TextAnchor::MiddleLeft,
-                    Engine::Color color = {0.95f, 0.95f, 0.97f, 1}) {
-    Engine::Label* label = Engine::UIFactory::CreateLabel(parent, text, size);
-    label->GetRectTransform()->SetAnchoredPosition(pos);
-    label->GetRectTransform()->SetSizeDelta(box);
-    label->SetAlignment(anchor);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-Engine::Image* Box(Engine::Transform* parent, const char* name, Engine::Vector2 pos, Engine::Vector2 size,
-                   Engine::Color color) {
-    Engine::GameObject* o = Engine::GameObject::CreateUI(name, parent);
-    o->GetRectTransform()->SetAnchoredPosition(pos);
-    o->GetRectTransform()->SetSizeDelta(size);
-    auto* image = o->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    return image;
 }
 
 // One card: its back, labels, grade list, masks, warning and confirm button.
@@ -91,16 +74,16 @@ CardParts BuildCard(Engine::Transform* parent, const char* name, float x, const 
     parts.contents = content->AddComponent<Engine::CanvasGroup>();
     Engine::Transform* c = content->GetTransform();
     auto* preview = content->AddComponent<PlayerFilePreview>();
-    Text(c, heading, 44, {0, 270}, {600, 60}, Engine::TextAnchor::MiddleCenter);
-    preview->Date = Text(c, "", 30, {0, 215}, {600, 44}, Engine::TextAnchor::MiddleCenter, {0.68f, 0.71f, 0.80f, 1});
-    Text(c, "Reality", 30, {-150, 150}, {260, 50}, Engine::TextAnchor::MiddleLeft, {0.68f, 0.71f, 0.80f, 1});
-    preview->Reality = Text(c, "", 44, {150, 150}, {260, 60}, Engine::TextAnchor::MiddleRight);
+    Text(c, heading, 44, {0, 270}, {600, 60}, kText, Engine::TextAnchor::MiddleCenter);
+    preview->Date = Text(c, "", 30, {0, 215}, {600, 44}, {0.68f, 0.71f, 0.80f, 1}, Engine::TextAnchor::MiddleCenter);
+    Text(c, "Reality", 30, {-150, 150}, {260, 50}, {0.68f, 0.71f, 0.80f, 1}, Engine::TextAnchor::MiddleLeft);
+    preview->Reality = Text(c, "", 44, {150, 150}, {260, 60}, kText, Engine::TextAnchor::MiddleRight);
     const char* statusNames[] = {"RR", "AP", "FC"};
     Engine::Label** statusLabels[] = {&preview->RhythmOfRain, &preview->AllPerfect, &preview->FullCombo};
     for (int i = 0; i < 3; ++i) {
         const float sx = -200 + 200.0f * static_cast<float>(i);
-        Text(c, statusNames[i], 28, {sx, 80}, {180, 40}, Engine::TextAnchor::MiddleCenter, {0.68f, 0.71f, 0.80f, 1});
-        *statusLabels[i] = Text(c, "", 40, {sx, 40}, {180, 50}, Engine::TextAnchor::MiddleCenter);
+        Text(c, statusNames[i], 28, {sx, 80}, {180, 40}, {0.68f, 0.71f, 0.80f, 1}, Engine::TextAnchor::MiddleCenter);
+        *statusLabels[i] = Text(c, "", 40, {sx, 40}, {180, 50}, kText, Engine::TextAnchor::MiddleCenter);
     }
     Engine::GameObject* list = Engine::GameObject::CreateUI("GradeListView", c);
     list->GetRectTransform()->SetAnchoredPosition({0, -110});
@@ -111,7 +94,7 @@ CardParts BuildCard(Engine::Transform* parent, const char* name, float x, const 
     preview->GradeListView->SetScrollable(false);
     parts.preview = preview;
     parts.danger = Text(t, Translation::Lang::Get("save_choice.will_be_lost"), 30, {0, -270}, {600, 50},
-                        Engine::TextAnchor::MiddleCenter, {1, 0.45f, 0.45f, 1})
+                        {1, 0.45f, 0.45f, 1}, Engine::TextAnchor::MiddleCenter)
                        ->GetGameObject();
     Engine::Button* confirm = Engine::UIFactory::CreateButton(t, Translation::Lang::Get("save_choice.keep"));
     confirm->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, -380});
@@ -181,7 +164,7 @@ void PlayerFileChoiceUI::RegisterTemplate() {
             auto* row = root.AddComponent<GradeStatsItem>();
             row->Icon = Box(root.GetTransform(), "Icon", {0, 25}, {90, 90}, {1, 1, 1, 1});
             row->Icon->SetPreserveAspect(true);
-            row->Count = Text(root.GetTransform(), "", 32, {0, -55}, {100, 44}, Engine::TextAnchor::MiddleCenter);
+            row->Count = Text(root.GetTransform(), "", 32, {0, -55}, {100, 44}, kText, Engine::TextAnchor::MiddleCenter);
         },
         true);
     Engine::Templates::Register(
@@ -202,7 +185,7 @@ void PlayerFileChoiceUI::RegisterTemplate() {
             Engine::Transform* t = body->GetTransform();
             Box(t, "Shade", {0, 0}, {1920, 1080}, {0, 0, 0, 0.7f});
             dialog->Title = Text(t, Translation::Lang::Get("save_choice.title"), 48, {0, 440}, {1600, 70},
-                                 Engine::TextAnchor::MiddleCenter)
+                                 kText, Engine::TextAnchor::MiddleCenter)
                                 ->GetGameObject();
             const auto local = BuildCard(t, "Local", -400, Translation::Lang::Get("save_choice.local"), dialog, true);
             const auto remote = BuildCard(t, "Remote", 400, Translation::Lang::Get("save_choice.remote"), dialog, false);

@@ -24,7 +24,8 @@ template <typename Call> auto JuceAudioSourcePlayer::Read(Call call) const {
     return call(Ptr());
 }
 
-JuceAudioSourcePlayer::JuceAudioSourcePlayer(Service::PlayerManager& owner) : owner_(owner) {}
+JuceAudioSourcePlayer::JuceAudioSourcePlayer(Service::PlayerManager& owner)
+    : PlayerVolume(owner, Model::VolumePreset::BGMVolume, &lock_) {}
 
 JuceAudioSourcePlayer::~JuceAudioSourcePlayer() {
     Finalize();
@@ -43,7 +44,7 @@ std::unique_ptr<JuceAudioSourcePlayer> JuceAudioSourcePlayer::Create(Service::Pl
 void JuceAudioSourcePlayer::Dispose() {
     Engine::Log::Info("JuceAudioSourcePlayer Dispose called. Object Hash: {:X}",
                       static_cast<uint64_t>(HashCode()));
-    owner_.Unregister(*this);
+    Owner().Unregister(*this);
     DisposableNativeObject::Dispose();
 }
 
@@ -51,7 +52,7 @@ void JuceAudioSourcePlayer::DisposeUnmanaged() {
     Engine::Log::Info("JuceAudioSourcePlayer DisposeUnmanaged called. Object Hash: {:X}, Pointer: 0x{:X}",
                       static_cast<uint64_t>(HashCode()), reinterpret_cast<std::uintptr_t>(Ptr()));
     // Disposal by any path (a dropped player too) leaves the registry.
-    owner_.Unregister(*this);
+    Owner().Unregister(*this);
     {
         WriteLock lock(lock_);
         if (Ptr() != nullptr) {
@@ -181,27 +182,10 @@ void JuceAudioSourcePlayer::LoadAudioBuffer(const JuceAudioBuffer* clip, int32_t
 
 void JuceAudioSourcePlayer::SetVolume(float volume) {
     Read([&](void* handle) {
-        volume_.store(volume);
+        const float gain = StoreVolume(volume);
         SonvareStateUtil::ThrowIfFail(BindingC::SonvareAudioJuceAudioSourcePlayerSetGain(
-            handle, PlayerGain(volume, volumeWeight_.load(), mute_.load())));
+            handle, gain));
     });
-}
-
-void JuceAudioSourcePlayer::SetVolumeWeight(float weight) {
-    ReadLock lock(lock_);
-    volumeWeight_.store(weight);
-    SetVolume(volume_.load());
-}
-
-void JuceAudioSourcePlayer::SetMute(bool mute) {
-    ReadLock lock(lock_);
-    mute_.store(mute);
-    SetVolume(volume_.load());
-}
-
-void JuceAudioSourcePlayer::SetVolumePreset(Model::VolumePreset preset) {
-    volumePreset_.store(preset);
-    owner_.UpdateVolume(*this);
 }
 
 } // namespace Sonvare::Audio

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "src/Common/Native/DisposableNativeObject.h"
-#include "src/Sonvare/Audio/IJuceAudioPlayer.h"
+#include "src/Sonvare/Audio/PlayerVolume.h"
 #include "src/Sonvare/Util/RecursiveReaderWriterLock.h"
 
 #include <atomic>
@@ -26,7 +26,7 @@ class JuceAudioBuffer;
 // player's read lock, loading a source and destruction its write lock. Time is the song position at
 // the speaker, read from the native side at every call: exactly 0 on a freshly loaded source until
 // playback begins, then rising with the audio; IsPlaying turns false when a non-looping source ends.
-class JuceAudioSourcePlayer : public Common::Native::DisposableNativeObject, public IJuceAudioPlayer {
+class JuceAudioSourcePlayer : public Common::Native::DisposableNativeObject, public PlayerVolume {
 public:
     // Creates the native player and registers it (preset BGMVolume, whose volume it gets at once);
     // raises "failed on creating AudioJuceAudioSourcePlayer" when the native player cannot be made.
@@ -62,16 +62,7 @@ public:
     // A missing buffer unloads the source.
     void LoadAudioBuffer(const JuceAudioBuffer* clip, int32_t sampleRate);
 
-    float Volume() const override { return volume_.load(); }
     void SetVolume(float volume) override;
-    float VolumeWeight() const override { return volumeWeight_.load(); }
-    void SetVolumeWeight(float weight) override;
-    bool Mute() const override { return mute_.load(); }
-    void SetMute(bool mute) override;
-    Model::VolumePreset VolumePreset() const override { return volumePreset_.load(); }
-    void SetVolumePreset(Model::VolumePreset preset) override;
-    Model::AudioTag Tag() const override { return tag_.load(); }
-    void SetTag(Model::AudioTag tag) override { tag_.store(tag); }
     void* GetNativePtr() const override { return Ptr(); }
 
     Util::RecursiveReaderWriterLock& Lock() const { return lock_; }
@@ -85,13 +76,7 @@ private:
     template <typename Call> auto Read(Call call) const;
 
     mutable Util::RecursiveReaderWriterLock lock_;
-    Service::PlayerManager& owner_;
-    std::atomic<Model::AudioTag> tag_{Model::AudioTag::None};
     std::atomic<bool> loop_{false};
-    std::atomic<float> volume_{1};
-    std::atomic<float> volumeWeight_{1};
-    std::atomic<bool> mute_{false};
-    std::atomic<Model::VolumePreset> volumePreset_{Model::VolumePreset::BGMVolume};
     std::atomic<float> pitch_{1};
 };
 

@@ -26,7 +26,8 @@ template <typename Call> auto JuceKSOSourcePlayer::Read(Call call) const {
     return call(Ptr());
 }
 
-JuceKSOSourcePlayer::JuceKSOSourcePlayer(Service::PlayerManager& owner) : owner_(owner) {}
+JuceKSOSourcePlayer::JuceKSOSourcePlayer(Service::PlayerManager& owner)
+    : PlayerVolume(owner, Model::VolumePreset::BGMVolume, &lock_) {}
 
 JuceKSOSourcePlayer::~JuceKSOSourcePlayer() {
     Finalize();
@@ -45,12 +46,12 @@ JuceKSOSourcePlayer::CreateFromBytes(Service::PlayerManager& owner, std::span<co
 }
 
 void JuceKSOSourcePlayer::Dispose() {
-    owner_.Unregister(*this);
+    Owner().Unregister(*this);
     DisposableNativeObject::Dispose();
 }
 
 void JuceKSOSourcePlayer::DisposeUnmanaged() {
-    owner_.Unregister(*this);
+    Owner().Unregister(*this);
     {
         WriteLock lock(lock_);
         if (Ptr() != nullptr) {
@@ -215,34 +216,17 @@ Model::BufferPlayerPair JuceKSOSourcePlayer::Detach() {
     void* handle = nullptr;
     SonvareStateUtil::ThrowIfFail(BindingC::SonvareAudioJuceKSOSourcePlayerDetach(Ptr(), &handle));
     auto buffer = JuceAudioBuffer::Create(handle);
-    auto player = JuceAudioSourcePlayer::Create(owner_, volume_.load());
+    auto player = JuceAudioSourcePlayer::Create(Owner(), Volume());
     player->LoadAudioBuffer(buffer.get(), static_cast<int32_t>(sampleRate));
     return Model::BufferPlayerPair(std::move(buffer), std::move(player));
 }
 
 void JuceKSOSourcePlayer::SetVolume(float volume) {
     Read([&](void* handle) {
-        volume_.store(volume);
+        const float gain = StoreVolume(volume);
         SonvareStateUtil::ThrowIfFail(BindingC::SonvareAudioJuceKSOSourcePlayerSetGain(
-            handle, PlayerGain(volume, volumeWeight_.load(), mute_.load())));
+            handle, gain));
     });
-}
-
-void JuceKSOSourcePlayer::SetVolumeWeight(float weight) {
-    ReadLock lock(lock_);
-    volumeWeight_.store(weight);
-    SetVolume(volume_.load());
-}
-
-void JuceKSOSourcePlayer::SetMute(bool mute) {
-    ReadLock lock(lock_);
-    mute_.store(mute);
-    SetVolume(volume_.load());
-}
-
-void JuceKSOSourcePlayer::SetVolumePreset(Model::VolumePreset preset) {
-    volumePreset_.store(preset);
-    owner_.UpdateVolume(*this);
 }
 
 } // namespace Sonvare::Audio

@@ -3,7 +3,7 @@
 
 #include "engine/tasks/CancellationToken.h"
 #include "src/Common/Native/DisposableNativeObject.h"
-#include "src/Sonvare/Audio/IJuceAudioPlayer.h"
+#include "src/Sonvare/Audio/PlayerVolume.h"
 #include "src/Sonvare/Model/BufferPlayerPair.h"
 #include "src/Sonvare/Util/RecursiveReaderWriterLock.h"
 
@@ -23,7 +23,7 @@ namespace Sonvare::Audio {
 // token the native side polls), plays them, and hands the full song over to a buffer and a source
 // player (Detach). Decodes hold the read lock throughout, so Dispose (write lock) waits for them: cancel
 // the token before disposing.
-class JuceKSOSourcePlayer : public Common::Native::DisposableNativeObject, public IJuceAudioPlayer {
+class JuceKSOSourcePlayer : public Common::Native::DisposableNativeObject, public PlayerVolume {
 public:
     // Copies the KSO bytes into a native player and registers it (preset BGMVolume); raises
     // "fail to create kso player" when the bytes are no KSO song.
@@ -64,16 +64,7 @@ public:
     // with it (initial gain: this player's Volume).
     Model::BufferPlayerPair Detach();
 
-    float Volume() const override { return volume_.load(); }
     void SetVolume(float volume) override;
-    float VolumeWeight() const override { return volumeWeight_.load(); }
-    void SetVolumeWeight(float weight) override;
-    bool Mute() const override { return mute_.load(); }
-    void SetMute(bool mute) override;
-    Model::VolumePreset VolumePreset() const override { return volumePreset_.load(); }
-    void SetVolumePreset(Model::VolumePreset preset) override;
-    Model::AudioTag Tag() const override { return tag_.load(); }
-    void SetTag(Model::AudioTag tag) override { tag_.store(tag); }
     void* GetNativePtr() const override { return Ptr(); }
 
     Util::RecursiveReaderWriterLock& Lock() const { return lock_; }
@@ -87,12 +78,6 @@ private:
     template <typename Entry> void Decode(const Entry& entry, Engine::CancellationToken ctx);
 
     mutable Util::RecursiveReaderWriterLock lock_;
-    Service::PlayerManager& owner_;
-    std::atomic<Model::AudioTag> tag_{Model::AudioTag::None};
-    std::atomic<float> volume_{1};
-    std::atomic<float> volumeWeight_{1};
-    std::atomic<bool> mute_{false};
-    std::atomic<Model::VolumePreset> volumePreset_{Model::VolumePreset::BGMVolume};
 };
 
 } // namespace Sonvare::Audio

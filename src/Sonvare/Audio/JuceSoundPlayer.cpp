@@ -12,7 +12,8 @@ namespace Sonvare::Audio {
 namespace BindingC = Binding::BindingC;
 using Util::SonvareStateUtil;
 
-JuceSoundPlayer::JuceSoundPlayer(Service::PlayerManager& owner) : owner_(owner) {}
+JuceSoundPlayer::JuceSoundPlayer(Service::PlayerManager& owner)
+    : PlayerVolume(owner, Model::VolumePreset::SndVolume, nullptr) {}
 
 JuceSoundPlayer::~JuceSoundPlayer() {
     Finalize();
@@ -40,28 +41,13 @@ void JuceSoundPlayer::Play(const JuceAudioBuffer& buffer) {
 }
 
 void JuceSoundPlayer::SetVolume(float volume) {
-    volume_.store(volume);
+    const float gain = StoreVolume(volume);
     SonvareStateUtil::ThrowIfFail(BindingC::SonvareAudioJuceSoundPlayerSetGain(
-        NativePtr(), PlayerGain(volume, volumeWeight_.load(), mute_.load())));
-}
-
-void JuceSoundPlayer::SetVolumeWeight(float weight) {
-    volumeWeight_.store(weight);
-    SetVolume(volume_.load());
-}
-
-void JuceSoundPlayer::SetMute(bool mute) {
-    mute_.store(mute);
-    SetVolume(volume_.load());
-}
-
-void JuceSoundPlayer::SetVolumePreset(Model::VolumePreset preset) {
-    volumePreset_.store(preset);
-    owner_.UpdateVolume(*this);
+        NativePtr(), gain));
 }
 
 void JuceSoundPlayer::DisposeUnmanaged() {
-    owner_.Unregister(*this);
+    Owner().Unregister(*this);
     if (Ptr() != nullptr) {
         const int64_t status = BindingC::SonvareAudioJuceSoundPlayerDestroy(PtrSlot());
         *PtrSlot() = nullptr;

@@ -126,12 +126,14 @@ template <typename F> std::string Refusal(F decode, std::string* nested = nullpt
 
 Bytes Cut(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(n)); }
 
+// b with the little-endian int32 at offset replaced by v.
+Bytes WithInt32(Bytes b, std::size_t offset, std::int32_t v) {
+    std::memcpy(b.data() + offset, &v, 4);
+    return b;
+}
+
 TEST(InputTrace, RefusesEveryDefect) {
-    auto withInt = [](std::size_t offset, std::int32_t v) {
-        Bytes b = kTraceExample;
-        std::memcpy(b.data() + offset, &v, 4);
-        return b;
-    };
+    auto withInt = [](std::size_t offset, std::int32_t v) { return WithInt32(kTraceExample, offset, v); };
     Bytes bigEndian = kTraceExample;
     std::reverse(bigEndian.begin(), bigEndian.begin() + 4);
     std::reverse(bigEndian.begin() + 4, bigEndian.begin() + 8);
@@ -172,11 +174,9 @@ TEST(InputTrace, RefusesEveryDefect) {
     // Two groups whose starts do not ascend.
     std::vector<TraceEntry> entries = {{0, 0, 1, 0, 1, 0, 0}, {0, 0, 2, 0, 2, 0, 0}, {0, 0, 3, 0, 2, 0, 0}};
     Bytes two = ReplayRecords::WriteInputTrace(entries, 1);
-    const std::int32_t zero = 0;
-    std::memcpy(two.data() + 32 + 8 + 4, &zero, 4); // second start 0 again
+    two = WithInt32(two, 32 + 8 + 4, 0); // second start 0 again
     EXPECT_EQ(Refusal([&] { ReplayRecords::DecodeInputTrace(two); }), "Invalid signature positions in input trace.");
-    const std::int32_t beyond = 3;
-    std::memcpy(two.data() + 32 + 8 + 4, &beyond, 4);
+    two = WithInt32(two, 32 + 8 + 4, 3);
     EXPECT_EQ(Refusal([&] { ReplayRecords::DecodeInputTrace(two); }), "Invalid signature positions in input trace.");
 }
 
@@ -213,9 +213,7 @@ TEST(HitObjects, ReadsTheRecordAndJoinsHolds) {
     EXPECT_EQ(doc.HitObjects[1].JudgeLevel, 105);
 
     // A hold whose index matches no note loads; its data is dropped.
-    Bytes orphan = b;
-    const std::int32_t nine = 9;
-    std::memcpy(orphan.data() + 40, &nine, 4);
+    const Bytes orphan = WithInt32(b, 40, 9);
     const auto dropped = ReplayRecords::DecodeHitObjects(orphan);
     EXPECT_EQ(dropped.HitObjects[1].JudgeSerialEnd, 0);
     EXPECT_EQ(dropped.HitObjects[1].LongNoteLeaveTime, 0.0f);
@@ -227,11 +225,7 @@ TEST(HitObjects, ReadsTheRecordAndJoinsHolds) {
 
 TEST(HitObjects, RefusesEveryDefect) {
     const Bytes b = HitExample();
-    auto withInt = [&](std::size_t offset, std::int32_t v) {
-        Bytes c = b;
-        std::memcpy(c.data() + offset, &v, 4);
-        return c;
-    };
+    auto withInt = [&](std::size_t offset, std::int32_t v) { return WithInt32(b, offset, v); };
     const std::string prefix = "Hit objects record is truncated or malformed: ";
     const Bytes bigEndian = {0x4F, 0x54, 0x49, 0x48, 0x00, 0x00, 0x4A, 0x42, 0, 0, 0, 1};
     const struct {
