@@ -136,7 +136,7 @@ void BM_SearchChartVersusFts5(benchmark::State& state) {
 BENCHMARK(BM_SearchChartVersusFts5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same queries kind by kind (whole title, number, common word, a number's first three
-// digits, number with a difficulty filter), each kind's p50 over FTS5's: where the mix's p50 and
+// digits, number with a difficulty filter), each kind's p50 and p95 over FTS5's: where the mix's p50 and
 // p95 come from. FTS5 is given the words only, so it does no filtering.
 void BM_SearchChartKindsVersusFts5(benchmark::State& state) {
     auto& fixture = Fixture::Get();
@@ -154,6 +154,9 @@ void BM_SearchChartKindsVersusFts5(benchmark::State& state) {
         state.counters[std::string(kinds[k]) + "_p50_us"] = ours[k].Percentile(0.50);
         state.counters[std::string(kinds[k]) + "_p50_ratio"] =
             ours[k].Percentile(0.50) / std::max(1e-9, fts5[k].Percentile(0.50));
+        state.counters[std::string(kinds[k]) + "_p95_us"] = ours[k].Percentile(0.95);
+        state.counters[std::string(kinds[k]) + "_p95_ratio"] =
+            ours[k].Percentile(0.95) / std::max(1e-9, fts5[k].Percentile(0.95));
     }
 }
 BENCHMARK(BM_SearchChartKindsVersusFts5)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -14,15 +15,23 @@ namespace General::Catalogue {
 
 namespace {
 
+// Hashes ids as text, so that lookups by a string_view make no string.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+template <class Value>
+using ById = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
 // The whole catalogue; replaced as one by Initialize.
 struct State {
     std::vector<std::shared_ptr<ChapterData>> chapters;
     std::vector<std::shared_ptr<const BeatmapObject>> songs; // registration order
-    std::unordered_map<std::string, std::size_t> songIndex;
+    ById<std::size_t> songIndex;
     std::vector<std::string> chartOrder;
-    std::unordered_map<std::string, BeatmapUtils::BeatmapInfo> beatmaps;
+    ById<BeatmapUtils::BeatmapInfo> beatmaps;
     std::map<const GameLock::GameLockConfigGroup*, std::string> unlockMap;
-    std::unordered_map<std::string, double> difficulties;
+    ById<double> difficulties;
     std::set<std::string, std::less<>> confidentialCharts, confidentialSongs;
 
     void AddSong(std::shared_ptr<const BeatmapObject> song) {
@@ -48,19 +57,30 @@ std::shared_ptr<const State>& Current() {
 }
 const State& Now() { return *Current(); }
 
+std::atomic<std::uint64_t>& TheGeneration() {
+    static std::atomic<std::uint64_t> generation{0};
+    return generation;
+}
+
+// Every replacement of the state goes through here, so that the generation names the state.
+void Replace(std::shared_ptr<const State> next) {
+    Current() = std::move(next);
+    TheGeneration().fetch_add(1, std::memory_order_release);
+}
+
 [[noreturn]] void NotFound(std::string_view key) {
     throw CatalogueKeyNotFoundException("The given key '" + std::string(key) + "' was not present in the dictionary.");
 }
 
 const BeatmapUtils::BeatmapInfo& Chart(std::string_view id) {
-    const auto it = Now().beatmaps.find(std::string(id));
+    const auto it = Now().beatmaps.find(id);
     if (it == Now().beatmaps.end())
         NotFound(id);
     return it->second;
 }
 
 const std::shared_ptr<const BeatmapObject>& Song(std::string_view id) {
-    const auto it = Now().songIndex.find(std::string(id));
+    const auto it = Now().songIndex.find(id);
     if (it == Now().songIndex.end())
         NotFound(id);
     return Now().songs[it->second];
@@ -116,7 +136,7 @@ std::vector<std::string> CatalogueView::SongsOfChapter(std::string_view chapterI
 void Patch(const std::function<void(State&)>& change) {
     auto next = std::make_shared<State>(Now());
     change(*next);
-    Current() = std::move(next);
+    Replace(std::move(next));
 }
 
 constexpr std::array<const char*, 5> GeneralNames = {"Drizzle", "Sprinkle", "Cloudburst", "Clear", "Special"};
@@ -148,11 +168,13 @@ void BeatmapUtils::Initialize(std::vector<std::shared_ptr<ChapterData>> chapters
                 next->unlockMap.emplace(chart.UnlockConfig.get(), chart.BeatmapID);
         }
     }
-    Current() = std::move(next);
+    Replace(std::move(next));
     GameLock::InstallCatalogue(std::make_shared<CatalogueView>());
 }
 
-void BeatmapUtils::Reset() { Current() = std::make_shared<State>(); }
+void BeatmapUtils::Reset() { Replace(std::make_shared<State>()); }
+
+std::uint64_t BeatmapUtils::Generation() { return TheGeneration().load(std::memory_order_acquire); }
 
 const std::vector<std::shared_ptr<ChapterData>>& BeatmapUtils::Chapters() { return Now().chapters; }
 std::shared_ptr<ChapterData> BeatmapUtils::All() { return FirstChapter("All"); }
@@ -161,8 +183,8 @@ std::shared_ptr<ChapterData> BeatmapUtils::Garden() { return FirstChapter("Garde
 std::shared_ptr<ChapterData> BeatmapUtils::GetChapter(std::string_view chapterID) { return FirstChapter(chapterID); }
 
 std::vector<std::string> BeatmapUtils::BeatmapIDs() { return Now().chartOrder; }
-bool BeatmapUtils::IsSongExist(std::string_view songID) { return Now().songIndex.contains(std::string(songID)); }
-bool BeatmapUtils::IsChartExist(std::string_view chartID) { return Now().beatmaps.contains(std::string(chartID)); }
+bool BeatmapUtils::IsSongExist(std::string_view songID) { return Now().songIndex.contains(songID); }
+bool BeatmapUtils::IsChartExist(std::string_view chartID) { return Now().beatmaps.contains(chartID); }
 bool BeatmapUtils::IsChartIDValid(std::string_view chartID) { return IsChartExist(chartID); }
 
 const BeatmapUtils::BeatmapInfo& BeatmapUtils::GetChartInfo(std::string_view chartID) { return Chart(chartID); }
@@ -173,7 +195,7 @@ std::string BeatmapUtils::ToSongID(std::string_view chartID) { return Chart(char
 std::shared_ptr<const BeatmapObject> BeatmapUtils::GetSongInfo(std::string_view songID) { return Song(songID); }
 
 double BeatmapUtils::GetDifficultyValue(std::string_view chartID) {
-    const auto it = Now().difficulties.find(std::string(chartID));
+    const auto it = Now().difficulties.find(chartID);
     if (it == Now().difficulties.end())
         NotFound(chartID);
     return it->second;

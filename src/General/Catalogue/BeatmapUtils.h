@@ -3,6 +3,7 @@
 
 #include "src/General/Catalogue/BeatmapObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ public:
     static void Initialize(std::vector<std::shared_ptr<ChapterData>> chapters);
     // Empties the catalogue (for tests and tools).
     static void Reset();
+    // A number that changes with every change of the catalogue (Initialize, Reset, the patches),
+    // so that a reader keeping what it derived from the catalogue knows when to derive it again.
+    static std::uint64_t Generation();
 
     static const std::vector<std::shared_ptr<ChapterData>>& Chapters();
     // The first chapter "All", "Single", "Garden", or the first with chapterID; nullptr when absent.

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -112,6 +114,39 @@ double StarValue(const std::string& difficultyValue) {
     return value;
 }
 
+// The star value of each chart the star filter has read, kept until the catalogue changes: one
+// small lookup per result instead of a catalogue lookup and a parse. A chart the catalogue does
+// not hold is kept as NaN (filtered out); a value that is no number is not kept (it throws, every
+// time).
+class StarValues {
+public:
+    double Of(std::string_view chartId) {
+        const std::uint64_t generation = General::Catalogue::BeatmapUtils::Generation();
+        if (generation != generation_) {
+            values_.clear();
+            generation_ = generation;
+        }
+        if (const auto it = values_.find(chartId); it != values_.end()) {
+            return it->second;
+        }
+        const auto* info = ChartUtils::GetChartInfo(chartId);
+        const double value = info == nullptr ? std::numeric_limits<double>::quiet_NaN()
+                                             : StarValue(info->ChartInfo.DifficultyValue);
+        values_.emplace(std::string(chartId), value);
+        return value;
+    }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::uint64_t generation_ = 0;
+    std::unordered_map<std::string, double, TextHash, std::equal_to<>> values_;
+};
+
 void ApplyFilter(ChartScores& result, const QueryCluster& filter) {
     const std::string name = LowerInvariant(filter.LHS);
     if (name == "star" || name == "stars" || name == "difficulty") {
@@ -119,12 +154,9 @@ void ApplyFilter(ChartScores& result, const QueryCluster& filter) {
         if (!number) {
             return;
         }
+        thread_local StarValues stars;
         result.RemoveUnless([&](const std::string& chartId) {
-            const auto* info = ChartUtils::GetChartInfo(chartId);
-            if (info == nullptr) {
-                return false;
-            }
-            const double value = StarValue(info->ChartInfo.DifficultyValue);
+            const double value = stars.Of(chartId);
             return !std::isnan(value) && SearchingFacede::Prediction(value, filter.OP, *number);
         });
     } else if (name == "songid" || name == "song_id" || name == "song-id") {

@@ -113,6 +113,18 @@ TEST_F(CatalogueTest, SongsOutsideAllAndEmbeddedSongsAreUnknownToEveryLookup) {
                  CatalogueKeyNotFoundException);
 }
 
+// Readers that keep what they derived from the catalogue rely on every change showing as a new
+// generation, also a re-initialisation with the same chapters.
+TEST_F(CatalogueTest, InitializeAndResetStartANewGeneration) {
+    const auto first = BeatmapUtils::Generation();
+    BeatmapUtils::Initialize({MakeChapter("All", {plain})});
+    const auto second = BeatmapUtils::Generation();
+    EXPECT_NE(second, first);
+    BeatmapUtils::Reset();
+    EXPECT_NE(BeatmapUtils::Generation(), second);
+    EXPECT_NE(BeatmapUtils::Generation(), first);
+}
+
 TEST_F(CatalogueTest, ChartExistAndChartIdValidAgree) {
     for (const char* id : {"c1", "c2", "c3", "c4", "c5", "c9", "ce", "", "C1"})
         EXPECT_EQ(BeatmapUtils::IsChartExist(id), BeatmapUtils::IsChartIDValid(id)) << id;
@@ -191,8 +203,10 @@ TEST_F(CatalogueTest, RefusedChapterDataLeavesTheCatalogueAsItWas) {
         {"constant with two points", {MakeChapter("All", {MakeSong("s", {MakeChart("k", "Drizzle", "10.5.")})})}},
         {"empty constant", {MakeChapter("All", {MakeSong("s", {MakeChart("k", "Drizzle", "")})})}},
     };
+    const auto generation = BeatmapUtils::Generation();
     for (const auto& c : cases) {
         EXPECT_THROW(BeatmapUtils::Initialize(c.chapters), CatalogueDataException) << c.name;
+        EXPECT_EQ(BeatmapUtils::Generation(), generation) << c.name;
         EXPECT_EQ(BeatmapUtils::BeatmapIDs().size(), 5u) << c.name;
         EXPECT_TRUE(BeatmapUtils::IsChartExist("c1")) << c.name;
     }
@@ -210,10 +224,14 @@ TEST(DifficultyValueTest, ReadsInvariantNumbers) {
 
 TEST_F(CatalogueTest, PatchingAddsOnlyWhatItIsAskedAndRefusesRepeats) {
     auto extra = MakeSong("p", {MakeChart("pc", "Special", "13.5")});
+    const auto before = BeatmapUtils::Generation();
     BeatmapUtils::PatchNewSong(extra);
     EXPECT_TRUE(BeatmapUtils::IsSongExist("p"));
     EXPECT_FALSE(BeatmapUtils::IsChartExist("pc"));
+    const auto afterSong = BeatmapUtils::Generation();
+    EXPECT_NE(afterSong, before);
     BeatmapUtils::PatchNewChart(extra, extra->Levels[0]);
+    EXPECT_NE(BeatmapUtils::Generation(), afterSong);
     EXPECT_DOUBLE_EQ(BeatmapUtils::GetDifficultyValue("pc"), 13.5);
     EXPECT_THROW(BeatmapUtils::GetChartIDByUnlockCriteria(*extra->Levels[0].UnlockConfig),
                  CatalogueKeyNotFoundException);

@@ -105,6 +105,34 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
     }
 }
 
+// The star filter reads the catalogue as it is at each search: after a re-initialisation with
+// other constants, the same query keeps the charts of the new constants.
+TEST_F(PackSearchTest, StarFilterFollowsTheCatalogueAfterItIsInitialisedAgain) {
+    EXPECT_TRUE(SearchingFacede::SearchChart("light star>=10").Empty());
+    EXPECT_EQ(SearchingFacede::SearchChart("star>=11").Entries(), (Entries{{RainClear, 1}}));
+    auto chapters = General::Catalogue::ReadChapterData(
+        TestSupport::ReadFile(BuildContent() / "Catalogue" / "Chapters.json"));
+    for (const auto& chapter : chapters) {
+        for (const auto& song : chapter->Songs) {
+            for (auto& chart : song->Levels) {
+                if (chart.BeatmapID == FirstLightDrizzle) {
+                    chart.DifficultyValue = "12.5";
+                } else if (chart.BeatmapID == RainClear) {
+                    chart.DifficultyValue = "7";
+                }
+            }
+        }
+    }
+    General::Catalogue::BeatmapUtils::Initialize(std::move(chapters));
+    EXPECT_EQ(SearchingFacede::SearchChart("light star>=10").Entries(), (Entries{{FirstLightDrizzle, 230}}));
+    EXPECT_EQ(SearchingFacede::SearchChart("light star>=11").Entries(), (Entries{{FirstLightDrizzle, 230}}));
+    EXPECT_EQ(SearchingFacede::SearchChart("quicksilver rain star>=11").Entries(), Entries{});
+    EXPECT_EQ(SearchingFacede::SearchChart("quicksilver rain star=7").Entries(), (Entries{{RainClear, 510}}));
+    // An emptied catalogue holds no constants: the indexed charts no longer pass any star filter.
+    General::Catalogue::BeatmapUtils::Reset();
+    EXPECT_EQ(SearchingFacede::SearchChart("light star>0").Entries(), Entries{});
+}
+
 // Query text reaches the database only as bound values: SQL in a query is a word like any other.
 TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     for (const char* query : {"x'; DROP TABLE findrel_tokens; --", "\" OR 1=1 --"}) {
