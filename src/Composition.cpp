@@ -195,6 +195,13 @@ void InstallSongListServices() {
     };
 }
 
+// Keeps the report a result screen shows alive as long as the screen: a screen hidden by a
+// restart in place outlives the report of the next play's summary until the next screen shows.
+class ShownReportHolder final : public Engine::Component {
+public:
+    std::shared_ptr<const Ranking::ResultReport> Report;
+};
+
 // The last play's report and what its result screen shows.
 struct LastResult {
     std::shared_ptr<Ranking::ResultReport> Report;
@@ -266,6 +273,7 @@ void ShowResultScreen() {
         Engine::Object::Destroy(previous);
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("ResultUI");
     shown = canvas->GetGameObject();
+    canvas->GetGameObject()->AddComponent<ShownReportHolder>()->Report = last.Report;
     canvas->SetSortingOrder(2000);
     Ranking::ResultScreenView::Build(*canvas, *last.Report, last.Data);
     if (auto* show = Ranking::ResultScreenShow::Instance) show->ShowResultScreen();
