@@ -20,7 +20,7 @@ using UITest::Near;
 
 // A child of a group: its own size (used when the group does not control it) and, optionally,
 // layout sizes given by a LayoutElement (-1 leaves one unset).
-struct ChildSpec {
+struct ChildShape {
     Vector2 size{10, 10};
     float minW = -1, prefW = -1, flexW = -1;
     float minH = -1, prefH = -1, flexH = -1;
@@ -45,10 +45,10 @@ protected:
         return rt;
     }
 
-    std::vector<RectTransform*> AddChildren(RectTransform* container, const std::vector<ChildSpec>& specs) {
+    std::vector<RectTransform*> AddChildren(RectTransform* container, const std::vector<ChildShape>& shapes) {
         std::vector<RectTransform*> out;
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            const ChildSpec& s = specs[i];
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const ChildShape& s = shapes[i];
             RectTransform* rt = MakeRect("Child " + std::to_string(i), container, {0, 0}, s.size);
             if (s.minW >= 0 || s.prefW >= 0 || s.flexW >= 0 || s.minH >= 0 || s.prefH >= 0 || s.flexH >= 0 ||
                 s.ignore) {
@@ -101,7 +101,7 @@ TEST_F(LayoutTest, RowsAndColumnsPlaceChildrenForEachConfiguration) {
         float spacing;
         TextAnchor alignment;
         bool controlW, controlH, expandW, expandH, reverse;
-        std::vector<ChildSpec> children;
+        std::vector<ChildShape> children;
         std::vector<std::optional<Placed>> expected;
     };
     const RectOffset pad{10, 10, 5, 5};
@@ -354,7 +354,7 @@ TEST_F(LayoutTest, GridsFillCellsFromTheirStartCorner) {
         grid->SetCellSize(c.cell);
         grid->SetSpacing(c.spacing);
         const auto children =
-            AddChildren(container, std::vector<ChildSpec>(static_cast<std::size_t>(c.children)));
+            AddChildren(container, std::vector<ChildShape>(static_cast<std::size_t>(c.children)));
         Frames();
         for (const auto& [index, place] : c.expected) {
             const Placed p = PlacedIn(container, children[static_cast<std::size_t>(index)]);
@@ -373,7 +373,7 @@ TEST_F(LayoutTest, ContentSizeFitterSizesTheRectangleToItsContent) {
         const char* what;
         bool vertical;
         ContentSizeFitter::FitMode horizontal, verticalFit;
-        std::vector<ChildSpec> children;
+        std::vector<ChildShape> children;
         Vector2 expected;
     };
     using Fit = ContentSizeFitter::FitMode;

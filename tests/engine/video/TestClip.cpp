@@ -62,7 +62,7 @@ struct Output {
 
 } // namespace
 
-void WriteTestClip(const std::filesystem::path& file, const TestClipSpec& shape) {
+void WriteTestClip(const std::filesystem::path& file, const TestClipShape& shape) {
     Output out;
     Check(avformat_alloc_output_context2(&out.format, nullptr, "matroska", file.c_str()),
           "opening the muxer");

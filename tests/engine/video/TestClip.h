@@ -7,7 +7,7 @@
 
 namespace VideoTest {
 
-struct TestClipSpec {
+struct TestClipShape {
     int Width = 64;
     int Height = 64;
     int FramesPerSecond = 25;
@@ -25,6 +25,6 @@ inline std::uint8_t FrameLuma(int frame) {
 inline constexpr std::uint8_t RedY = 63, RedU = 102, RedV = 240;
 
 // Encodes the clip (MPEG-4 Part 2 pictures, Matroska container) into file; throws std::runtime_error.
-void WriteTestClip(const std::filesystem::path& file, const TestClipSpec& shape = {});
+void WriteTestClip(const std::filesystem::path& file, const TestClipShape& shape = {});
 
 } // namespace VideoTest

@@ -68,10 +68,10 @@ struct GeneratedPV {
 
     GeneratedPV() {
         std::filesystem::create_directories(folder.Path() / "PV");
-        VideoTest::TestClipSpec spec;
-        spec.Frames = static_cast<int>(Seconds * Fps);
-        spec.FramesPerSecond = Fps;
-        VideoTest::WriteTestClip(folder.Path() / "PV" / "Generated-android.mkv", spec);
+        VideoTest::TestClipShape shape;
+        shape.Frames = static_cast<int>(Seconds * Fps);
+        shape.FramesPerSecond = Fps;
+        VideoTest::WriteTestClip(folder.Path() / "PV" / "Generated-android.mkv", shape);
         TestSupport::WriteFile(folder.Path() / "PV" / "Generated-audio.bytes", ToneWav(Seconds));
         std::filesystem::create_directory_symlink(std::filesystem::path(ORVANE_TEST_CONTENT_DIR) / "Shaders",
                                                   folder.Path() / "Shaders");

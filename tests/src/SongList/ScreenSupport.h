@@ -22,7 +22,7 @@ inline std::shared_ptr<GameLock::GameLockConfigGroup> Open() {
     return std::make_shared<GameLock::GameLockConfigGroup>();
 }
 
-struct ChartSpec {
+struct ChartShape {
     std::string Difficulty;
     std::string Value;
     bool Hidden = false;  // HideBeforeUnlock with an unmet group
@@ -30,7 +30,7 @@ struct ChartSpec {
     bool Redeem = false;  // a play needs a redeem
 };
 
-inline std::shared_ptr<BeatmapObject> MakeSong(const std::string& id, const std::string& title, std::vector<ChartSpec> charts) {
+inline std::shared_ptr<BeatmapObject> MakeSong(const std::string& id, const std::string& title, std::vector<ChartShape> charts) {
     auto song = std::make_shared<BeatmapObject>();
     song->SongID = id;
     song->SharingMetaData.Title = title;
