@@ -31,6 +31,8 @@ packages=(
   libssl-dev librnp-dev gnupg
   # content generators (2D drawing)
   libcairo2-dev
+  # QR codes (sign-in on another device); the tests read them back with zbarimg
+  libqrencode-dev zbar-tools
   # desktop notifications
   libnotify-dev
   # embedded web view (sign-in and web pages in a window of their own)
@@ -39,6 +41,8 @@ packages=(
   bubblewrap
   # headless rendering for tests
   xvfb xauth libgl1-mesa-dri mesa-utils
+  # the clipboard test's second X client
+  xclip
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,26 @@ std::optional<std::string> FindProgram(std::string_view name) {
             return std::nullopt;
         path.remove_prefix(colon + 1);
     }
+}
+
+// "http://" or "https://" (any case) followed by a host: the only addresses we hand to a browser.
+bool IsWebAddress(std::string_view url) {
+    auto startsWith = [url](std::string_view prefix) {
+        if (url.size() < prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
+                return false;
+        return true;
+    };
+    std::size_t rest = 0;
+    if (startsWith("https://"))
+        rest = 8;
+    else if (startsWith("http://"))
+        rest = 7;
+    else
+        return false;
+    return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
 }
 
 bool HasControlCharacters(std::string_view text) {
@@ -250,8 +271,8 @@ std::filesystem::path Platform::ExecutablePath() {
 }
 
 bool Platform::OpenURL(std::string_view url) {
-    if (url.empty() || url.front() == '-' || HasControlCharacters(url)) {
-        Log::Warning("OpenURL: refused a URL that is empty, begins with '-' or holds control characters");
+    if (!IsWebAddress(url) || HasControlCharacters(url)) {
+        Log::Warning("OpenURL: refused a URL that is not an http(s) address or holds control characters");
         return false;
     }
     const auto program = FindProgram("xdg-open");

@@ -68,11 +68,12 @@ public:
     // The running program's file (/proc/self/exe); empty when it cannot be read.
     static std::filesystem::path ExecutablePath();
 
-    // Opens url with the desktop's handler (xdg-open) in the background and returns true when
-    // xdg-open was started. The url is passed as one argument, never through a shell, and the
+    // Opens a web address in the system browser (xdg-open) in the background and returns true
+    // when xdg-open was started. The url is passed as one argument, never through a shell, and the
     // process is not waited for and leaves no zombie. Returns false, with a warning, when xdg-open
-    // is not on PATH, when the url is empty, begins with '-' (xdg-open would read it as an
-    // option) or holds control characters.
+    // is not on PATH, or when the url is not an http: or https: address with a host (file:,
+    // javascript: and every other scheme would let a link open local files or programs) or holds
+    // control characters.
     static bool OpenURL(std::string_view url);
 
     // The clipboard's text; the headless default keeps it in memory.

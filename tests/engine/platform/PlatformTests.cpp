@@ -147,13 +147,25 @@ TEST_F(OpenURLTest, PassesTheUrlAsOneArgumentAndLeavesNoChild) {
 }
 
 TEST_F(OpenURLTest, RefusesUnsafeUrlsWithoutRunningAnything) {
-    for (const std::string& url : std::vector<std::string>{"", "-h", "--manual", "https://x/\nsecond line",
-                                                           std::string("a\0b", 3), "tab\there", "del\x7f"}) {
+    for (const std::string& url : std::vector<std::string>{
+             "", "-h", "--manual", "https://x/\nsecond line", std::string("https://a\0b", 11), "https://tab\there",
+             "https://del\x7f", "file:///etc/passwd", "FILE:///home", "javascript:alert(1)", "mailto:a@b.c",
+             "orvane://home", "https://", "http:///path", "https:/one-slash.example", "example.com",
+             "/usr/bin/xterm"}) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(Platform::OpenURL(url));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(std::filesystem::exists(record_));
+}
+
+TEST_F(OpenURLTest, OpensHttpAddressesInAnyCase) {
+    for (const std::string& url : {std::string("http://127.0.0.1:8080/cb?x=1"), std::string("HTTPS://Example.COM")}) {
+        SCOPED_TRACE(url);
+        std::filesystem::remove(record_);
+        ASSERT_TRUE(Platform::OpenURL(url));
+        EXPECT_EQ(RecordedArguments(), std::vector<std::string>{url});
+    }
 }
 
 TEST_F(OpenURLTest, ReturnsFalseWhenXdgOpenIsMissing) {

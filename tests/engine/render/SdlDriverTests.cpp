@@ -17,6 +17,8 @@
 #include "tests/support/XTestPresser.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -289,6 +291,42 @@ TEST_F(SdlEvents, ScreenFactsAndSettingsComeFromTheWindow) {
     EXPECT_EQ(SystemInfo::GraphicsDevice().Name, "Null Device");
     EXPECT_EQ(Platform::ScreenWidth(), 1920);
     EXPECT_EQ(Screen::Title(), "Orvane");
+}
+
+// The clipboard is the X server's: another client (xclip) reads what the game copied and the game
+// reads what that client copied. The window answers selection requests while it pumps events.
+TEST_F(SdlEvents, ClipboardTextGoesThroughTheXServer) {
+    if (std::system("command -v xclip >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xclip is not installed";
+    const std::string copied = "WDJB-MJHT \u00e9\u2714";
+    Platform::SetClipboardText(copied);
+    std::string readByOther;
+    std::thread reader([&readByOther] {
+        FILE* pipe = ::popen("timeout 10 xclip -o -selection clipboard", "r");
+        if (!pipe)
+            return;
+        char buffer[256];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            readByOther.append(buffer, n);
+        ::pclose(pipe);
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (readByOther.empty() && std::chrono::steady_clock::now() < until) {
+        driver_->PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    reader.join();
+    EXPECT_EQ(readByOther, copied);
+
+    // xclip keeps serving its selection in the background until another client owns it.
+    ASSERT_EQ(std::system("printf 'from another client' | timeout 10 xclip -i -selection clipboard -loops 1 &"), 0);
+    std::string read;
+    for (int i = 0; i < 500 && read != "from another client"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        driver_->PumpEvents();
+        read = Platform::GetClipboardText();
+    }
+    EXPECT_EQ(read, "from another client");
 }
 
 // A real key press from another X client, into a shown window, on the real clock.
