@@ -95,8 +95,8 @@ private:
     std::uint64_t listener_ = 0;
 };
 
-// Which device serves a play: the keyboard on desktop systems (touch screens there are not used),
-// touch on mobile ones.
+// Which device serves a play: the keyboard on desktop systems, its mouse acting as touch (touch
+// screens there are not used), touch on mobile ones.
 struct JudgeInputDeviceManager {
     static GamePlay::JudgeInputDeviceType GetCurrentDeviceType();
     // A new device of type; throws std::out_of_range for None.
