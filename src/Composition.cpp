@@ -67,6 +67,7 @@ namespace {
 
 constexpr const char* TutorialChart = Components::SettingSceneQuitBtn::TutorialChart;
 constexpr const char* MainMenuPlayButton = "PlayButton";
+constexpr const char* StartPlaySound = "UI_Buttons_Pack2\\Button_17_Pack2";
 
 ScenesControl::LoadingArgs LoadingFor(DeepLink::LinkLoading loading) {
     return loading == DeepLink::LinkLoading::BlackLoading ? ScenesControl::LoadingArgs::BlackLoading()
@@ -296,8 +297,12 @@ void InstallResultScreenServices() {
         const auto& pack = Charts::BeatmapLauncher::CurrentResPack;
         if (!pack)
             return;
+        // The reloaded play goes back where this one would have: the scene it came from.
+        std::string previous = ScenesControl::Cutscene::PreviousScene;
+        if (previous.empty() || previous == "PlayScene")
+            previous = "MainScene";
         try {
-            Charts::BeatmapLauncher::LaunchGameplay(pack->BindingLevel, std::nullopt,
+            Charts::BeatmapLauncher::LaunchGameplay(pack->BindingLevel, previous,
                                                     ScenesControl::LoadingArgs::BlackLoading().AniTemplate,
                                                     std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer>());
         } catch (const std::exception& e) {
@@ -315,6 +320,22 @@ void InstallResultScreenServices() {
         return session && !session->ResultScreenShown();
     };
     audio.FlagChangedDuringPlay = [] { Ranking::ResultScreenShow::AudioDeviceChangedDuringGamePlay = true; };
+}
+
+// The play's seams: the end of a start from the song list (the ranking's replays start there
+// too): the start sound, and the start click that the play-loading screen times a second press
+// against.
+void InstallPlayServices() {
+    auto& hooks = SongList::SongListHooks::Current();
+    hooks.LaunchGameplay = [launch = hooks.LaunchGameplay](const SongList::SongListHooks::Chart& chart,
+                                                           std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
+                                                           const std::optional<std::string>& audioState) {
+        if (launch)
+            launch(chart, std::move(player), audioState);
+        if (auto* sounds = Audio::SndPlayer::Instance())
+            sounds->Play(StartPlaySound, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
+        Play::PlayLoadScreen::MarkStartClick();
+    };
 }
 
 } // namespace
@@ -423,6 +444,7 @@ void InstallGameServices() {
     results.Back = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "", {}); };
     // The ranking screen's replay start (it wraps the hand-over above, so it comes after it).
     Play::InstallReplayStart();
+    InstallPlayServices();
 }
 
 } // namespace Orvane

@@ -10,6 +10,7 @@
 #include "src/GamePlay/HitObject.h"
 #include "src/GamePlay/LineController.h"
 #include "src/Judgements/JudgeResult.h"
+#include "src/Judgements/TouchJID.h"
 
 #include <cmath>
 
@@ -26,14 +27,19 @@ constexpr int kNoteLayerMask = 8192;
 
 } // namespace
 
-KeyboardJID::KeyboardJID(const Audio::AudioTimeUpdater& clock) : clock_(clock) {}
+KeyboardJID::KeyboardJID(const Audio::AudioTimeUpdater& clock)
+    : clock_(clock), mouse_(std::make_unique<MouseTouches>()) {
+    pointer_ = std::make_unique<TouchJID>(&clock_, [mouse = mouse_.get()] { return mouse->Current(); });
+}
 
 KeyboardJID::~KeyboardJID() { OnTerminated(); }
 
-void KeyboardJID::OnInitialize(JudgeInputManager&) {
+void KeyboardJID::OnInitialize(JudgeInputManager& manager) {
     if (listener_ == 0 && Engine::InputSystem::IsInstalled()) {
         listener_ = Engine::Input::AddEventListener([this](const Engine::InputEvent& event) { OnInputEvent(event); });
     }
+    mouse_->Listen();
+    pointer_->OnInitialize(manager);
 }
 
 void KeyboardJID::OnTerminated() {
@@ -41,6 +47,12 @@ void KeyboardJID::OnTerminated() {
         Engine::Input::RemoveEventListener(listener_);
         listener_ = 0;
     }
+    mouse_->Stop();
+}
+
+void KeyboardJID::OnReset() {
+    count_ = 0;
+    mouse_->Reset();
 }
 
 void KeyboardJID::OnInputEvent(const Engine::InputEvent& event) {
@@ -70,6 +82,8 @@ void KeyboardJID::OnUpdate(JudgeInputManager& manager) {
     }
     count_ = 0;
     overflowLogged_ = false;
+    mouse_->Advance();
+    pointer_->OnUpdate(manager);
 }
 
 JudgeInputManager::JudgeInputManager(std::unique_ptr<IJudgeInputDevice> device) : device_(std::move(device)) {

@@ -22,6 +22,8 @@ class Collider2D;
 namespace Judgements {
 
 class JudgeInputManager;
+class MouseTouches;
+class TouchJID;
 
 // Reports one input: song time, signature (finger or key), the device's raw state, status,
 // position (screen pixels unless isWorldPos) when the device has one.
@@ -43,10 +45,12 @@ public:
     virtual void OnPostCallJudgeEvents(JudgeInputManager& manager) { (void)manager; }
 };
 
-// The keyboard: every key but Escape is a judgement key of its own, a press begins an input and a
-// release ends it; positions are ignored. Key events are kept as they arrive (with their engine
-// clock stamps) and reported in OnUpdate, after the clock's refresh, each mapped to song time at
-// its own instant.
+// The keyboard and pointer of a desktop system: every key but Escape is a judgement key of its
+// own, a press begins an input and a release ends it; positions are ignored. Key events are kept
+// as they arrive (with their engine clock stamps) and reported in OnUpdate, after the clock's
+// refresh, each mapped to song time at its own instant. The mouse acts as touch: its buttons are
+// fingers (MouseTouches) reported by a touch device after the keys, each judged at the song time
+// of its press; under this device's policy a button, like a key, judges whichever note is due.
 class KeyboardJID final : public IJudgeInputDevice {
 public:
     // Events kept per frame; more in one frame are dropped (and logged once per frame).
@@ -60,11 +64,13 @@ public:
     // Subscribes to the engine's input events (when the input system is installed).
     void OnInitialize(JudgeInputManager& manager) override;
     void OnTerminated() override;
-    void OnReset() override { count_ = 0; }
+    void OnReset() override;
     void OnUpdate(JudgeInputManager& manager) override;
 
     // One raw event (the engine's listener calls it; headless drivers call it directly).
     void OnInputEvent(const Engine::InputEvent& event);
+    // The mouse acting as touch.
+    MouseTouches& Mouse() { return *mouse_; }
 
 private:
     struct KeyEvent {
@@ -77,6 +83,8 @@ private:
     std::size_t count_ = 0;
     std::uint64_t listener_ = 0;
     bool overflowLogged_ = false;
+    std::unique_ptr<MouseTouches> mouse_;
+    std::unique_ptr<TouchJID> pointer_;
 };
 
 // The recorded inputs of the play (replays): one entry per traced report.

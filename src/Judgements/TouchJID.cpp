@@ -56,6 +56,115 @@ void TouchJID::OnUpdate(JudgeInputManager& manager) {
     }
 }
 
+MouseTouches::~MouseTouches() { Stop(); }
+
+void MouseTouches::Listen() {
+    if (listener_ == 0 && Engine::InputSystem::IsInstalled()) {
+        listener_ = Engine::Input::AddEventListener([this](const Engine::InputEvent& event) { OnInputEvent(event); });
+    }
+}
+
+void MouseTouches::Stop() {
+    if (listener_ != 0) {
+        Engine::Input::RemoveEventListener(listener_);
+        listener_ = 0;
+    }
+}
+
+void MouseTouches::OnInputEvent(const Engine::InputEvent& event) {
+    using Type = Engine::InputEventType;
+    if (event.Type == Type::MouseMove) {
+        position_ = event.Position;
+        for (Button& b : buttons_) {
+            b.Moved = b.Moved || b.Down;
+        }
+        return;
+    }
+    if ((event.Type != Type::MouseButtonDown && event.Type != Type::MouseButtonUp) || event.Button < 0 ||
+        event.Button >= ButtonCount) {
+        return;
+    }
+    position_ = event.Position;
+    Button& b = buttons_[static_cast<std::size_t>(event.Button)];
+    if (event.Type == Type::MouseButtonDown) {
+        if (Filter && Filter(event.Position)) {
+            b.Ignored = true;
+            return;
+        }
+        if (b.Down && b.EndPending) {
+            // Released and pressed again since the last frame: the new touch begins once the
+            // old one has been seen to end.
+            b.PressPending = true;
+            b.NextStart = event.Timestamp;
+            b.NextStartPosition = event.Position;
+            return;
+        }
+        b.Down = true;
+        b.BeganPending = true;
+        b.EndPending = false;
+        b.Moved = false;
+        b.Start = b.Stamp = event.Timestamp;
+        b.StartPosition = event.Position;
+        return;
+    }
+    if (b.Ignored) {
+        b.Ignored = false;
+        return;
+    }
+    if (b.PressPending) {
+        // A whole click within the frame after another one's release: it cannot be shown as a
+        // touch of its own before the next one, so it is dropped.
+        b.PressPending = false;
+        return;
+    }
+    if (b.Down) {
+        b.EndPending = true;
+        b.Stamp = event.Timestamp;
+    }
+}
+
+void MouseTouches::Advance() {
+    touches_.clear();
+    for (int i = 0; i < ButtonCount; ++i) {
+        Button& b = buttons_[static_cast<std::size_t>(i)];
+        if (!b.Down) {
+            continue;
+        }
+        Engine::Touch t;
+        t.FingerId = static_cast<int>(Engine::MouseButtonKey(i));
+        t.StartTimestamp = b.Start;
+        t.StartPosition = b.StartPosition;
+        t.Timestamp = b.Stamp;
+        t.Position = position_;
+        if (b.BeganPending) {
+            t.Phase = Engine::TouchPhase::Began;
+            t.Position = b.StartPosition;
+            b.BeganPending = false;
+            b.Moved = false;
+        } else if (b.EndPending) {
+            t.Phase = Engine::TouchPhase::Ended;
+            b.Down = false;
+            b.EndPending = false;
+            if (b.PressPending) {
+                b.PressPending = false;
+                b.Down = true;
+                b.BeganPending = true;
+                b.Start = b.Stamp = b.NextStart;
+                b.StartPosition = b.NextStartPosition;
+            }
+        } else {
+            t.Phase = b.Moved ? Engine::TouchPhase::Moved : Engine::TouchPhase::Stationary;
+            b.Moved = false;
+        }
+        touches_.push_back(t);
+    }
+}
+
+void MouseTouches::Reset() {
+    buttons_ = {};
+    touches_.clear();
+}
+
 GamePlay::JudgeInputDeviceType JudgeInputDeviceManager::GetCurrentDeviceType() {
     // Desktop Linux is the one platform this game runs on.
     return GamePlay::JudgeInputDeviceType::Keyboard;

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -133,6 +134,15 @@ PlayOverlay::PlayOverlay(PlaySession& session, Actions actions) : session_(sessi
 PlayOverlay::~PlayOverlay() { Engine::Object::Destroy(canvas_->GetGameObject()); }
 
 bool PlayOverlay::PausePanelShown() const { return pausePanel_->ActiveSelf(); }
+
+bool PlayOverlay::IsOverControl(Engine::Vector2 screenPoint) const {
+    if (PausePanelShown()) {
+        return true;
+    }
+    return pauseButton_->ActiveInHierarchy() &&
+           Engine::RectTransformUtility::RectangleContainsScreenPoint(pauseButton_->GetRectTransform(), screenPoint,
+                                                                      nullptr);
+}
 
 void PlayOverlay::ShowAutoPlayWarning() {
     autoPlayWarningLeft_ = AutoPlayWarningSeconds;

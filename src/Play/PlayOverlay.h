@@ -1,6 +1,7 @@
 // Play::PlayOverlay: the play scene's screens over the field: the pause panel, the resume countdown and the black screen of retries.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "src/Play/PlaySession.h"
 
 #include <array>
@@ -48,6 +49,9 @@ public:
     static constexpr float AutoPlayWarningSeconds = 2.0f;
 
     bool PausePanelShown() const;
+    // Whether a screen point (pixels, origin bottom left) lies on one of the overlay's controls:
+    // the pause button, or anywhere while the pause panel covers the screen.
+    bool IsOverControl(Engine::Vector2 screenPoint) const;
     // The HUD's pause button (top left): the pause sprite while the song plays, else the back
     // sprite; a first tap arms it, a second one while it stays selected pauses.
     Engine::GameObject* PauseButtonObject() const { return pauseButton_; }

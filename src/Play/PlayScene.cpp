@@ -20,6 +20,8 @@
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/FullSongDecode.h"
+#include "src/Audio/RenderLatencyTracker.h"
+#include "src/Judgements/TouchJID.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapResPack.h"
@@ -52,6 +54,8 @@ namespace {
 constexpr float kWorldHeight = 10.0f;
 // The result music of a cleared play.
 constexpr const char* kDefaultSummaryClip = "Music/ResultLoop";
+// The immersive background: the night city of the title.
+constexpr const char* kImmersivePlayBgUri = "resources:///Title/Night/Background";
 
 float Aspect() {
     const int w = Engine::Platform::ScreenWidth();
@@ -261,8 +265,11 @@ void PlayDirector::Awake() {
         if (overlay_) {
             overlay_->OnState(animator, state);
         }
-        if (hud_ && animator == PlaySession::Animator::Summary && (state == "HidePlayUI" || state == "ShowPlayUI")) {
-            hud_->SetVisible(state == "ShowPlayUI");
+        // The play UI hides with the pause and comes back with the countdown's end; the enter
+        // animation of a (re)built field brings it in whatever it was before.
+        if (hud_ && animator == PlaySession::Animator::Summary &&
+            (state == "HidePlayUI" || state == "ShowPlayUI" || state == "PlayEnterAni")) {
+            hud_->SetVisible(state != "HidePlayUI");
         }
     };
     options.FieldRebuilding = [this] { DisableNoteThemes(); };
@@ -307,7 +314,27 @@ void PlayDirector::Awake() {
         }
     };
     overlay_ = std::make_unique<PlayOverlay>(*session_, std::move(actions));
+    // A click on the overlay's controls (the pause button) is no touch of the field.
+    if (auto* keyboard = dynamic_cast<Judgements::KeyboardJID*>(&session_->Core().Inputs().Device())) {
+        keyboard->Mouse().Filter = [this](Engine::Vector2 position) {
+            return overlay_ != nullptr && overlay_->IsOverControl(position);
+        };
+    }
     LoadSkybox(*pack);
+}
+
+void PlayDirector::OnApplicationFocus(bool focused) {
+    if (!focused && session_) {
+        session_->OnFocusLost();
+    }
+}
+
+void PlayDirector::OnApplicationPause(bool paused) {
+    if (!session_) {
+        return;
+    }
+    session_->Core().Inputs().OnApplicationPause();
+    session_->OnApplicationPause(paused);
 }
 
 bool PlayDirector::CustomHitEffects() const { return feedback_ && feedback_->HasCustomSkin; }
@@ -354,7 +381,9 @@ void PlayDirector::UpdateFirework() {
 }
 
 void PlayDirector::LoadSkybox(const Charts::BeatmapResPack& pack) {
-    const std::string& uri = pack.BindingLevel.MetaData.IllustrationUri;
+    const std::string& uri = pack.ImmersivePlayBackground && !ImmersivePlayBgUri.empty()
+                                 ? ImmersivePlayBgUri
+                                 : pack.BindingLevel.MetaData.IllustrationUri;
     if (uri.empty()) {
         return;
     }
@@ -378,6 +407,7 @@ void PlayDirector::LoadSkybox(const Charts::BeatmapResPack& pack) {
         object->GetTransform()->SetLocalEulerAngles({0, mirror ? 180.0f : 0.0f, 0});
         object->GetTransform()->SetLocalScale({width / (r.width / ppu), kWorldHeight / (r.height / ppu), 1});
         skyBox_ = object;
+        skyBoxUri_ = uri;
     } catch (const std::exception& e) {
         Engine::Log::Warning("no sky box picture: {}", e.what());
     }
@@ -461,6 +491,8 @@ void RegisterPlayScene() {
         go->SetTag("MainCamera");
         go->GetTransform()->SetPosition({0, 0, -50});
         auto* camera = go->AddComponent<Engine::Camera>();
+        // Its render time joins the song clock's latency window.
+        go->AddComponent<Audio::RenderLatencyTracker>();
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(kWorldHeight / 2);
         camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
@@ -475,7 +507,9 @@ void RegisterPlayScene() {
         auto* themes = Engine::GameObject::Create("NoteThemes");
         auto* loader = Engine::GameObject::Create("BeatmapLoader");
         loader->SetActive(false);
-        loader->AddComponent<PlayDirector>()->NoteThemeControllers = CreateNoteThemeControllers(*themes);
+        auto* director = loader->AddComponent<PlayDirector>();
+        director->NoteThemeControllers = CreateNoteThemeControllers(*themes);
+        director->ImmersivePlayBgUri = kImmersivePlayBgUri;
         loader->SetActive(true);
     });
 }

@@ -61,6 +61,9 @@ public:
     // The scene's note theme controllers (set by the scene before the director wakes; none by
     // default): off while a field is built, then on and applied to the new notes.
     std::vector<NoteSpriteThemeController*> NoteThemeControllers;
+    // The picture behind the field of a chart whose catalogue entry asks for the immersive
+    // background (ImmersivePlayBackground) instead of its illustration (set by the scene).
+    std::string ImmersivePlayBgUri;
 
     PlaySession* Session() { return session_.get(); }
     // The song of the play (the decoded song's player and its buffer), or null before the start.
@@ -74,8 +77,9 @@ public:
     PlayOverlay* Overlay() { return overlay_.get(); }
     // The replay's dots and key caps, or null when no replay plays.
     PlayBackView* PlayBack() { return playBackView_.get(); }
-    // The picture behind the field, or null when the chart has none.
+    // The picture behind the field, or null when the chart has none, and the URI it came from.
     Engine::GameObject* SkyBoxObject() const { return skyBox_; }
+    const std::string& SkyBoxUri() const { return skyBoxUri_; }
     // The background dimming (the gameplay setting BackgroundDim), or null when it is 0.
     Engine::SpriteRenderer* Brightness() const { return brightness_; }
     // The firework of a cleared play while it shows, else null.
@@ -87,6 +91,10 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // Losing the window's focus, and minimising it, pause a running play (once its music has
+    // begun); either lets go of every held input.
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     void Fail(const std::string& message);
@@ -120,6 +128,7 @@ private:
     std::unique_ptr<PlayOverlay> overlay_;
     std::unique_ptr<PlayBackView> playBackView_;
     Engine::GameObject* skyBox_ = nullptr;
+    std::string skyBoxUri_;
     Engine::SpriteRenderer* brightness_ = nullptr;
     Engine::GameObject* firework_ = nullptr;
 };

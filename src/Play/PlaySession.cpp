@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace Play {
@@ -269,10 +271,24 @@ void PlaySession::Pause() {
     PlayUIVisibility = false;
 }
 
-void PlaySession::OnFocusLost() {
-    if (canAutoPause_ && !options_.ForbiddenPause && Result().Status == ResultStatus::None) {
-        Engine::Log::Info("auto pause: focus lost");
-        Pause();
+void PlaySession::AutoPause(std::string_view cause) {
+    if (!canAutoPause_ || options_.ForbiddenPause || Result().Status != ResultStatus::None) {
+        return;
+    }
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char when[32] = {};
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+    Engine::Log::Info("Auto pause ({}) at {}", cause, when);
+    Pause();
+}
+
+void PlaySession::OnFocusLost() { AutoPause("the window lost focus"); }
+
+void PlaySession::OnApplicationPause(bool paused) {
+    if (paused) {
+        AutoPause("the application was paused");
     }
 }
 

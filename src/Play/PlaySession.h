@@ -90,8 +90,11 @@ public:
     // The play loop.
     void Pause();
     bool IsFailed() const;
-    // The application lost focus / was paused: pauses once the music has reached 0.
+    // The window lost focus / the application was paused (minimised) or resumed: once the music
+    // has reached 0, while the play runs and pausing is allowed, a logged auto pause
+    // ("Auto pause (<cause>) at <local date and time>"), then Pause().
     void OnFocusLost();
+    void OnApplicationPause(bool paused);
     bool PauseShown() const { return pauseShown_; }
     bool Terminated() const { return terminated_; }
     std::string_view ComboTip() const { return comboTip_; }
@@ -151,6 +154,7 @@ private:
         bool QuadIn = false;
         bool Active = false;
     };
+    void AutoPause(std::string_view cause);
     void FadeSong(float to, float seconds, bool quadIn);
     void PlayState(Animator animator, std::string_view state);
     void StepFade(float deltaTime);

@@ -26,9 +26,11 @@
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Play/EffectPools.h"
+#include "src/Play/ThemeControllers.h"
 #include "src/Quenta/Pooling/ObjectPool.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <string>
 
@@ -116,6 +118,23 @@ void GiveBack(const Quenta::EnumIdentifier& id, Quenta::PooledEntity* entity) {
 }
 
 constexpr const char* kLineTemplate = "Line";
+
+// The pictures many charts share: every sprite of the built-in folder "SharedStoryBoard" by its
+// file name (without extension), read once per process when a storyboard first asks for one.
+void LoadSharedStoryBoardSprites() {
+    static bool loaded = false;
+    if (loaded) {
+        return;
+    }
+    loaded = true;
+    auto& sprites = Charts::SharedStoryBoardAsset::Sprites();
+    for (const std::string& path : Engine::Resources::List("SharedStoryBoard")) {
+        const std::filesystem::path file(path);
+        if (auto sprite = Engine::Resources::Load<Engine::Sprite>((file.parent_path() / file.stem()).generic_string())) {
+            sprites.emplace(file.stem().string(), std::move(sprite));
+        }
+    }
+}
 
 // The note templates by kind: "Tap", "Hold", "Drag", "Fracture".
 const char* NoteTemplate(const GamePlay::HitObject& note) {
@@ -252,7 +271,9 @@ void PlayView::BuildStoryBoards(const Corvik::Beatmaps::BeatmapModel& chart) {
                     sprite = Engine::Resources::Load<Engine::Sprite>(*path);
                 }
                 if (!sprite) {
-                    sprite = Charts::SharedStoryBoardAsset::TryFetch(entry.Data, 0);
+                    LoadSharedStoryBoardSprites();
+                    sprite = Charts::SharedStoryBoardAsset::TryFetch(
+                        entry.Data, static_cast<std::int32_t>(BaseThemeController::Current));
                 }
             }
             if (sb.Type == Type::Mesh && sprite) {

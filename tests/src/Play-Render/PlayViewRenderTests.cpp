@@ -15,6 +15,8 @@
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Play/PlaySession.h"
 #include "src/Play/ThemeControllers.h"
+#include "src/Charts/SharedStoryBoardAsset.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "tests/src/Judgements/ChartSupport.h"
@@ -307,4 +309,30 @@ TEST_F(PlayViewRender, ANoteThemeChangeRedrawsTheNotesOfItsKind) {
     EXPECT_GT(probed, 0);
     Play::BaseThemeController::Current = Common::Model::Theme::Dark;
     Play::BaseThemeController::ResetTheme();
+}
+
+// A picture the chart does not bring itself is taken from the shared storyboard pictures, in the
+// variant of the theme in force when there is one.
+TEST_F(PlayViewRender, ASharedStoryboardPictureTakesTheVariantOfTheCurrentTheme) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    auto chart = PlayTest::ChartBuilder().Taps(2, 2.0f, 0.5f).Build();
+    chart.StoryBoardObjects = {{Corvik::Beatmaps::StoryBoardType::Picture, "cloud"}};
+    auto& shared = Charts::SharedStoryBoardAsset::Sprites();
+    const auto plain = Engine::Sprite::Create(Engine::Texture2D::WhiteTexture());
+    const auto light = Engine::Sprite::Create(Engine::Texture2D::WhiteTexture());
+    shared["cloud"] = plain;
+    shared["!skin1_cloud"] = light;
+    const auto before = Play::BaseThemeController::Current;
+    for (const auto& [theme, want] : {std::pair{Common::Model::Theme::Dark, plain.get()},
+                                     std::pair{Common::Model::Theme::Light, light.get()}}) {
+        Play::BaseThemeController::Current = theme;
+        Play::PlaySession session(chart, {});
+        Play::PlayView view(session.Core().Field(), &chart);
+        const auto* renderer = session.Core().Field().StoryBoards[0]->Sprite;
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->GetSprite().get(), want) << static_cast<int>(theme);
+    }
+    Play::BaseThemeController::Current = before;
+    shared.erase("cloud");
+    shared.erase("!skin1_cloud");
 }

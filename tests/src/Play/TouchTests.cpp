@@ -90,3 +90,61 @@ TEST(TouchDevice, ReportsFingersByPhaseWithTheTimeTheyCameDown) {
     EXPECT_NEAR(play.Inputs().CancelTimes[0], play.SongTime(), 0.05f);
     EXPECT_EQ(Judgements::JudgeInputDeviceManager::GetCurrentDeviceType(), GamePlay::JudgeInputDeviceType::Keyboard);
 }
+
+// The mouse acting as touch: each frame's button events become touches with the phases a finger
+// would show, stamped with the press.
+TEST(MouseTouches, ButtonsBecomeFingersThatNeverSkipTheirBegan) {
+    using Engine::InputEvent;
+    const Engine::Vector2 at{100, 200};
+    const Engine::Vector2 moved{140, 200};
+    const Engine::Vector2 onControl{10, 10};
+    const int left = static_cast<int>(Engine::KeyCode::Mouse0);
+    const int right = static_cast<int>(Engine::KeyCode::Mouse1);
+    struct Seen {
+        int finger;
+        TouchPhase phase;
+        std::int64_t start;
+    };
+    struct Case {
+        const char* name;
+        // The events of each frame, before that frame's Advance.
+        std::vector<std::vector<InputEvent>> frames;
+        // The touches of each frame.
+        std::vector<std::vector<Seen>> want;
+    };
+    const std::vector<Case> cases = {
+        {"press, hold, move, release",
+         {{InputEvent::MouseButton(0, true, at, 10)}, {}, {InputEvent::MouseMove(moved, 30)}, {InputEvent::MouseButton(0, false, moved, 40)}, {}},
+         {{{left, TouchPhase::Began, 10}}, {{left, TouchPhase::Stationary, 10}}, {{left, TouchPhase::Moved, 10}}, {{left, TouchPhase::Ended, 10}}, {}}},
+        {"a click within one frame begins, then ends",
+         {{InputEvent::MouseButton(1, true, at, 10), InputEvent::MouseButton(1, false, at, 12)}, {}, {}},
+         {{{right, TouchPhase::Began, 10}}, {{right, TouchPhase::Ended, 10}}, {}}},
+        {"released and pressed again within one frame: the end first, then the new touch",
+         {{InputEvent::MouseButton(0, true, at, 10)}, {InputEvent::MouseButton(0, false, at, 20), InputEvent::MouseButton(0, true, at, 25)}, {}, {}},
+         {{{left, TouchPhase::Began, 10}}, {{left, TouchPhase::Ended, 10}}, {{left, TouchPhase::Began, 25}}, {{left, TouchPhase::Stationary, 25}}}},
+        {"a press on a control is no touch, nor is its release",
+         {{InputEvent::MouseButton(0, true, onControl, 10)}, {InputEvent::MouseButton(0, false, onControl, 20)}, {}},
+         {{}, {}, {}}},
+        {"two buttons are two fingers",
+         {{InputEvent::MouseButton(0, true, at, 10), InputEvent::MouseButton(1, true, at, 11)}, {InputEvent::MouseButton(0, false, at, 20)}, {}},
+         {{{left, TouchPhase::Began, 10}, {right, TouchPhase::Began, 11}}, {{left, TouchPhase::Ended, 10}, {right, TouchPhase::Stationary, 11}}, {{right, TouchPhase::Stationary, 11}}}},
+    };
+    for (const Case& c : cases) {
+        Judgements::MouseTouches mouse;
+        mouse.Filter = [onControl](Engine::Vector2 p) { return p == onControl; };
+        ASSERT_EQ(c.frames.size(), c.want.size()) << c.name;
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            for (const InputEvent& e : c.frames[f]) {
+                mouse.OnInputEvent(e);
+            }
+            mouse.Advance();
+            const auto touches = mouse.Current();
+            ASSERT_EQ(touches.size(), c.want[f].size()) << c.name << ", frame " << f;
+            for (std::size_t i = 0; i < touches.size(); ++i) {
+                EXPECT_EQ(touches[i].FingerId, c.want[f][i].finger) << c.name << ", frame " << f;
+                EXPECT_EQ(touches[i].Phase, c.want[f][i].phase) << c.name << ", frame " << f;
+                EXPECT_EQ(touches[i].StartTimestamp, c.want[f][i].start) << c.name << ", frame " << f;
+            }
+        }
+    }
+}

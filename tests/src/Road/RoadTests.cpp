@@ -10,6 +10,7 @@
 #include "src/Charts/BeatmapResPack.h"
 #include "src/MainScene/MainSceneUIController.h"
 #include "src/Model/PlayerFileModel.h"
+#include "src/Play/PlayLoadScreen.h"
 #include "src/Play/PlaySession.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Quenta/UI/UIManager.h"
@@ -22,6 +23,9 @@
 #include "src/Storage/VexStore.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "engine/ui/EventData.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "src/Audio/AudioTimeUpdater.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 #include "src/Composition.h"
 #include "src/Settings/SettingsBoostrapper.h"
@@ -54,6 +58,10 @@ struct Road {
     bool RestartFirst = false;
     bool RestartPressed = false;
     int RetriesAtBack = -1;
+    // The restarted play is left from its pause panel (Escape, then a click on Quit) instead of
+    // its result; whether the click went to the panel's Quit.
+    bool QuitFromPause = false;
+    bool QuitPressed = false;
     bool Reached(const std::string& scene) const {
         return std::find(Scenes.begin(), Scenes.end(), scene) != Scenes.end();
     }
@@ -202,6 +210,8 @@ struct Choice {
     std::string SongAfterResult;
     std::string DifficultyAfterResult;
     bool ChapterEntered = false;
+    // The launch marked its start click (the play-loading screen times a second press from it).
+    bool StartClickMarked = false;
 };
 
 constexpr const char* FirstLightSong = "7d3c0a51-2f4b-4c8e-9a61-0b5e8f2d4c17";
@@ -227,10 +237,15 @@ protected:
         if (scene == "MainScene")
             MainScene();
         if (scene == "PlayScene" && !road_.ResultShown) {
+            choice_.StartClickMarked = Play::PlayLoadScreen::StartPlayClickTime > 0.0;
             if (const auto& pack = Charts::BeatmapLauncher::CurrentResPack) {
                 choice_.LaunchedChart = pack->BindingLevel.BeatmapID;
                 choice_.LaunchedDifficulty = pack->BindingLevel.Difficulty;
             }
+        }
+        if (scene == "PlayScene" && !road_.BackPressed && road_.QuitFromPause && road_.RestartPressed) {
+            QuitFromThePausePanel();
+            return;
         }
         if (scene == "PlayScene" && !road_.BackPressed) {
             if (road_.RestartFirst && !road_.RestartPressed) {
@@ -243,6 +258,30 @@ protected:
     }
 
 private:
+    // Once the restarted play's song runs: Escape, then the pause panel's Quit clicked where it
+    // shows, as the window's driver reports a click.
+    void QuitFromThePausePanel() {
+        auto* session = Play::PlaySession::Instance();
+        if (!session || session->ResultScreenShown() || Audio::AudioTimeUpdater::Time() < 0.5f)
+            return;
+        if (!session->PauseShown()) {
+            Engine::Input::QueueEvent(Engine::InputEvent::KeyDown(Engine::KeyCode::Escape));
+            Engine::Input::QueueEvent(Engine::InputEvent::KeyUp(Engine::KeyCode::Escape));
+            return;
+        }
+        Engine::GameObject* quit = nullptr;
+        for (auto* object : Engine::AllGameObjects())
+            if (object->Name() == "play.pause.quit" && object->ActiveInHierarchy())
+                quit = object;
+        if (!quit)
+            return;
+        const Engine::Vector2 at = Engine::RectTransformUtility::WorldToScreenPoint(nullptr, quit->GetTransform()->Position());
+        Engine::Input::QueueEvent(Engine::InputEvent::MouseMove(at));
+        Engine::Input::QueueEvent(Engine::InputEvent::MouseButton(0, true, at));
+        Engine::Input::QueueEvent(Engine::InputEvent::MouseButton(0, false, at));
+        road_.QuitPressed = true;
+        road_.BackPressed = true;
+    }
     static void Tap(Tweska::Core::VexListViewItem* row) {
         Engine::PointerEventData tap(nullptr);
         row->HandleClick(tap);
@@ -369,7 +408,10 @@ TEST(PlayerRoad, ReturningPlayerPlaysTheChosenChartAndComesBackToTheSameSong) {
     const Road road = RunRoad(
         home, 15000,
         [&choice](Engine::GameObject& go, Road& r) { go.AddComponent<ReturningPlayer>(r, choice); },
-        [] { WriteReturningSave(false); });
+        [] {
+            WriteReturningSave(false);
+            Play::PlayLoadScreen::StartPlayClickTime = -1e9;
+        });
     for (const auto& s : road.Scenes)
         std::printf("scene: %s\n", s.c_str());
     EXPECT_TRUE(road.Reached("MainScene"));
@@ -377,6 +419,7 @@ TEST(PlayerRoad, ReturningPlayerPlaysTheChosenChartAndComesBackToTheSameSong) {
     EXPECT_TRUE(road.Reached("PlayScene"));
     EXPECT_EQ(choice.LaunchedChart, FirstLightSprinkle);
     EXPECT_EQ(choice.LaunchedDifficulty, "Sprinkle");
+    EXPECT_TRUE(choice.StartClickMarked);
     EXPECT_TRUE(road.ResultShown);
     EXPECT_GT(road.RefusedBackTaps, 0);
     EXPECT_TRUE(road.BackPressed);
@@ -408,6 +451,29 @@ TEST_P(RestartRoad, ReturningPlayerRestartsThenComesBack) {
     EXPECT_EQ(std::count(road.Scenes.begin(), road.Scenes.end(), "PlayScene"), playedBefore ? 1 : 2);
     EXPECT_EQ(road.RetriesAtBack, playedBefore ? 1 : 0) << "in place: the same play, retried once";
     EXPECT_TRUE(road.BackPressed);
+    EXPECT_EQ(choice.SongAfterResult, FirstLightSong);
+}
+
+// A restart that reloads the play scene, then pause and Quit: the play goes back to the song list
+// it came from (not to the same chart again, nor to a scene of no name).
+TEST(PlayerRoad, AReloadedPlayQuitFromItsPausePanelGoesBackToTheSongList) {
+    Choice choice;
+    const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "returning-player-reload-quit";
+    const Road road = RunRoad(
+        home, 24000,
+        [&choice](Engine::GameObject& go, Road& r) {
+            r.RestartFirst = true;
+            r.QuitFromPause = true;
+            go.AddComponent<ReturningPlayer>(r, choice);
+        },
+        [] { WriteReturningSave(false); });
+    for (const auto& s : road.Scenes)
+        std::printf("scene: %s\n", s.c_str());
+    EXPECT_TRUE(road.RestartPressed);
+    EXPECT_TRUE(road.QuitPressed);
+    ASSERT_GE(road.Scenes.size(), 3u);
+    EXPECT_EQ(std::count(road.Scenes.begin(), road.Scenes.end(), "PlayScene"), 2);
+    EXPECT_EQ(road.Scenes.back(), "MainScene");
     EXPECT_EQ(choice.SongAfterResult, FirstLightSong);
 }
 
