@@ -16,6 +16,12 @@
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Bootstrap/Components/SceneComponents.h"
+#include "src/Charts/BeatmapNative.h"
+#include "src/Configurations/ConfigurationDaemon.h"
+#include "src/Configurations/ConfigurationModelExtension.h"
+#include "engine/render/Screen.h"
+#include "src/Modifiers/ModifierManager.h"
+#include "src/Translation/TextProvider.h"
 #include "src/Bootstrap/GameBootstrapper.h"
 #include "src/Bootstrap/StartupScene.h"
 #include "src/Bootstrap/Title/StartupTitleScene.h"
@@ -60,6 +66,9 @@
 #include "src/Settings/SettingsView.h"
 #include "src/Sonvare/Model/KsoAudio.h"
 #include "src/Sonvare/Service/PlayerManager.h"
+
+#include <chrono>
+#include <ctime>
 
 namespace Orvane {
 
@@ -219,7 +228,12 @@ bool SummarisePlay(const Play::PlayEnd& end) {
     if (end.Pack) {
         facts.ChartID = end.Pack->BindingLevel.BeatmapID;
         facts.ChartData = end.Pack->ChartData;
+        facts.ChartEnvJson = Charts::BeatmapNative::ToJson(end.Pack->ChartEnv);
     }
+    // The input kind of the play closes the modifier text, so its replay uses the same one.
+    facts.ModifiersCsv = Modifiers::ModifierManager::GetCurrentCSV(end.Device == GamePlay::JudgeInputDeviceType::Keyboard
+                                                                       ? Modifiers::ModifierDeviceKind::Keyboard
+                                                                       : Modifiers::ModifierDeviceKind::Touch);
     const auto& stat = end.Result.Statistic;
     facts.SongUnfinished = end.Result.SongUnfinished;
     facts.Exact = stat.Exact;
@@ -261,6 +275,9 @@ bool SummarisePlay(const Play::PlayEnd& end) {
     last.Data.Bad = stat.Bad;
     last.Data.Miss = stat.Miss;
     last.Data.MaxCombo = end.Result.MaxCombo;
+    // The summary has counted them on the running result.
+    last.Data.Early = end.Result.Early;
+    last.Data.Late = end.Result.Late;
     return last.Report != nullptr;
 }
 
@@ -335,6 +352,42 @@ void InstallPlayServices() {
         if (auto* sounds = Audio::SndPlayer::Instance())
             sounds->Play(StartPlaySound, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
         Play::PlayLoadScreen::MarkStartClick();
+    };
+}
+
+// The audio device's follow-ups and what a play's records are built from.
+void InstallAudioAndRecords() {
+    // A handled device change saves the save file (the offset page refreshes itself).
+    Audio::DeviceSettings::AudioDeviceChange::GetHooks().SavePlayerFile = [] {
+        if (PlayerFile::PlayerFile::Instance())
+            PlayerFile::PlayerFile::Save();
+    };
+    // What a play's chart is parsed with: the clock, the screen, the configured note size and
+    // flow speed, the save's nickname and the language.
+    Charts::LaunchServices::Current().EnvironmentSource = [] {
+        Charts::ParseEnvironmentSource source;
+        const auto now = std::chrono::system_clock::now();
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        const double utcMilliseconds =
+            std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
+        source.LocalTimeMilliseconds = utcMilliseconds + static_cast<double>(local.tm_gmtoff) * 1000.0;
+        const Engine::Resolution screen = Engine::Screen::CurrentResolution();
+        source.ScreenWidth = screen.width;
+        source.ScreenHeight = screen.height;
+        source.StageWidth = Engine::Screen::Width();
+        source.StageHeight = Engine::Screen::Height();
+        const auto& gameplay = Configurations::VexCfg::Config().GameplaySetting;
+        source.NoteScale = Configurations::ConfigurationModelExtension::GetCalculatedNoteScale(gameplay);
+        source.FlowSpeed = Configurations::ConfigurationModelExtension::GetCalculatedNoteFlowSpeed(gameplay);
+        if (const auto save = PlayerFile::PlayerFile::Instance())
+            source.Nickname = save->Nickname;
+        if (const auto* language = dynamic_cast<const Translation::LanguageTextProvider*>(&Translation::Lang::GetTextProvider()))
+            source.Language = Charts::ParseEnvironmentSource::Culture{
+                std::string(language->IETFLabel()), std::string(language->ISO639Language()),
+                std::string(language->ISO3166_1Alpha2Region()), std::string(language->ISO15924Script())};
+        return source;
     };
 }
 
@@ -445,6 +498,7 @@ void InstallGameServices() {
     // The ranking screen's replay start (it wraps the hand-over above, so it comes after it).
     Play::InstallReplayStart();
     InstallPlayServices();
+    InstallAudioAndRecords();
 }
 
 } // namespace Orvane

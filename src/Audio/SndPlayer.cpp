@@ -95,6 +95,14 @@ void SndPlayer::PrepareSnd(const std::string& name) {
 }
 
 float SndPlayer::Play(std::string_view name, VolumePreset preset, float volume) {
+    return Start(name, preset, volume, std::nullopt);
+}
+
+void SndPlayer::PlayAt(std::string_view name, float volume, std::int64_t steadyNanos) {
+    Start(name, VolumePreset::SndVolume, volume, steadyNanos);
+}
+
+float SndPlayer::Start(std::string_view name, VolumePreset preset, float volume, std::optional<std::int64_t> at) {
     try {
         std::shared_ptr<Sonvare::Audio::JuceAudioBuffer> buffer;
         {
@@ -109,7 +117,7 @@ float SndPlayer::Play(std::string_view name, VolumePreset preset, float volume) 
             std::lock_guard lock(mutex_);
             buffer = loaded_.at(owned);
         }
-        return Play(*buffer, preset, volume);
+        return Start(*buffer, preset, volume, at);
     } catch (const std::exception& e) {
         Engine::Log::Error("无法播放：" + std::string(name));
         Engine::Log::Error(e.what());
@@ -118,6 +126,11 @@ float SndPlayer::Play(std::string_view name, VolumePreset preset, float volume) 
 }
 
 float SndPlayer::Play(const Sonvare::Audio::JuceAudioBuffer& buffer, VolumePreset preset, float volume) {
+    return Start(buffer, preset, volume, std::nullopt);
+}
+
+float SndPlayer::Start(const Sonvare::Audio::JuceAudioBuffer& buffer, VolumePreset preset, float volume,
+                       std::optional<std::int64_t> at) {
     Sonvare::Audio::JuceSoundPlayer* player;
     if (volume >= 0.0f) {
         player = players_[0].get();
@@ -125,7 +138,10 @@ float SndPlayer::Play(const Sonvare::Audio::JuceAudioBuffer& buffer, VolumePrese
     } else {
         player = players_.at(static_cast<std::size_t>(preset)).get();
     }
-    player->Play(buffer);
+    if (at)
+        player->PlayAt(buffer, *at);
+    else
+        player->Play(buffer);
     return static_cast<float>(static_cast<double>(buffer.SamplesLength()) / PlayerTargetSampleRate());
 }
 

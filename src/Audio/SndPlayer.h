@@ -50,6 +50,10 @@ public:
     // SndVolume preset, per-hit volume (hit sounds).
     void Play(std::string_view name, float volume) { Play(name, Sonvare::Model::VolumePreset::SndVolume, volume); }
     float Play(const Sonvare::Audio::JuceAudioBuffer& buffer, Sonvare::Model::VolumePreset preset, float volume);
+    // A hit sound of a press: as Play(name, volume), its first sample at the speaker at
+    // steadyNanos (the steady clock, Engine::Clock::ToSteadyNanoseconds); an instant already past
+    // plays at once.
+    void PlayAt(std::string_view name, float volume, std::int64_t steadyNanos);
     // Loads the named sound unless cached; failures propagate.
     void PrepareSnd(const std::string& name);
     // Loads (again) and caches the named sound; failures propagate and cache nothing.
@@ -61,6 +65,11 @@ public:
     Sonvare::Audio::JuceSoundPlayer& Player(Sonvare::Model::VolumePreset preset);
 
 private:
+    float Start(std::string_view name, Sonvare::Model::VolumePreset preset, float volume,
+                std::optional<std::int64_t> at);
+    float Start(const Sonvare::Audio::JuceAudioBuffer& buffer, Sonvare::Model::VolumePreset preset, float volume,
+                std::optional<std::int64_t> at);
+
     Sonvare::Service::PlayerManager& manager_;
     AssetLoader loader_;
     std::array<std::unique_ptr<Sonvare::Audio::JuceSoundPlayer>, 4> players_;

@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Screen.h"
+#include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
+#include "src/Audio/DeviceSettings/AudioDeviceChange.h"
+#include "src/Audio/DeviceSettings/AudioDeviceDescriber.h"
 #include "src/Bootstrap/DailyLogRecorder.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Common/Model/VersionModel.h"
@@ -55,8 +58,6 @@ bool IsAuto(const std::string& text) {
 Engine::SubscriptionId quitSubscription = 0;
 Engine::SubscriptionId deviceListener = 0;
 
-void OnAudioDeviceChanged() { Engine::Log::Info("audio device changed"); }
-
 void RemoveAudioDeviceListener() {
     if (deviceListener == 0)
         return;
@@ -72,7 +73,7 @@ void InitAudio() {
     auto& audio = VexCfg::Config().AudioSetting;
     Sonvare::Service::PlayerGuard::SetPauseKsoPlayer(!audio.PlayOnFocusLoss);
     PlayerManager& manager = PlayerManager::Instance();
-    deviceListener = manager.AddOnChangeListenerCallback(OnAudioDeviceChanged);
+    deviceListener = Audio::DeviceSettings::AudioDeviceChange::Register(manager);
     using Ext = Configurations::ConfigurationModelExtension;
     manager.SetPresetProvider(VolumePreset::SndVolume, [] { return Ext::GetHitVolume(VexCfg::Config().AudioSetting); });
     manager.SetPresetProvider(VolumePreset::UIVolume, [] { return Ext::GetUIVolume(VexCfg::Config().AudioSetting); });
@@ -87,25 +88,30 @@ void InitAudio() {
         Engine::Log::Info("set audio device name to: " + audio.ActivatedDevice.DeviceName);
     }
     const auto info = device.GetCurrentAudioDeviceInfo();
+    // config.toml's comment on the activated device lists what the engine offers now.
+    std::vector<Sonvare::Model::AudioIODeviceTypeInfo> types;
+    try {
+        types = device.GetAvailableDeviceTypes().value_or(types);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("cannot list the audio device types: {}", e.what());
+    }
+    Audio::DeviceSettings::AudioDeviceDescriber::Update(types, info);
+    Audio::DeviceSettings::AudioDeviceDescriber::Install();
     if (!info) {
         Engine::Log::Error("fail to get audio device info");
         return;
     }
-    auto& devices = audio.DeviceSettings;
-    auto entry = std::find_if(devices.begin(), devices.end(), [&](const auto& d) {
+    // The offsets of the play and of the offset page are those of this device from now on; a
+    // device seen for the first time gets its entry (offset 0) by the lookup.
+    using Devices = Audio::DeviceSettings::AudioConfigurationExtension;
+    Devices::UpdateLastDevice(*info);
+    Devices::GetCurrentDeviceOffset(audio);
+    Engine::Log::Info("chosen device info: deviceType:" + info->TypeName + ", deviceName:" + info->Name);
+    const auto& devices = audio.DeviceSettings;
+    const auto entry = std::find_if(devices.begin(), devices.end(), [&](const auto& d) {
         return d.DeviceType == info->TypeName && d.DeviceName == info->Name;
     });
-    if (entry == devices.end()) {
-        // A device seen for the first time gets its own entry (offset 0, the device's buffer size).
-        Configurations::AudioSettingDeviceSettingModel added;
-        added.DeviceType = info->TypeName;
-        added.DeviceName = info->Name;
-        devices.push_back(added);
-        entry = devices.end() - 1;
-        VexCfg::ScheduleSave();
-    }
-    Engine::Log::Info("chosen device info: deviceType:" + info->TypeName + ", deviceName:" + info->Name);
-    if (entry->BufferSize >= 1) {
+    if (entry != devices.end() && entry->BufferSize >= 1) {
         device.SetCurrentBufferSize(entry->BufferSize);
         Engine::Log::Info("set audio buffer size: {}", entry->BufferSize);
     }

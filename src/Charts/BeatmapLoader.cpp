@@ -25,6 +25,7 @@ float PlaySettings::GetNoteSize() const {
 void BeatmapLoader::LoadSettings(const PlaySettings& settings) {
     GameSettings::DisableHitSnd = settings.DisableHitSound;
     GameSettings::HitSndSet = settings.HitSoundSetID;
+    GameSettings::HitSoundLead = settings.HitSoundLeadSeconds;
     GameSettings::DiffRealNormalPerfect = Modifiers::ModifierManager::Cache(Modifiers::Modifier::DiffExactPerfect);
     GameSettings::EnableHitBiasIndicator = settings.EnableHitBiasIndicator;
     GameSettings::EnableAdLibEffect = settings.EnableAdLibEffect;

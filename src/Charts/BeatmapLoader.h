@@ -56,6 +56,8 @@ struct PlaySettings {
     float GetNoteSize() const;
     float GetCalculatedNoteFlowSpeed() const { return GetNoteFlowSpeed() + 0.75f; }
     float GetCalculatedNoteScale() const { return GetNoteSize() + 1.0f; }
+    // The hit sounds' lead after the press, seconds (see GameSettings::HitSoundLead).
+    double HitSoundLeadSeconds = 0;
 };
 
 } // namespace Charts

@@ -4,6 +4,7 @@
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace Charts {
 
@@ -49,6 +50,16 @@ ParseEnvironment BeatmapNative::GenerateEnv(const ParseEnvironmentSource& source
         env.emplace_back("game.audio.state", *audioState);
     }
     return env;
+}
+
+std::string BeatmapNative::ToJson(const ParseEnvironment& env) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : env) {
+        json[key] = value;
+    }
+    // Text that is not valid UTF-8 (a nickname cut in the middle of a character) is kept with
+    // replacement characters rather than failing the record.
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 Corvik::Beatmaps::BeatmapContext::EnvironmentMap BeatmapNative::ToMap(const ParseEnvironment& env) {

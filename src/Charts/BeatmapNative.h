@@ -45,6 +45,9 @@ struct BeatmapNative {
     // neither absent nor blank.
     static ParseEnvironment GenerateEnv(const ParseEnvironmentSource& source,
                                         const std::optional<std::string>& audioState);
+    // The environment as the score record stores it: one JSON object of text values, keys in
+    // insertion order.
+    static std::string ToJson(const ParseEnvironment& env);
     // The same keys as the map the parser looks up.
     static Corvik::Beatmaps::BeatmapContext::EnvironmentMap ToMap(const ParseEnvironment& env);
     // Parses packed chart bytes; the bytes are always treated as compressed. Raises

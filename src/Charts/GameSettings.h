@@ -42,6 +42,9 @@ struct GameSettings {
     static inline bool DiffRealNormalPerfect = false;
     static inline std::int32_t HitSndSet = 0;
     static inline bool DisableHitSnd = false;
+    // Seconds from a press's stamp to its hit sound at the speaker (the loader sets it); 0: the
+    // hit sound starts when the frame judges the press.
+    static inline double HitSoundLead = 0;
     static inline bool EnableHitBiasIndicator = false;
     static inline bool EnableAdLibEffect = true;
     static inline bool DontSkipChart = false;

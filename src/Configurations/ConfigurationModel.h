@@ -125,6 +125,9 @@ struct AudioSettingModel {
     float HitVolume = 0.75f;
     float UIVolume = 0.75f;
     bool PlayOnFocusLoss = true;
+    // Milliseconds from a key press to its hit sound at the speaker; 0 or less: automatic (one
+    // frame, the device's latency and one output block, plus 1 ms).
+    double HitSoundLead = 0;
     AudioSettingActivatedDeviceSettingModel ActivatedDevice;
     std::vector<AudioSettingDeviceSettingModel> DeviceSettings;
 };

@@ -165,6 +165,7 @@ const std::vector<Field<Audio>>& AudioFields() {
         Plain("HitVolume", &Audio::HitVolume, 1),
         Plain("UIVolume", &Audio::UIVolume, 1),
         Plain("PlayOnFocusLoss", &Audio::PlayOnFocusLoss, 1),
+        Plain("HitSoundLead", &Audio::HitSoundLead, 1),
     };
     return fields;
 }

@@ -39,6 +39,12 @@ public:
         (void)level, (void)bias, (void)absBias;
     }
     virtual void PlayHitSnd(HitType type, JudgeLevel level) { (void)type, (void)level; }
+    // The hit sound of a judged press, stamped pressStamp (engine-clock nanoseconds; 0: unknown):
+    // by default the same as PlayHitSnd.
+    virtual void PlayPressHitSnd(HitType type, JudgeLevel level, std::int64_t pressStamp) {
+        (void)pressStamp;
+        PlayHitSnd(type, level);
+    }
     // "ComboBreak" or "ComboBounce".
     virtual void PlayComboState(const char* state) { (void)state; }
     // The effect bound to a held hold is let go (it fades out by itself).

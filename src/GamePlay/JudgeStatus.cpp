@@ -13,6 +13,7 @@ void MappedInputData::Clear() {
     DownPosition = {};
     DueTime = -1;
     ProduceTime = 0;
+    ProduceStamp = 0;
     Status = InputStatus::FirstFrame;
     Line.clear();
     Notes.clear();

@@ -70,6 +70,8 @@ struct MappedInputData {
     float DueTime = -1;
     // Song time of its FirstFrame report.
     float ProduceTime = 0;
+    // Engine-clock nanoseconds of its FirstFrame report; 0 when the device gives none.
+    std::int64_t ProduceStamp = 0;
     // Song time of its last report (the song time when not reported this frame).
     float UpdateTime = 0;
     // The note this input was used on.

@@ -78,7 +78,7 @@ void KeyboardJID::OnUpdate(JudgeInputManager& manager) {
         const auto t = static_cast<float>(clock_.GetAccelerateInputTime(seconds));
         const std::int32_t state = e.Pressed ? 0 : 2;
         manager.UpdateInput(t, static_cast<std::int32_t>(e.Key), state, static_cast<InputStatus>(state), std::nullopt,
-                            false);
+                            false, e.Timestamp);
     }
     count_ = 0;
     overflowLogged_ = false;
@@ -165,7 +165,7 @@ std::int32_t JudgeInputManager::GetFirstRemovedInputIndex() const {
 }
 
 void JudgeInputManager::UpdateInput(float time, std::int32_t signature, std::int32_t rawState, InputStatus status,
-                                    std::optional<Engine::Vector2> position, bool isWorldPos) {
+                                    std::optional<Engine::Vector2> position, bool isWorldPos, std::int64_t stamp) {
     MappedInputData* slot = nullptr;
     for (MappedInputData& s : slots_) {
         if (!s.IsRemoved && s.Signature == signature) {
@@ -187,6 +187,7 @@ void JudgeInputManager::UpdateInput(float time, std::int32_t signature, std::int
     slot->Status = status;
     if (status == InputStatus::FirstFrame) {
         slot->ProduceTime = time;
+        slot->ProduceStamp = stamp;
         slot->DueTime = LatestDueTime;
     }
     slot->UpdateInputTime(time);

@@ -122,8 +122,9 @@ public:
     // the result has a status or the play is paused), post step, life cycle.
     void LateUpdate(float frameTime, bool paused = false);
 
+    // stamp: the report's engine-clock nanoseconds when the device knows them (0: unknown).
     void UpdateInput(float time, std::int32_t signature, std::int32_t rawState, GamePlay::InputStatus status,
-                     std::optional<Engine::Vector2> position, bool isWorldPos);
+                     std::optional<Engine::Vector2> position, bool isWorldPos, std::int64_t stamp = 0);
     std::int32_t GetFirstRemovedInputIndex() const;
     bool IsSystemTouchAbnormal() const;
 

@@ -1,6 +1,9 @@
 // Hit effects, the early/late ball and the hit sounds of the judgement.
 #include "src/Judgements/PlayFeedback.h"
 
+#include "engine/core/Clock.h"
+#include "src/Audio/AudioTimeUpdater.h"
+
 #include "src/Audio/SndPlayer.h"
 #include "src/Charts/GameSettings.h"
 #include "src/GamePlay/LineController.h"
@@ -121,7 +124,19 @@ void PlayFeedback::UpdateEarlyLateIndicator(JudgeLevel level, float bias, float 
     }
 }
 
-void PlayFeedback::PlayHitSnd(HitType type, JudgeLevel level) {
+namespace {
+// Press stamps are instants the audio library understands only when the play's clock reads the
+// real engine clock (a headless play's manual clock stamps its own instants).
+bool StampsOnTheSteadyClock() {
+    const Audio::AudioTimeUpdater* clock = Audio::AudioTimeUpdater::Instance();
+    return clock != nullptr && !Engine::Clock::IsVirtual() &&
+           dynamic_cast<const Audio::EngineTimeSource*>(&clock->TimeSource()) != nullptr;
+}
+} // namespace
+
+void PlayFeedback::PlayHitSnd(HitType type, JudgeLevel level) { PlayPressHitSnd(type, level, 0); }
+
+void PlayFeedback::PlayPressHitSnd(HitType type, JudgeLevel level, std::int64_t pressStamp) {
     if (level == JudgeLevel::Bad || level == JudgeLevel::Miss || type == HitType::Fracture ||
         Charts::GameSettings::DisableHitSnd) {
         return;
@@ -132,7 +147,14 @@ void PlayFeedback::PlayHitSnd(HitType type, JudgeLevel level) {
         return;
     }
     const float volume = level == JudgeLevel::Good ? 0.75f : 1.0f;
-    player->Play(type == HitType::Drag ? set->Drag : set->Hit, volume);
+    const std::string_view name = type == HitType::Drag ? set->Drag : set->Hit;
+    // Every press's sound the same time after the press, wherever the press fell in its frame.
+    if (pressStamp != 0 && Charts::GameSettings::HitSoundLead > 0 && StampsOnTheSteadyClock()) {
+        const std::int64_t at = pressStamp + static_cast<std::int64_t>(Charts::GameSettings::HitSoundLead * 1e9);
+        player->PlayAt(name, volume, Engine::Clock::ToSteadyNanoseconds(at));
+    } else {
+        player->Play(name, volume);
+    }
 }
 
 void PlayFeedback::Update(float deltaTime) {

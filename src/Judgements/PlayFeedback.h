@@ -90,6 +90,8 @@ public:
     void ShowJudgeAnimation(GamePlay::HitObject& note, GamePlay::JudgeLevel level, AnimationKind kind) override;
     void UpdateEarlyLateIndicator(GamePlay::JudgeLevel level, float bias, float absBias) override;
     void PlayHitSnd(GamePlay::HitType type, GamePlay::JudgeLevel level) override;
+    // At pressStamp + GameSettings::HitSoundLead when the lead is set, else as PlayHitSnd.
+    void PlayPressHitSnd(GamePlay::HitType type, GamePlay::JudgeLevel level, std::int64_t pressStamp) override;
 
     // Ages the effects and balls by deltaTime and drops the old ones.
     void Update(float deltaTime);

@@ -325,7 +325,12 @@ void PlayJudgements::ProcessJudgeStatus(const JudgeInputContext& ctx, JudgeStatu
         }
         if (level != JudgeLevel::Miss && !note.SndPlayed) {
             note.SndPlayed = true;
-            IJudgeFeedback::Current().PlayHitSnd(note.Type, level);
+            // A drag is judged by time while a key is held: its sound is not tied to a press.
+            const bool pressed = input != nullptr && note.Type != HitType::Drag && input->ProduceStamp != 0;
+            if (pressed)
+                IJudgeFeedback::Current().PlayPressHitSnd(note.Type, level, input->ProduceStamp);
+            else
+                IJudgeFeedback::Current().PlayHitSnd(note.Type, level);
         }
     }
     if ((next == HitStatus::Completed || next == HitStatus::Missed) && !inputPending) {

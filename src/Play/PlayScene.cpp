@@ -2,6 +2,7 @@
 #include "src/Play/PlayScene.h"
 
 #include "engine/content/Assets.h"
+#include "engine/core/Application.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "src/Audio/FullSongDecode.h"
 #include "src/Audio/RenderLatencyTracker.h"
 #include "src/Judgements/TouchJID.h"
+#include "src/Audio/HitSoundLead.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapResPack.h"
@@ -40,6 +42,7 @@
 #include "src/Play/PlayOverlay.h"
 #include "src/Play/PlayView.h"
 #include "src/Sonvare/Audio/JuceAudioBuffer.h"
+#include "src/Sonvare/Audio/JuceDeviceManager.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
 #include "src/Sonvare/Service/PlayerManager.h"
@@ -78,6 +81,18 @@ Charts::PlaySettings ReadPlaySettings() {
     settings.DisableHitSound = gameplay.DisableHitSound;
     settings.EnableAdLibEffect = gameplay.EnableAdLibEffect;
     settings.HitSoundSetID = gameplay.HitSoundSetID;
+    {
+        const int fps = Engine::Application::TargetFrameRate();
+        const double refresh = Engine::Platform::RefreshRate();
+        const double frame = fps > 0 ? 1.0 / fps : refresh > 0 ? 1.0 / refresh : 1.0 / 60.0;
+        std::optional<Sonvare::Model::AudioIODeviceInfo> device;
+        try {
+            device = Sonvare::Service::PlayerManager::Instance().DeviceMgr().GetCurrentAudioDeviceInfo();
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("no output device information for the hit sounds' lead: {}", e.what());
+        }
+        settings.HitSoundLeadSeconds = Audio::HitSoundLeadSeconds(config.AudioSetting.HitSoundLead, frame, device);
+    }
     settings.HighlightChord = gameplay.HighlightChord;
     settings.AutoFPS = ConfigurationModelExtension::IsAutoFPS(config.VideoSetting);
     return settings;

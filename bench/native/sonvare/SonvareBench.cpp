@@ -6,7 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <random>
 #include <numbers>
 #include <stdexcept>
 #include <thread>
@@ -210,5 +213,123 @@ void SongTimeJitter(benchmark::State& state) {
     }
 }
 BENCHMARK(SongTimeJitter)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Hit sounds of key presses at random moments of 60 Hz and 30 Hz frames, on two manual Null devices
+// driven through one simulated timeline: each device renders a 256-frame block one block before it
+// is heard (as a paced device does) and the game's frame handles the presses made since the frame
+// before. One device starts each sound when the frame handles it (the frame-time path), the other
+// at the press's instant plus the lead (a scheduled start). Delay: from the press to its sound's
+// first non-zero sample at the speaker. Args: the frame rate, and the lead as frame periods and
+// output blocks, plus 1 ms (0 frames + 1 block: one block + 1 ms; 1 frame + 2 blocks: the lead that
+// covers the wait for the frame and the block rendered ahead). Counters in milliseconds.
+void HitSoundDelay(benchmark::State& state) {
+    const double framePeriod = 1e9 / static_cast<double>(state.range(0));
+    const double blockNanos = 1e9 * Block / Rate;
+    const double lead = framePeriod * static_cast<double>(state.range(1)) +
+                        blockNanos * static_cast<double>(state.range(2)) + 1e6;
+    constexpr int Presses = 3000;
+    struct Device {
+        SonvareHandle manager = nullptr;
+        SonvareHandle player = nullptr;
+        int64_t origin = 0; // the instant at which its first simulated frame is heard
+        std::deque<double> waiting; // presses (simulated ns) whose sounds have not been heard yet
+        std::vector<double> delays;
+        bool silent = true;
+    };
+    // A 1 ms pulse: its first sample is non-zero.
+    auto pulse = AudioData::Create(2, 48, Rate);
+    for (int c = 0; c < 2; ++c)
+        std::fill_n(pulse->Channel(c), 48, 0.5f);
+    SonvareHandle click = BufferOf(*pulse);
+    std::vector<float> out(Block * 2);
+    for (auto _ : state) {
+        Device devices[2]; // 0: frame-time path, 1: scheduled start
+        for (Device& d : devices) {
+            Check(SonvareAudioJuceDeviceManagerCreate(&d.manager), "manager");
+            Check(SonvareAudioJuceDeviceManagerSetCurrentOutputDeviceType(d.manager, "Null"), "type");
+            Check(SonvareAudioJuceDeviceManagerSetCurrentOutputDeviceName(d.manager, "Null Output (Manual Clock)"),
+                  "name");
+            Check(SonvareAudioJuceDeviceManagerSetCurrentBufferSize(d.manager, Block), "buffer size");
+            Check(SonvareAudioJuceSoundPlayerCreate(&d.player, 1.0f), "player");
+            Check(SonvareAudioJuceDeviceManagerAddAudioCallback(d.manager, d.player), "add");
+            Check(SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceNextFrameTime(d.manager, &d.origin), "time");
+        }
+        std::mt19937_64 random(42);
+        std::uniform_real_distribution<double> within(0.0, 1.0);
+        // Simulated time 0 is when block 0 is heard; block j is rendered at (j - 1) blocks.
+        int64_t block = 0;
+        int64_t frame = 1;
+        int pressed = 0;
+        double press = -1;
+        auto renderDue = [&](double until) {
+            while (static_cast<double>(block - 1) * blockNanos <= until) {
+                for (Device& d : devices) {
+                    Check(SonvareAudioJuceDeviceManagerRenderNullOutput(d.manager, Block, out.data()), "render");
+                    for (int i = 0; i < Block; ++i) {
+                        const bool sounding = out[2 * static_cast<std::size_t>(i)] != 0.0f;
+                        if (sounding && d.silent && !d.waiting.empty()) {
+                            const double heard = static_cast<double>(block) * blockNanos + i * 1e9 / Rate;
+                            d.delays.push_back(heard - d.waiting.front());
+                            d.waiting.pop_front();
+                        }
+                        d.silent = !sounding;
+                    }
+                }
+                ++block;
+            }
+        };
+        while (pressed < Presses || !devices[0].waiting.empty() || !devices[1].waiting.empty()) {
+            const double frameAt = static_cast<double>(frame) * framePeriod;
+            // One press in every other frame interval (the sounds never overlap), at a random moment.
+            if (pressed < Presses && frame % 2 == 0)
+                press = frameAt - framePeriod * within(random);
+            renderDue(frameAt);
+            if (press >= 0) {
+                for (Device& d : devices)
+                    d.waiting.push_back(press);
+                Check(SonvareAudioJuceSoundPlayerPlayJuceAudioBuffer(devices[0].player, click), "play");
+                Check(SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(
+                          devices[1].player, click, devices[1].origin + static_cast<int64_t>(std::llround(press + lead))),
+                      "play at");
+                ++pressed;
+                press = -1;
+            }
+            ++frame;
+        }
+        renderDue(static_cast<double>(frame) * framePeriod + 4 * blockNanos);
+        const char* names[2] = {"frame_", "scheduled_"};
+        for (int k = 0; k < 2; ++k) {
+            auto delays = devices[k].delays;
+            std::sort(delays.begin(), delays.end());
+            double sum = 0;
+            for (const double v : delays)
+                sum += v;
+            const auto at = [&](double q) {
+                return delays[std::min(delays.size() - 1, static_cast<std::size_t>(q * static_cast<double>(delays.size())))] / 1e6;
+            };
+            const std::string name = names[k];
+            state.counters[name + "mean_ms"] = sum / static_cast<double>(delays.size()) / 1e6;
+            state.counters[name + "p5_ms"] = at(0.05);
+            state.counters[name + "p95_ms"] = at(0.95);
+            state.counters[name + "max_ms"] = delays.back() / 1e6;
+            state.counters[name + "spread_ms"] = at(0.95) - at(0.05);
+        }
+        state.counters["lead_ms"] = lead / 1e6;
+        state.counters["sounds"] = static_cast<double>(devices[1].delays.size());
+        for (Device& d : devices) {
+            SonvareAudioJuceSoundPlayerDestroy(&d.player);
+            SonvareAudioJuceDeviceManagerDestroy(&d.manager);
+        }
+    }
+    SonvareAudioJuceAudioBufferDestroy(&click);
+}
+BENCHMARK(HitSoundDelay)
+    ->Args({60, 0, 1})
+    ->Args({30, 0, 1})
+    ->Args({60, 1, 2})
+    ->Args({30, 1, 2})
+    ->ArgNames({"fps", "lead_frames", "lead_blocks"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

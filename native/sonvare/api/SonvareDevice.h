@@ -62,6 +62,11 @@ SONVARE_EXTERN_C SONVARE_API int64_t
 SonvareAudioJuceDeviceManagerDaemonCallbackIsStopped(SonvareHandle manager, int64_t* stopped);
 SONVARE_EXTERN_C SONVARE_API int64_t
 SonvareAudioJuceDeviceManagerDaemonCallbackGetErrorMessage(SonvareHandle manager, SonvareHandle* text);
+// The instant on the library's clock at which the next frame the device renders reaches the speaker
+// (after the device's latency), from its speaker clock; SONVARE_E_WRONG_STATE before the clock has a
+// reading. On the manual-clock Null device frame n of its run is at its start instant + n / rate.
+SONVARE_EXTERN_C SONVARE_API int64_t
+SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceNextFrameTime(SonvareHandle manager, int64_t* steadyNanoseconds);
 // Renders frames of the manual-clock Null device ("Null Output (Manual Clock)") on the calling thread,
 // which acts as the audio thread; writes them interleaved stereo into out when out is not null.
 SONVARE_EXTERN_C SONVARE_API int64_t SonvareAudioJuceDeviceManagerRenderNullOutput(SonvareHandle manager,

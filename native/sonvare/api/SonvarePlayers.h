@@ -113,4 +113,10 @@ SONVARE_EXTERN_C SONVARE_API int64_t
 SonvareAudioJuceSoundPlayerPlayJuceAudioFormatReader(SonvareHandle player, SonvareHandle reader);
 SONVARE_EXTERN_C SONVARE_API int64_t SonvareAudioJuceSoundPlayerPlayJuceAudioBuffer(SonvareHandle player,
                                                                                     SonvareHandle buffer);
+// Starts the buffer so that its first sample reaches the speaker at steadyNanoseconds on the library's
+// clock (SonvareGetSteadyClockNanoseconds), placed on its own sample inside the block that holds the
+// instant; an instant already past starts with the next block, from the buffer's start.
+SONVARE_EXTERN_C SONVARE_API int64_t SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(SonvareHandle player,
+                                                                                      SonvareHandle buffer,
+                                                                                      int64_t steadyNanoseconds);
 SONVARE_EXTERN_C SONVARE_API int64_t SonvareAudioJuceSoundPlayerSetGain(SonvareHandle player, float gain);

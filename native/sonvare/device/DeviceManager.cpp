@@ -1,12 +1,15 @@
 // Device setup, opening with fallbacks, lost-device recovery and the watchdog callback.
 #include "native/sonvare/device/DeviceManager.h"
 
+#include <cmath>
+
 #include "native/sonvare/device/DeviceWatcher.h"
 #include "native/sonvare/device/NullOutputDevice.h"
 #include "native/sonvare/device/SdlAudioSystem.h"
 #include "native/sonvare/device/SdlOutputDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Sonvare::Native {
@@ -185,6 +188,17 @@ void DeviceManager::RenderNull(uint32_t frames, float* out) {
     if (!device_)
         Fail(SONVARE_E_WRONG_STATE, "no output device");
     device_->RenderManual(frames, out);
+}
+
+int64_t DeviceManager::NextFrameTime() {
+    {
+        std::lock_guard lock(mutex_);
+        EnsureOpenLocked();
+    }
+    double nanos = 0;
+    if (!mixer_.Clock().InstantOfFrame(static_cast<double>(mixer_.RenderedFrames()), nanos))
+        Fail(SONVARE_E_WRONG_STATE, "the device's clock has no reading yet");
+    return static_cast<int64_t>(std::llround(nanos));
 }
 
 void DeviceManager::EnableDaemon() {

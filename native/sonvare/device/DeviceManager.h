@@ -39,6 +39,9 @@ public:
     DeviceDescription CurrentDevice();
     std::string LastError() const;
     int32_t XRunCount() const { return mixer_.Cycles(); }
+    // The steady instant at which the next rendered frame reaches the speaker; raises
+    // SONVARE_E_WRONG_STATE while the clock has no reading.
+    int64_t NextFrameTime();
     void SetType(const std::string& type);
     void SetName(const std::string& name);
     void SetBufferSize(int frames);

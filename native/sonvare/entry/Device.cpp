@@ -104,6 +104,15 @@ SONVARE_EXTERN_C int64_t SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceGetXR
     });
 }
 
+SONVARE_EXTERN_C int64_t
+SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceNextFrameTime(SonvareHandle manager, int64_t* steadyNanoseconds) {
+    return Guard([&] {
+        auto* out = Out(steadyNanoseconds);
+        *out = Expect<DeviceManager>(manager).NextFrameTime();
+        return SONVARE_OK;
+    });
+}
+
 SONVARE_EXTERN_C int64_t SonvareAudioJuceDeviceManagerSetCurrentOutputDeviceType(SonvareHandle manager,
                                                                                  const char* type) {
     return Guard([&] {

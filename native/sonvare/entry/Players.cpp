@@ -303,6 +303,14 @@ SONVARE_EXTERN_C int64_t SonvareAudioJuceSoundPlayerPlayJuceAudioBuffer(SonvareH
                                    [&](SoundPlayer& p) { p.Play(Expect<BufferObject>(buffer).Data()); });
 }
 
+SONVARE_EXTERN_C int64_t SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(SonvareHandle player,
+                                                                          SonvareHandle buffer,
+                                                                          int64_t steadyNanoseconds) {
+    return WithPlayer<SoundPlayer>(player, [&](SoundPlayer& p) {
+        p.PlayAt(Expect<BufferObject>(buffer).Data(), steadyNanoseconds);
+    });
+}
+
 SONVARE_EXTERN_C int64_t SonvareAudioJuceSoundPlayerSetGain(SonvareHandle player, float gain) {
     return WithPlayer<SoundPlayer>(player, [&](SoundPlayer& p) { p.SetGain(gain); });
 }

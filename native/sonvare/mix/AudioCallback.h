@@ -19,6 +19,11 @@ struct RenderContext {
     int64_t deviceFrame = 0;
     double deviceRate = 48000;
     int frames = 0;
+    // The steady-clock instant (nanoseconds) at which the block's first frame reaches the speaker,
+    // and the length of one frame on that clock; nanosPerFrame 0 while the device's clock has no
+    // reading yet (nothing can be placed at an instant then).
+    double firstFrameNanos = 0;
+    double nanosPerFrame = 0;
 };
 
 // One audio callback of a mixer. Render runs on the audio thread and must not allocate, lock or do

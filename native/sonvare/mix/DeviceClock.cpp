@@ -30,6 +30,12 @@ void DeviceClock::Start(double rate, int blockFrames, int64_t latencyFrames, Clo
     published_.anchorFrame = firstFrame;
     published_.mode = mode;
     published_.running = true;
+    if (mode == ClockMode::Virtual) {
+        // The sample count is the clock: it starts now and runs at the nominal rate.
+        published_.anchorNanos = static_cast<double>(NowNanos());
+        published_.nanosPerFrame = 1e9 / rate;
+        published_.anchored = true;
+    }
     state_.Store(published_);
 }
 
@@ -69,6 +75,21 @@ void DeviceClock::Update(int64_t frame, int frames, int64_t nowNanos) {
 void DeviceClock::Rendered(int64_t endFrame) {
     published_.renderedFrames = endFrame;
     state_.Store(published_);
+}
+
+bool DeviceClock::InstantOf(const State& s, double frame, double& nanos) {
+    if (!s.anchored || s.nanosPerFrame <= 0)
+        return false;
+    nanos = s.anchorNanos +
+            (frame - static_cast<double>(s.anchorFrame) + static_cast<double>(s.latencyFrames)) * s.nanosPerFrame;
+    return true;
+}
+
+bool DeviceClock::InstantOfFrame(double frame, double& nanos) const { return InstantOf(state_.Load(), frame, nanos); }
+
+bool DeviceClock::InstantOfFrameOnAudioThread(double frame, double& nanos, double& nanosPerFrame) const {
+    nanosPerFrame = published_.nanosPerFrame;
+    return InstantOf(published_, frame, nanos);
 }
 
 double DeviceClock::SpeakerFrame(int64_t nowNanos) const {

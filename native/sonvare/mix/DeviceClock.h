@@ -36,6 +36,12 @@ public:
     // The (fractional) mixer frame at the speaker at steady time nowNanos; never beyond what was
     // rendered; frozen at the rendered end while the device is stopped.
     double SpeakerFrame(int64_t nowNanos) const;
+    // The steady time at which mixer frame frame is (or will be) at the speaker, extrapolated from
+    // the latest reading; none (false) before the first reading. The manual device's clock is its
+    // sample count: frame firstFrame at the instant the device started, one frame per 1/rate.
+    bool InstantOfFrame(double frame, double& nanos) const;
+    // The same on the audio thread, from the reading its own cycle just made.
+    bool InstantOfFrameOnAudioThread(double frame, double& nanos, double& nanosPerFrame) const;
     int64_t LatencyFrames() const { return state_.Load().latencyFrames; }
     bool IsRunning() const { return state_.Load().running; }
     bool IsVirtual() const { return state_.Load().mode == ClockMode::Virtual; }
@@ -58,6 +64,7 @@ private:
         bool anchored = false;
     };
     SeqLock<State> state_;
+    static bool InstantOf(const State& s, double frame, double& nanos);
 
     // The loop's state, audio thread only.
     double rate_ = 48000;

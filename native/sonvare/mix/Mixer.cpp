@@ -121,7 +121,10 @@ void Mixer::Render(float* out, int frames, int64_t nowNanos) {
         const int n = std::min(frames - done, MaxBlockFrames);
         std::fill_n(left_.data(), n, 0.0f);
         std::fill_n(right_.data(), n, 0.0f);
-        const RenderContext context{frame_ + done, rate, n};
+        RenderContext context{frame_ + done, rate, n};
+        if (!clock_.InstantOfFrameOnAudioThread(static_cast<double>(frame_ + done), context.firstFrameNanos,
+                                                 context.nanosPerFrame))
+            context.nanosPerFrame = 0;
         for (AudioCallback* callback : list->items)
             if (callback->ClaimFor(this))
                 callback->Render(left_.data(), right_.data(), context);

@@ -27,7 +27,13 @@ void SoundPlayer::SetGain(float gain) {
     gain_.store(CheckedGain(gain), std::memory_order_release);
 }
 
-void SoundPlayer::Play(std::shared_ptr<AudioData> data) {
+void SoundPlayer::Play(std::shared_ptr<AudioData> data) { Start(std::move(data), NotScheduled); }
+
+void SoundPlayer::PlayAt(std::shared_ptr<AudioData> data, int64_t steadyNanos) {
+    Start(std::move(data), steadyNanos == NotScheduled ? NotScheduled + 1 : steadyNanos);
+}
+
+void SoundPlayer::Start(std::shared_ptr<AudioData> data, int64_t startNanos) {
     if (!data)
         Fail(SONVARE_E_INVALID_ARGUMENT, "no sound to play");
     std::lock_guard lock(control_);
@@ -47,6 +53,7 @@ void SoundPlayer::Play(std::shared_ptr<AudioData> data) {
         voice.data = data.get();
         voice.startGain = gain_.load(std::memory_order_acquire);
         voice.position = 0;
+        voice.startNanos = startNanos;
         held_[static_cast<std::size_t>(i)] = std::move(data);
         if (i >= used)
             highWater_.store(i + 1, std::memory_order_release);
@@ -73,7 +80,16 @@ void SoundPlayer::Render(float* left, float* right, const RenderContext& context
     for (int i = 0; i < used; ++i) {
         Voice& voice = voices_[static_cast<std::size_t>(i)];
         int state = voice.state.load(std::memory_order_acquire);
+        // Where in this block the voice begins: 0 for a running voice and an unscheduled or late
+        // start, the sample at the speaker at its instant for one due in this block.
+        int offset = 0;
         if (state == Pending) {
+            if (voice.startNanos != NotScheduled && context.nanosPerFrame > 0) {
+                const double due = (static_cast<double>(voice.startNanos) - context.firstFrameNanos) / context.nanosPerFrame;
+                if (due >= static_cast<double>(n) - 0.5)
+                    continue; // a later block holds its instant
+                offset = due > 0 ? static_cast<int>(std::lround(due)) : 0;
+            }
             voice.ramp.Reset(voice.startGain);
             state = Playing;
             voice.state.store(Playing, std::memory_order_release);
@@ -85,17 +101,19 @@ void SoundPlayer::Render(float* left, float* right, const RenderContext& context
         const double rate = data.SampleRate();
         const double step = rate > 0 ? rate / context.deviceRate : 1.0;
         const double remaining = static_cast<double>(frames) - voice.position;
+        const int room = n - offset;
         const int count =
-            remaining > 1e-9 ? static_cast<int>(std::min<double>(n, std::ceil(remaining / step - 1e-9))) : 0;
+            remaining > 1e-9 ? static_cast<int>(std::min<double>(room, std::ceil(remaining / step - 1e-9))) : 0;
         if (count > 0) {
             const float* sourceLeft = data.Channel(0);
             const float* sourceRight = data.Channels() > 1 ? data.Channel(1) : sourceLeft;
             ReadStereo(sourceLeft, sourceRight, frames, voice.position, step, count, left_.data(),
                        right_.data());
-            voice.ramp.MixInto(left, right, left_.data(), right_.data(), count, gain, context.deviceRate);
+            voice.ramp.MixInto(left + offset, right + offset, left_.data(), right_.data(), count, gain,
+                               context.deviceRate);
             voice.position += step * count;
         }
-        if (count < n || voice.position >= static_cast<double>(frames) - 1e-9)
+        if (count < room || voice.position >= static_cast<double>(frames) - 1e-9)
             voice.state.store(Done, std::memory_order_release);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
+#include "src/Audio/DeviceSettings/AudioDeviceDescriber.h"
 #include "src/Audio/DeviceSettings/AudioIODeviceInfoExtension.h"
 #include "src/Audio/DeviceSettings/AudioIODeviceInfoJsonConverter.h"
 #include "src/Configurations/ConfigurationDaemon.h"
@@ -86,6 +87,7 @@ void AudioDeviceChange::OnChangedOnMainThread(const Info& info) {
         }
     }
     AudioConfigurationExtension::UpdateLastDevice(info);
+    AudioDeviceDescriber::UpdateCurrent(info);
     if (hooks.RefreshOffsetElement) {
         hooks.RefreshOffsetElement();
     }

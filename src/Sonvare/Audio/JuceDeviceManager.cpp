@@ -111,6 +111,13 @@ int32_t JuceDeviceManager::GetCurrentAudioDeviceGetXRunCount() {
     return count;
 }
 
+int64_t JuceDeviceManager::GetCurrentAudioDeviceNextFrameTime() {
+    int64_t nanos = 0;
+    SonvareStateUtil::ThrowIfFail(
+        BindingC::SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceNextFrameTime(NativePtr(), &nanos));
+    return nanos;
+}
+
 void JuceDeviceManager::SetCurrentOutputDeviceType(std::string_view deviceType) {
     const auto text = StringExtension::CStr(deviceType);
     SonvareStateUtil::ThrowIfFail(

@@ -38,6 +38,9 @@ public:
     std::string GetCurrentAudioDeviceGetLastError();
     // The device's audio cycles so far (modulo 2^31): it rises while the device runs.
     int32_t GetCurrentAudioDeviceGetXRunCount();
+    // The steady-clock nanoseconds (Engine::Clock::FromSteadyNanoseconds gives the engine instant) at which the next frame the device renders reaches
+    // the speaker; fails while the device's clock has no reading.
+    int64_t GetCurrentAudioDeviceNextFrameTime();
     void SetCurrentOutputDeviceType(std::string_view deviceType);
     void SetCurrentOutputDeviceName(std::string_view deviceName);
     void SetCurrentBufferSize(int32_t bufferSize);

@@ -40,6 +40,12 @@ void JuceSoundPlayer::Play(const JuceAudioBuffer& buffer) {
         BindingC::SonvareAudioJuceSoundPlayerPlayJuceAudioBuffer(NativePtr(), handle));
 }
 
+void JuceSoundPlayer::PlayAt(const JuceAudioBuffer& buffer, std::int64_t steadyNanos) {
+    void* handle = buffer.NativePtr();
+    SonvareStateUtil::ThrowIfFail(
+        BindingC::SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(NativePtr(), handle, steadyNanos));
+}
+
 void JuceSoundPlayer::SetVolume(float volume) {
     const float gain = StoreVolume(volume);
     SonvareStateUtil::ThrowIfFail(BindingC::SonvareAudioJuceSoundPlayerSetGain(

@@ -5,6 +5,7 @@
 #include "src/Sonvare/Audio/PlayerVolume.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace Sonvare::Service {
@@ -28,6 +29,10 @@ public:
     // Play once; a disposed reader or buffer fails before any native call.
     void Play(const JuceAudioFormatReader& reader);
     void Play(const JuceAudioBuffer& buffer);
+    // Play once so that the first sample reaches the speaker at steadyNanos (libSonvare's steady
+    // clock: Engine::Clock::ToSteadyNanoseconds of an engine instant); an instant already past
+    // starts at once.
+    void PlayAt(const JuceAudioBuffer& buffer, std::int64_t steadyNanos);
 
     void SetVolume(float volume) override;
     void* GetNativePtr() const override { return Ptr(); }

@@ -27,6 +27,7 @@
     X(SonvareAudioJuceDeviceManagerGetAvailableDeviceTypes)                                                  \
     X(SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceGetLastError)                                        \
     X(SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceGetXRunCount)                                        \
+    X(SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceNextFrameTime)                                       \
     X(SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceInfo)                                                \
     X(SonvareAudioJuceDeviceManagerInitialize)                                                               \
     X(SonvareAudioJuceDeviceManagerRemoveAudioCallback)                                                      \
@@ -94,6 +95,7 @@
     X(SonvareAudioJuceSoundPlayerCreate)                                                                     \
     X(SonvareAudioJuceSoundPlayerDestroy)                                                                    \
     X(SonvareAudioJuceSoundPlayerPlayJuceAudioBuffer)                                                        \
+    X(SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt)                                                      \
     X(SonvareAudioJuceSoundPlayerPlayJuceAudioFormatReader)                                                  \
     X(SonvareAudioJuceSoundPlayerSetGain)                                                                    \
     X(SonvareContextManagedCancellationTokenContextCreate)                                                   \

@@ -1,5 +1,6 @@
 // Sound effects on the manual Null device: resampled onsets, overlapping voices, gains and voice limits.
 #include "SonvareTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <algorithm>
 
@@ -167,6 +168,102 @@ TEST(SoundPlayerTest, AReaderPlaysItsWholeSound) {
     EXPECT_FLOAT_EQ(Left(out, 399), 2 * Quantised16(1.0f))
         << "both plays start from the reader's first sample";
     EXPECT_EQ(Left(out, 400), 0.0f);
+}
+
+} // namespace
+} // namespace SonvareTest
+
+namespace SonvareTest {
+namespace {
+
+int64_t NextFrameTime(SonvareHandle manager) {
+    int64_t nanos = 0;
+    EXPECT_EQ(SonvareAudioJuceDeviceManagerGetCurrentAudioDeviceNextFrameTime(manager, &nanos), SONVARE_OK);
+    return nanos;
+}
+
+// The output frames at which a sound starts: a non-zero sample after at least gap silent ones.
+std::vector<std::size_t> Onsets(const std::vector<float>& out, std::size_t gap = 8) {
+    std::vector<std::size_t> onsets;
+    std::size_t silent = gap;
+    for (std::size_t i = 0; i < out.size() / 2; ++i) {
+        if (Left(out, i) == 0.0f) {
+            ++silent;
+            continue;
+        }
+        if (silent >= gap)
+            onsets.push_back(i);
+        silent = 0;
+    }
+    return onsets;
+}
+
+constexpr double FrameNanos = 1e9 / DeviceRate;
+
+// Two presses 5 ms apart that one frame handles: started at press + the same lead, their sounds are
+// 5 ms apart in the output, each on the sample of its instant, whatever block holds it.
+TEST(SoundPlayerScheduleTest, StartsAtTheirInstantsSampleForSample) {
+    auto manager = ManualNullManager();
+    auto player = RegisteredSoundPlayer(manager);
+    auto click = BufferOf(Ramp(DeviceRate, 1, 48)); // 1 ms, its first sample non-zero
+    RenderFrames(manager, 700);
+    const int64_t next = NextFrameTime(manager);
+    const int64_t lead = static_cast<int64_t>(256 * FrameNanos) + 1'000'000;
+    const int64_t first = next + 3'100'000;
+    const int64_t second = first + 5'000'000;
+    ASSERT_EQ(SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(player, click, first + lead), SONVARE_OK);
+    ASSERT_EQ(SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(player, click, second + lead), SONVARE_OK);
+    const auto out = RenderFrames(manager, 2048);
+    const auto onsets = Onsets(out);
+    ASSERT_EQ(onsets.size(), 2u);
+    for (const auto& [onset, press] : {std::pair{onsets[0], first}, std::pair{onsets[1], second}}) {
+        const double heard = static_cast<double>(next) + static_cast<double>(onset) * FrameNanos;
+        EXPECT_NEAR(heard - static_cast<double>(press + lead), 0.0, FrameNanos / 2 + 1) << "onset " << onset;
+    }
+    EXPECT_NEAR(static_cast<double>(onsets[1] - onsets[0]) * FrameNanos * 1e-6, 5.0, 0.1);
+    EXPECT_FLOAT_EQ(Left(out, onsets[0]), 1.0f / 48) << "the sound starts from its first sample";
+}
+
+// An instant already past starts with the next block from the sound's start; one far ahead waits
+// for its block; an unscheduled start is unchanged.
+TEST(SoundPlayerScheduleTest, PastInstantsStartAtOnceAndLaterOnesWait) {
+    auto manager = ManualNullManager();
+    auto player = RegisteredSoundPlayer(manager);
+    auto click = BufferOf(Ramp(DeviceRate, 1, 48));
+    RenderFrames(manager, 256);
+    const int64_t next = NextFrameTime(manager);
+    ASSERT_EQ(SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(player, click, next - 1'000'000'000), SONVARE_OK);
+    ASSERT_EQ(SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(player, click,
+                                                               next + static_cast<int64_t>(1000 * FrameNanos)),
+              SONVARE_OK);
+    const auto out = RenderFrames(manager, 1536);
+    const auto onsets = Onsets(out);
+    ASSERT_EQ(onsets.size(), 2u);
+    EXPECT_EQ(onsets[0], 0u);
+    EXPECT_FLOAT_EQ(Left(out, 0), 1.0f / 48);
+    EXPECT_NEAR(static_cast<double>(onsets[1]), 1000.0, 1.0);
+    EXPECT_EQ(SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(player, nullptr, next), SONVARE_E_INVALID_ARGUMENT);
+    EXPECT_EQ(SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(nullptr, click, next), SONVARE_E_INVALID_ARGUMENT);
+}
+
+// The audio thread starts scheduled voices without allocating (the manual device renders on this
+// thread, into a buffer made beforehand).
+TEST(SoundPlayerScheduleTest, ScheduledStartsDoNotAllocateOnTheAudioThread) {
+    auto manager = ManualNullManager();
+    auto player = RegisteredSoundPlayer(manager);
+    auto click = BufferOf(Ramp(DeviceRate, 1, 48));
+    std::vector<float> out(4096 * 2);
+    ASSERT_EQ(SonvareAudioJuceDeviceManagerRenderNullOutput(manager, 512, out.data()), SONVARE_OK);
+    const int64_t next = NextFrameTime(manager);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(SonvareAudioJuceSoundPlayerPlayJuceAudioBufferAt(
+                      player, click, next + static_cast<int64_t>((100 + 200 * i) * FrameNanos)),
+                  SONVARE_OK);
+    const int64_t before = TestSupport::Allocations();
+    ASSERT_EQ(SonvareAudioJuceDeviceManagerRenderNullOutput(manager, 4096, out.data()), SONVARE_OK);
+    const int64_t made = TestSupport::Allocations() - before;
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(Onsets(std::vector<float>(out.begin(), out.end())).size(), 16u);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -87,6 +88,45 @@ TEST(GameStart, AudioStageAppliesTheConfiguredDeviceAndItsBufferSize) {
         EXPECT_EQ(run.Output.find("set audio device type to: AUTO"), std::string::npos);
         EXPECT_EQ(run.Output.find("set audio buffer size: 256") != std::string::npos, c.bufferSet) << run.Output;
         EXPECT_EQ(run.Output.find("set audio buffer size: 0"), std::string::npos);
+    }
+}
+
+// The audio stage makes the device in use the current one of the offset operations: its stored
+// entry is kept as it is (one entry, the offset untouched), a device seen for the first time gets
+// one with offset 0, and config.toml's comment on the activated device lists the engine's devices
+// and the current one. (The play reading the stored offset is a player road.)
+TEST(GameStart, AudioStageKeepsTheDevicesOffsetEntryAndDescribesTheDevices) {
+    const struct {
+        const char* stored; // the entry config.toml holds before the run
+        const char* expected;
+    } cases[] = {
+        {"[[AudioSetting.DeviceSettings]]\nDeviceType = \"Null\"\nDeviceName = \"Null Output\"\nBufferSize = 0\n"
+         "Offset = 120.0\n",
+         "DeviceType = \"Null\"\nDeviceName = \"Null Output\"\nBufferSize = 0\nOffset = 120.0\n"},
+        {"", "DeviceType = \"Null\"\nDeviceName = \"Null Output\"\nBufferSize = 0\nOffset = 0.0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const auto home = TestSupport::FreshTestFolder() / (std::strlen(c.stored) ? "stored" : "new");
+        const auto config = home / "config/orvane/config.toml";
+        TestSupport::WriteFile(config, std::string("[AudioSetting.ActivatedDevice]\nDeviceType = \"Null\"\n"
+                                                   "DeviceName = \"Null Output\"\n\n") +
+                                           c.stored);
+        const BootstrapTest::RunResult run = BootstrapTest::RunOrvane(home, "--headless --frames 1");
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        const std::string written = TestSupport::ReadFile(config);
+        std::size_t entries = 0;
+        for (std::size_t at = written.find("[[AudioSetting.DeviceSettings]]"); at != std::string::npos;
+             at = written.find("[[AudioSetting.DeviceSettings]]", at + 1))
+            ++entries;
+        EXPECT_EQ(entries, 1u) << written;
+        EXPECT_NE(written.find(c.expected), std::string::npos) << written;
+        const std::size_t listed = written.find("# Available devices:\n# [\n");
+        ASSERT_NE(listed, std::string::npos) << written;
+        const std::size_t current = written.find("# Current device:\n# {\n", listed);
+        ASSERT_NE(current, std::string::npos) << written;
+        EXPECT_NE(written.substr(listed, current - listed).find("\"Null Output\""), std::string::npos) << written;
+        EXPECT_NE(written.find("#   \"name\": \"Null Output\",", current), std::string::npos) << written;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
@@ -170,6 +171,22 @@ TEST(ChartEnvironment, KeysInOrderWithDefaultsAndTheAudioState) {
     const auto named = BeatmapNative::ToMap(BeatmapNative::GenerateEnv(source, std::nullopt));
     EXPECT_EQ(named.at("user.nickname"), "Ann");
     EXPECT_EQ(named.at("user.culture.script"), "Jpan");
+}
+
+// The score record keeps the environment as one JSON object of texts in insertion order; the
+// ranking screen's replay reads its audio state back from it.
+TEST(ChartEnvironment, StoredAsOneObjectOfTextsInOrder) {
+    ParseEnvironmentSource source;
+    source.Nickname = "A \"quoted\" name";
+    const auto env = BeatmapNative::GenerateEnv(source, std::string("anomaly"));
+    const std::string json = BeatmapNative::ToJson(env);
+    EXPECT_EQ(json.rfind(R"({"time":"0","system.screen_width":"0","system.screen_height":"0",)", 0), 0u) << json;
+    const nlohmann::json parsed = nlohmann::json::parse(json);
+    ASSERT_TRUE(parsed.is_object());
+    EXPECT_EQ(parsed.size(), env.size());
+    EXPECT_EQ(parsed.at("game.audio.state"), "anomaly");
+    EXPECT_EQ(parsed.at("user.name"), "A \"quoted\" name");
+    EXPECT_EQ(BeatmapNative::ToJson({}), "{}");
 }
 
 TEST(ChartEnvironment, PackedChartsAreParsedAsCompressed) {

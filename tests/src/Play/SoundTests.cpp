@@ -1,6 +1,9 @@
 // Sound effects on the manual Null device: decoding once, presets, failures, and the hit sound's onset in a play.
 #include "src/Audio/SndPlayer.h"
 
+#include "engine/core/Clock.h"
+#include "src/Audio/AudioTimeUpdater.h"
+
 #include "PlaySupport.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Judgements/PlayFeedback.h"
@@ -159,4 +162,51 @@ TEST_F(SoundTest, AHitPutsItsSoundsOnsetAtTheHitsSample) {
     const std::int64_t block = static_cast<std::int64_t>(std::llround(rate / 60.0));
     EXPECT_GE(onset, expected - 1) << "before the hit";
     EXPECT_LE(onset, expected + block) << "more than one block after the hit";
+}
+
+// Two presses 5 ms apart that one frame judges: each hit sound starts the lead after its own press,
+// so the two are 5 ms apart in the output, and the first lands on its instant's sample. (The two
+// sounds overlap: the second is what the pair adds to the first played alone.)
+TEST_F(SoundTest, TwoPressesInOneFrameSoundFiveMillisecondsApart) {
+    Judgements::PrepareSoundEffects(*snd_);
+    Judgements::PlayFeedback feedback;
+    // A live play's clock: the presses are stamped on the real engine clock.
+    const bool wasVirtual = Engine::Clock::IsVirtual();
+    Engine::Clock::UseVirtualClock(false);
+    const Audio::EngineTimeSource engineTime;
+    const Audio::AudioTimeUpdater clock(engineTime);
+    Charts::GameSettings::HitSoundLead = 0.02;
+    const double rate = snd_->PlayerTargetSampleRate();
+    const auto run = [&](bool both) {
+        Render(4800);
+        const std::int64_t next =
+            Engine::Clock::FromSteadyNanoseconds(manager_.DeviceMgr().GetCurrentAudioDeviceNextFrameTime());
+        const std::int64_t first = next + 2'000'000;
+        feedback.PlayPressHitSnd(GamePlay::HitType::Tap, GamePlay::JudgeLevel::Exact, first);
+        if (both)
+            feedback.PlayPressHitSnd(GamePlay::HitType::Tap, GamePlay::JudgeLevel::Exact, first + 5'000'000);
+        auto out = Render(24000);
+        Render(96000); // let them end
+        return out;
+    };
+    // The sound's own silence before its first audible sample, from an unscheduled start.
+    Render(1024);
+    snd_->Play("hit+drag", 1.0f);
+    const std::int64_t silence = Onset(Render(48000));
+    ASSERT_GE(silence, 0);
+    Render(96000);
+
+    const auto alone = run(false);
+    const auto pair = run(true);
+    Charts::GameSettings::HitSoundLead = 0;
+    Engine::Clock::UseVirtualClock(wasVirtual);
+    std::vector<float> second(pair.size());
+    for (std::size_t i = 0; i < pair.size(); ++i)
+        second[i] = pair[i] - alone[i];
+    const std::int64_t a = Onset(alone);
+    const std::int64_t b = Onset(second);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_NEAR(static_cast<double>(a - silence), 0.022 * rate, 1.0) << "the first at press + lead";
+    EXPECT_NEAR(static_cast<double>(b - a) / rate * 1000.0, 5.0, 0.1);
 }

@@ -5,9 +5,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/input/Input.h"
+#include "src/Judgements/JudgeResult.h"
+#include "src/Translation/LanguageManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "src/Bootstrap/Program.h"
+#include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapResPack.h"
+#include "src/Judgements/HeadlessPlay.h"
+#include "src/Ranking/Screens/RankingView.h"
 #include "src/MainScene/MainSceneUIController.h"
 #include "src/Model/PlayerFileModel.h"
 #include "src/Play/PlayLoadScreen.h"
@@ -33,11 +40,14 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -212,6 +222,19 @@ struct Choice {
     bool ChapterEntered = false;
     // The launch marked its start click (the play-loading screen times a second press from it).
     bool StartClickMarked = false;
+    // The replay road: back on the song list the player opens the chart's ranking and replays the
+    // score just recorded.
+    bool ReplayAfterResult = false;
+    GamePlay::JudgeInputDeviceType PlayedWith = GamePlay::JudgeInputDeviceType::None;
+    float PlayDelay = -1, ChartSongOffset = 0;
+    std::string RecordedEnv, RecordedModifiers;
+    // Keys pressed during the play: every real note, alternately 90 ms early and 90 ms late
+    // (Good either way), so the result has early and late hits to count.
+    bool PressKeys = false;
+    int ShownEarly = -1, ShownLate = -1, CountedEarly = -1, CountedLate = -1;
+    bool ReplayClicked = false;
+    bool ReplayPlaying = false;
+    GamePlay::JudgeInputDeviceType ReplayedWith = GamePlay::JudgeInputDeviceType::None;
 };
 
 constexpr const char* FirstLightSong = "7d3c0a51-2f4b-4c8e-9a61-0b5e8f2d4c17";
@@ -222,7 +245,12 @@ constexpr const char* FirstLightSprinkle = "c1a9e6f2-58d3-4b70-8e2a-6f4d1b9c3e05
 // and the tab again; from the result it goes back, and there reads the song list's selection.
 class ReturningPlayer final : public Engine::Behaviour {
 public:
-    ReturningPlayer(Road& road, Choice& choice) : road_(road), choice_(choice) {}
+    ReturningPlayer(Road& road, Choice& choice) : road_(road), choice_(choice) {
+        // A windowed run's driver takes key events into the input system; headless, the player
+        // brings its keyboard the same way.
+        if (choice_.PressKeys)
+            Engine::InputSystem::Install();
+    }
 
 protected:
     void Update() override {
@@ -232,6 +260,10 @@ protected:
             frames_ = 0;
             step_ = road_.BackPressed ? 100 : 0;
         }
+        if (choice_.PressKeys && scene == "PlayScene" && !road_.ResultShown && !choice_.ReplayClicked)
+            PressKeys();
+        if (choice_.PressKeys && road_.ResultShown && choice_.ShownEarly < 0)
+            ReadEarlyLate();
         if (++frames_ % 20 != 0)
             return; // one tap every third of a second
         if (scene == "MainScene")
@@ -241,7 +273,22 @@ protected:
             if (const auto& pack = Charts::BeatmapLauncher::CurrentResPack) {
                 choice_.LaunchedChart = pack->BindingLevel.BeatmapID;
                 choice_.LaunchedDifficulty = pack->BindingLevel.Difficulty;
+                if (pack->ChartModel)
+                    choice_.ChartSongOffset = pack->ChartModel->SongOffset;
             }
+            if (auto* session = Play::PlaySession::Instance()) {
+                choice_.PlayedWith = session->Core().Inputs().Device().DeviceType();
+                choice_.PlayDelay = Charts::BeatmapLoader::Delay;
+            }
+        }
+        if (scene == "PlayScene" && choice_.ReplayClicked) {
+            auto* session = Play::PlaySession::Instance();
+            if (session && session->Core().Inputs().Device().Policy() == Judgements::JudgePolicy::PlayBack) {
+                choice_.ReplayPlaying = true;
+                choice_.ReplayedWith = session->Core().Inputs().Device().DeviceType();
+                Engine::Application::Quit(0);
+            }
+            return;
         }
         if (scene == "PlayScene" && !road_.BackPressed && road_.QuitFromPause && road_.RestartPressed) {
             QuitFromThePausePanel();
@@ -282,6 +329,68 @@ private:
         road_.QuitPressed = true;
         road_.BackPressed = true;
     }
+    // Presses for the notes whose moment (plus this note's bias) has come and releases the keys
+    // whose notes are over, as a player's keyboard delivers them.
+    void PressKeys() {
+        auto* session = Play::PlaySession::Instance();
+        if (!session)
+            return;
+        static constexpr Engine::KeyCode kKeys[] = {Engine::KeyCode::D, Engine::KeyCode::F, Engine::KeyCode::J,
+                                                    Engine::KeyCode::K};
+        const float now = session->Core().SongTime();
+        const auto& notes = session->Core().Field().Notes;
+        if (notes.empty())
+            return;
+        for (auto it = held_.begin(); it != held_.end();) {
+            if (now >= it->second) {
+                Engine::Input::QueueEvent(Engine::InputEvent::KeyUp(it->first));
+                it = held_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const auto& note = *notes[i];
+            if (note.IsFake || pressed_.count(i))
+                continue;
+            const float bias = pressed_.size() % 2 == 0 ? -0.09f : 0.09f;
+            if (now < note.From + bias)
+                continue;
+            pressed_.insert(i);
+            if (now > note.From + 0.14f)
+                continue; // too late to reach (a frame that came slowly)
+            const Engine::KeyCode key = kKeys[pressed_.size() % 4];
+            if (held_.count(key))
+                continue;
+            Engine::Input::QueueEvent(Engine::InputEvent::KeyDown(key));
+            held_[key] = std::max(note.To, note.From + bias + 0.05f);
+        }
+    }
+    // The early and late counts the result screen shows next to the ones the play counted.
+    void ReadEarlyLate() {
+        Engine::GameObject* result = Engine::GameObject::Find("ResultUI");
+        if (!result)
+            return;
+        const std::string early = Translation::Lang::Get("result.early");
+        const std::string late = Translation::Lang::Get("result.late");
+        for (auto* label : result->GetComponentsInChildren<Engine::Label>(true)) {
+            const std::string& text = label->Text();
+            if (text.rfind(early + " ", 0) != 0)
+                continue;
+            int e = -1, l = -1;
+            if (std::sscanf(text.c_str() + early.size(), " %d", &e) == 1) {
+                const std::size_t at = text.find(late + " ");
+                if (at != std::string::npos && std::sscanf(text.c_str() + at + late.size(), " %d", &l) == 1) {
+                    choice_.ShownEarly = e;
+                    choice_.ShownLate = l;
+                    choice_.CountedEarly = Judgements::JudgeResult::Instance().Early;
+                    choice_.CountedLate = Judgements::JudgeResult::Instance().Late;
+                    return;
+                }
+            }
+        }
+    }
+
     static void Tap(Tweska::Core::VexListViewItem* row) {
         Engine::PointerEventData tap(nullptr);
         row->HandleClick(tap);
@@ -364,9 +473,27 @@ private:
             if (manager->CurrentSong && manager->CurrentSong->Info)
                 choice_.SongAfterResult = manager->CurrentSong->Info->SongID;
             choice_.DifficultyAfterResult = manager->CurrentDifficulty;
+            if (choice_.ReplayAfterResult) {
+                Press(SongListScreen::RankingButton);
+                step_ = 110;
+                return;
+            }
             Engine::Application::Quit(0);
             step_ = 101;
             return;
+        case 110: { // the ranking shows the local score with its replay button: replay it
+            auto* ranking = Ranking::RankingView::Instance;
+            if (!ranking || ranking->Switching() || !ranking->CurrentScoreModel() || !ranking->ReplayBtn ||
+                !ranking->ReplayBtn->ActiveInHierarchy())
+                return;
+            choice_.RecordedEnv = ranking->CurrentScoreModel()->ChartEnv;
+            choice_.RecordedModifiers = ranking->CurrentScoreModel()->Modifiers;
+            for (auto* button : ranking->ReplayBtn->GetComponentsInChildren<Engine::Button>())
+                if (button->Click())
+                    choice_.ReplayClicked = true;
+            step_ = 111;
+            return;
+        }
         default:
             return;
         }
@@ -377,6 +504,8 @@ private:
     std::string scene_;
     long frames_ = 0;
     int step_ = 0;
+    std::set<std::size_t> pressed_;
+    std::map<Engine::KeyCode, float> held_;
 };
 
 // A save that has completed the tutorial (so the title leads to the main menu); with
@@ -475,6 +604,51 @@ TEST(PlayerRoad, AReloadedPlayQuitFromItsPausePanelGoesBackToTheSongList) {
     EXPECT_EQ(std::count(road.Scenes.begin(), road.Scenes.end(), "PlayScene"), 2);
     EXPECT_EQ(road.Scenes.back(), "MainScene");
     EXPECT_EQ(choice.SongAfterResult, FirstLightSong);
+}
+
+// The score a play records replays from the ranking screen: its record carries the chart's parse
+// environment and the modifier text with the play's input kind, and the replay plays back the
+// recorded chart with that input kind. The play takes the offset config.toml keeps for the device.
+TEST(PlayerRoad, ReturningPlayerReplaysTheRecordedScoreFromTheRanking) {
+    Choice choice;
+    choice.ReplayAfterResult = true;
+    choice.PressKeys = true;
+    const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "returning-player-replay";
+    const Road road = RunRoad(
+        home, 24000,
+        [&choice](Engine::GameObject& go, Road& r) { go.AddComponent<ReturningPlayer>(r, choice); },
+        [&home] {
+            WriteReturningSave(false);
+            TestSupport::WriteFile(home / "config/orvane/config.toml",
+                                   "[AudioSetting.ActivatedDevice]\nDeviceType = \"Null\"\nDeviceName = \"Null Output\"\n\n"
+                                   "[[AudioSetting.DeviceSettings]]\nDeviceType = \"Null\"\nDeviceName = \"Null Output\"\n"
+                                   "BufferSize = 0\nOffset = 120.0\n\n"
+                                   // paced frames: the road's taps count frames
+                                   "[VideoSetting]\nEnableVSync = false\n");
+        });
+    for (const auto& s : road.Scenes)
+        std::printf("scene: %s\n", s.c_str());
+    EXPECT_EQ(choice.LaunchedChart, FirstLightSprinkle);
+    EXPECT_FLOAT_EQ(choice.PlayDelay, 0.12f - choice.ChartSongOffset);
+    EXPECT_TRUE(road.BackPressed);
+    ASSERT_TRUE(choice.ReplayClicked) << "the ranking never offered the recorded score's replay";
+    const nlohmann::json env = nlohmann::json::parse(choice.RecordedEnv);
+    ASSERT_TRUE(env.is_object()) << choice.RecordedEnv;
+    EXPECT_NE(env.value("time", "0"), "0");
+    EXPECT_NE(env.value("stage.width", "0"), "0");
+    EXPECT_FALSE(env.value("user.culture.bcp47", "").empty());
+    EXPECT_EQ(env.value("user.name", "?"), Model::PlayerFileModel().Nickname);
+    ASSERT_NE(choice.PlayedWith, GamePlay::JudgeInputDeviceType::None);
+    const char* kind = choice.PlayedWith == GamePlay::JudgeInputDeviceType::Keyboard ? "KeyboardMode" : "TouchMode";
+    EXPECT_EQ(choice.RecordedModifiers, kind);
+    // The result screen shows the early and late hits the play counted.
+    EXPECT_GT(choice.CountedEarly, 0);
+    EXPECT_GT(choice.CountedLate, 0);
+    EXPECT_EQ(choice.ShownEarly, choice.CountedEarly);
+    EXPECT_EQ(choice.ShownLate, choice.CountedLate);
+    EXPECT_TRUE(choice.ReplayPlaying);
+    EXPECT_EQ(choice.ReplayedWith, choice.PlayedWith);
+    EXPECT_EQ(std::count(road.Scenes.begin(), road.Scenes.end(), "PlayScene"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerRoad, RestartRoad, testing::Values(true, false),
