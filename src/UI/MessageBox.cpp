@@ -189,6 +189,8 @@ void MessageBox::Show(const std::string& title, const std::string& content, std:
     box->LinkNavigation();
     Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(box->Content->GetRectTransform());
     box->GetGameObject()->SetActive(true);
+    // The buttons are active only now: the keys go to the new box from the next frame's input on.
+    box->HoldSelection();
 }
 
 void MessageBox::ShowMonospaced(const std::string& title, const std::string& content,
@@ -199,6 +201,8 @@ void MessageBox::ShowMonospaced(const std::string& title, const std::string& con
     box->LinkNavigation();
     Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(box->Content->GetRectTransform());
     box->GetGameObject()->SetActive(true);
+    // The buttons are active only now: the keys go to the new box from the next frame's input on.
+    box->HoldSelection();
 }
 
 Engine::Task<> MessageBox::ShowAsync(const std::string& title, const std::string& content,
@@ -252,6 +256,8 @@ void MessageBox::Show(const std::string& title, const std::string& content,
     box->LinkNavigation();
     Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(box->Content->GetRectTransform());
     box->GetGameObject()->SetActive(true);
+    // The buttons are active only now: the keys go to the new box from the next frame's input on.
+    box->HoldSelection();
 }
 
 Engine::Task<std::int32_t> MessageBox::ShowAsync(const std::string& title, const std::string& content,
