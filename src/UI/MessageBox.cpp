@@ -99,7 +99,6 @@ void MessageBox::OnEnable() {
     std::erase_if(open, [](const Engine::Ref<MessageBox>& box) { return !box.IsAlive(); });
     if (std::none_of(open.begin(), open.end(), [this](const Engine::Ref<MessageBox>& box) { return box.Get() == this; }))
         open.emplace_back(this);
-    HoldSelection();
 }
 
 void MessageBox::Update() { HoldSelection(); }

@@ -1,7 +1,7 @@
 // Message boxes worked by a player through the event system: Enter presses the selected button
-// (the first at the start), the arrows move between buttons, Escape presses the last button, a
-// click presses the button under the pointer; the youngest box takes the keys first, and keeps them
-// when something else of the scene was selected.
+// (the first at the start), the arrows move between buttons and the ignore toggle, Escape presses
+// the last button, a click presses the button under the pointer; the youngest box takes the keys
+// first, and keeps them when something else of the scene was selected.
 #include "src/GraphicComponents/MsgBoxButton.h"
 #include "src/UI/MessageBox.h"
 #include "src/UI/TextHooks.h"
@@ -59,6 +59,10 @@ protected:
     static Engine::Vector2 ScreenPointOf(Engine::Component* c) {
         return Engine::RectTransformUtility::WorldToScreenPoint(nullptr, c->GetTransform()->Position());
     }
+    static void MessageBoxBuilderShow(std::vector<std::int32_t>& answers) {
+        UI::MessageBoxBuilder::Create("Question").WithYesNo().SetIgnore("k").Show(
+            [&answers](std::int32_t i) { answers.push_back(i); });
+    }
     static std::vector<GraphicComponents::MsgBoxButton*> Buttons(MessageBox* box) {
         return box->GetGameObject()->GetComponentsInChildren<GraphicComponents::MsgBoxButton>();
     }
@@ -104,6 +108,17 @@ TEST_F(BoxKeys, OneButtonBoxAndItsTaskEndOnEnter) {
     EXPECT_FALSE(called);
     Keys({KeyCode::Return});
     EXPECT_TRUE(called);
+}
+
+TEST_F(BoxKeys, UpReachesTheIgnoreToggleAndEnterTurnsItOn) {
+    std::vector<std::int32_t> answers;
+    MessageBoxBuilderShow(answers);
+    Keys({KeyCode::UpArrow, KeyCode::Return, KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::Return});
+    EXPECT_EQ(answers, std::vector<std::int32_t>{1});
+    EXPECT_EQ(MessageBox::IgnoredChoices().at("k"), 1) << "the toggle was on";
+    MessageBoxBuilderShow(answers);
+    EXPECT_EQ(answers, (std::vector<std::int32_t>{1, 1})) << "answered at once, no box";
+    EXPECT_TRUE(Engine::FindObjectsOfType<MessageBox>().empty());
 }
 
 TEST_F(BoxKeys, ClickPressesTheButtonUnderThePointer) {
