@@ -255,6 +255,10 @@ void GameBootstrapper::FatalPath(const StartupOutcome& outcome) {
     } catch (const std::exception& e) {
         Engine::Log::Error("No log record of the failure: {}", e.what());
     }
+    // The box never names a record that could not be written (an unusable data folder).
+    std::error_code missing;
+    if (logPath.empty() || !std::filesystem::is_regular_file(logPath, missing))
+        logPath = "(none: the log record could not be written)";
     const std::string content = FatalContent(logPath, message);
     EnsureTextsForFatalBox();
     try {

@@ -233,7 +233,7 @@ TEST(GameStartDeathTest, UnusableStorageFolderTakesTheFatalPathWithoutACrash) {
     EXPECT_EXIT(RunChild(home, [](StartupHooks& hooks) { hooks.RegisterQuitHandler = [] { AddPresser(Answer::Escape); }; }),
                 testing::ExitedWithCode(GameBootstrapper::FatalExitCode),
                 "Startup stage: InitStorage.*BOX\\[Fatal Error\\|Fail to initialize the game.\nLog path: "
-                "[^\n]*\n\n[^\n]*is not a folder\\]\nBUTTON\\[OK\\].*CLOSED\\[Fatal Error\\]");
+                "\\(none: the log record could not be written\\)\n\n[^\n]*is not a folder\\]\nBUTTON\\[OK\\].*CLOSED\\[Fatal Error\\]");
 }
 
 TEST(GameStart, FatalBoxTextAndDailyFileName) {
