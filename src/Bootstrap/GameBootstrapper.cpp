@@ -10,6 +10,7 @@
 #include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Audio/DeviceSettings/AudioDeviceDescriber.h"
+#include "src/Bootstrap/BootstrapperConfiguration.h"
 #include "src/Bootstrap/DailyLogRecorder.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Common/Model/VersionModel.h"
@@ -22,6 +23,7 @@
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/PGP/PGPUtils.h"
 #include "src/PlatformControl/PlatformPathUtil.h"
+#include "src/PlatformControl/PlatformUtil.h"
 #include "src/Quenta/UI/UIManager.h"
 #include "src/Quenta/Variable/QuentaVariable.h"
 #include "src/ScenesControl/Cutscene.h"
@@ -124,6 +126,8 @@ void InitGameSettings() {
     if (!chapters)
         throw std::runtime_error("The chapter list 'resources:///Catalogue/Chapters' is missing");
     General::Catalogue::BeatmapUtils::Initialize(General::Catalogue::ReadChapterData(chapters->Text()));
+    if (PlatformControl::PlatformUtil::IsPC())
+        BootstrapperConfiguration::ApplyCursor();
     const auto& video = VexCfg::Config().VideoSetting;
     Engine::Screen::SetVSync(video.EnableVSync);
     Charts::GameSettings::OriginScreenWidth = Engine::Screen::Width();
@@ -145,6 +149,27 @@ void InitializeDebugErrorPopup() {
         return;
     if (UI::ErrorPopup* popup = UI::ErrorPopup::Create())
         popup->GetGameObject()->SetActive(true);
+}
+
+// The shared UI's texts from the localisation.
+void InstallTextHooks() {
+    Translation::InstallLocalizer();
+    UI::TextHooks::SetTextProvider([](std::string_view key) { return Translation::Lang::Get(key); });
+    UI::TextHooks::SetLanguageProvider([] { return static_cast<std::int32_t>(Translation::Lang::Language()); });
+}
+
+// A chain that failed before its translation stage leaves the fatal box without texts: the
+// system's language gives them (its button would read "General.Confirm" otherwise).
+void EnsureTextsForFatalBox() {
+    auto& languages = Translation::LanguageManager::Instance();
+    if (languages.Initialized())
+        return;
+    try {
+        languages.Initialize(Translation::LanguageType::NotDefined);
+        InstallTextHooks();
+    } catch (const std::exception& e) {
+        Engine::Log::Error("No texts for the fatal box: {}", e.what());
+    }
 }
 
 } // namespace
@@ -203,10 +228,7 @@ StartupOutcome GameBootstrapper::Initialize(const StartupHooks& hooks) {
         if (stage.Name == "InitTranslation") {
             stage.Run = [run = stage.Run] {
                 run();
-                Translation::InstallLocalizer();
-                UI::TextHooks::SetTextProvider([](std::string_view key) { return Translation::Lang::Get(key); });
-                UI::TextHooks::SetLanguageProvider(
-                    [] { return static_cast<std::int32_t>(Translation::Lang::Language()); });
+                InstallTextHooks();
             };
         }
     }
@@ -239,7 +261,12 @@ void GameBootstrapper::FatalPath(const StartupOutcome& outcome) {
     } catch (const std::exception& e) {
         Engine::Log::Error("No log record of the failure: {}", e.what());
     }
+    // The box never names a record that could not be written (an unusable data folder).
+    std::error_code missing;
+    if (logPath.empty() || !std::filesystem::is_regular_file(logPath, missing))
+        logPath = "(none: the log record could not be written)";
     const std::string content = FatalContent(logPath, message);
+    EnsureTextsForFatalBox();
     try {
         ScenesControl::TransferSceneAction::DoTransfer(
             [content] {
@@ -253,15 +280,32 @@ void GameBootstrapper::FatalPath(const StartupOutcome& outcome) {
     }
 }
 
-void GameBootstrapper::SetupDialogs() {
+const std::vector<std::string>& GameBootstrapper::StartupDialogs() {
+    static const std::vector<std::string> dialogs{
+        UI::DescriptionBox::TemplatePath, "UI/BagUI",          "UI/ItemObtainUI",       "UI/CharacterUnlockUI",
+        "UI/SimpleItemReqUI",             "UI/PlantUI",        "UI/TagItemReqUI",       SaveChooserTemplate,
+        "UI/DeviceCodeInfoUI",            "UI/BubbleUI"};
+    return dialogs;
+}
+
+std::vector<std::string> GameBootstrapper::SetupDialogs() {
     UI::RegisterUITemplates();
-    // The dialogs of the list that this build has: the description box, the bubble and, when the
-    // game registered its template, the save chooser of the account screens.
-    std::vector<std::shared_ptr<Quenta::UI>> dialogs{Quenta::UI::FromResources(UI::DescriptionBox::TemplatePath),
-                                                     Quenta::UI::FromResources("UI/BubbleUI")};
-    if (Engine::Templates::Exists(SaveChooserTemplate))
-        dialogs.push_back(Quenta::UI::FromResources(SaveChooserTemplate));
+    std::vector<std::shared_ptr<Quenta::UI>> dialogs;
+    std::vector<std::string> missing;
+    for (const std::string& path : StartupDialogs()) {
+        if (Engine::Templates::Exists(path))
+            dialogs.push_back(Quenta::UI::FromResources(path));
+        else
+            missing.push_back(path);
+    }
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& path : missing)
+            names += (names.empty() ? "" : ", ") + path;
+        Engine::Log::Warning("Dialogs without a template in this build, not registered: {}", names);
+    }
     Quenta::UIManager::Setup(dialogs);
+    return missing;
 }
 
 } // namespace Bootstrap

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Bootstrap {
 
@@ -40,9 +41,12 @@ struct GameBootstrapper {
     static void FatalPath(const StartupOutcome& outcome);
     // The text of the fatal box.
     static std::string FatalContent(const std::string& logPath, const std::string& message);
-    // After the first scene has loaded: the shared templates and the dialogs that exist (the save
-    // chooser under SaveChooserTemplate once the game has registered that template).
-    static void SetupDialogs();
+    // The ten dialogs registered once the first scene has loaded, in their order.
+    static const std::vector<std::string>& StartupDialogs();
+    // After the first scene has loaded: the shared templates, then every dialog of StartupDialogs
+    // whose template this build has (the save chooser's once the game has registered it), in that
+    // order. Answers (and logs) the paths left out for want of a template.
+    static std::vector<std::string> SetupDialogs();
     static constexpr const char* SaveChooserTemplate = "UI/PlayerFileChoiceUI";
 };
 

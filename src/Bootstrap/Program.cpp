@@ -12,6 +12,7 @@
 #include "engine/render/sdl/SdlDriver.h"
 #include "engine/render/text/TextRenderer.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/ui/EventSystem.h"
 #include "src/Bootstrap/CommandLine.h"
 #include "src/Bootstrap/GameBootstrapper.h"
 #include "src/Bootstrap/StartupScene.h"
@@ -144,6 +145,12 @@ int RunGame(const CommandLine& cl, const std::function<void(StartupHooks&)>& adj
         if (frames == 0)
             Engine::Application::Quit(0);
     }
+
+    // One event system for the whole run: pointer and keys reach the UI of every scene, the
+    // start-up, transfer and fatal boxes included.
+    auto* events = Engine::GameObject::Create("[EventSystem]");
+    Engine::GameObject::DontDestroyOnLoad(events);
+    events->AddComponent<Engine::EventSystem>();
 
     RegisterStartupScene();
     ScenesControl::RegisterTransferScene();

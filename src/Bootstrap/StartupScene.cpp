@@ -15,7 +15,6 @@
 #include "src/Bootstrap/Startup/BootTasks.h"
 #include "src/Bootstrap/Startup/BootstrapNotifications.h"
 #include "src/Configurations/ConfigurationDaemon.h"
-#include "src/Integration/Cirrova.h"
 #include "src/UI/MessageBox.h"
 #include "src/Rpc/Region/RegionLocale.h"
 #include "src/Util/ApplicationVersion.h"
@@ -113,16 +112,9 @@ void BootLoadingScreen::Finish() {
 void StartupController::Awake() { Engine::Log::Info("Scene {} entered", SceneName); }
 
 void StartupController::Start() {
-    // The splash of logos and warnings, and the agreements, come here before the notices.
-    presenter_ = std::make_unique<MessageBoxPresenter>();
-    auto alive = alive_;
-    BootstrapNotifications::CollectAndPopup(
-        *presenter_,
-        [this, alive] {
-            if (*alive)
-                RunTasks().Forget();
-        },
-        LateNotices::FromConfiguration(Integration::OnlineStatus::IsCurrentVersionOutDated));
+    // The loading screen comes first, so that the online configuration is known when the splash
+    // (after the loading) shows the boot notices.
+    RunTasks().Forget();
 }
 
 void StartupController::OnDestroy() { *alive_ = false; }
@@ -137,8 +129,13 @@ Engine::Task<> StartupController::RunTasks() {
     if (!*alive)
         co_return;
     Engine::Log::Info("Boot tasks finished");
-    if (AfterLoading)
+    if (AfterLoading) {
         AfterLoading();
+        co_return;
+    }
+    // Without the splash the boot notices follow the loading screen directly.
+    presenter_ = std::make_unique<MessageBoxPresenter>();
+    BootstrapNotifications::CollectAndPopup(*presenter_, {}, LateNotices::Current());
 }
 
 void StartupLoadingUILauncher::Awake() { Engine::Screen::SetVSync(true); }

@@ -1,5 +1,5 @@
-// Bootstrap::StartupScene: the "Startup" scene — the boot notices one message box each, newest first,
-// then the loading screen that runs the boot tasks with a title and a progress bar.
+// Bootstrap::StartupScene: the "Startup" scene — the loading screen that runs the boot tasks with a
+// title and a progress bar, then the splash and title (which show the boot notices after the splash).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -31,12 +31,13 @@ public:
     void Finish() override;
 };
 
-// Drives the scene: notices, then the boot tasks, then AfterLoading.
+// Drives the scene: the boot tasks, then AfterLoading (without it, the boot notices).
 class StartupController final : public Engine::Behaviour {
 public:
     static constexpr const char* SceneName = "Startup";
-    // What follows the loading screen: the splash and title screens when they exist. Runs once the
-    // queue is Finished; empty: the loading screen stays.
+    // What follows the loading screen: the splash and title screens when they exist (the splash
+    // shows the boot notices). Runs once the queue is Finished; empty: the loading screen stays and
+    // the boot notices are shown over it.
     static inline std::function<void()> AfterLoading;
     // The queue the next Startup scene runs (the five boot tasks when empty); tests put theirs here.
     static inline std::function<std::deque<std::shared_ptr<BootstrapTask>>(std::shared_ptr<IBootFailurePrompt>)>

@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventInterfaces.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Toggle.h"
@@ -19,6 +21,7 @@
 #include "src/UI/Templates/UITemplates.h"
 #include "src/UI/TextHooks.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace UI {
@@ -27,6 +30,8 @@ namespace {
 struct BoxState {
     std::int32_t uiOrder = MessageBox::FirstSortingOrder;
     std::map<std::string, std::int32_t> ignoredChoices;
+    // Every box shown and not yet destroyed, oldest first.
+    std::vector<Engine::Ref<MessageBox>> open;
 };
 BoxState& State() {
     static BoxState state;
@@ -37,12 +42,40 @@ const std::vector<std::string>& YesNo() {
     return keys;
 }
 
+// Escape on a selected control of the box cancels the box.
+class CancelKey final : public Engine::Behaviour, public Engine::ICancelHandler {
+public:
+    explicit CancelKey(MessageBox* box) : box_(box) {}
+    void OnCancel(Engine::BaseEventData& eventData) override {
+        if (MessageBox* box = box_.Get()) {
+            eventData.Use();
+            box->Cancel();
+        }
+    }
+
+private:
+    Engine::Ref<MessageBox> box_;
+};
+
 void WireButton(MessageBox* box, Engine::Button* button, GraphicComponents::MsgBoxButton* data) {
     Engine::Ref<MessageBox> ref = box;
     button->OnClick().Subscribe([ref, data] {
         if (MessageBox* live = ref.Get())
             live->Close(data);
     });
+    if (!button->GetComponent<CancelKey>())
+        button->GetGameObject()->AddComponent<CancelKey>(box);
+}
+
+Engine::Navigation ExplicitNavigation(Engine::Selectable* left, Engine::Selectable* right, Engine::Selectable* up,
+                                      Engine::Selectable* down) {
+    Engine::Navigation navigation;
+    navigation.mode = Engine::NavigationMode::Explicit;
+    navigation.selectOnLeft = left;
+    navigation.selectOnRight = right;
+    navigation.selectOnUp = up;
+    navigation.selectOnDown = down;
+    return navigation;
 }
 } // namespace
 
@@ -61,6 +94,74 @@ void MessageBox::Awake() {
         IgnoreTipText->SetText(TextHooks::Get("general.tip.ignore"));
 }
 
+void MessageBox::OnEnable() {
+    auto& open = State().open;
+    std::erase_if(open, [](const Engine::Ref<MessageBox>& box) { return !box.IsAlive(); });
+    if (std::none_of(open.begin(), open.end(), [this](const Engine::Ref<MessageBox>& box) { return box.Get() == this; }))
+        open.emplace_back(this);
+}
+
+void MessageBox::Update() { HoldSelection(); }
+
+MessageBox* MessageBox::Topmost() {
+    const auto& open = State().open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        MessageBox* box = it->Get();
+        if (box && !box->closed_ && !box->IsDestroyPending() && box->IsActiveAndEnabled())
+            return box;
+    }
+    return nullptr;
+}
+
+void MessageBox::AddButton(GraphicComponents::MsgBoxButton* button) {
+    if (button)
+        buttons_.emplace_back(button);
+}
+
+void MessageBox::LinkNavigation() {
+    std::vector<Engine::Selectable*> row;
+    for (const auto& ref : buttons_)
+        if (GraphicComponents::MsgBoxButton* data = ref.Get())
+            if (auto* button = data->GetComponent<Engine::Button>())
+                row.push_back(button);
+    Engine::Selectable* toggle =
+        IgnoreToggle && IgnoreToggle->GetGameObject()->ActiveSelf() ? IgnoreToggle : nullptr;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        row[i]->SetNavigation(ExplicitNavigation(i > 0 ? row[i - 1] : nullptr,
+                                                 i + 1 < row.size() ? row[i + 1] : nullptr, toggle, nullptr));
+    if (toggle) {
+        toggle->SetNavigation(ExplicitNavigation(nullptr, nullptr, nullptr, row.empty() ? nullptr : row.front()));
+        if (!toggle->GetComponent<CancelKey>())
+            toggle->GetGameObject()->AddComponent<CancelKey>(this);
+    }
+}
+
+void MessageBox::HoldSelection() {
+    if (closed_ || Topmost() != this)
+        return;
+    Engine::EventSystem* events = Engine::EventSystem::Current();
+    if (!events || events->AlreadySelecting())
+        return;
+    Engine::GameObject* selected = events->CurrentSelectedGameObject();
+    if (selected && selected->ActiveInHierarchy() && selected->GetTransform()->IsChildOf(GetTransform()))
+        return;
+    for (const auto& ref : buttons_) {
+        GraphicComponents::MsgBoxButton* data = ref.Get();
+        if (data && data->GetGameObject()->ActiveInHierarchy()) {
+            events->SetSelectedGameObject(data->GetGameObject());
+            return;
+        }
+    }
+}
+
+void MessageBox::Cancel() {
+    for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it)
+        if (GraphicComponents::MsgBoxButton* data = it->Get()) {
+            Close(data);
+            return;
+        }
+}
+
 MessageBox* MessageBox::Build(const char* templatePath, const std::string& title,
                               const std::string& content) {
     RegisterUITemplates();
@@ -75,6 +176,7 @@ MessageBox* MessageBox::Build(const char* templatePath, const std::string& title
     box->counted_ = true;
     if (auto* button = box->FirstButton ? box->FirstButton->GetComponent<Engine::Button>() : nullptr)
         WireButton(box, button, box->FirstButton);
+    box->AddButton(box->FirstButton);
     return box;
 }
 
@@ -83,8 +185,11 @@ void MessageBox::Show(const std::string& title, const std::string& content, std:
     MessageBox* box = Build(BoxTemplate, title, content);
     box->callback_ = std::move(callback);
     box->ButtonTitle->SetText(TextHooks::Get(confirmBtnKey));
+    box->LinkNavigation();
     Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(box->Content->GetRectTransform());
     box->GetGameObject()->SetActive(true);
+    // The buttons are active only now: the keys go to the new box from the next frame's input on.
+    box->HoldSelection();
 }
 
 void MessageBox::ShowMonospaced(const std::string& title, const std::string& content,
@@ -92,8 +197,11 @@ void MessageBox::ShowMonospaced(const std::string& title, const std::string& con
     MessageBox* box = Build(MonospacedBoxTemplate, title, content);
     box->callback_ = std::move(callback);
     box->ButtonTitle->SetText(TextHooks::Get(confirmBtnKey));
+    box->LinkNavigation();
     Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(box->Content->GetRectTransform());
     box->GetGameObject()->SetActive(true);
+    // The buttons are active only now: the keys go to the new box from the next frame's input on.
+    box->HoldSelection();
 }
 
 Engine::Task<> MessageBox::ShowAsync(const std::string& title, const std::string& content,
@@ -138,13 +246,17 @@ void MessageBox::Show(const std::string& title, const std::string& content,
         data->ButtonIndex = static_cast<int>(i);
         data->Title->SetText(TextHooks::Get(buttonKeys[i]));
         WireButton(box, copy->GetComponent<Engine::Button>(), data);
+        box->AddButton(data);
     }
     if (ignoreInfo) {
         box->ignoreInfo_ = std::move(ignoreInfo);
         box->IgnoreToggle->GetGameObject()->SetActive(true);
     }
+    box->LinkNavigation();
     Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(box->Content->GetRectTransform());
     box->GetGameObject()->SetActive(true);
+    // The buttons are active only now: the keys go to the new box from the next frame's input on.
+    box->HoldSelection();
 }
 
 Engine::Task<std::int32_t> MessageBox::ShowAsync(const std::string& title, const std::string& content,
@@ -186,6 +298,7 @@ void MessageBox::PlayQuit() {
 }
 
 void MessageBox::OnDestroy() {
+    std::erase_if(State().open, [this](const Engine::Ref<MessageBox>& box) { return !box.IsAlive() || box.Get() == this; });
     if (counted_) {
         counted_ = false;
         --State().uiOrder;

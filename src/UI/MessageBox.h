@@ -29,6 +29,11 @@ namespace UI {
 
 // A box reports the pressed button's index once it is gone; a box destroyed before any button was
 // pressed (its scene unloaded) reports Cancelled, so a yes/no question is never taken as "yes".
+//
+// The keyboard works the youngest open box: it holds the event system's selection on its first
+// button (the arrow keys move it between the box's buttons and its toggle), so Enter presses the
+// selected button and Escape presses the last one (the only one of a one-button box, "Cancel" of a
+// yes/no question).
 class MessageBox : public Engine::Behaviour {
 public:
     static constexpr std::int32_t Cancelled = -1;
@@ -78,6 +83,10 @@ public:
 
     // The click handler of every button; only the first press counts.
     void Close(GraphicComponents::MsgBoxButton* button);
+    // Escape: presses the last button.
+    void Cancel();
+    // The box the keyboard works: the youngest one shown and not closed, or nullptr.
+    static MessageBox* Topmost();
 
     static std::int32_t UIOrder();
     // Remembered answers (in memory only).
@@ -89,16 +98,25 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     static MessageBox* Build(const char* templatePath, const std::string& title, const std::string& content);
+    // Adds a button to the keyboard's order (after the ones added before).
+    void AddButton(GraphicComponents::MsgBoxButton* button);
+    // The arrows' order among the buttons and the toggle, once every button is in.
+    void LinkNavigation();
+    // Keeps the selection inside the topmost box, on its first button when it is elsewhere.
+    void HoldSelection();
     // The quit animation ("CanvasQuit"): a 0.25 s fade, then the box is destroyed.
     void PlayQuit();
 
     std::function<void()> callback_;
     std::function<void(std::int32_t)> choiceCallback_;
     std::optional<IgnoreInfo> ignoreInfo_;
+    std::vector<Engine::Ref<GraphicComponents::MsgBoxButton>> buttons_;
     std::int32_t choice_ = Cancelled;
     bool closed_ = false;
     bool counted_ = false;

@@ -2,6 +2,7 @@
 #include "src/Bootstrap/Startup/BootstrapNotifications.h"
 
 #include "src/Configurations/ConfigurationDaemon.h"
+#include "src/Integration/Cirrova.h"
 #include "src/Translation/LanguageManager.h"
 
 #include <vector>
@@ -27,6 +28,8 @@ LateNotices LateNotices::FromConfiguration(bool versionOutDated) {
     auto& daemon = Configurations::VexCfg::ConfigDaemon();
     return {versionOutDated, !daemon.Succeed(), daemon.ErrorMessage()};
 }
+
+LateNotices LateNotices::Current() { return FromConfiguration(Integration::OnlineStatus::IsCurrentVersionOutDated); }
 
 void BootstrapNotifications::PushNotification(Notification notification) {
     Notices().stack.push_back(std::move(notification));

@@ -33,6 +33,9 @@ struct LateNotices {
 
     // The configuration part from the live configuration store (VexCfg).
     static LateNotices FromConfiguration(bool versionOutDated);
+    // Both parts as the game stands now: the online configuration's verdict on this version
+    // (known once the loading screen's boot tasks have run) and the configuration store.
+    static LateNotices Current();
 };
 
 // A last-in-first-out stack of notices. Main thread.

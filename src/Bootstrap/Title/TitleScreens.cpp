@@ -62,7 +62,7 @@ TitleServices TitleServices::Defaults() {
     s.CollectAndPopupNotifications = [](std::function<void()> done) {
         static MessageBoxPresenter presenter;
         Bootstrap::BootstrapNotifications::CollectAndPopup(presenter, std::move(done),
-                                                           Bootstrap::LateNotices::FromConfiguration(false));
+                                                           Bootstrap::LateNotices::Current());
     };
     s.PlayInterfaceSound = [](const std::string& sound) {
         // Sound names may be written with backslashes; content paths take '/'.

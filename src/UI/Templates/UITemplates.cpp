@@ -81,6 +81,14 @@ void BuildButton(Engine::GameObject& root) {
     image->SetColor(Secondary);
     auto* button = root.AddComponent<Engine::Button>();
     button->SetTargetGraphic(image);
+    // The selected button (Enter presses it) and the one under the pointer show at full colour,
+    // the others dimmed, so the keyboard's choice can be seen.
+    Engine::ColorBlock colors;
+    colors.normal = {0.72f, 0.72f, 0.72f, 1};
+    colors.highlighted = {1, 1, 1, 1};
+    colors.selected = {1, 1, 1, 1};
+    colors.pressed = {0.6f, 0.6f, 0.6f, 1};
+    button->SetColors(colors);
     Engine::Label* label = Engine::UIFactory::CreateLabel(root.GetTransform(), "", 30);
     Fill(label->GetGameObject());
     label->SetAlignment(Engine::TextAnchor::MiddleCenter);

@@ -1,6 +1,7 @@
 // The splash and the title screen driven headless by scripted mouse taps: what the first and the
 // second tap do, where a new and a returning player go, the splash's skip rules, a second visit,
-// the launch override; the agreements' order; the background's picture index and movers.
+// the launch override; the agreements' order; the boot notices after the splash; the background's
+// picture index and movers.
 #include "src/Bootstrap/Title/LaunchScreenBackground.h"
 #include "src/Bootstrap/Title/StartupTitleScene.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
@@ -14,6 +15,12 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UIFactory.h"
+#include "src/Bootstrap/Startup/BootstrapNotifications.h"
+#include "src/Configurations/ConfigurationDaemon.h"
+#include "src/Integration/Cirrova.h"
+#include "src/UI/MessageBox.h"
+#include "tests/support/TestSupport.h"
 #include "src/Agreements/AgreementManager.h"
 #include "src/Audio/BGMPlayer.h"
 #include "src/GraphicComponents/RainController.h"
@@ -330,3 +337,57 @@ TEST_F(TitleFlow, TheBackgroundShowsTheHoursLayersAndMovesThemByTheirAnimationWh
 }
 
 } // namespace
+
+// The boot notices as the game shows them: real message boxes after the splash, each once, newest
+// first with the late ones on top, each answered with Enter through the event system; the title
+// comes after the last.
+TEST_F(TitleFlow, BootNoticesShowOnceAfterTheSplashAndEnterAnswersEach) {
+    const auto folder = TestSupport::FreshTestFolder();
+    TestSupport::WriteFile(folder / "config.toml", "this is = = not toml [[\n");
+    Configurations::VexCfg::ResetForTesting((folder / "config.toml").string());
+    Integration::OnlineStatus::IsCurrentVersionOutDated = true;
+    Bootstrap::BootstrapNotifications::ClearForTesting();
+    int halts = 0;
+    Bootstrap::BootstrapNotifications::PushNotification(
+        {"Database Error", "db", "General.Confirm", [&] { ++halts; }});
+    TitleServices::Current().CollectAndPopupNotifications = TitleServices::Defaults().CollectAndPopupNotifications;
+    // The game's one event system, kept across scene loads.
+    Engine::GameObject::DontDestroyOnLoad(Engine::UIFactory::CreateEventSystem());
+    const auto openTitles = [] {
+        std::vector<std::string> titles;
+        for (UI::MessageBox* box : Engine::FindObjectsOfType<UI::MessageBox>())
+            if (!box->Closed())
+                titles.push_back(box->Title->Text());
+        return titles;
+    };
+    const auto enter = [] {
+        Engine::Input::QueueEvent(Engine::InputEvent::KeyDown(Engine::KeyCode::Return));
+        Engine::Input::QueueEvent(Engine::InputEvent::KeyUp(Engine::KeyCode::Return));
+        Frames(4);
+    };
+
+    Engine::SceneManager::LoadScene("Startup");
+    Frames(static_cast<int>(SplashLength / Frame) - 2);
+    EXPECT_TRUE(openTitles().empty()) << "nothing before the splash has ended";
+    Frames(4);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 5 && !openTitles().empty(); ++i) {
+        const auto open = openTitles();
+        EXPECT_EQ(open.size(), 1u) << "one box at a time";
+        shown.push_back(open.front());
+        EXPECT_FALSE(objects_.TitleScreen->ActiveSelf());
+        enter();
+    }
+    // No localisation is loaded here: the late notices' titles show as their keys.
+    EXPECT_EQ(shown, (std::vector<std::string>{"Configuration.Initialization.ErrorNotice.Title",
+                                               "online.obsolete_version.title", "Database Error"}));
+    EXPECT_EQ(halts, 1);
+    EXPECT_TRUE(objects_.TitleScreen->ActiveSelf());
+    Frames(40);
+    EXPECT_TRUE(openTitles().empty()) << "shown once";
+    EXPECT_EQ(Bootstrap::BootstrapNotifications::Count(), 0u);
+
+    Integration::OnlineStatus::IsCurrentVersionOutDated = false;
+    Configurations::VexCfg::ResetForTesting("");
+    Bootstrap::BootstrapNotifications::ClearForTesting();
+}

@@ -1,6 +1,7 @@
 // The game's start through its real chain: the executable headless into "Startup" with the stages in
-// order, the database notice and the fatal path ending the process with a non-zero code, the daily
-// log file.
+// order, the database notice and the fatal path ending the process with a non-zero code once the
+// player answers their boxes (Enter, a click, Escape: input through the game's event system), the
+// daily log file.
 #include "src/Bootstrap/DailyLogRecorder.h"
 #include "src/Bootstrap/GameBootstrapper.h"
 #include "src/Bootstrap/Program.h"
@@ -9,11 +10,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/RectTransform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Label.h"
 #include "src/GraphicComponents/MsgBoxButton.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -130,24 +136,76 @@ TEST(GameStart, AudioStageKeepsTheDevicesOffsetEntryAndDescribesTheDevices) {
     }
 }
 
-// Presses the button of every message box it finds, writing "BOX[title|content]" to stderr first.
+// How the presser answers a box: as a player would, through the input system and the game's one
+// event system (never by closing the box in code).
+enum class Answer { Enter, Escape, Click };
+
+// Answers every open message box a few frames after it appeared (once it is laid out), writing
+// "BOX[title|content]" and "BUTTON[first button's label]" to stderr when it first sees it and "CLOSED[title]" once the answer has
+// closed it; a box still open half a second later is answered again, as a player would.
 class BoxPresser final : public Engine::Behaviour {
+public:
+    explicit BoxPresser(Answer answer) : answer_(answer) {}
+
 protected:
     void Update() override {
         for (UI::MessageBox* box : Engine::FindObjectsOfType<UI::MessageBox>()) {
-            if (box->Closed() || !box->FirstButton)
+            if (!box->FirstButton)
                 continue;
-            std::fprintf(stderr, "BOX[%s|%s]\n", box->Title->Text().c_str(), box->Content->Text().c_str());
-            std::fflush(stderr);
-            box->Close(box->FirstButton);
+            auto seen = std::find_if(answered_.begin(), answered_.end(),
+                                     [box](const Seen& s) { return s.Box.Get() == box; });
+            if (box->Closed()) {
+                if (seen != answered_.end() && !seen->Closed) {
+                    seen->Closed = true;
+                    std::fprintf(stderr, "CLOSED[%s]\n", box->Title->Text().c_str());
+                    std::fflush(stderr);
+                }
+                continue;
+            }
+            if (seen == answered_.end()) {
+                std::fprintf(stderr, "BOX[%s|%s]\nBUTTON[%s]\n", box->Title->Text().c_str(),
+                             box->Content->Text().c_str(), box->FirstButton->Title->Text().c_str());
+                std::fflush(stderr);
+                answered_.push_back({box, Engine::Time::FrameCount() - 20});
+                continue;
+            }
+            if (Engine::Time::FrameCount() - seen->Frame < 30) {
+                continue;
+            }
+            seen->Frame = Engine::Time::FrameCount();
+            Press(box);
         }
     }
+
+private:
+    struct Seen {
+        Engine::Ref<UI::MessageBox> Box;
+        long Frame = 0;
+        bool Closed = false;
+    };
+
+    void Press(UI::MessageBox* box) {
+        if (answer_ == Answer::Click) {
+            const Engine::Vector2 at = Engine::RectTransformUtility::WorldToScreenPoint(
+                nullptr, box->FirstButton->GetTransform()->Position());
+            Engine::Input::QueueEvent(Engine::InputEvent::MouseMove(at));
+            Engine::Input::QueueEvent(Engine::InputEvent::MouseButton(0, true, at));
+            Engine::Input::QueueEvent(Engine::InputEvent::MouseButton(0, false, at));
+            return;
+        }
+        const Engine::KeyCode key = answer_ == Answer::Enter ? Engine::KeyCode::Return : Engine::KeyCode::Escape;
+        Engine::Input::QueueEvent(Engine::InputEvent::KeyDown(key));
+        Engine::Input::QueueEvent(Engine::InputEvent::KeyUp(key));
+    }
+
+    Answer answer_;
+    std::vector<Seen> answered_;
 };
 
-void AddPresser() {
+void AddPresser(Answer answer) {
     auto* presser = Engine::GameObject::Create("[BoxPresser]");
     Engine::GameObject::DontDestroyOnLoad(presser);
-    presser->AddComponent<BoxPresser>();
+    presser->AddComponent<BoxPresser>(answer);
 }
 
 // The child's game, with private folders and hooks changed by adjust; exits with the game's code.
@@ -176,13 +234,13 @@ TEST(GameStartDeathTest, DatabaseFailureShowsItsNoticeAndHaltsWithAFailureCode) 
                              hooks.CheckNotificationPermissions = [permissions] {
                                  if (permissions)
                                      permissions();
-                                 AddPresser();
+                                 AddPresser(Answer::Enter);
                              };
                          }),
                 testing::ExitedWithCode(GameBootstrapper::FatalExitCode),
                 "Startup stage: InitAudio.*Scene Startup entered.*"
                 "BOX\\[Database Error\\|Fail to initialize database, terminating. \n"
-                "saves.db is locked\\]");
+                "saves.db is locked\\].*CLOSED\\[Database Error\\]");
 }
 
 TEST(GameStartDeathTest, StageFailureTakesTheFatalPathWithALogRecord) {
@@ -190,14 +248,14 @@ TEST(GameStartDeathTest, StageFailureTakesTheFatalPathWithALogRecord) {
     const auto home = TestSupport::FreshTestFolder();
     EXPECT_EXIT(RunChild(home,
                          [home](StartupHooks& hooks) {
-                             hooks.RegisterQuitHandler = [] { AddPresser(); };
+                             hooks.RegisterQuitHandler = [] { AddPresser(Answer::Click); };
                              hooks.InitSearching = [] { throw std::runtime_error("search index unreadable"); };
                              hooks.InitDeeplink = [home] { TestSupport::WriteFile(home / "late-stage-ran", "yes"); };
                          }),
                 testing::ExitedWithCode(GameBootstrapper::FatalExitCode),
                 "Startup stage: InitSearching.*"
                 "BOX\\[Fatal Error\\|Fail to initialize the game.\nLog path: [^\n]*/logs/[^\n]*\\.log\n\n"
-                "search index unreadable\\]");
+                "search index unreadable\\].*CLOSED\\[Fatal Error\\]");
     // The record named in the box holds the error, and no stage after the failed one ran.
     EXPECT_FALSE(std::filesystem::exists(home / "late-stage-ran"));
     bool recorded = false;
@@ -212,10 +270,10 @@ TEST(GameStartDeathTest, UnusableStorageFolderTakesTheFatalPathWithoutACrash) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto home = TestSupport::FreshTestFolder();
     TestSupport::WriteFile(home / "data", "a file where the data folder should be");
-    EXPECT_EXIT(RunChild(home, [](StartupHooks& hooks) { hooks.RegisterQuitHandler = [] { AddPresser(); }; }),
+    EXPECT_EXIT(RunChild(home, [](StartupHooks& hooks) { hooks.RegisterQuitHandler = [] { AddPresser(Answer::Escape); }; }),
                 testing::ExitedWithCode(GameBootstrapper::FatalExitCode),
                 "Startup stage: InitStorage.*BOX\\[Fatal Error\\|Fail to initialize the game.\nLog path: "
-                "[^\n]*\n\n[^\n]*is not a folder\\]");
+                "\\(none: the log record could not be written\\)\n\n[^\n]*is not a folder\\]\nBUTTON\\[OK\\].*CLOSED\\[Fatal Error\\]");
 }
 
 TEST(GameStart, FatalBoxTextAndDailyFileName) {

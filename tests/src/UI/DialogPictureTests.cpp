@@ -100,18 +100,22 @@ TEST_F(DialogPicture, ABubbleAndThenAMessageBoxDrawOverTheScene) {
     // The bubble has gone after 2.5 s; a message box comes up.
     Render(150);
     EXPECT_EQ(Engine::FindObjectOfType<UI::BubbleUI>(), nullptr);
+    // The game's event system: the box selects its first button.
+    Engine::UIFactory::CreateEventSystem();
     UI::MessageBox::Show("Download finished",
                          "The chart pack \"Dawn\" has been installed. Open the song list to play its charts.",
                          {}, {}, {"General.Confirm", "General.Cancel"});
-    const PixelImage box = Render(4);
+    // Long enough for the selected button's tint (a 0.1 s fade) to settle.
+    const PixelImage box = Render(12);
     SavePng(box, "message-box.png");
     // The scene around the box, dimmed to 40 %.
     EXPECT_TRUE(TestSupport::Near(At(box, 100, 300),
                                   Color32::FromColor({Sky.r * 0.4f, Sky.g * 0.4f, Sky.b * 0.4f, 1}), 8));
     // The panel's own colour inside its left edge, at the middle of the screen.
     EXPECT_TRUE(TestSupport::Near(At(box, 240, Height / 2), Color32{28, 31, 38, 255}, 10));
-    // The title in white at the top left of the panel, the accent-coloured confirm button at the
-    // bottom right with its white caption, next to the grey cancel button.
+    // The title in white at the top left of the panel, the accent-coloured confirm button (selected:
+    // Enter presses it) at the bottom right with its white caption, next to the dimmed grey cancel
+    // button.
     const auto accent = [](Color32 c) {
         return TestSupport::Near(c, Color32::FromColor({0.33f, 0.62f, 0.96f, 1}), 12);
     };
