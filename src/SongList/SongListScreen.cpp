@@ -224,6 +224,13 @@ void SongListScreen::Build() {
 
 void SongListScreen::Open(const std::optional<std::string>& chapterId) {
     Build();
+    // Opened before the first frame is drawn (a player back from a play), the canvases have not
+    // been fitted to the screen yet: the lists would take their measures from an empty rectangle
+    // and show too few rows.
+    for (const char* name : {CanvasName, ChapterCanvasName})
+        if (Engine::GameObject* go = Engine::GameObject::Find(name))
+            if (auto* canvas = go->GetComponent<Engine::Canvas>())
+                canvas->UpdatePlacement();
     auto* chapters = ChapterManager::Instance;
     auto* view = SongListView::Instance;
     if (!chapters || !view || !SongListManager::Instance)

@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Image.h"
@@ -185,6 +186,37 @@ TEST_F(SongListScreenTest, FirstVisitSavesAPreferenceAndEachChapterReopensOnItsO
     PlayerFile::PlayerFile::Instance()->ChapterSelectPreferences[1].LastSelectSongID = "nowhere";
     Open("Single");
     EXPECT_EQ(manager_->CurrentSong->Info, manager_->ListView->Items()[0].Get<SongListData>()->Info);
+}
+
+// A player back from a play: the scene is loaded anew and opens the song list before its first
+// frame is drawn (the main menu's controller does it when it starts). Every row and tab shows.
+class OpenOnStart final : public Engine::Behaviour {
+protected:
+    void Start() override { SongList::SongListScreen::Open("All"); }
+};
+
+TEST_F(SongListScreenTest, AListOpenedBeforeTheFirstFrameShowsEveryRowAndTab) {
+    Engine::SceneManager::RegisterScene("SongListReturn", [](Engine::Scene) {
+        SongList::SongListScreen::Build();
+        Engine::GameObject::Create("Opener")->AddComponent<OpenOnStart>();
+    });
+    auto load = Engine::SceneManager::LoadSceneAsync("SongListReturn");
+    for (int i = 0; i < 20 && !load->IsDone(); ++i)
+        Engine::Application::Step();
+    ASSERT_TRUE(load->IsDone());
+    Engine::Application::Step();
+    manager_ = SongListManager::Instance;
+    ASSERT_NE(manager_, nullptr);
+    const auto shown = [](Tweska::Core::VexListView* list) {
+        int rows = 0;
+        for (auto* row : list->GetDisplayingItems())
+            rows += row->GetGameObject()->ActiveSelf() && row->Index() >= 0 ? 1 : 0;
+        return rows;
+    };
+    ASSERT_EQ(manager_->ListView->Items().size(), 6u);
+    EXPECT_EQ(shown(manager_->ListView), 6);
+    EXPECT_EQ(shown(manager_->DifficultyListView), static_cast<int>(manager_->DifficultyListView->Items().size()));
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Drizzle", "Sprinkle", "Cloudburst", "jump"}));
 }
 
 TEST_F(SongListScreenTest, TabsLeaveOutHiddenChartsAndEndWithTheJumpButtonWithoutClear) {
