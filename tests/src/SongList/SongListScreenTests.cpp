@@ -24,6 +24,8 @@
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
+#include "src/Sonvare/Service/PlayerManager.h"
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
@@ -217,6 +219,27 @@ TEST_F(SongListScreenTest, AListOpenedBeforeTheFirstFrameShowsEveryRowAndTab) {
     EXPECT_EQ(shown(manager_->ListView), 6);
     EXPECT_EQ(shown(manager_->DifficultyListView), static_cast<int>(manager_->DifficultyListView->Items().size()));
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"Drizzle", "Sprinkle", "Cloudburst", "jump"}));
+}
+
+// Back to the main menu: the preview fades out with the black panel, then the menu music starts
+// silent and fades in to its preset's level over 0.25 s.
+TEST_F(SongListScreenTest, TheMenuMusicFadesInAfterBack) {
+    Open("All");
+    view_->Back();
+    for (int i = 0; i < 60 && view_->Exiting(); ++i)
+        Engine::Application::Step();
+    ASSERT_FALSE(view_->Exiting());
+    const auto& player = view_->Preview().Player();
+    ASSERT_TRUE(player) << "the menu music plays";
+    EXPECT_EQ(view_->CurrentPlayingClipUri, view_->MainBGMUri);
+    const float preset = Sonvare::Service::PlayerManager::Instance().GetVolume(player->VolumePreset());
+    ASSERT_GT(preset, 0);
+    EXPECT_LT(player->Volume(), 0.25f * preset) << "not at full volume at once";
+    Engine::Application::RunFrames(6); // 0.1 s
+    EXPECT_GT(player->Volume(), 0.0f);
+    EXPECT_LT(player->Volume(), preset);
+    Engine::Application::RunFrames(12);
+    EXPECT_FLOAT_EQ(player->Volume(), preset);
 }
 
 TEST_F(SongListScreenTest, TabsLeaveOutHiddenChartsAndEndWithTheJumpButtonWithoutClear) {
