@@ -21,6 +21,7 @@
 #include "engine/ui/Label.h"
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/General/Catalogue/ChapterDataReader.h"
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
@@ -440,6 +441,26 @@ TEST_F(SongListScreenTest, AReplacedSaveReopensTheSavedChapterWhileTheListIsShow
     ASSERT_TRUE(manager_->CurrentSong);
     EXPECT_EQ(manager_->CurrentSong->Info, alpha_) << "the new save's own choice";
     EXPECT_EQ(manager_->CurrentChart.BeatmapID, "alpha-Cloudburst");
+}
+
+// The side notes of the shipped catalogue are localisation references ("{key}") of entries the
+// game has: the song list renders them (I18nUtils::Localize) to text, never shows a raw key.
+TEST(ShippedCatalogue, SideNotesAreReferencesToExistingEntries) {
+    SongListTestSupport::UseEnglish();
+    const auto chapters = General::Catalogue::ReadChapterData(
+        TestSupport::ReadFile(std::filesystem::path(ORVANE_TEST_CONTENT_DIR) / "Catalogue" / "Chapters.json"));
+    int notes = 0;
+    for (const auto& chapter : chapters)
+        for (const auto& song : chapter->Songs) {
+            const std::string& note = song->SideNote;
+            if (note.empty())
+                continue;
+            ++notes;
+            ASSERT_TRUE(note.size() > 2 && note.front() == '{' && note.back() == '}') << song->SongID << ": " << note;
+            const std::string key = note.substr(1, note.size() - 2);
+            EXPECT_NE(Translation::Lang::Get(key), note) << song->SongID << ": no entry " << key;
+        }
+    EXPECT_GT(notes, 0);
 }
 
 TEST(ChapterCarouselTest, CardsListedByTheirLockAndProgressCounts) {
