@@ -50,14 +50,17 @@
 #include "src/Ranking/Screens/RankingView.h"
 #include "src/Ranking/Screens/ResultScreenShow.h"
 #include "src/Ranking/Screens/ResultScreens.h"
+#include "src/Ranking/Screens/ResultWidgets.h"
 #include "src/Ranking/Screens/SharedScoreLink.h"
 #include "src/Searching/Indexing/SearchingConfiguration.h"
 #include "src/ScenesControl/Cutscene.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/SongList/SongDifficultyUtil.h"
 #include "src/SongList/SongListHooks.h"
 #include "src/SongList/Panels/SongListPanels.h"
 #include "src/SongList/SongListScreen.h"
 #include "src/SongList/SongListView.h"
+#include "src/SongList/SongTitleUtil.h"
 #include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/UI/MessageBox.h"
@@ -129,8 +132,6 @@ void RegisterMainScene() {
         play->OnClick().Subscribe([controller] { controller->OpenSongList(); });
         // The song list waits hidden behind the menu.
         SongList::SongListScreen::Build();
-        if (auto* view = SongList::SongListView::Instance)
-            view->HidePanels();
     });
 }
 
@@ -180,7 +181,7 @@ void InstallSongListServices() {
     };
     ranking.ShowSongListPanels = [] {
         if (auto* view = SongList::SongListView::Instance)
-            view->ShowSongList();
+            view->ShowPanels();
     };
     hooks.ShowMainMenu = [] {
         if (auto* menu = MainScene::MainSceneUIController::Instance)
@@ -189,10 +190,7 @@ void InstallSongListServices() {
     hooks.ShowMessage = [](const std::string& title, const std::string& content, std::function<void()> onConfirm) {
         UI::MessageBox::Show(title, content, std::move(onConfirm));
     };
-    hooks.OpenSettings = [](const std::string& page) {
-        Settings::SettingsBoostrapper::PreSelectPage = page;
-        RunScene("Settings", "MainScene", {});
-    };
+    hooks.OpenSettings = [](const std::string& page) { Settings::SettingsView::Popup(page); };
     hooks.LaunchGameplay = [](const SongList::SongListHooks::Chart& chart,
                               std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
                               const std::optional<std::string>& audioState) {
@@ -391,6 +389,45 @@ void InstallAudioAndRecords() {
     };
 }
 
+// The menus' remaining seams: the settings entries of the main menu, the offset page's last play,
+// and the catalogue's reader of a song audio's state.
+void InstallMenuServices() {
+    MainScene::SongListSeams::Current().OpenSettings = [] {
+        if (const auto& open = SongList::SongListHooks::Current().OpenSettings)
+            open("");
+    };
+    Settings::SettingsServices::Instance().LastPlay = []() -> std::optional<Settings::LastPlayStatistics> {
+        const auto& last = Ranking::LastBiasStatistic::Instance();
+        if (!last.Bias)
+            return std::nullopt;
+        Settings::LastPlayStatistics stats;
+        stats.AverageBias = last.AverageBias;
+        for (const auto& bar : *last.Bias)
+            stats.Bias.emplace_back(static_cast<float>(bar.Bias) / 1000.0f, bar.Percent);
+        try {
+            const auto& chart = General::Catalogue::BeatmapUtils::GetChartInfo(last.ChartID).ChartInfo;
+            stats.SongTitle = SongList::SongTitleUtil::GetSongTitle(chart.MetaData);
+            stats.DifficultyLabel = SongList::SongDifficultyUtil::GetFullSongDifficultyText(chart, true);
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("The last play's chart {} is not in the catalogue: {}", last.ChartID, e.what());
+        }
+        return stats;
+    };
+    // The state of the audio at an URI, as the chart launcher loads it; "" when it cannot be read.
+    General::Catalogue::ChartIllustrationExtension::SetAudioStateReader([](const std::string& uri) -> std::string {
+        const auto& load = Charts::LaunchServices::Current().LoadAudio;
+        if (!load)
+            return {};
+        try {
+            const auto audio = load(uri);
+            return audio ? audio->GetState() : std::string();
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("The audio state of {} was not read: {}", uri, e.what());
+            return {};
+        }
+    });
+}
+
 } // namespace
 
 void InstallGameServices() {
@@ -443,7 +480,9 @@ void InstallGameServices() {
     auto& settings = Settings::SettingsServices::Instance();
     settings.IsTutorialPending = [] { return !GameLock::HasAchievedComplete(TutorialChart); };
     settings.StartTutorial = [] { LaunchChart(TutorialChart, "MainScene"); };
-    settings.LeaveScene = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "MainScene", {}); };
+    // The stand-alone settings are reached from the title (returning to "PlayScene", which has no
+    // chart then) and from the tutorial's result: either way the player goes on to the main scene.
+    settings.LeaveScene = [] { RunScene("MainScene", "MainScene", {}); };
     Components::SettingSceneQuitBtn::LaunchGameplay() = LaunchChart;
 
     auto& launch = Charts::LaunchServices::Current();
@@ -499,6 +538,7 @@ void InstallGameServices() {
     Play::InstallReplayStart();
     InstallPlayServices();
     InstallAudioAndRecords();
+    InstallMenuServices();
 }
 
 } // namespace Orvane

@@ -26,6 +26,8 @@ struct SongListSeams {
     std::function<void(const std::optional<std::string>& chapterId)> OpenSongList;
     // Switches to the menu music.
     std::function<void()> PlayMenuMusic;
+    // Opens the settings screen over the menu.
+    std::function<void()> OpenSettings;
     static SongListSeams& Current();
 };
 

@@ -81,6 +81,25 @@ void AddGardenButton(MainSceneUIController& menu) {
     button->OnClick().Subscribe([&menu] { menu.OpenGarden(); });
 }
 
+// The settings entry, under the menu's play button.
+void AddSettingsButton(MainSceneUIController& menu) {
+    Engine::Button* button = Engine::UIFactory::CreateButton(menu.CanvasObject->GetTransform(),
+                                                             Translation::Lang::Get("mainmenu.setting"));
+    button->GetGameObject()->SetName(SettingsButtonName);
+    auto* rect = button->GetGameObject()->GetRectTransform();
+    rect->SetAnchorMin({0.5f, 0.25f});
+    rect->SetAnchorMax({0.5f, 0.25f});
+    rect->SetAnchoredPosition({0, -110});
+    rect->SetSizeDelta({320, 80});
+    if (menu.Panel)
+        button->GetGameObject()->GetTransform()->SetSiblingIndex(
+            menu.Panel->GetGameObject()->GetTransform()->GetSiblingIndex());
+    button->OnClick().Subscribe([] {
+        if (const auto& open = SongListSeams::Current().OpenSettings)
+            open();
+    });
+}
+
 } // namespace
 
 void AddMenuExtras(MainSceneUIController& menu) {
@@ -89,6 +108,7 @@ void AddMenuExtras(MainSceneUIController& menu) {
     if (!menu.BackgroundCanvas)
         BuildBackdrop(menu);
     AddGardenButton(menu);
+    AddSettingsButton(menu);
     // On an object of its own: the menu's canvas is inactive from the start for a player back
     // from a play, and the notice must not wait until the menu shows again.
     Engine::GameObject::Create("ScoreChangeTip")->AddComponent<ScoreChangeTip>();

@@ -7,9 +7,13 @@ namespace MainScene {
 
 class MainSceneUIController;
 
+// The object name of the menu's settings button.
+inline constexpr const char* SettingsButtonName = "SettingsButton";
+
 // Adds to a menu whose CanvasObject and Panel are set: a backdrop canvas drawn under the menu's
 // (the night picture as BgTrans, and the rain), unless the menu has a BackgroundCanvas already; a
-// "Garden" button that opens the garden; an object with the ScoreChangeTip component.
+// "Garden" button that opens the garden; a settings button (SongListSeams::OpenSettings); an
+// object with the ScoreChangeTip component.
 void AddMenuExtras(MainSceneUIController& menu);
 
 // The menu in the active scene: the canvas "MainSceneUI" with the transparent black panel and the

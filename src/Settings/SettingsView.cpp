@@ -274,8 +274,13 @@ void SettingsView::Quit() {
         Bootstrapper->UnloadCurrentPage();
     }
     if (IsolatedSceneMode) {
-        if (SettingsServices::Instance().LeaveScene) {
-            SettingsServices::Instance().LeaveScene();
+        // The stand-alone screen's quit button: a player who has not completed the tutorial chart
+        // is led into it; any other goes back.
+        auto& services = SettingsServices::Instance();
+        if (services.IsTutorialPending && services.IsTutorialPending() && services.StartTutorial) {
+            services.StartTutorial();
+        } else if (services.LeaveScene) {
+            services.LeaveScene();
         }
         return;
     }

@@ -47,7 +47,8 @@ public:
 
     void ShowLoading(const std::string& title);
     void HideLoading();
-    // Unloads the shown page; leaves the scene (stand-alone) or destroys the screen (popup). Once.
+    // Unloads the shown page; destroys the screen (popup), or in the stand-alone scene starts the
+    // tutorial while it is pending and otherwise leaves the scene. Once.
     void Quit();
 
     void Update() override;

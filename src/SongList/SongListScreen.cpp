@@ -151,6 +151,9 @@ void SongListScreen::Build() {
     ButtonAt(t, BackButton, Translation::Lang::Get("SongList.Back"), {0, 0}, {110, 50}, {180, 64})
         ->OnClick()
         .Subscribe([view] { view->Back(); });
+    ButtonAt(t, SettingsButton, Translation::Lang::Get("mainmenu.setting"), {0, 0}, {950, 50}, {180, 64})
+        ->OnClick()
+        .Subscribe([view] { view->OpenSettings(); });
     ButtonAt(t, ChaptersButton, Translation::Lang::Get("SongList.Chapters"), {1, 1}, {-420, -60}, {220, 64})
         ->OnClick()
         .Subscribe([view] { view->OpenChapterList(); });
@@ -214,10 +217,20 @@ void SongListScreen::Build() {
         .Subscribe([chapters] { chapters->LoadAllSongs(); });
     chapterRoot->SetActive(false);
     view->ShowChapterList = [chapterView] { chapterView->Show(); };
+    // The song list waits hidden until it is opened: the scene may be built before its objects
+    // wake, while the view's Instance is still the last scene's.
+    body->SetActive(false);
 }
 
 void SongListScreen::Open(const std::optional<std::string>& chapterId) {
     Build();
+    // Opened before the first frame is drawn (a player back from a play), the canvases have not
+    // been fitted to the screen yet: the lists would take their measures from an empty rectangle
+    // and show too few rows.
+    for (const char* name : {CanvasName, ChapterCanvasName})
+        if (Engine::GameObject* go = Engine::GameObject::Find(name))
+            if (auto* canvas = go->GetComponent<Engine::Canvas>())
+                canvas->UpdatePlacement();
     auto* chapters = ChapterManager::Instance;
     auto* view = SongListView::Instance;
     if (!chapters || !view || !SongListManager::Instance)

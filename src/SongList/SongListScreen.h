@@ -17,6 +17,7 @@ struct SongListScreen {
     static constexpr const char* CanvasName = "SongListUI";
     static constexpr const char* ChapterCanvasName = "ChapterUI";
     static constexpr const char* BackButton = "BackButton";
+    static constexpr const char* SettingsButton = "SettingsButton";
     static constexpr const char* ChaptersButton = "ChaptersButton";
     static constexpr const char* RandomButton = "RandomButton";
     static constexpr const char* SortModeButton = "SortModeButton";
@@ -27,7 +28,7 @@ struct SongListScreen {
     // part the view shows and hides). Empty: the screen has neither.
     static inline std::function<void(Engine::Transform& root, Engine::Transform& body)> AttachPanels;
 
-    // Builds the screen in the active scene when it is not there yet.
+    // Builds the screen, hidden, in the active scene when it is not there yet.
     static void Build();
     // Opens the song list on a chapter (none: the save's last chapter, else "All").
     static void Open(const std::optional<std::string>& chapterId);

@@ -1,6 +1,7 @@
 // Song-list sorting.
 #include "src/SongList/SongListSorting.h"
 
+#include "src/Findrel/Tokenizer/Utf16.h"
 #include "src/Format/FloatUtils.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/SongList/SongDifficultyUtil.h"
@@ -262,9 +263,13 @@ std::vector<SongListData> SongListSorting::GetSearchingResult(const Request& req
     return rows;
 }
 
+bool SongListSorting::IsBlankQuery(std::string_view query) {
+    using Findrel::Tokenizer::Utf16;
+    return Utf16::IsWhiteSpace(Utf16::FromUtf8(query));
+}
+
 std::vector<SongListData> SongListSorting::ApplySongListRows(const Request& request, const Search& search) {
-    const bool searching =
-        std::any_of(search.Query.begin(), search.Query.end(), [](unsigned char c) { return !std::isspace(c); });
+    const bool searching = !IsBlankQuery(search.Query);
     std::vector<SongListData> rows = searching ? GetSearchingResult(request, search) : GetGeneralSortingResult(request);
     std::erase_if(rows, [searching](const SongListData& row) {
         const auto& song = *row.Info;

@@ -76,6 +76,9 @@ struct SongListSorting {
         std::string Query;
         std::vector<std::string> ChartList;
     };
+    // Whether a query is blank (empty or only Unicode white space): the chart search's own rule,
+    // so a query the search treats as none lists the chapter as no search does.
+    static bool IsBlankQuery(std::string_view query);
     static std::vector<SongListData> ApplySongListRows(const Request& request, const Search& search);
     static std::vector<SongListData> GetSearchingResult(const Request& request, const Search& search);
 

@@ -93,9 +93,17 @@ void SongListView::SetBGM(const std::string& bgmUri, bool playFullSong) {
         return;
     }
     try {
+        const bool hadPlayer = preview_.Player() != nullptr;
         preview_.Play(asset->Bytes(), playFullSong);
-        if (const auto& player = preview_.Player(); player && player->Volume() == 0)
-            player->SetVolume(PresetVolume());
+        // A new player takes the last one's volume; the first starts silent. A silent one (also
+        // after the back fade took the last to 0) fades in to its preset's level over 0.25 s
+        // rather than starting at full volume.
+        if (const auto& player = preview_.Player()) {
+            if (!hadPlayer)
+                player->SetVolume(0);
+            if (player->Volume() == 0)
+                StartVolumeFade(PresetVolume());
+        }
     } catch (const std::exception& e) {
         Engine::Log::Error("Preview music {} not played: {}", bgmUri, e.what());
     }
@@ -173,8 +181,10 @@ void SongListView::ShowSongList() {
     }
     fade_ = Fade::Enter;
     fadeElapsed_ = 0;
-    if (const auto& player = preview_.Player())
+    if (const auto& player = preview_.Player()) {
+        volumeFading_ = false;
         player->SetVolume(PresetVolume());
+    }
 }
 
 void SongListView::ShowPanels() {

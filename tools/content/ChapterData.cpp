@@ -90,7 +90,7 @@ std::string WriteChapterData() {
                          {"OverrideSongOffset", false},
                          {"OverrideOffset", 0.0},
                          {"HideComposer", false},
-                         {"SideNote", i == 0 ? "@i18n:songs.first_light.sidenote" : ""},
+                         {"SideNote", i == 0 ? "{songs.first_light.sidenote}" : ""},
                          {"Embedded", ordered_json::array()},
                          {"AnomalyTimingUri", ""}});
     }

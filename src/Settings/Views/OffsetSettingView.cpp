@@ -5,11 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIFactory.h"
 #include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/DeviceSettings/AudioIODeviceInfoExtension.h"
@@ -20,7 +22,6 @@
 #include "src/Sonvare/Audio/JuceDeviceManager.h"
 #include "src/Sonvare/Audio/JuceSoundPlayer.h"
 #include "src/Sonvare/Service/PlayerManager.h"
-#include "src/Util/InputUtils.h"
 
 #include <fmt/format.h>
 
@@ -155,7 +156,9 @@ void OffsetSettingView::Initialize(const std::any&, const std::string&, const st
     } else {
         LastTryTitle->SetText(Translation::Lang::Get("settings.offset.lastplay.title", "offset",
                                                      fmt::format("{:.0f}", stats->AverageBias * 1000.0f)));
-        SongTitle->SetText(stats->SongTitle + "  " + stats->DifficultyLabel);
+        // The difficulty label carries a superscript "+".
+        SongTitle->SetRichText(true);
+        SongTitle->SetText(stats->SongTitle + "\n<color=#9AA0AA>" + stats->DifficultyLabel + "</color>");
         // The histogram: one bar per entry, its height the share.
         const float width = 600.0f / static_cast<float>(std::max<std::size_t>(stats->Bias.size(), 1));
         for (std::size_t i = 0; i < stats->Bias.size(); ++i) {
@@ -172,10 +175,37 @@ void OffsetSettingView::Initialize(const std::any&, const std::string&, const st
     ShowMeasurement();
 }
 
-void OffsetSettingView::Update() {
-    if (initialized && ::Util::InputUtils::IsAnyProducedThisFrame()) {
-        OnTap();
+bool OffsetSettingView::IsTap(const Engine::InputEvent& event, bool touchTaken) const {
+    switch (event.Type) {
+    case Engine::InputEventType::KeyDown:
+        return !event.Repeat && Engine::MouseButtonOf(event.Key) < 0 && !typing_;
+    case Engine::InputEventType::Touch:
+        return event.Phase == Engine::TouchPhase::Began && Engine::Input::TouchCount() > 0 &&
+               Engine::Input::GetTouch(0).FingerId == event.FingerId;
+    case Engine::InputEventType::MouseButtonDown:
+        // A touch drives the mouse too: its press is taken once.
+        return event.Button == 0 && !touchTaken && TapArea != nullptr &&
+               TapArea->GetGameObject()->ActiveInHierarchy() &&
+               Engine::RectTransformUtility::RectangleContainsScreenPoint(TapArea, event.Position, nullptr);
+    default:
+        return false;
     }
+}
+
+void OffsetSettingView::Update() {
+    // Keys typed into the offset field (and the Enter that ends the edit) are no taps.
+    const bool typing = OffsetInput != nullptr && OffsetInput->IsFocused();
+    typing_ = typing_ || typing;
+    if (initialized) {
+        bool touchTaken = false;
+        for (const auto& event : Engine::Input::FrameEvents()) {
+            if (IsTap(event, touchTaken)) {
+                touchTaken = touchTaken || event.Type == Engine::InputEventType::Touch;
+                OnTapAt(event.Timestamp);
+            }
+        }
+    }
+    typing_ = typing;
     const float dt = Engine::Time::UnscaledDeltaTime();
     for (auto it = markers_.begin(); it != markers_.end();) {
         it->age += dt;
@@ -210,10 +240,26 @@ Engine::GameObject* OffsetSettingView::NavigationTarget() const {
 }
 
 void OffsetSettingView::OnTap() {
+    TapAtTrackTime(OffsetAudio ? OffsetAudio->Time() : 0.0f);
+}
+
+void OffsetSettingView::OnTapAt(std::int64_t timestamp) {
+    float time = 0;
+    if (OffsetAudio) {
+        try {
+            time = static_cast<float>(OffsetAudio->TimeAt(timestamp));
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("The click track's time at a tap was not read: {}", e.what());
+            time = OffsetAudio->Time();
+        }
+    }
+    TapAtTrackTime(time);
+}
+
+void OffsetSettingView::TapAtTrackTime(float time) {
     if (SettingsServices::Instance().PlayTapHitSound) {
         SettingsServices::Instance().PlayTapHitSound();
     }
-    const float time = OffsetAudio ? OffsetAudio->Time() : 0.0f;
     const float length = OffsetAudio && OffsetAudio->Length() > 0 ? OffsetAudio->Length() : TrackLength;
     measured.AddTap(time, length);
     ShowMeasurement();
@@ -256,15 +302,14 @@ void OffsetSettingView::UpdateOffsetValue() {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) {
-        OffsetInput->SetTextWithoutNotify("0");
-        return;
-    }
-    if (value < -800.0f || value > 800.0f) {
-        offset = std::clamp(value, -800.0f, 800.0f);
+        // Nothing is stored: the input shows the offset in force.
         OffsetInput->SetTextWithoutNotify(FormatOffset(offset));
         return;
     }
-    offset = value;
+    // Out of range: the nearest end is stored, and shown, rather than a value the input does not
+    // hold.
+    offset = std::clamp(value, -800.0f, 800.0f);
+    OffsetInput->SetTextWithoutNotify(FormatOffset(offset));
     AudioConfigurationExtension::SetCurrentDeviceOffset(VexCfg::Config().AudioSetting, offset);
 }
 
@@ -359,7 +404,8 @@ SettingElementView* BuildOffsetAdjuster(Engine::Transform* parent) {
     laneRect->SetAnchorMax({0.5f, 1});
     laneRect->SetPivot({0.5f, 0.5f});
     laneRect->SetAnchoredPosition({0, -170});
-    laneRect->SetSizeDelta({2400, 200});
+    // Tall enough to tap on with a mouse: the tap area.
+    laneRect->SetSizeDelta({2400, 400});
     laneRect->SetLocalScale({0.55f, 0.55f, 1});
     Engine::GameObject* track = Engine::GameObject::CreateUI("Track", lane->GetTransform());
     track->GetRectTransform()->SetSizeDelta({2100, 8});
@@ -372,6 +418,7 @@ SettingElementView* BuildOffsetAdjuster(Engine::Transform* parent) {
     }
     Engine::GameObject* indicator = MakeMarker(lane->GetTransform());
     view->Indicator = indicator;
+    view->TapArea = laneRect;
 
     // The offset: minus, input, plus; the measured lag and its button.
     Text(t, 24, 290, 300, 60, 28)->SetText(Translation::Lang::Get("settings.offset.value"));
@@ -396,7 +443,7 @@ SettingElementView* BuildOffsetAdjuster(Engine::Transform* parent) {
 
     // The last play.
     view->LastTryTitle = Text(t, 24, 440, 700, 44, 26);
-    view->SongTitle = Text(t, 24, 486, 700, 60, 24);
+    view->SongTitle = Text(t, 24, 486, 700, 70, 24);
     view->NoneText = Text(t, 760, 440, 600, 44, 24);
     Engine::GameObject* bias = Engine::GameObject::CreateUI("BiasList", t);
     auto* biasRect = bias->GetRectTransform();

@@ -10,8 +10,10 @@
 #include <vector>
 
 namespace Engine {
+class RectTransform;
 class Transform;
-}
+struct InputEvent;
+} // namespace Engine
 namespace Sonvare::Audio {
 class IJuceAudioPlayer;
 class JuceAudioSourcePlayer;
@@ -31,7 +33,8 @@ private:
 
 // Loops the click track, drops a marker for each tap or key press and shows how far it lay from
 // the nearest click with the working offset; the offset is typed, stepped by 5 ms, or taken from
-// the measured mean lag of the taps, and stored for the current output device.
+// the measured mean lag of the taps, and stored for the current output device (clamped to
+// -800..800 ms: the input shows the value stored).
 class OffsetSettingView : public SettingElementView {
 public:
     static inline OffsetSettingView* Instance = nullptr;
@@ -46,6 +49,8 @@ public:
     Engine::Label* NoneText = nullptr;
     Engine::Label* MeasuredText = nullptr;
     Engine::InputField* OffsetInput = nullptr;
+    // The click lane: a left-button press on it is a tap, as a touch is.
+    Engine::RectTransform* TapArea = nullptr;
     Engine::Transform* BiasList = nullptr;
     std::vector<Engine::Button*> Buttons;
     bool initialized = false;
@@ -67,6 +72,9 @@ public:
     void ApplyMeasured();
     // A tap now: the hit sound, the measurement and a marker.
     void OnTap();
+    // A tap whose input event is stamped at this engine-clock instant: placed at the click track's
+    // time at that instant, whenever the frame handles it.
+    void OnTapAt(std::int64_t timestamp);
     // The output device changed: show it and its own offset.
     void RefreshAppearance();
 
@@ -75,6 +83,11 @@ public:
 
 private:
     void ShowMeasurement();
+    void TapAtTrackTime(float time);
+    // Whether the event is a tap: a key press (not while the offset is being typed), the primary
+    // touch, or a left-button press on the tap area.
+    bool IsTap(const Engine::InputEvent& event, bool touchTaken) const;
+    bool typing_ = false;
     struct Marker {
         Engine::GameObject* object;
         float age;

@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
+#include "src/Findrel/Tokenizer/Utf16.h"
 #include "src/Quenta/Infra/SceneSingleton.h"
 #include "src/Searching/Indexing/SearchingFacede.h"
 #include "src/Translation/LanguageManager.h"
@@ -33,8 +34,11 @@ using Engine::Vector2;
 namespace DSL = Tweska::DSL;
 namespace Members = Tweska::Members;
 
+// Blank as the chart search sees it (empty or only Unicode white space): one rule for the list,
+// the search and the icon.
 bool NullOrWhiteSpace(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    using Findrel::Tokenizer::Utf16;
+    return Utf16::IsWhiteSpace(Utf16::FromUtf8(text));
 }
 
 // A magnifying glass, 64 × 64: a ring and a handle, the ring filled when activated.
@@ -124,12 +128,28 @@ void SongListSearch::Update() {
     if (locking_) {
         return;
     }
+    if (NoResults) {
+        const bool none = IsSearching() && Seams.RowCount && Seams.RowCount() == 0;
+        if (NoResults->ActiveSelf() != none) {
+            NoResults->SetActive(none);
+        }
+    }
     if (Engine::Input::GetKeyUp(Engine::KeyCode::Return) ||
         Engine::Input::GetKeyUp(Engine::KeyCode::KeypadEnter)) {
         if (!InputText().empty()) {
             ApplySearch(false);
+        } else {
+            ClearEmptiedSearch();
         }
         CloseSearchUI();
+    }
+}
+
+void SongListSearch::ClearEmptiedSearch() {
+    // The player emptied the input of a search in force: the list goes back to the chapter's
+    // sorted list (an empty input would otherwise never be applied).
+    if (InputText().empty() && !query_.empty()) {
+        ApplySearch(false);
     }
 }
 
@@ -338,6 +358,20 @@ SongListSearch* SongListSearch::Create(Engine::Transform* parent) {
     hint->SetAlignment(Engine::TextAnchor::MiddleLeft);
     hint->SetColor({0.7f, 0.74f, 0.8f, 1});
 
+    // Over the song rows while a search in force finds nothing.
+    Engine::Label* noResults = UIFactory::CreateLabel(root->GetTransform(), Lang::Get("songlist.search.no_results"), 32);
+    noResults->GetGameObject()->SetName("NoResults");
+    auto* noResultsRect = noResults->GetGameObject()->GetRectTransform();
+    noResultsRect->SetAnchorMin({0.56f, 0.4f});
+    noResultsRect->SetAnchorMax({0.99f, 0.5f});
+    noResultsRect->SetSizeDelta({0, 0});
+    noResults->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    noResults->SetColor({0.9f, 0.92f, 0.95f, 1});
+    noResults->SetRaycastTarget(false);
+    noResults->GetGameObject()->SetActive(false);
+    // Under the panel layer, which covers it while the panel is open.
+    noResults->GetGameObject()->GetTransform()->SetSiblingIndex(0);
+
     // Filled in before Awake, which builds the animators over them.
     root->SetActive(false);
     auto* search = root->AddComponent<SongListSearch>();
@@ -347,6 +381,7 @@ SongListSearch* SongListSearch::Create(Engine::Transform* parent) {
     search->ApplyButton = apply->GetGameObject();
     search->CancelButton = cancel->GetGameObject();
     search->SearchIcon = icon;
+    search->NoResults = noResults->GetGameObject();
     search->SearchActivated = MagnifierSprite(true);
     search->SearchDeactivated = MagnifierSprite(false);
     root->SetActive(true);
@@ -368,6 +403,7 @@ SongListSearch* SongListSearch::Create(Engine::Transform* parent) {
     });
     cancel->OnClick().Subscribe([self] {
         if (SongListSearch* s = self.Get()) {
+            s->ClearEmptiedSearch();
             s->CloseSearchUI();
         }
     });

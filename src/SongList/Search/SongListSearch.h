@@ -59,6 +59,8 @@ public:
     Engine::GameObject* ApplyButton = nullptr;
     Engine::GameObject* CancelButton = nullptr;
     Engine::Image* SearchIcon = nullptr;
+    // The "no results" text over the song rows, shown while a search in force lists no row.
+    Engine::GameObject* NoResults = nullptr;
     std::shared_ptr<Engine::Sprite> SearchActivated;
     std::shared_ptr<Engine::Sprite> SearchDeactivated;
     SongListSearchSeams Seams;
@@ -84,6 +86,9 @@ public:
     void ApplyAndClose();
     void ApplySearch(bool forceSelectFirst = false);
     void ResetSearch();
+    // After the input was emptied while a search is in force: applies the empty query, so that
+    // the list goes back to the normal sorted list. Enter and the cancel control call it.
+    void ClearEmptiedSearch();
     // Called by the sorting rules at every rebuild: takes the input text as the query and the ids
     // of SearchingFacede::SearchChart(query), in its order; a failing search is logged, the query
     // dropped and the ids kept.

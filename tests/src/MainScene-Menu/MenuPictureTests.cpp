@@ -14,6 +14,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 
+#include "engine/ui/Label.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,7 +88,9 @@ TEST_F(MenuPicture, GardenWithoutSignInShowsTheTipOverTheMenu) {
     Render(60);
     Engine::Button* garden = nullptr;
     for (auto* button : menu->CanvasObject->GetComponentsInChildren<Engine::Button>())
-        garden = button;
+        if (auto* label = button->GetGameObject()->GetComponentInChildren<Engine::Label>();
+            label && label->Text() == Translation::Lang::Get("mainmenu.garden"))
+            garden = button;
     ASSERT_NE(garden, nullptr);
     const PixelImage before = Render(1);
     garden->Click();

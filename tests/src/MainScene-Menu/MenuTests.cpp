@@ -183,6 +183,24 @@ TEST_F(Menu, GardenWithoutSignInShowsOnlyTheSignInTip) {
     EXPECT_TRUE(ScenesControl::Cutscene::finished);
 }
 
+// The menu's settings entry: it fades in with the menu and opens the settings through the seam.
+TEST_F(Menu, TheSettingsButtonOpensTheSettings) {
+    int opened = 0;
+    MainScene::SongListSeams::Current().OpenSettings = [&opened] { ++opened; };
+    auto* menu = BuildMenu();
+    Frames(40);
+    Engine::GameObject* settings = nullptr;
+    for (auto* button : menu->CanvasObject->GetComponentsInChildren<Engine::Button>())
+        if (button->GetGameObject()->Name() == MainScene::SettingsButtonName)
+            settings = button->GetGameObject();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetComponentInChildren<Engine::Label>()->Text(), "Settings");
+    EXPECT_LT(settings->GetTransform()->GetSiblingIndex(), menu->Panel->GetGameObject()->GetTransform()->GetSiblingIndex())
+        << "under the black panel, so that it fades with the menu";
+    settings->GetComponent<Engine::Button>()->Click();
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(Menu, GardenSignedInSwitchesBehindTheBlackLoading) {
     Integration::Cirrova::SetClient(std::make_unique<TestSupport::SignedInClient>(), true);
     Integration::Cirrova::Init().GetResult();

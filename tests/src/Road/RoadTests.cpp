@@ -37,6 +37,13 @@
 #include "src/Composition.h"
 #include "src/Settings/SettingsBoostrapper.h"
 #include "src/Settings/SettingsServices.h"
+#include "src/Settings/SettingsView.h"
+#include "src/MainScene/MenuExtras.h"
+#include "src/Ranking/Screens/RankingView.h"
+#include "src/Settings/Views/OffsetSettingView.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/Sonvare/Model/KsoAudio.h"
+#include "engine/ui/Label.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +79,8 @@ struct Road {
     // its result; whether the click went to the panel's Quit.
     bool QuitFromPause = false;
     bool QuitPressed = false;
+    // The new player pressed Close on the offset page while the tutorial was pending.
+    bool TutorialByClose = false;
     bool Reached(const std::string& scene) const {
         return std::find(Scenes.begin(), Scenes.end(), scene) != Scenes.end();
     }
@@ -133,9 +142,10 @@ protected:
                 Engine::Application::Quit(0);
                 return;
             }
-            auto& settings = Settings::SettingsServices::Instance();
-            if (settings.IsTutorialPending())
-                settings.StartTutorial();
+            // A new player's Close on the offset page leads into the tutorial.
+            if (auto* view = Settings::SettingsView::Instance; view && view->QuitButton)
+                road_.TutorialByClose = Settings::SettingsServices::Instance().IsTutorialPending() &&
+                                        view->QuitButton->Click();
         }
         if (scene == "PlayScene" && !road_.BackPressed && frames_ % 20 == 0)
             TapResultBack(road_);
@@ -201,6 +211,7 @@ TEST(PlayerRoad, NewPlayerIsLedFromTheTitleToTheOffsetPage) {
     EXPECT_TRUE(road.Reached("Startup"));
     EXPECT_TRUE(road.Reached("Settings"));
     EXPECT_EQ(road.SettingsPage, "Offset");
+    EXPECT_TRUE(road.TutorialByClose);
     EXPECT_TRUE(road.SaveChooserRegistered);
     EXPECT_FALSE(road.SaveChooserOpened) << "offline, no account screen asks which save to keep";
     EXPECT_TRUE(road.Reached("PlayScene"));
@@ -235,6 +246,23 @@ struct Choice {
     bool ReplayClicked = false;
     bool ReplayPlaying = false;
     GamePlay::JudgeInputDeviceType ReplayedWith = GamePlay::JudgeInputDeviceType::None;
+    // The menu as first shown: whether the song list waiting behind it was drawn over it, and
+    // whether it has its settings entry.
+    bool SongListOverMenu = true;
+    bool MenuHasSettings = false;
+    // Back from the result: the rows the chapter lists and the rows shown.
+    int RowsAfterResult = -1;
+    int RowsShownAfterResult = -1;
+    // The ranking screen opened from the song list and closed with "<": the song list again.
+    bool RankingOpened = false;
+    bool SongListAfterRanking = false;
+    // The song list's settings entry opens the settings over the song list; Close leaves them.
+    bool SettingsOpened = false;
+    bool SettingsClosedOnSongList = false;
+    std::string ScenesAfterSettings;
+    // What the offset page shows of the last play.
+    std::string LastPlayTitle;
+    std::string LastPlaySong;
 };
 
 constexpr const char* FirstLightSong = "7d3c0a51-2f4b-4c8e-9a61-0b5e8f2d4c17";
@@ -417,8 +445,12 @@ private:
             return;
         switch (step_) {
         case 0: // the main menu
-            if (!MainScene::MainSceneUIController::IsInSongList)
+            if (!MainScene::MainSceneUIController::IsInSongList) {
+                choice_.SongListOverMenu = !view->Canvases.empty() && view->Canvases[0]->ActiveInHierarchy();
+                auto* settings = Engine::GameObject::Find(MainScene::SettingsButtonName);
+                choice_.MenuHasSettings = settings && settings->ActiveInHierarchy();
                 Press("PlayButton");
+            }
             step_ = 1;
             return;
         case 1:
@@ -467,20 +499,26 @@ private:
             step_ = step_ == 5 ? 7 : 8;
             return;
         }
-        case 100: // back from the result: the song list shows the same song
+        case 100: { // back from the result: the song list shows the same song, and every row
             if (!view->IsInSongList)
                 return;
             if (manager->CurrentSong && manager->CurrentSong->Info)
                 choice_.SongAfterResult = manager->CurrentSong->Info->SongID;
             choice_.DifficultyAfterResult = manager->CurrentDifficulty;
+            choice_.RowsAfterResult = static_cast<int>(manager->ListView->Items().size());
+            int shown = 0;
+            for (auto* row : manager->ListView->GetDisplayingItems())
+                shown += row->GetGameObject()->ActiveInHierarchy() && row->Index() >= 0 ? 1 : 0;
+            choice_.RowsShownAfterResult = shown;
             if (choice_.ReplayAfterResult) {
                 Press(SongListScreen::RankingButton);
                 step_ = 110;
                 return;
             }
-            Engine::Application::Quit(0);
+            Press(SongListScreen::RankingButton);
             step_ = 101;
             return;
+        }
         case 110: { // the ranking shows the local score with its replay button: replay it
             auto* ranking = Ranking::RankingView::Instance;
             if (!ranking || ranking->Switching() || !ranking->CurrentScoreModel() || !ranking->ReplayBtn ||
@@ -494,6 +532,47 @@ private:
             step_ = 111;
             return;
         }
+        case 101: // the ranking screen, once it has faded in: "<"
+            if (auto* ranking = Ranking::RankingView::Instance;
+                ranking && ranking->ViewContainer && ranking->ViewContainer->ActiveInHierarchy() &&
+                !ranking->Switching()) {
+                choice_.RankingOpened = !view->Canvases[0]->ActiveInHierarchy();
+                ranking->Back();
+                step_ = 102;
+            }
+            return;
+        case 102: // the ranking screen has gone: the song list shows again; then its settings
+            if (auto* ranking = Ranking::RankingView::Instance; ranking && ranking->Switching())
+                return;
+            choice_.SongListAfterRanking = view->Canvases[0]->ActiveInHierarchy();
+            Press(SongListScreen::SettingsButton);
+            step_ = 103;
+            return;
+        case 103: // the settings over the song list: their offset page tab
+            if (auto* settings = Settings::SettingsView::Instance; settings && settings->TabButtons.size() > 1) {
+                choice_.SettingsOpened = true;
+                scenesBefore_ = road_.Scenes.size();
+                settings->TabButtons[1]->Click();
+                step_ = 104;
+            }
+            return;
+        case 104: // the offset page shows the last play; Close
+            if (auto* offset = Settings::OffsetSettingView::Instance) {
+                choice_.LastPlayTitle = offset->LastTryTitle->Text();
+                choice_.LastPlaySong = offset->SongTitle->Text();
+                Settings::SettingsView::Instance->QuitButton->Click();
+                step_ = 105;
+            }
+            return;
+        case 105:
+            if (Settings::SettingsView::Instance)
+                return;
+            choice_.SettingsClosedOnSongList = view->Canvases[0]->ActiveInHierarchy();
+            for (std::size_t i = scenesBefore_; i < road_.Scenes.size(); ++i)
+                choice_.ScenesAfterSettings += road_.Scenes[i] + " ";
+            Engine::Application::Quit(0);
+            step_ = 106;
+            return;
         default:
             return;
         }
@@ -506,6 +585,7 @@ private:
     int step_ = 0;
     std::set<std::size_t> pressed_;
     std::map<Engine::KeyCode, float> held_;
+    std::size_t scenesBefore_ = 0;
 };
 
 // A save that has completed the tutorial (so the title leads to the main menu); with
@@ -554,6 +634,51 @@ TEST(PlayerRoad, ReturningPlayerPlaysTheChosenChartAndComesBackToTheSameSong) {
     EXPECT_TRUE(road.BackPressed);
     EXPECT_EQ(choice.SongAfterResult, FirstLightSong);
     EXPECT_EQ(choice.DifficultyAfterResult, "Sprinkle");
+    EXPECT_FALSE(choice.SongListOverMenu) << "the song list waits hidden behind the menu";
+    EXPECT_TRUE(choice.MenuHasSettings);
+    EXPECT_EQ(choice.RowsAfterResult, 2) << "Single: First Light and Paper Lanterns";
+    EXPECT_EQ(choice.RowsShownAfterResult, 2) << "every row of the chapter shows after a play";
+    EXPECT_TRUE(choice.RankingOpened);
+    EXPECT_TRUE(choice.SongListAfterRanking) << "\"<\" on the ranking screen shows the song list again";
+    EXPECT_TRUE(choice.SettingsOpened);
+    EXPECT_TRUE(choice.SettingsClosedOnSongList);
+    EXPECT_EQ(choice.ScenesAfterSettings, "") << "the song list's settings open over it, no scene change";
+    EXPECT_NE(choice.LastPlayTitle.find("offset"), std::string::npos) << choice.LastPlayTitle;
+    EXPECT_EQ(choice.LastPlayTitle.find(" - "), std::string::npos) << "the last play is filled: " << choice.LastPlayTitle;
+    EXPECT_NE(choice.LastPlaySong.find("First Light"), std::string::npos) << choice.LastPlaySong;
+    EXPECT_NE(choice.LastPlaySong.find("Sprinkle"), std::string::npos) << choice.LastPlaySong;
+}
+
+// The catalogue's illustration of a song with a night version asks the chart launcher's audio
+// loader for the state of the song's audio; an audio that cannot be read has none.
+class NightAudio final : public Sonvare::Model::KsoAudio {
+public:
+    std::string GetState() const override { return "night"; }
+};
+
+TEST(MenuSeams, TheCatalogueReadsTheAudioStateThroughTheLaunchersLoader) {
+    Orvane::InstallGameServices();
+    auto& launch = Charts::LaunchServices::Current();
+    const auto saved = launch.LoadAudio;
+    General::Catalogue::BeatmapMetaData meta;
+    meta.AudioUri = "resources:///Songs/metropolis/audio";
+    meta.IllustrationUri = "resources:///Songs/metropolis/illustration";
+    const General::Catalogue::BeatmapObject::DifficultyObject chart;
+    constexpr const char* metropolis = "d8a54732-d327-411e-ac48-06ae527676bb";
+    std::string asked;
+    launch.LoadAudio = [&asked](const std::string& uri) -> std::shared_ptr<Sonvare::Model::KsoAudio> {
+        asked = uri;
+        return std::make_shared<NightAudio>();
+    };
+    EXPECT_EQ(General::Catalogue::ChartIllustrationExtension::GetIllustration(meta, metropolis, chart),
+              "resources:///Anomalies/metropolis_night");
+    EXPECT_EQ(asked, meta.AudioUri);
+    launch.LoadAudio = [](const std::string&) -> std::shared_ptr<Sonvare::Model::KsoAudio> {
+        throw std::runtime_error("no such audio");
+    };
+    EXPECT_EQ(General::Catalogue::ChartIllustrationExtension::GetIllustration(meta, metropolis, chart),
+              meta.IllustrationUri);
+    launch.LoadAudio = saved;
 }
 
 // Restarting from the result screen: a chart played before restarts in place (the result screen

@@ -4,6 +4,7 @@
 #include "SettingsTestSupport.h"
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -152,8 +153,10 @@ TEST_F(OffsetTest, TypedAndSteppedOffsets) {
         const char* shown;
         double stored; // NaN: unchanged from the previous row
     } cases[] = {
-        {"12.5", 12.5f, "12.5", 12.5}, {"1000", 800, "800", 12.5},   {"", 800, "0", 12.5},
-        {"-", 800, "0", 12.5},         {"-800", -800, "-800", -800},
+        // Out of range: the nearest end is stored and shown; no number: nothing is stored and
+        // the input shows the offset in force.
+        {"12.5", 12.5f, "12.5", 12.5}, {"1000", 800, "800", 800},    {"", 800, "800", 800},
+        {"-", 800, "800", 800},        {"-800", -800, "-800", -800}, {"-5000", -800, "-800", -800},
     };
     for (const auto& c : cases) {
         view->OffsetInput->SetTextWithoutNotify(c.typed);
@@ -168,7 +171,7 @@ TEST_F(OffsetTest, TypedAndSteppedOffsets) {
     view->UpdateOffsetValue();
     view->Plus();
     EXPECT_EQ(view->OffsetInput->Text(), "800");
-    EXPECT_DOUBLE_EQ(StoredNullOffset(), 798);
+    EXPECT_DOUBLE_EQ(StoredNullOffset(), 800);
 }
 
 // A looping WAV of a constant 0.5, so the mixed output shows the gain.
@@ -273,11 +276,28 @@ TEST_F(SettingsScene, OpensOnTheOffsetPageAndItsButtonStartsTheTutorial) {
     ASSERT_EQ(b->Views().size(), 4u);
     dynamic_cast<ButtonSettingView*>(b->Views()[3])->Click();
     EXPECT_EQ(tutorials, 1);
-    // Closing twice closes once; the stand-alone scene is left, not animated away.
-    SettingsView::Instance->Quit();
-    SettingsView::Instance->Quit();
-    EXPECT_EQ(leaves, 1);
-    EXPECT_EQ(b->lastPage, nullptr);
+}
+
+// The stand-alone screen's close button leads a player who has not completed the tutorial into it
+// (a new player's Close on the offset page), any other back; closing twice closes once.
+TEST_F(SettingsScene, CloseStartsAPendingTutorialElseLeaves) {
+    for (const bool pending : {true, false}) {
+        int tutorials = 0, leaves = 0;
+        SettingsServices::Instance().IsTutorialPending = [pending] { return pending; };
+        SettingsServices::Instance().StartTutorial = [&] { ++tutorials; };
+        SettingsServices::Instance().LeaveScene = [&] { ++leaves; };
+        SettingsView::RegisterScene();
+        SettingsBoostrapper::PreSelectPage = "Offset";
+        Engine::SceneManager::LoadScene("Settings");
+        auto* b = SettingsBoostrapper::Instance;
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(SettingsView::Instance->QuitButton, nullptr);
+        SettingsView::Instance->QuitButton->Click();
+        SettingsView::Instance->QuitButton->Click();
+        EXPECT_EQ(tutorials, pending ? 1 : 0) << pending;
+        EXPECT_EQ(leaves, pending ? 0 : 1) << pending;
+        EXPECT_EQ(b->lastPage, nullptr) << "the page was unloaded";
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the show lock, the deep-link search's selection, the current song kept, a blank query, and a
 // failing search that falls back to the normal list.
 #include "SearchPanelSupport.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Button.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -167,6 +169,60 @@ TEST_F(SearchPanel, AQueryOfSpacesIsNoQueryButKeepsTheIconAndTheSortControlOff) 
     EXPECT_TRUE(IconActivated());
     EXPECT_FALSE(list_.sortingEnabled);
     EXPECT_TRUE(panel_->IsVisibleBySearch(*list_.rows[0]));
+}
+
+// White space the chart search treats as blank, ASCII or not, is no query for the list either.
+TEST_F(SearchPanel, ABlankQueryOfAnyWhiteSpaceIsNoQuery) {
+    for (const char* blank : {"   ", "\u3000", "\u00a0\u00a0", " \u3000\t\u2003"}) {
+        panel_->SetInputText(blank);
+        panel_->ApplySearch();
+        EXPECT_FALSE(panel_->IsSearching()) << blank;
+        EXPECT_EQ(list_.rows.size(), 4u) << blank;
+    }
+    panel_->SetInputText("\u3000rain\u3000");
+    panel_->ApplySearch();
+    EXPECT_TRUE(panel_->IsSearching());
+    EXPECT_EQ(list_.Titles(), Strings{"Quicksilver Rain"});
+}
+
+// An applied search is cleared by emptying the input and closing the panel, with Enter or with
+// the cancel control: the normal list, the sort control and the plain icon come back.
+TEST_F(SearchPanel, EmptyingTheInputOfAnAppliedSearchClearsIt) {
+    for (const bool withEnter : {true, false}) {
+        panel_->SetInputText("rain");
+        panel_->ApplySearch();
+        ASSERT_EQ(list_.rows.size(), 1u);
+        panel_->ShowSearchUI();
+        Frames(5);
+        panel_->SetInputText("");
+        ASSERT_TRUE(panel_->CancelButton->ActiveSelf());
+        if (withEnter)
+            PressEnter();
+        else
+            panel_->CancelButton->GetComponent<Engine::Button>()->Click();
+        Frames(3);
+        EXPECT_FALSE(PanelShown()) << withEnter;
+        EXPECT_EQ(panel_->Query(), "") << withEnter;
+        EXPECT_EQ(list_.rows.size(), 4u) << withEnter;
+        EXPECT_TRUE(list_.sortingEnabled) << withEnter;
+        EXPECT_FALSE(IconActivated()) << withEnter;
+    }
+}
+
+TEST_F(SearchPanel, ASearchThatFindsNothingSaysSo) {
+    ASSERT_NE(panel_->NoResults, nullptr);
+    Frames(1);
+    EXPECT_FALSE(panel_->NoResults->ActiveSelf());
+    panel_->SetInputText("chartid=nothing");
+    panel_->ApplySearch();
+    ASSERT_TRUE(list_.rows.empty());
+    Frames(1);
+    EXPECT_TRUE(panel_->NoResults->ActiveSelf());
+    EXPECT_EQ(panel_->NoResults->GetComponent<Engine::Label>()->Text(), "No chart matches this search.");
+    panel_->SetInputText("");
+    panel_->ApplySearch();
+    Frames(1);
+    EXPECT_FALSE(panel_->NoResults->ActiveSelf());
 }
 
 TEST_F(SearchPanel, AFailingSearchIsLoggedAndTheNormalListShows) {

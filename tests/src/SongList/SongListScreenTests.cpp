@@ -14,15 +14,19 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/General/Catalogue/ChapterDataReader.h"
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
+#include "src/Sonvare/Service/PlayerManager.h"
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
@@ -185,6 +189,58 @@ TEST_F(SongListScreenTest, FirstVisitSavesAPreferenceAndEachChapterReopensOnItsO
     PlayerFile::PlayerFile::Instance()->ChapterSelectPreferences[1].LastSelectSongID = "nowhere";
     Open("Single");
     EXPECT_EQ(manager_->CurrentSong->Info, manager_->ListView->Items()[0].Get<SongListData>()->Info);
+}
+
+// A player back from a play: the scene is loaded anew and opens the song list before its first
+// frame is drawn (the main menu's controller does it when it starts). Every row and tab shows.
+class OpenOnStart final : public Engine::Behaviour {
+protected:
+    void Start() override { SongList::SongListScreen::Open("All"); }
+};
+
+TEST_F(SongListScreenTest, AListOpenedBeforeTheFirstFrameShowsEveryRowAndTab) {
+    Engine::SceneManager::RegisterScene("SongListReturn", [](Engine::Scene) {
+        SongList::SongListScreen::Build();
+        Engine::GameObject::Create("Opener")->AddComponent<OpenOnStart>();
+    });
+    auto load = Engine::SceneManager::LoadSceneAsync("SongListReturn");
+    for (int i = 0; i < 20 && !load->IsDone(); ++i)
+        Engine::Application::Step();
+    ASSERT_TRUE(load->IsDone());
+    Engine::Application::Step();
+    manager_ = SongListManager::Instance;
+    ASSERT_NE(manager_, nullptr);
+    const auto shown = [](Tweska::Core::VexListView* list) {
+        int rows = 0;
+        for (auto* row : list->GetDisplayingItems())
+            rows += row->GetGameObject()->ActiveSelf() && row->Index() >= 0 ? 1 : 0;
+        return rows;
+    };
+    ASSERT_EQ(manager_->ListView->Items().size(), 6u);
+    EXPECT_EQ(shown(manager_->ListView), 6);
+    EXPECT_EQ(shown(manager_->DifficultyListView), static_cast<int>(manager_->DifficultyListView->Items().size()));
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Drizzle", "Sprinkle", "Cloudburst", "jump"}));
+}
+
+// Back to the main menu: the preview fades out with the black panel, then the menu music starts
+// silent and fades in to its preset's level over 0.25 s.
+TEST_F(SongListScreenTest, TheMenuMusicFadesInAfterBack) {
+    Open("All");
+    view_->Back();
+    for (int i = 0; i < 60 && view_->Exiting(); ++i)
+        Engine::Application::Step();
+    ASSERT_FALSE(view_->Exiting());
+    const auto& player = view_->Preview().Player();
+    ASSERT_TRUE(player) << "the menu music plays";
+    EXPECT_EQ(view_->CurrentPlayingClipUri, view_->MainBGMUri);
+    const float preset = Sonvare::Service::PlayerManager::Instance().GetVolume(player->VolumePreset());
+    ASSERT_GT(preset, 0);
+    EXPECT_LT(player->Volume(), 0.25f * preset) << "not at full volume at once";
+    Engine::Application::RunFrames(6); // 0.1 s
+    EXPECT_GT(player->Volume(), 0.0f);
+    EXPECT_LT(player->Volume(), preset);
+    Engine::Application::RunFrames(12);
+    EXPECT_FLOAT_EQ(player->Volume(), preset);
 }
 
 TEST_F(SongListScreenTest, TabsLeaveOutHiddenChartsAndEndWithTheJumpButtonWithoutClear) {
@@ -385,6 +441,26 @@ TEST_F(SongListScreenTest, AReplacedSaveReopensTheSavedChapterWhileTheListIsShow
     ASSERT_TRUE(manager_->CurrentSong);
     EXPECT_EQ(manager_->CurrentSong->Info, alpha_) << "the new save's own choice";
     EXPECT_EQ(manager_->CurrentChart.BeatmapID, "alpha-Cloudburst");
+}
+
+// The side notes of the shipped catalogue are localisation references ("{key}") of entries the
+// game has: the song list renders them (I18nUtils::Localize) to text, never shows a raw key.
+TEST(ShippedCatalogue, SideNotesAreReferencesToExistingEntries) {
+    SongListTestSupport::UseEnglish();
+    const auto chapters = General::Catalogue::ReadChapterData(
+        TestSupport::ReadFile(std::filesystem::path(ORVANE_TEST_CONTENT_DIR) / "Catalogue" / "Chapters.json"));
+    int notes = 0;
+    for (const auto& chapter : chapters)
+        for (const auto& song : chapter->Songs) {
+            const std::string& note = song->SideNote;
+            if (note.empty())
+                continue;
+            ++notes;
+            ASSERT_TRUE(note.size() > 2 && note.front() == '{' && note.back() == '}') << song->SongID << ": " << note;
+            const std::string key = note.substr(1, note.size() - 2);
+            EXPECT_NE(Translation::Lang::Get(key), note) << song->SongID << ": no entry " << key;
+        }
+    EXPECT_GT(notes, 0);
 }
 
 TEST(ChapterCarouselTest, CardsListedByTheirLockAndProgressCounts) {

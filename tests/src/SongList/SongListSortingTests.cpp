@@ -127,6 +127,24 @@ TEST_F(SongListSortingTest, HiddenLockedSongsArePlacedBySettingInTitleOrder) {
     EXPECT_EQ(Sorted(Mode::ByTitle, true, Priority::AlwaysBottom), "EDCBAF");
 }
 
+// A query of white space only, ASCII or not, lists the chapter as no search does (the chart
+// search treats it as blank too); anything else lists the searched charts only.
+TEST_F(SongListSortingTest, BlankQueriesOfAnyWhiteSpaceAreNoSearch) {
+    SongListSorting::Request request{&songs, "Clear", Mode::Default, false, Priority::LessThanAllValid, "en"};
+    const auto rows = [&](const char* query) {
+        std::string ids;
+        for (const auto& row : SongListSorting::ApplySongListRows(request, {query, {"A-Clear"}}))
+            ids += row.Info->SongID;
+        return ids;
+    };
+    for (const char* blank : {"", " \t", "\u3000", "\u00a0", "\u2003\u3000 "}) {
+        EXPECT_TRUE(SongListSorting::IsBlankQuery(blank)) << blank;
+        EXPECT_EQ(rows(blank), "ABCDE") << blank;
+    }
+    EXPECT_FALSE(SongListSorting::IsBlankQuery("\u3000a"));
+    EXPECT_EQ(rows("\u3000a"), "A");
+}
+
 TEST(SongListSortingValues, ApproximateDifficultyAndModeCycle) {
     const struct {
         double value;
