@@ -334,7 +334,8 @@ void InstallGameServices() {
         DeepLink::DeepLinkHandlerManager::Initialize();
         DeepLink::DeepLinkHandlerManager::SetSceneSwitch(
             {[](const std::string& scene, const std::string& previous, DeepLink::LinkLoading loading) {
-                 RunScene(scene, previous, LoadingFor(loading));
+                 // A refusal goes back to the link delivery, which reports it.
+                 ScenesControl::Cutscene::Run(scene, previous, LoadingFor(loading));
              },
              [] { return ScenesControl::Cutscene::finished; }});
     };
