@@ -37,6 +37,8 @@ public:
     bool TryAcquire() override;
     // Unlocks ("Failed to unlock the file." on an error) and closes the file.
     void Dispose() override;
+    // True once TryAcquire could open the lock file (whether or not it got the lock).
+    bool IsOpen() const { return fd_ >= 0; }
 
 private:
     std::string path_;
