@@ -49,6 +49,9 @@ protected:
         effect->SetVolume(0.5f);
     }
     void TearDown() override {
+        // A fade-in ramp outlives its loading object: it ends here, while this test's player
+        // manager still exists, and not in the next test.
+        Engine::Application::RunFrames(Cutscene::FadeSteps + 10);
         Engine::Application::Shutdown();
         Engine::Templates::Clear();
         Cutscene::SetPlayerManager(nullptr);
