@@ -339,8 +339,8 @@ void InstallLinksAndServices() {
             manager->SetNotificationEnabled(on);
     };
 
-    // The last debug record's path lives in the secret store across runs. A fatal path before the
-    // stores open keeps it in memory only.
+    // The last debug record's path lives in the secret store across runs (a fatal path whose
+    // stores cannot open logs that the path was not kept; the record's path is in its box).
     constexpr const char* LastDebugLogKey = "last_debug_log";
     Util::LogUtils::SetRecordStore(
         {[]() -> std::optional<std::string> {
