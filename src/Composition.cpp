@@ -29,7 +29,14 @@
 #include "src/Charts/BeatmapResPack.h"
 #include "src/DeepLink/DeepLinkHandlerManager.h"
 #include "src/DeepLink/DeepLinkService.h"
+#include "engine/render/text/Font.h"
 #include "src/GameLock/GameLockConfig.h"
+#include "src/Integration/CirrovaUnlockSource.h"
+#include "src/Notifications/Notifications.h"
+#include "src/Storage/VexStore.h"
+#include "src/Translation/LanguageType.h"
+#include "src/UI/FontControl/FontReplacer.h"
+#include "src/Util/LogUtils.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/MainThreadDispatcher.h"
 #include "src/General/ResourceManager/ResUtils.h"
@@ -428,6 +435,94 @@ void InstallMenuServices() {
     });
 }
 
+// Links and the services that are built but had no caller: the notification centre with its
+// permission check and the settings switch, the debug log's record store and uploader, the online
+// side of the unlock conditions, the window title of each scene and the per-language fonts.
+// (The deep-link stages and the scene switch of links are set up with the other start-up seams
+// above; the single-instance hand-over is the program's own, before anything here runs.)
+void InstallLinksAndServices() {
+    using Bootstrap::GameBootstrapper;
+    // The last start-up stage makes the notification centre and checks its permission; the
+    // settings switch turns the centre's notifications on (asking for permission) or off.
+    GameBootstrapper::CheckNotificationPermissions = [] { Notifications::CheckNotificationPermissions(); };
+    Settings::SettingsServices::Instance().SetNotificationEnabled = [](bool on) {
+        if (auto* manager = Notifications::NotifyCenterManager::Instance())
+            manager->SetNotificationEnabled(on);
+    };
+
+    // The last debug record's path lives in the secret store across runs (a fatal path whose
+    // stores cannot open logs that the path was not kept; the record's path is in its box).
+    constexpr const char* LastDebugLogKey = "last_debug_log";
+    Util::LogUtils::SetRecordStore(
+        {[]() -> std::optional<std::string> {
+             try {
+                 return Storage::VexStore::SecretStore().GetString(LastDebugLogKey);
+             } catch (const std::exception& e) {
+                 Engine::Log::Warning("The last debug record is not known: {}", e.what());
+                 return std::nullopt;
+             }
+         },
+         [](const std::string& path) {
+             try {
+                 Storage::VexStore::SecretStore().SetString(LastDebugLogKey, path);
+             } catch (const std::exception& e) {
+                 Engine::Log::Warning("The debug record's path is not kept: {}", e.what());
+             }
+         }});
+    // This build reaches no records service: an upload tells the player so and the record stays
+    // on this device.
+    Util::LogUtils::SetUploader(
+        {[] {
+             const auto save = PlayerFile::PlayerFile::Instance();
+             return save ? save->UserID : std::string();
+         },
+         [](std::string, std::string) -> Engine::Task<Util::LogUtils::HttpAnswer> {
+             co_return Util::LogUtils::HttpAnswer{
+                 503, "ServiceUnavailable", "This build has no online service; the record stays on this device."};
+         }});
+
+    // A signed-out player's inventory and online configuration for the unlock conditions.
+    Integration::CirrovaUnlockSource::Install();
+
+    // Every scene of the title table gets its window-title daemon when it loads; the first loaded
+    // scene gets the font inspector, which then lives for the run (one font for every language:
+    // the default font, whose fallbacks cover all of them).
+    static bool sceneHooks = false;
+    if (sceneHooks)
+        return;
+    sceneHooks = true;
+    Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
+        if (!UI::FontReplaceInspector::Instance()) {
+            try {
+                const std::shared_ptr<Engine::Font> font = Engine::Font::Default();
+                Engine::GameObject* object = Engine::GameObject::Create("[FontReplaceInspector]");
+                auto* inspector = object->AddComponent<UI::FontReplaceInspector>();
+                using Translation::LanguageType;
+                for (LanguageType language :
+                     {LanguageType::English, LanguageType::ChineseSimplified, LanguageType::ChineseTraditionalTW,
+                      LanguageType::YueTraditionalMO, LanguageType::Japanese, LanguageType::Russian,
+                      LanguageType::Korean, LanguageType::Vietnamese, LanguageType::Spanish, LanguageType::French})
+                    inspector->Configs.push_back({static_cast<std::int32_t>(language), font});
+            } catch (const std::exception& e) {
+                Engine::Log::Warning("Labels keep their fonts: {}", e.what());
+            }
+        }
+        if (scene.Handle() != Engine::SceneManager::GetActiveScene().Handle())
+            return;
+        try {
+            PlatformControl::WindowTitleDaemon::GetSceneName(scene.Name());
+        } catch (const std::out_of_range&) {
+            return; // a scene without a title of its own ("TransferScene")
+        }
+        static bool windowHandler = false;
+        if (!windowHandler) {
+            windowHandler = true; // before the first daemon: the start-up scene has its title too
+            PlatformControl::WindowTitleManager::InstallWindowHandler();
+        }
+        Engine::GameObject::Create("[WindowTitleDaemon]")->AddComponent<PlatformControl::WindowTitleDaemon>();
+    });
+}
+
 } // namespace
 
 void InstallGameServices() {
@@ -445,7 +540,8 @@ void InstallGameServices() {
         DeepLink::DeepLinkHandlerManager::Initialize();
         DeepLink::DeepLinkHandlerManager::SetSceneSwitch(
             {[](const std::string& scene, const std::string& previous, DeepLink::LinkLoading loading) {
-                 RunScene(scene, previous, LoadingFor(loading));
+                 // A refusal goes back to the link delivery, which reports it.
+                 ScenesControl::Cutscene::Run(scene, previous, LoadingFor(loading));
              },
              [] { return ScenesControl::Cutscene::finished; }});
     };
@@ -539,6 +635,7 @@ void InstallGameServices() {
     InstallPlayServices();
     InstallAudioAndRecords();
     InstallMenuServices();
+    InstallLinksAndServices();
 }
 
 } // namespace Orvane

@@ -1,15 +1,27 @@
 // The orvane executable.
+#include "engine/render/sdl/SdlDriver.h"
+#include "src/Bootstrap/MutexDaemon/SingleInstance.h"
 #include "src/Bootstrap/Program.h"
 #include "src/Composition.h"
-#include "src/DeepLink/DeepLinkService.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    // A second instance started by a link hands the link to the running one and ends.
-    if (DeepLink::HandOffToRunningInstance(std::vector<std::string>(argv, argv + argc)))
-        return 0;
-    Orvane::InstallGameServices();
-    return Bootstrap::RunProgram(argc, argv);
+    const std::vector<std::string> args(argv, argv + argc);
+    // One game per player's saves: a later launch hands its link to the running game and ends.
+    Bootstrap::SingleInstanceOptions options;
+    const bool headless = std::find(args.begin(), args.end(), "--headless") != args.end();
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!headless && ((display && *display) || (wayland && *wayland)))
+        options.TellPlayer = [](const std::string& title, const std::string& text) {
+            Engine::SdlDriver::ShowSimpleMessageBox(title, text);
+        };
+    return Bootstrap::RunAsSingleInstance(args, [&] {
+        Orvane::InstallGameServices();
+        return Bootstrap::RunProgram(argc, argv);
+    }, options);
 }

@@ -201,6 +201,7 @@ StartupHooks GameBootstrapper::Hooks() {
     };
     hooks.InitializeDeepLinkHandlers = InitializeDeepLinkHandlers;
     hooks.InitDeeplink = InitDeeplink;
+    hooks.CheckNotificationPermissions = CheckNotificationPermissions;
     hooks.IsKeyringExpired = [] { return PGP::PGPUtils::IsOstruneKeyExpired(); };
     hooks.InitializeDebugErrorPopup = InitializeDebugErrorPopup;
     hooks.Halt = [] { Util::ApplicationUtil::Halt(FatalExitCode); };

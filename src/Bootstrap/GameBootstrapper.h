@@ -24,6 +24,8 @@ struct GameBootstrapper {
     static inline std::function<void()> InitDeeplink;
     static inline std::function<void()> ShutdownDeepLinkHandlers;
     static inline std::function<void()> ShutdownDeepLinkService;
+    // The last stage: the notification centre made and its permission checked.
+    static inline std::function<void()> CheckNotificationPermissions;
     // Whether the game-settings stage sizes the window from the configuration (not for headless runs
     // and screenshots, whose size is the command line's).
     static inline bool ApplyResolution = true;

@@ -46,8 +46,15 @@ bool SplashDone() {
     return done ? done() : true;
 }
 
+// A switch the scene switch refuses (a scene this build does not have) is reported and its data
+// dropped: nothing could ever deliver it, and no switch was started that later links would wait for.
 void JumpTo(const std::string& scene, LinkLoading loading) {
-    Switch().Run(scene, "MainScene", loading);
+    try {
+        Switch().Run(scene, "MainScene", loading);
+    } catch (const std::exception& e) {
+        DeepLinkHandlerManager::PendingData().erase(scene);
+        Engine::Log::Error("Deep link refused: scene '" + scene + "' cannot be opened (" + e.what() + ")");
+    }
 }
 
 // The switch of a link that waited for start-up. Several links may end their waits in one frame:

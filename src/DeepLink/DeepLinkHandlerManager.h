@@ -20,7 +20,9 @@ enum class LinkLoading { Default, BlackLoading };
 
 // The scene switch the delivery uses. The game installs its own (Cutscene.Run and
 // Cutscene.finished); the default loads the scene with the engine and reports a switch in
-// progress until that load is done.
+// progress until that load is done. Run throws for a scene it cannot switch to; the link is then
+// logged as refused ("Deep link refused: scene '<scene>' cannot be opened (<reason>)") and its
+// data dropped.
 struct SceneSwitch {
     std::function<void(const std::string& scene, const std::string& previous, LinkLoading loading)> Run;
     std::function<bool()> Finished;

@@ -186,12 +186,15 @@ void CorvikDeepLinkService::WakeUpLink() {
     try {
         const auto value = args_ ? Util::ApplicationUtil::GetArg("--vex-deep-link", *args_)
                                  : Util::ApplicationUtil::GetArg("--vex-deep-link");
-        if (!value || value->empty())
-            return;
-        OnIPCReceive(Util::Base64UrlUtils::Decode(*value));
+        if (value && !value->empty())
+            OnIPCReceive(Util::Base64UrlUtils::Decode(*value));
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string("bad --vex-deep-link argument: ") + e.what());
     }
+    // The plain link a desktop launcher started this process with.
+    const std::string link = args_ ? LaunchLinkArgument(*args_).value_or("") : Util::ApplicationUtil::AbsoluteURL();
+    if (!link.empty())
+        onReceive_(link);
 }
 
 // ---- DeepLinkServiceProvider ----
@@ -301,10 +304,13 @@ void VexDeepLink::SetWebHost(std::string host) {
 DeepLinkServiceProvider& VexDeepLink::Server() {
     std::lock_guard lock(ServerMutex());
     auto& slot = ServerSlot();
-    if (!slot)
+    if (!slot) {
+        Util::ApplicationUtil::SetAbsoluteURL(
+            LaunchLinkArgument(Util::ApplicationUtil::CommandLineArgs()).value_or(""));
         slot = std::make_unique<DeepLinkServiceProvider>([](DeepLinkService::ReceiveAction receive) {
             return std::make_unique<CorvikDeepLinkService>(std::move(receive), std::string(ChannelName));
         });
+    }
     return *slot;
 }
 
@@ -345,33 +351,51 @@ std::string MakeDeepLinkCommand(std::string_view link) {
     return nlohmann::json{{"type", "deeplink"}, {"payload", std::string(link)}}.dump();
 }
 
-bool HandOffToRunningInstance(const std::vector<std::string>& args, std::string_view channelName) {
-    std::optional<std::string> value;
-    std::string message;
+std::optional<std::string> LaunchLinkArgument(const std::vector<std::string>& args) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (StartsWithIgnoreCase(args[i], "orvane:"))
+            return args[i];
+    return std::nullopt;
+}
+
+std::optional<std::string> HandOverMessage(const std::vector<std::string>& args) {
+    const auto value = Util::ApplicationUtil::GetArg("--vex-deep-link", args);
+    if (value && !value->empty())
+        return Util::Base64UrlUtils::DecodeBytes(*value);
+    if (const auto link = LaunchLinkArgument(args))
+        return MakeDeepLinkCommand(*link);
+    return std::nullopt;
+}
+
+HandOverResult HandOverLink(const std::vector<std::string>& args, std::string_view channelName) {
+    std::optional<std::string> message;
     try {
-        value = Util::ApplicationUtil::GetArg("--vex-deep-link", args);
-        if (!value || value->empty())
-            return false;
-        message = Util::Base64UrlUtils::DecodeBytes(*value);
+        message = HandOverMessage(args);
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string("bad --vex-deep-link argument: ") + e.what());
-        return false;
+        return HandOverResult::NoLink;
     }
+    if (!message)
+        return HandOverResult::NoLink;
     std::unique_ptr<Corvik::IPC::IPCClient> client;
     try {
         client = Corvik::IPC::IPCClient::Create(channelName);
     } catch (const std::exception&) {
-        return false; // no running instance: this one handles its own link
+        return HandOverResult::Unreachable;
     }
     try {
-        client->Send(std::vector<std::uint8_t>(message.begin(), message.end()));
+        client->Send(std::vector<std::uint8_t>(message->begin(), message->end()));
         client->Disconnect();
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string("could not hand the deep link to the running instance: ") + e.what());
-        return false;
+        return HandOverResult::Failed;
     }
     Engine::Log::Info("deep link handed to the running instance");
-    return true;
+    return HandOverResult::Handed;
+}
+
+bool HandOffToRunningInstance(const std::vector<std::string>& args, std::string_view channelName) {
+    return HandOverLink(args, channelName) == HandOverResult::Handed;
 }
 
 } // namespace DeepLink

@@ -53,7 +53,8 @@ public:
 
 // The desktop transport: links from later instances over a local IPC channel of libCorvik (a
 // user-only socket in $XDG_RUNTIME_DIR whose peers must run as the same user), and the link of
-// this process's own command line ("--vex-deep-link <Base64 of the IPC message>").
+// this process's own command line ("--vex-deep-link <Base64 of the IPC message>", or the plain
+// "orvane:…" argument a desktop launcher passes).
 class CorvikDeepLinkService final : public DeepLinkService {
 public:
     // The most bytes read from one connection (8 MiB).
@@ -131,7 +132,8 @@ struct VexDeepLink {
     static std::string WebHost();
     static void SetWebHost(std::string host);
 
-    // The single provider, made on first use with the desktop transport.
+    // The single provider, made on first use with the desktop transport; making it sets
+    // ApplicationUtil's AbsoluteURL to the process's plain link argument (empty when none).
     static DeepLinkServiceProvider& Server();
     // Replaces the provider (tests and other platforms); the old one is stopped first.
     static void ResetServer(std::unique_ptr<DeepLinkServiceProvider> provider);
@@ -149,10 +151,29 @@ struct VexDeepLink {
     static std::string BuildScoreShareLink(std::string_view scoreId);
 };
 
-// The hand-over of a second instance, called by the program before anything else starts: when
-// args carry "--vex-deep-link" and another instance serves the IPC channel, the decoded message
-// is sent to it and the answer is true (this process then exits 0); otherwise false and this
-// process goes on (handling its own link later through WakeUpLink).
+// The link a desktop launcher passes as a plain argument ("orvane %u" of the desktop entry): the
+// first argument after the program path that begins with "orvane:" (any case); none otherwise.
+std::optional<std::string> LaunchLinkArgument(const std::vector<std::string>& args);
+
+// The IPC message a second instance sends for its command line: the decoded "--vex-deep-link"
+// value, else the message of its plain link argument; none when args carry no link. Throws
+// (std::exception) for a bad "--vex-deep-link" value (a repeated argument, bad Base64).
+std::optional<std::string> HandOverMessage(const std::vector<std::string>& args);
+
+// How a hand-over to the running instance ended.
+enum class HandOverResult {
+    NoLink,      // args carry no link (or an unreadable one, logged)
+    Handed,      // the running instance took the message
+    Unreachable, // nobody serves the channel (yet)
+    Failed,      // connected, but the message could not be sent (logged)
+};
+
+// Sends the link of args to the instance serving channelName. Logs "deep link handed to the
+// running instance" when it was taken.
+HandOverResult HandOverLink(const std::vector<std::string>& args,
+                            std::string_view channelName = VexDeepLink::ChannelName);
+
+// HandOverLink answered Handed: true (this process then exits 0); otherwise false.
 bool HandOffToRunningInstance(const std::vector<std::string>& args,
                               std::string_view channelName = VexDeepLink::ChannelName);
 

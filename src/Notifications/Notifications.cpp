@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/tasks/ThreadPool.h"
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Storage/VexStore.h"
 
@@ -230,6 +231,42 @@ void NotifyCenterManager::SetNotificationEnabled(bool isOn) {
         center_->RequestPermission();
     else
         center_->CancelAllNotifications();
+}
+
+std::shared_future<void> CheckNotificationPermissions() {
+    NotifyCenterManager* manager = NotifyCenterManager::Instance();
+    if (!manager)
+        manager = &NotifyCenterManager::Create();
+    NotificationIdAndTimeProvider::Instance().Init();
+    auto done = std::make_shared<std::promise<void>>();
+    std::shared_future<void> result = done->get_future().share();
+    // The centre lives with the kept manager object until the application ends.
+    INotifyCenter* center = &manager->Center();
+    Engine::ThreadPool::Instance().Post([center, done] {
+        try {
+            bool permitted = false;
+            try {
+                permitted = center->CheckPermission();
+            } catch (const std::exception& e) {
+                Engine::Log::Warning(std::string("[PermissionFetchTask] Failed to check permission: ") + e.what());
+                permitted = true; // nothing is known: the switch stays as the player set it
+            }
+            if (!permitted) {
+                try {
+                    center->CancelAllNotifications();
+                } catch (const std::exception& e) {
+                    Engine::Log::Warning(std::string("[PermissionFetchTask] Failed to cancel notifications: ") +
+                                         e.what());
+                }
+                Configurations::VexCfg::Config().GameplaySetting.EnableNotifications = false;
+                Configurations::VexCfg::ScheduleSave();
+            }
+        } catch (const std::exception& e) {
+            Engine::Log::Warning(std::string("[PermissionFetchTask] ") + e.what());
+        }
+        done->set_value();
+    });
+    return result;
 }
 
 } // namespace Notifications

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -131,5 +132,13 @@ private:
     std::unique_ptr<INotifyCenter> center_;
     Engine::SubscriptionId focus_ = 0;
 };
+
+// The start-up's permission check: makes the manager (when none exists yet) and reads the id-to-time
+// table on the main thread, then on a worker, not awaited: a centre without permission has its
+// notifications cancelled and the configuration's EnableNotifications switched off and saved.
+// Failures are logged as warnings ("[PermissionFetchTask] Failed to check permission: …",
+// "[PermissionFetchTask] Failed to cancel notifications: …"). Returns the worker's job, finished
+// when the check is done (the start-up does not wait for it).
+std::shared_future<void> CheckNotificationPermissions();
 
 } // namespace Notifications

@@ -109,6 +109,13 @@ void RegisterCutsceneTemplates() {
 }
 
 void Cutscene::Run(std::string scene, std::string previousScene, LoadingArgs args) {
+    // A target that cannot load would leave the loading screen up for good, and every caller that
+    // waits for `finished` waiting with it: it is refused before anything changes.
+    const std::string& resolved = scene == ReturnScene ? PreviousScene : scene;
+    if (resolved.empty())
+        throw std::runtime_error("No scene to go back to");
+    if (!Engine::SceneManager::IsRegistered(resolved))
+        throw Engine::SceneNotFoundException(resolved);
     Args = args;
     RegisterCutsceneTemplates();
     const std::string uri = "resources:///" + args.AniTemplate;

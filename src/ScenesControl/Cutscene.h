@@ -53,7 +53,10 @@ public:
     static constexpr int FadeSteps = 50;
 
     // Starts a switch to scene. previousScene empty: the active scene becomes PreviousScene (unless it
-    // already is). A missing template throws before any state but Args changes.
+    // already is). A target that is not a registered scene ("<return>" with no previous scene
+    // included) throws before any state changes: Engine::SceneNotFoundException, or
+    // std::runtime_error when there is no scene to go back to. A missing template throws before
+    // any state but Args changes.
     static void Run(std::string scene, std::string previousScene = {}, LoadingArgs args = LoadingArgs::Default());
 
     // The switch state, read and written by other screens.

@@ -229,6 +229,10 @@ private:
     SdlDriver::WindowState& s_;
 };
 
+bool SdlDriver::ShowSimpleMessageBox(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 std::unique_ptr<SdlDriver> SdlDriver::Create(const SdlDriverOptions& options) {
     std::unique_ptr<SdlDriver> driver(new SdlDriver());
     driver->window_ = std::make_unique<WindowState>();

@@ -64,6 +64,9 @@ class SdlDriver final : public Driver {
 public:
     // Opens the window and the GL context; throws SdlDriverException.
     static std::unique_ptr<SdlDriver> Create(const SdlDriverOptions& options = {});
+    // A system message box of its own with one OK button, shown without a driver (before or
+    // instead of a window); returns once it is dismissed. False when none could be shown.
+    static bool ShowSimpleMessageBox(const std::string& title, const std::string& text);
     ~SdlDriver() override;
 
     std::string_view Name() const override { return "sdl"; }

@@ -37,6 +37,8 @@ public:
     bool TryAcquire() override;
     // Unlocks ("Failed to unlock the file." on an error) and closes the file.
     void Dispose() override;
+    // True once TryAcquire could open the lock file (whether or not it got the lock).
+    bool IsOpen() const { return fd_ >= 0; }
 
 private:
     std::string path_;
@@ -49,9 +51,9 @@ public:
     NotSupportedException() : std::runtime_error("Specified method is not supported.") {}
 };
 
-// The per-platform choice of guard: none is chosen on any platform (the second instance hands
-// its work over the deep-link IPC channel instead), so it always throws NotSupportedException.
-// The named-mutex guard of the design exists only on Windows and is not built here.
+// The per-platform choice of guard: none is chosen on any platform, so it always throws
+// NotSupportedException; the program's launch (RunAsSingleInstance) holds the file lock itself.
+// The named-mutex guard exists only on Windows and is not built here.
 struct OrvaneSingletonMutexFactory {
     [[noreturn]] static std::unique_ptr<IOrvaneSingletonMutex> MakeSingletonMutex();
 };

@@ -354,7 +354,14 @@ TEST_F(DeepLinkTransport, CommandLineLinkIsHandledLikeAnIpcOne) {
     service_->WakeUpLink();
     StartService({"orvane"});
     service_->WakeUpLink();
-    EXPECT_EQ(Links(), (std::vector<std::string>{"orvane:///garden", "orvane:///scores/9"}));
+    // The plain link of a desktop launcher ("orvane %u"), in any letter case; the program path
+    // itself is never a link.
+    StartService({"orvane:", "--headless", "ORVANE://songlist/main?q=x"});
+    service_->WakeUpLink();
+    EXPECT_EQ(Links(), (std::vector<std::string>{"orvane:///garden", "orvane:///scores/9",
+                                                 "ORVANE://songlist/main?q=x"}));
+    EXPECT_EQ(LaunchLinkArgument({"orvane", "--frames", "3"}), std::nullopt);
+    EXPECT_EQ(LaunchLinkArgument({"orvane", "orvane:garden", "orvane:scores/1"}), "orvane:garden");
     EXPECT_NE(log.Messages().find("bad --vex-deep-link argument"), std::string::npos);
 }
 
@@ -365,11 +372,14 @@ TEST_F(DeepLinkTransport, ASecondProcessHandsItsLinkOverAndExitsZero) {
     EXPECT_EQ(RunPeer({"--headless", "--vex-deep-link", StandardBase64(MakeDeepLinkCommand(link))}), 0);
     ASSERT_TRUE(WaitFor(1));
     EXPECT_EQ(Links(), std::vector<std::string>{link});
+    EXPECT_EQ(RunPeer({"orvane://garden"}), 0);
+    ASSERT_TRUE(WaitFor(2));
+    EXPECT_EQ(Links().back(), "orvane://garden");
     // Without a link, or with nobody listening, the peer goes on as the first instance.
     EXPECT_EQ(RunPeer({"--headless"}), 3);
     service_->Stop();
     EXPECT_EQ(RunPeer({"--vex-deep-link", StandardBase64(MakeDeepLinkCommand(link))}), 3);
-    EXPECT_EQ(Links().size(), 1u);
+    EXPECT_EQ(Links().size(), 2u);
 }
 
 TEST_F(DeepLinkTransport, APeerOfAnotherUserIsRefused) {

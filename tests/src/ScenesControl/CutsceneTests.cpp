@@ -29,6 +29,8 @@ protected:
         Engine::TaskScheduler::Install();
         Cutscene::SetPlayerManager(&manager_);
         Cutscene::PreviousScene.clear();
+        Cutscene::target.clear();
+        Cutscene::Args = LoadingArgs::Default();
         Cutscene::finished = true;
         Engine::SceneManager::RegisterScene("A", [](Engine::Scene) {});
         Engine::SceneManager::RegisterScene("B", [this](Engine::Scene) {
@@ -47,6 +49,9 @@ protected:
         effect->SetVolume(0.5f);
     }
     void TearDown() override {
+        // A fade-in ramp outlives its loading object: it ends here, while this test's player
+        // manager still exists, and not in the next test.
+        Engine::Application::RunFrames(Cutscene::FadeSteps + 10);
         Engine::Application::Shutdown();
         Engine::Templates::Clear();
         Cutscene::SetPlayerManager(nullptr);
@@ -153,6 +158,31 @@ TEST_F(SceneSwitch, MissingTemplateFailsBeforeTheSwitchStarts) {
     EXPECT_TRUE(Cutscene::finished);
     EXPECT_EQ(Cutscene::target, "");
     EXPECT_EQ(Cutscene::Args.AniTemplate, "NoSuchLoading");
+}
+
+TEST_F(SceneSwitch, AnUnknownTargetIsRefusedBeforeTheSwitchStartsAndTheNextSwitchRuns) {
+    struct Case {
+        std::string scene;
+        std::string previous; // the remembered previous scene
+    };
+    for (const Case& c : {Case{"Garden", "A"}, Case{Cutscene::ReturnScene, ""}, Case{"", "A"}}) {
+        SCOPED_TRACE(c.scene);
+        Cutscene::PreviousScene = c.previous;
+        EXPECT_ANY_THROW(Cutscene::Run(c.scene, {}, LoadingArgs::BlackLoading()));
+        EXPECT_TRUE(Cutscene::finished);
+        EXPECT_EQ(Cutscene::target, "");
+        EXPECT_EQ(Cutscene::PreviousScene, c.previous);
+        EXPECT_EQ(Cutscene::Args.AniTemplate, LoadingArgs::StandardTemplate);
+        Engine::Application::RunFrames(5);
+        EXPECT_EQ(Engine::SceneManager::GetActiveScene().Name(), "A");
+        EXPECT_DOUBLE_EQ(music->Volume(), 0.8f) << "no fade-out started";
+    }
+    EXPECT_THROW(Cutscene::Run("Garden"), Engine::SceneNotFoundException);
+    // Nothing was left half-way: a real switch still runs to its end.
+    Cutscene::Run("B");
+    RunSwitch();
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene().Name(), "B");
+    EXPECT_EQ(loadsOfB, 1);
 }
 
 TEST_F(SceneSwitch, TransferSceneRunsItsActionBehindTheBlackLoading) {
