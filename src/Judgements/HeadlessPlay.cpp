@@ -350,6 +350,12 @@ void HeadlessPlay::Rebuild() {
     nextKey_ = 0;
 }
 
+void HeadlessPlay::ResetGameplay() {
+    field_.reset();
+    inputs_->ResetAllInputs();
+    inputs_->LatestHold = nullptr;
+}
+
 void HeadlessPlay::Frame(std::span<const ScriptedKey> keys) {
     escapeReleased_ = false;
     if (live_) {
