@@ -184,8 +184,13 @@ public:
     float SongTime() const { return Audio::AudioTimeUpdater::Time(); }
     // Runs one frame (advancing the clock by one frame step first).
     void Frame(std::span<const ScriptedKey> keys);
+    // Runs one frame at the instant of songTime (never before the last frame's instant): the
+    // frames of another play re-enacted at their own instants. Not for a live play.
+    void FrameAt(double songTime, std::span<const ScriptedKey> keys = {});
 
 private:
+    // The frame's work once its clock stands at its instant.
+    void RunFrame(std::span<const ScriptedKey> keys);
     // The settings step, the lead-in and the song offset, in the loader's order.
     void LoadSettings();
 

@@ -21,6 +21,7 @@
 #include "tools/replay/ReplayTool.h"
 #include "tests/support/TestSupport.h"
 
+#include "engine/core/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
 #include <sys/stat.h>
@@ -219,6 +220,87 @@ TEST_F(Records, HeadlessPlayLeavesScoreRecordSaveAndReplayFile) {
     const auto again = PlayAndRecord();
     EXPECT_NE(again.report->GradeInfo.first.back(), St::FirstTry);
     EXPECT_EQ(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).size(), 2u);
+}
+
+TEST_F(Records, VerifyReJudgesAKeyboardPlayAtTheFramesThatTookItsInputs) {
+    // A play as the game runs it: keys stamped between frames, frames at 50 Hz 8 ms out of phase
+    // with the replay tool's own step, the stopwatch of the input trace running with the frames. Long
+    // holds are let go so that the frame finding them let go lies just over 0.3 s before their
+    // end: missed, though frames a few milliseconds later would have completed them.
+    auto chart = LoadContentChart();
+    Modifiers::ModifierManager::ClearModifiers();
+    Modifiers::ModifierManager::SetCache();
+    Charts::BeatmapLoader::Playing = &chart;
+    const bool wasVirtual = Engine::Clock::IsVirtual();
+    Engine::Clock::UseVirtualClock(true);
+    const std::int64_t base = Engine::Clock::NowNanoseconds() + 1'000'000'000;
+    constexpr std::int64_t kPhase = 8'000'000;
+    Judgements::HeadlessPlay play(chart, {50.0f, kPhase});
+    const std::int64_t frameNs = 20'000'000;
+    const std::int64_t origin = play.Player().Origin();
+    const auto frameAfter = [&](double songTime) { // the first frame at or after songTime
+        const double k = std::ceil((songTime * 1e9 + static_cast<double>(origin) - kPhase) / static_cast<double>(frameNs));
+        return (kPhase + static_cast<std::int64_t>(k) * frameNs - origin) * 1e-9;
+    };
+    const Engine::KeyCode keys[] = {Engine::KeyCode::D, Engine::KeyCode::F, Engine::KeyCode::J, Engine::KeyCode::K};
+    std::vector<Judgements::ScriptedKey> script;
+    std::vector<double> presses;
+    for (const auto& note : play.Field().Notes)
+        if (!note->IsFake && note->Type != GamePlay::HitType::Fracture) presses.push_back(frameAfter(note->From) - 0.0002);
+    // Another key pressed before the hold's end takes the hold up again (any key holds a hold).
+    const auto alone = [&](double from, double to) {
+        return std::none_of(presses.begin(), presses.end(), [&](double p) { return p > from && p <= to + 0.1; });
+    };
+    int i = 0, letGo = 0;
+    for (const auto& note : play.Field().Notes) {
+        if (note->IsFake || note->Type == GamePlay::HitType::Fracture) continue;
+        const auto key = keys[i++ % 4];
+        const double press = frameAfter(note->From) - 0.0002;
+        double release = press + 0.02; // taken by the next frame
+        if (note->Type == GamePlay::HitType::Hold && note->To - note->From > 0.7 && alone(note->To - 0.45, note->To)) {
+            // The frame after the one that takes the release finds the hold let go; three frames
+            // later (0.06 s > 0.05) it is missed, when that frame is still 0.3 s before the end.
+            const double step = static_cast<double>(frameNs) * 1e-9;
+            const double leave = frameAfter(note->To - 0.3 - 0.001 - 3 * step) - step;
+            release = leave - step - 0.005;
+            ++letGo;
+        } else if (note->Type == GamePlay::HitType::Hold) {
+            release = note->To + 0.02;
+        }
+        script.push_back({press, key, true});
+        script.push_back({release, key, false});
+    }
+    ASSERT_GT(letGo, 0);
+    std::stable_sort(script.begin(), script.end(), [](const auto& a, const auto& b) { return a.SongTime < b.SongTime; });
+    const std::int64_t limit = play.InstantOf(play.Song().Length());
+    while (static_cast<std::size_t>(Judgements::PlayJudgements::ActiveStart()) < Judgements::PlayJudgements::Objects().size() &&
+           play.Time().RealTimeNanoseconds() < limit) {
+        Engine::Clock::SetVirtual(base + play.Time().RealTimeNanoseconds() + frameNs);
+        play.Frame(script);
+    }
+    Engine::Clock::UseVirtualClock(wasVirtual);
+    const auto& result = play.Result();
+    ASSERT_GT(result.Statistic.Miss, 0) << "the holds let go just early enough are missed";
+
+    Corvik::Storage::Model::ScoreModel score;
+    score.ChartID = kChart;
+    score.Score = static_cast<std::int32_t>(result.Score());
+    score.ScoreExactCount = result.Statistic.Exact;
+    score.ScorePerfectCount = result.Statistic.Perfect;
+    score.ScoreGreatCount = result.Statistic.Great;
+    score.ScoreGoodCount = result.Statistic.Good;
+    score.ScoreBadCount = result.Statistic.Bad;
+    score.ScoreMissCount = result.Statistic.Miss;
+    score.ScoreFractureExactCount = result.Statistic.FractureExact;
+    score.ScoreFractureMissCount = result.Statistic.FractureMiss;
+    const auto replay = CollectReplayFromGamePlay(play.Inputs(), score);
+    const fs::path file = folder.Path() / "keyboard.asar";
+    Replay::ReplayFiles::StoreReplay(replay, file);
+    Charts::BeatmapLoader::Playing = nullptr;
+
+    std::ostringstream out, err;
+    const std::string chartFile = std::string(ORVANE_TEST_CONTENT_DIR) + "/Songs/first_light/Drizzle.bytes";
+    EXPECT_EQ(ReplayTool::Main({"verify", file.string(), "--chart", chartFile}, out, err), 0) << out.str() << err.str();
 }
 
 TEST_F(Records, FailingReplayIsShownAndReleasesTheScreen) {
