@@ -21,7 +21,6 @@
 #include "tools/replay/ReplayTool.h"
 #include "tests/support/TestSupport.h"
 
-#include "engine/core/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
 #include <sys/stat.h>
@@ -224,16 +223,13 @@ TEST_F(Records, HeadlessPlayLeavesScoreRecordSaveAndReplayFile) {
 
 TEST_F(Records, VerifyReJudgesAKeyboardPlayAtTheFramesThatTookItsInputs) {
     // A play as the game runs it: keys stamped between frames, frames at 50 Hz 8 ms out of phase
-    // with the replay tool's own step, the stopwatch of the input trace running with the frames. Long
+    // with the replay tool's own step. Long
     // holds are let go so that the frame finding them let go lies just over 0.3 s before their
     // end: missed, though frames a few milliseconds later would have completed them.
     auto chart = LoadContentChart();
     Modifiers::ModifierManager::ClearModifiers();
     Modifiers::ModifierManager::SetCache();
     Charts::BeatmapLoader::Playing = &chart;
-    const bool wasVirtual = Engine::Clock::IsVirtual();
-    Engine::Clock::UseVirtualClock(true);
-    const std::int64_t base = Engine::Clock::NowNanoseconds() + 1'000'000'000;
     constexpr std::int64_t kPhase = 8'000'000;
     Judgements::HeadlessPlay play(chart, {50.0f, kPhase});
     const std::int64_t frameNs = 20'000'000;
@@ -275,10 +271,8 @@ TEST_F(Records, VerifyReJudgesAKeyboardPlayAtTheFramesThatTookItsInputs) {
     const std::int64_t limit = play.InstantOf(play.Song().Length());
     while (static_cast<std::size_t>(Judgements::PlayJudgements::ActiveStart()) < Judgements::PlayJudgements::Objects().size() &&
            play.Time().RealTimeNanoseconds() < limit) {
-        Engine::Clock::SetVirtual(base + play.Time().RealTimeNanoseconds() + frameNs);
         play.Frame(script);
     }
-    Engine::Clock::UseVirtualClock(wasVirtual);
     const auto& result = play.Result();
     ASSERT_GT(result.Statistic.Miss, 0) << "the holds let go just early enough are missed";
 
