@@ -53,4 +53,25 @@ BeatmapModel DenseChart(float first, float span, float speed) {
     return chart;
 }
 
+BeatmapModel SpeedEventChart() {
+    BeatmapModel chart;
+    chart.BPMList.push_back({0, 120, 4});
+    constexpr int lines = 4;
+    chart.LineCount = lines;
+    for (int i = 0; i < DenseChartNotes; ++i) {
+        BeatmapModel::NoteData n;
+        n.Line = i % lines;
+        n.FromTime = 0.5f + 59.0f * static_cast<float>(i) / DenseChartNotes;
+        n.ToTime = n.FromTime;
+        chart.NoteList.push_back(n);
+    }
+    for (int line = 0; line < lines; ++line) {
+        for (int k = 0; k < SpeedChartEventsPerLine; ++k) {
+            const float from = 0.02f * static_cast<float>(k);
+            Animate(chart, AnimationKey::Speed, line, from, from + 0.01f, 1.0f, 2.0f, AnimationEasePress::Linear);
+        }
+    }
+    return chart;
+}
+
 } // namespace BenchSupport

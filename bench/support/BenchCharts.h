@@ -14,4 +14,9 @@ inline constexpr int DenseChartNotes = 2000;
 // ramps from speed to 1.5 × speed in the first half of each second.
 Corvik::Beatmaps::BeatmapModel DenseChart(float first, float span, float speed);
 
+// 2,000 taps over 60 s on 4 lines, each line with 3,000 scroll-speed ramps (one every 20 ms,
+// from 1 to 2 over 10 ms): the speed curves the scroll distance walks.
+inline constexpr int SpeedChartEventsPerLine = 3000;
+Corvik::Beatmaps::BeatmapModel SpeedEventChart();
+
 } // namespace BenchSupport

@@ -97,6 +97,8 @@ void LazyImage::RegisterTemplates() {
 void LazyImage::LazyLoadImage(Engine::Image* image, const std::string& location, Engine::Color loadingColor,
                               std::function<void(std::exception_ptr)> callback) {
     LazyImgRef* ref = nullptr;
+    // Callbacks run after the lock is let go: one may start another lazy load.
+    bool alreadyThere = false;
     {
         std::lock_guard lock(ReferenceLock());
         Engine::RegisterRenderContentLoaders();
@@ -109,17 +111,21 @@ void LazyImage::LazyLoadImage(Engine::Image* image, const std::string& location,
         if (auto it = map.find(image); it != map.end()) {
             ref = it->second;
             if (ref->CurrentResource == location) {
-                if (callback)
-                    callback(nullptr);
-                return;
+                alreadyThere = true;
+            } else {
+                ref->Release();
             }
-            ref->Release();
         } else {
             Engine::GameObject* spinner = LoadingTemplate()->Instantiate(image->GetTransform());
             ref = spinner->GetComponent<LazyImgRef>();
             ref->TargetImage = image;
             map.emplace(image, ref);
         }
+    }
+    if (alreadyThere) {
+        if (callback)
+            callback(nullptr);
+        return;
     }
     ref->CurrentResource = location;
     ref->LoadingImage->SetColor(loadingColor);

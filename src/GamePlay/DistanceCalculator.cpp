@@ -3,6 +3,7 @@
 
 #include "src/ChartAnimation/ChartAnimationCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GamePlay {
@@ -44,7 +45,10 @@ void DistanceCalculator::Initialize(const std::vector<SpeedTiming>& timingList, 
     }
     pstDistance_ = 0;
     pos_ = 0;
+    lastPos_ = 0;
     LastCalculatedY = 0;
+    sorted_ = std::is_sorted(timings_.begin(), timings_.end(),
+                             [](const SpeedTiming& a, const SpeedTiming& b) { return a.Time < b.Time; });
     if (timings_.empty()) {
         maxDistance_ = 0;
         return;
@@ -76,7 +80,21 @@ float DistanceCalculator::CalculateY(DistanceCalculator& dc, float t) {
     const auto count = static_cast<std::int32_t>(dc.timings_.size());
     std::int32_t end = 0;
     bool found = false;
-    for (std::int32_t i = dc.lastPos_; i < count; ++i) {
+    if (dc.sorted_ && !std::isnan(t)) {
+        // The last point at or before t, by binary search from the one found last (or from the
+        // first point when t went back before it): each frame costs a logarithm of the points.
+        const auto at = [](float time, const SpeedTiming& p) { return time < p.Time; };
+        const auto first = dc.timings_.begin();
+        const auto from = first + std::min(dc.lastPos_, count);
+        if (from != dc.timings_.end() && t >= from->Time) {
+            end = static_cast<std::int32_t>(std::upper_bound(from, dc.timings_.end(), t, at) - first) - 1;
+        } else {
+            const auto it = std::upper_bound(first, from, t, at);
+            end = it == first ? 0 : static_cast<std::int32_t>(it - first) - 1;
+        }
+        found = true;
+    }
+    for (std::int32_t i = found ? count : dc.lastPos_; i < count; ++i) {
         if (t >= dc.timings_[static_cast<std::size_t>(i)].Time) {
             end = i;
             found = true;

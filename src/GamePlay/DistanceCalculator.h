@@ -32,7 +32,8 @@ public:
     void Initialize(const std::vector<SpeedTiming>& timingList, float noteTime);
     // The remaining distance at chart time t (positive before, 0 at, negative after the note
     // time); also kept in LastCalculatedY. The search for t's segment starts at the one found
-    // last, and from the first point when t lies before it.
+    // last, and from the first point when t lies before it (a binary search over points in
+    // time order, a walk otherwise).
     static float CalculateY(DistanceCalculator& dc, float t);
     // The distance over all segments of the cut curve.
     static float GetTotalPastDistance(const DistanceCalculator& dc);
@@ -47,6 +48,9 @@ private:
     float maxDistance_ = 0;
     std::int32_t pos_ = 0;
     std::int32_t lastPos_ = 0;
+    // The cut curve's points are in time order (the usual case): t's segment is found by binary
+    // search instead of a walk over every later point.
+    bool sorted_ = true;
 };
 
 } // namespace GamePlay

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Judgements {
 
@@ -350,6 +351,12 @@ void HeadlessPlay::Rebuild() {
     nextKey_ = 0;
 }
 
+void HeadlessPlay::ResetGameplay() {
+    field_.reset();
+    inputs_->ResetAllInputs();
+    inputs_->LatestHold = nullptr;
+}
+
 void HeadlessPlay::Frame(std::span<const ScriptedKey> keys) {
     escapeReleased_ = false;
     if (live_) {
@@ -360,6 +367,19 @@ void HeadlessPlay::Frame(std::span<const ScriptedKey> keys) {
         return;
     }
     time_.Advance(frameNs_);
+    RunFrame(keys);
+}
+
+void HeadlessPlay::FrameAt(double songTime, std::span<const ScriptedKey> keys) {
+    if (live_) {
+        throw std::logic_error("a live play's frames follow the engine's clock");
+    }
+    time_.Set(std::max(time_.RealTimeNanoseconds(), InstantOf(songTime)));
+    escapeReleased_ = false;
+    RunFrame(keys);
+}
+
+void HeadlessPlay::RunFrame(std::span<const ScriptedKey> keys) {
     const std::int64_t now = time_.RealTimeNanoseconds();
     while (keyboard_ != nullptr && nextKey_ < keys.size() && InstantOf(keys[nextKey_].SongTime) <= now) {
         const ScriptedKey& key = keys[nextKey_++];

@@ -148,6 +148,11 @@ public:
     // result, the judgement and the inputs are reset, the song is stopped at 0 and the clock runs
     // the chart's lead-in again from now. Scripted keys start again from the first.
     void Rebuild();
+    // Destroys the play field (lines, notes, storyboards, their animations) once the play is
+    // over; the inputs let go of the notes they held. Rebuild builds a new one.
+    void ResetGameplay();
+    // False once ResetGameplay tore the field down.
+    bool HasField() const { return field_ != nullptr; }
     // The lead-in of the chart (seconds).
     float PrepareDuration() const { return prepare_; }
     // Runs in every frame after the scripted keys are delivered and before the late step (the
@@ -179,8 +184,13 @@ public:
     float SongTime() const { return Audio::AudioTimeUpdater::Time(); }
     // Runs one frame (advancing the clock by one frame step first).
     void Frame(std::span<const ScriptedKey> keys);
+    // Runs one frame at the instant of songTime (never before the last frame's instant): the
+    // frames of another play re-enacted at their own instants. Not for a live play.
+    void FrameAt(double songTime, std::span<const ScriptedKey> keys = {});
 
 private:
+    // The frame's work once its clock stands at its instant.
+    void RunFrame(std::span<const ScriptedKey> keys);
     // The settings step, the lead-in and the song offset, in the loader's order.
     void LoadSettings();
 

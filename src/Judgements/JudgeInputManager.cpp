@@ -18,6 +18,20 @@ namespace Judgements {
 
 namespace {
 
+// The trace's stopwatch: the song clock's own time source (the engine's clock in a live play, the
+// play's virtual clock headless), so that trace entries stay in step with the frames.
+std::int64_t TraceNow() {
+    if (const auto* clock = Audio::AudioTimeUpdater::Instance()) {
+        return clock->TimeSource().RealTimeNanoseconds();
+    }
+    return Engine::Clock::NowNanoseconds();
+}
+
+} // namespace
+
+
+namespace {
+
 using Audio::AudioTimeUpdater;
 using GamePlay::InputStatus;
 using GamePlay::MappedInputData;
@@ -115,7 +129,7 @@ void JudgeInputManager::Reset() {
     LatestDueTime = LatestStartTime = -1;
     CurrentInputIndex = 0;
     traces_.clear();
-    traceStart_ = Engine::Clock::NowNanoseconds();
+    traceStart_ = TraceNow();
 }
 
 void JudgeInputManager::ResetAllInputs() {
@@ -215,7 +229,7 @@ void JudgeInputManager::UpdateInput(float time, std::int32_t signature, std::int
     }
     if (JudgeResult::Instance().Status == ResultStatus::None && (position || status != InputStatus::Lasting)) {
         traces_.push_back({static_cast<std::uint8_t>(rawState), static_cast<std::uint8_t>(status),
-                           Engine::Clock::NowNanoseconds() - traceStart_, slot->UpdateTime, signature, design.x,
+                           TraceNow() - traceStart_, slot->UpdateTime, signature, design.x,
                            design.y});
     }
 }

@@ -139,11 +139,10 @@ void PlayJudgements::CallJudgeEvents(const JudgeInputContext& ctx, JudgePolicy p
             ProcessJudgeStatus(ctx, note(i).TryErode(t), nullptr, note(i), false);
         }
     }
-    for (std::int32_t i = activeStart_; i < activeEnd_; ++i) {
-        if (live(i) && note(i).Status == HitStatus::UnHit && t - note(i).From > GameSettings::VALID_JUDGE_WINDOW) {
-            ProcessJudgeStatus(ctx, kMissedByTime, nullptr, note(i), false);
-        }
-    }
+    // Every input of the frame is judged at its own time before any note times out at the frame's
+    // time: a press still inside a note's window that the frame reports after the window's end
+    // still hits it. Pending judgements are settled before the time-outs as well, so a note
+    // held back by a pending input is counted at its pending level, never as a time-out.
     for (MappedInputData& input : ctx.MappedInputs) {
         if (input.IsRemoved) {
             continue;
@@ -233,6 +232,12 @@ void PlayJudgements::CallJudgeEvents(const JudgeInputContext& ctx, JudgePolicy p
             const JudgeStatus pending = n.PendingStatus;
             ProcessJudgeStatus(ctx, pending, nullptr, n, false);
             n.IsPendingJudge = false;
+        }
+    }
+    for (std::int32_t i = activeStart_; i < activeEnd_; ++i) {
+        if (live(i) && note(i).Status == HitStatus::UnHit && !note(i).IsPendingJudge &&
+            t - note(i).From > GameSettings::VALID_JUDGE_WINDOW) {
+            ProcessJudgeStatus(ctx, kMissedByTime, nullptr, note(i), false);
         }
     }
 }

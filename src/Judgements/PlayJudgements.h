@@ -31,7 +31,8 @@ enum class JudgePolicy : std::int32_t {
 // input's own time, counting into JudgeResult, feedback and the note's new state.
 //
 // Passes of a frame, in this order, each over the active range in time order: erosion of
-// fractures, time-out misses, inputs, hold keeping, autoplay, pending judgements.
+// fractures, inputs (each judged at its own time), hold keeping, autoplay, pending judgements,
+// and last the time-out misses at the frame's time.
 class PlayJudgements {
 public:
     // The level of a bias: the first window of {0.035, 0.07, 0.14, 0.155} that |bias| does not

@@ -288,6 +288,12 @@ void PlayDirector::Awake() {
         }
     };
     options.FieldRebuilding = [this] { DisableNoteThemes(); };
+    options.FieldTearingDown = [this] {
+        view_.reset();
+        for (NoteSpriteThemeController* controller : NoteThemeControllers) {
+            controller->Enable = false;
+        }
+    };
     options.FieldRebuilt = [this] {
         feedback_->RecycleAllAnimations();
         EffectPools::RecycleAllAnimations(feedback_->HasCustomSkin);
@@ -312,8 +318,16 @@ void PlayDirector::Awake() {
     }
     view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
     ApplyNoteThemes();
-    feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
-    feedback_->BallShown = [this](const Judgements::EarlyLateBall& ball) { view_->ShowBall(ball, hud_->ComboY()); };
+    feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) {
+        if (view_) {
+            view_->ShowEffect(effect);
+        }
+    };
+    feedback_->BallShown = [this](const Judgements::EarlyLateBall& ball) {
+        if (view_) {
+            view_->ShowBall(ball, hud_->ComboY());
+        }
+    };
     std::string title = chart_->Title + "  " + chart_->Difficulty;
     if (replayDevice != nullptr) {
         const std::string nick = playBack.PlayingRecord ? playBack.PlayingRecord->Username : std::string();
@@ -464,7 +478,9 @@ void PlayDirector::Update() {
     }
     session_->LiveFrame(Engine::Time::DeltaTime(), escape && !session_->CountdownActive());
     feedback_->Update(Engine::Time::DeltaTime());
-    view_->Sync();
+    if (view_) {
+        view_->Sync(); // none once the field is torn down after the chart
+    }
     hud_->Sync();
     overlay_->Sync(Engine::Time::DeltaTime());
     BaseThemeController::UpdateThemes();

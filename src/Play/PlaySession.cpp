@@ -133,7 +133,9 @@ void PlaySession::Update(float deltaTime) {
     // after the chart finished.
     GamePlay::PlayFieldState::FailAnimationDone = deadAniPro_ >= 1.0f;
     GamePlay::PlayFieldState::ChartFinished = chartFinished_;
-    GamePlay::PlayFieldState::ChartFinishedTime = chartFinishedTime_;
+    // The notes fade by the time since the chart finished, which the paused song no longer
+    // tells: the frames' time does.
+    GamePlay::PlayFieldState::ChartFinishedTime = Audio::AudioTimeUpdater::Time() - chartFinishedElapsed_;
     // 4. The progress bar.
     const float t = Audio::AudioTimeUpdater::Time();
     if (t < 0.0f) {
@@ -162,7 +164,9 @@ void PlaySession::Update(float deltaTime) {
         hpRed_ = lastHP_ <= 30.0f;
     }
     // 7. The end of the play.
-    if (result.Status == ResultStatus::None && !pauseShown_) {
+    // A play is either recorded or retried: once a retry is under way (a Perfectionism rule broken
+    // by the last note, or the retry control) the play never ends with a result.
+    if (result.Status == ResultStatus::None && !pauseShown_ && !retrying_) {
         const auto start = PlayJudgements::ActiveStart();
         bool finished = start == PlayJudgements::ActiveEnd() &&
                         static_cast<std::size_t>(start) >= PlayJudgements::Objects().size();
@@ -172,6 +176,9 @@ void PlaySession::Update(float deltaTime) {
         }
         if (ModifierManager::Cache(Modifier::PerfectionismII)) {
             finished = finished && s.Miss == 0 && s.Bad == 0 && s.Great + s.Good == 0;
+        }
+        if (ModifierManager::Cache(Modifier::PerfectionismIII)) {
+            finished = finished && s.Miss == 0 && s.Bad == 0 && s.Great + s.Good == 0 && s.Perfect == 0;
         }
         if (finished) {
             EndWith(ResultStatus::Clear);
@@ -430,6 +437,7 @@ void PlaySession::StartResultUI() {
     chartFinished_ = true;
     canCollectResultInfo_ = true;
     chartFinishedTime_ = Audio::AudioTimeUpdater::Time();
+    chartFinishedElapsed_ = 0;
     // The result screen comes the frame after.
     resultPending_ = true;
 }
@@ -480,8 +488,19 @@ void PlaySession::AdapterUpdate(float deltaTime) {
             StartResultUI();
         }
     }
-    if (chartFinished_ && Audio::AudioTimeUpdater::Time() - chartFinishedTime_ > 1.0f) {
-        chartFinished_ = false;
+    if (chartFinished_) {
+        chartFinishedElapsed_ += deltaTime;
+        if (chartFinishedElapsed_ > 1.0f) {
+            // The notes' one-second fade is over: the field goes.
+            chartFinished_ = false;
+            GamePlay::PlayFieldState::ChartFinished = false;
+            if (play_->HasField()) {
+                if (options_.FieldTearingDown) {
+                    options_.FieldTearingDown();
+                }
+                play_->ResetGameplay();
+            }
+        }
     }
     const JudgeResult& result = Result();
     accuracy_.Update(result.Accuracy());

@@ -51,6 +51,9 @@ public:
         // A retry has rebuilt the field: the old notes and lines are gone (views and effects
         // that point at them must let go).
         std::function<void()> FieldRebuilt;
+        // The field is about to be torn down one second after the chart finished (views and
+        // effects that point at its notes and lines must let go).
+        std::function<void()> FieldTearingDown;
         // The result music, loaded with the default summary clip; none: no result music.
         Audio::ISongPlayer* ResultMusic = nullptr;
         // The pack of the launch handed to the results (may be null).
@@ -198,6 +201,9 @@ private:
     bool resultScreenShown_ = false;
     bool chartFinished_ = false;
     float chartFinishedTime_ = 0;
+    // Seconds of play since the chart finished (frame time: the song is paused for the result
+    // screen, so its clock no longer moves).
+    float chartFinishedElapsed_ = 0;
     bool canCollectResultInfo_ = false;
     float fireworkLeft_ = 0;
     bool liveEscape_ = false;

@@ -4,6 +4,7 @@
 #include "src/Corvik/Beatmaps/CorvikBeatmap.h"
 #include "src/Corvik/Compressing/CorvikCompressing.h"
 #include "src/Judgements/HeadlessPlay.h"
+#include "src/Judgements/PlayJudgements.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Ranking/Replay/ReplayFiles.h"
 #include "src/Ranking/Replay/ReplayUtil.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace ReplayTool {
 
@@ -27,34 +29,96 @@ std::vector<std::uint8_t> ReadAll(const std::string& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// Re-enacts recorded inputs at their song times (positions are not used: keyboard plays).
+// The recorded play's frames: each trace entry was taken by a frame of the live play, at the
+// stopwatch reading Watch, for an input stamped RawTime (song time). The song clock and the
+// stopwatch run together, so each entry's frame lies at Watch + c on the song clock, with c the
+// largest RawTime - Watch (the input that reached its frame soonest).
+struct RecordedFrames {
+    std::vector<double> FrameOf; // per record, its frame's song time
+    std::vector<std::size_t> Order; // records by frame, then by stamp
+    // The live play's frame step: the shortest gap between two recorded frames (inputs taken by
+    // neighbouring frames), 1/60 s when no two frames are closer than 0.1 s.
+    double Step = 1.0 / 60.0;
+};
+
+RecordedFrames FramesOf(const std::vector<TraceInputRecord>& records, std::int64_t clockFrequency) {
+    RecordedFrames frames;
+    const double perTick = clockFrequency > 0 ? 1.0 / static_cast<double>(clockFrequency) : 1e-9;
+    double c = -std::numeric_limits<double>::infinity();
+    for (const auto& r : records) c = std::max(c, r.RawTime - static_cast<double>(r.Watch) * perTick);
+    frames.FrameOf.reserve(records.size());
+    for (const auto& r : records) frames.FrameOf.push_back(static_cast<double>(r.Watch) * perTick + c);
+    frames.Order.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) frames.Order[i] = i;
+    std::stable_sort(frames.Order.begin(), frames.Order.end(), [&](std::size_t a, std::size_t b) {
+        if (frames.FrameOf[a] != frames.FrameOf[b]) return frames.FrameOf[a] < frames.FrameOf[b];
+        return records[a].RawTime < records[b].RawTime;
+    });
+    double shortest = 0.1;
+    for (std::size_t k = 1; k < frames.Order.size(); ++k) {
+        const double gap = frames.FrameOf[frames.Order[k]] - frames.FrameOf[frames.Order[k - 1]];
+        if (gap > 0.001) shortest = std::min(shortest, gap);
+    }
+    if (shortest < 0.1) frames.Step = shortest;
+    return frames;
+}
+
+// Song-time slack when a frame is matched to a recorded one (the clock reads float seconds).
+constexpr double kFrameSlack = 2e-4;
+
+// Re-enacts recorded inputs in the frames that took them (positions are not used: keyboard plays).
 class TraceDevice final : public Judgements::IJudgeInputDevice {
 public:
-    explicit TraceDevice(std::vector<TraceInputRecord> records, std::vector<std::int32_t> signatures)
-        : records_(std::move(records)), signatures_(std::move(signatures)) {
-        order_.resize(records_.size());
-        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](std::size_t a, std::size_t b) { return records_[a].RawTime < records_[b].RawTime; });
-    }
+    TraceDevice(std::vector<TraceInputRecord> records, std::vector<std::int32_t> signatures, const RecordedFrames& frames)
+        : records_(std::move(records)), signatures_(std::move(signatures)), frames_(frames) {}
     Judgements::JudgePolicy Policy() const override { return Judgements::JudgePolicy::IgnorePosition; }
     GamePlay::JudgeInputDeviceType DeviceType() const override { return GamePlay::JudgeInputDeviceType::Keyboard; }
     void OnUpdate(Judgements::JudgeInputManager& manager) override {
-        while (next_ < order_.size() && records_[order_[next_]].RawTime <= Audio::AudioTimeUpdater::RawTime()) {
-            const auto i = order_[next_++];
+        const double now = Audio::AudioTimeUpdater::RawTime();
+        while (next_ < frames_.Order.size() && frames_.FrameOf[frames_.Order[next_]] <= now + kFrameSlack) {
+            const auto i = frames_.Order[next_++];
             const auto& r = records_[i];
             const auto state = static_cast<std::uint8_t>(r.State);
             manager.UpdateInput(static_cast<float>(r.RawTime), signatures_[i], state >> 4,
                                 static_cast<GamePlay::InputStatus>(state & 0x0F), std::nullopt, false);
         }
     }
+    bool Done() const { return next_ >= frames_.Order.size(); }
 
 private:
     std::vector<TraceInputRecord> records_;
     std::vector<std::int32_t> signatures_;
-    std::vector<std::size_t> order_;
+    const RecordedFrames& frames_;
     std::size_t next_ = 0;
 };
+
+// Runs the play frame by frame: a frame at every recorded frame's instant, and between them
+// frames the live play's step apart from the last one (the live frames that took no input),
+// never one that would see an input before the frame that took it.
+void RunAtRecordedFrames(Judgements::HeadlessPlay& play, const std::vector<TraceInputRecord>& records,
+                         const RecordedFrames& frames, const TraceDevice& device) {
+    const std::size_t n = frames.Order.size();
+    // The earliest stamp among the records from position k of Order on.
+    std::vector<double> earliestFrom(n + 1, std::numeric_limits<double>::infinity());
+    for (std::size_t k = n; k-- > 0;) earliestFrom[k] = std::min(earliestFrom[k + 1], records[frames.Order[k]].RawTime);
+    const double step = frames.Step;
+    const double end = static_cast<double>(play.Song().Length());
+    const auto judged = [] {
+        return static_cast<std::size_t>(Judgements::PlayJudgements::ActiveStart()) ==
+               Judgements::PlayJudgements::Objects().size();
+    };
+    play.Frame({});
+    double t = play.SongTime();
+    std::size_t k = 0;
+    while ((!judged() || !device.Done()) && t < end + 10 * step) {
+        while (k < n && frames.FrameOf[frames.Order[k]] <= t + kFrameSlack) ++k;
+        double next = t + step;
+        if (k < n && (frames.FrameOf[frames.Order[k]] <= next || earliestFrom[k] <= next))
+            next = frames.FrameOf[frames.Order[k]];
+        play.FrameAt(next);
+        t = std::max(next, static_cast<double>(play.SongTime()));
+    }
+}
 
 } // namespace
 
@@ -102,8 +166,11 @@ int Verify(const std::string& file, const std::string& chartPath, std::ostream& 
         }
         Modifiers::ModifierManager::ClearModifiers();
         Modifiers::ModifierManager::SetCache();
-        Judgements::HeadlessPlay play(chart, {}, std::make_unique<TraceDevice>(trace.Records, signatures));
-        play.RunToEnd({});
+        const RecordedFrames frames = FramesOf(trace.Records, trace.ClockFrequency);
+        auto device = std::make_unique<TraceDevice>(trace.Records, signatures, frames);
+        const TraceDevice& replayed = *device;
+        Judgements::HeadlessPlay play(chart, {}, std::move(device));
+        RunAtRecordedFrames(play, trace.Records, frames, replayed);
         const auto& s = play.Result().Statistic;
 
         int mismatches = 0;

@@ -84,4 +84,26 @@ void FieldPass(benchmark::State& state) {
 }
 BENCHMARK(FieldPass)->Unit(benchmark::kMicrosecond);
 
+// One field pass over a chart of 2,000 notes whose lines carry 3,000 speed events each, the song
+// moving through the whole minute (each note's scroll distance follows its line's speed curve).
+void FieldPassManySpeedEvents(benchmark::State& state) {
+    BeatmapModel chart = BenchSupport::SpeedEventChart();
+    Charts::BeatmapLoader::Playing = &chart;
+    Judgements::PlayField field(chart, GamePlay::JudgeInputDeviceType::Keyboard);
+    float t = 0;
+    Audio::AudioTimeUpdater::SetTime(t);
+    Judgements::PlayField::Pass();
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        if (t > 60.0f) {
+            t = 0;
+        }
+        Audio::AudioTimeUpdater::SetTime(t);
+        Judgements::PlayField::Pass();
+    }
+    state.counters["speed_events_per_line"] = BenchSupport::SpeedChartEventsPerLine;
+    Charts::BeatmapLoader::Playing = nullptr;
+}
+BENCHMARK(FieldPassManySpeedEvents)->Unit(benchmark::kMicrosecond);
+
 } // namespace

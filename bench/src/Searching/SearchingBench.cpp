@@ -198,3 +198,28 @@ void BM_SearchChartCommonWord(benchmark::State& state) {
 BENCHMARK(BM_SearchChartCommonWord)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// A pasted wall of text: 10,000 words, a few hundred of them distinct, many repeated, through the
+// whole chart search (each distinct text is looked up and counted once).
+void BM_SearchChartTenThousandWords(benchmark::State& state) {
+    auto& fixture = Fixture::Get();
+    std::mt19937 random(29);
+    std::string query;
+    for (int w = 0; w < 10000; ++w) {
+        const auto& title = fixture.titles[std::uniform_int_distribution(0, 299)(random)].title;
+        query += w % 3 == 0 ? title.substr(0, title.find(' ')) : title.substr(title.find(' ') + 1);
+        query += ' ';
+    }
+    Latencies ours;
+    for (auto _ : state) {
+        ours.Time([&] { benchmark::DoNotOptimize(SearchingFacede::SearchChart(query).Size()); });
+    }
+    state.counters["query_bytes"] = static_cast<double>(query.size());
+    state.counters["p50_ms"] = ours.Percentile(0.50) / 1000.0;
+    state.counters["p95_ms"] = ours.Percentile(0.95) / 1000.0;
+}
+BENCHMARK(BM_SearchChartTenThousandWords)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

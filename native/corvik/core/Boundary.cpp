@@ -6,7 +6,15 @@
 namespace Corvik::Native {
 
 namespace {
-thread_local std::string lastError;
+// The thread's last error text. A thread's thread-locals are destroyed before it ends, and the
+// main thread's before the static destructors run at exit: a call from such a destructor then
+// finds gone set and keeps no text, instead of writing into a destroyed string.
+thread_local bool gone = false; // trivially destructible: readable to the thread's very end
+struct ErrorText {
+    std::string text;
+    ~ErrorText() { gone = true; }
+};
+thread_local ErrorText lastError;
 } // namespace
 
 void Fail(int64_t status, const std::string& message) {
@@ -14,11 +22,12 @@ void Fail(int64_t status, const std::string& message) {
 }
 
 void SetLastError(std::string message) {
-    lastError = std::move(message);
+    if (!gone)
+        lastError.text = std::move(message);
 }
 
-const std::string& LastError() {
-    return lastError;
+std::string LastError() {
+    return gone ? std::string() : lastError.text;
 }
 
 int64_t CopyToBuffer(std::string_view text, char* buffer, uint64_t bufferSize, uint64_t* needed) {

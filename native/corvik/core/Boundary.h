@@ -19,7 +19,7 @@ using Error = NativeCommon::Error;
 
 // The last failure text of the calling thread; cleared when an entry point starts.
 void SetLastError(std::string message);
-const std::string& LastError();
+std::string LastError();
 
 // The kinds of native objects handed out as handles; each object carries its kind so that a
 // handle of another kind (or a destroyed one, while its memory is still ours) is refused.

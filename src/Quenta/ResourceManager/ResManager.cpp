@@ -132,21 +132,27 @@ std::shared_ptr<ResHandle> ResManager::GetOrRegister(const std::string& uriStr) 
     return handle;
 }
 
-Engine::Task<bool> ResManager::BeginAsync(ResHandle& handle, const IUsageDetector& detector,
-                                          std::type_index type, Finish finish) {
+bool ResManager::BeginAsync(ResHandle& handle, const IUsageDetector& detector, std::type_index type,
+                            Finish finish, Engine::Task<bool>& load) {
     std::lock_guard lock(handle.Lock);
+    if (handle.Released)
+        return false;
     handle.UsageDetector = handle.UsageDetector->CombineDetector(detector);
-    if (handle.Resource.IsLoaded())
-        return {};
-    if (handle.Loading())
-        return handle.LoadTask;
-    Engine::Task<bool> load = LoadAsyncInternal(handle.shared_from_this(), type, finish);
+    if (handle.Resource.IsLoaded()) {
+        load = {};
+        return true;
+    }
+    if (handle.Loading()) {
+        load = handle.LoadTask;
+        return true;
+    }
+    load = LoadAsyncInternal(handle.shared_from_this(), type, finish);
     // A load that completed inside the call is not pending.
     if (!load.IsCompleted()) {
         handle.LoadTask = load;
         handle.LoadPending.store(true, std::memory_order_release);
     }
-    return load;
+    return true;
 }
 
 Engine::Task<bool> ResManager::LoadAsyncInternal(std::shared_ptr<ResHandle> handle, std::type_index type,
@@ -184,9 +190,16 @@ void ResManager::ReleaseIdleResources() {
     std::lock_guard lock(mapLock_);
     for (std::size_t i = trackingRes_.size(); i-- > 0;) {
         ResHandle* handle = trackingRes_[i].get();
-        if (handle == nullptr || handle->Loading() || handle->UsageDetector->IsUsing())
+        if (handle == nullptr)
+            continue;
+        // The detector is read and the handler released under the handle's lock; a handle whose
+        // lock a loading thread holds is in use.
+        std::unique_lock handleLock(handle->Lock, std::try_to_lock);
+        if (!handleLock.owns_lock() || handle->Loading() || handle->UsageDetector->IsUsing())
             continue;
         handle->Handler->Release();
+        handle->Released = true;
+        handleLock.unlock();
         resources_.erase(handle->UriStr);
         trackingRes_[i] = nullptr;
     }
@@ -211,9 +224,13 @@ void ResManager::ReleaseAllResources() {
     quitSubscription_ = 0;
     std::lock_guard lock(mapLock_);
     // A handle whose load is under way is dropped without release; its load keeps it alive.
-    for (const std::shared_ptr<ResHandle>& handle : trackingRes_)
-        if (!handle->Loading())
+    for (const std::shared_ptr<ResHandle>& handle : trackingRes_) {
+        std::unique_lock handleLock(handle->Lock, std::try_to_lock);
+        if (handleLock.owns_lock() && !handle->Loading())
             handle->Handler->Release();
+        if (handleLock.owns_lock())
+            handle->Released = true;
+    }
     trackingRes_.clear();
     resources_.clear();
 }

@@ -82,6 +82,9 @@ public:
     // map lock only).
     bool Loading() const { return LoadPending.load(std::memory_order_acquire); }
     std::atomic<bool> LoadPending{false};
+    // The release pass gave the handler back and forgot the handle (under Lock); a load that
+    // took the handle before registers the text anew.
+    bool Released = false;
 };
 
 // The time-out of LoadAsync.
@@ -105,8 +108,13 @@ public:
     std::shared_ptr<T> Load(const std::string& uriStr, const IUsageDetector& detector,
                             std::int32_t timeOut = DEFAULT_RES_TIME_OUT) {
         (void)timeOut;
-        const std::shared_ptr<ResHandle> handle = GetOrRegister(uriStr);
-        std::lock_guard lock(handle->Lock);
+        // Lock order: the map lock (inside GetOrRegister), then the handle lock.
+        std::shared_ptr<ResHandle> handle;
+        std::unique_lock<std::recursive_mutex> lock;
+        do {
+            handle = GetOrRegister(uriStr);
+            lock = std::unique_lock(handle->Lock);
+        } while (handle->Released);
         handle->UsageDetector = handle->UsageDetector->CombineDetector(detector);
         if (!handle->Resource.IsLoaded())
             handle->Resource = ResObject::Of<T>(handle->Handler->Load(typeid(T)));
@@ -119,15 +127,20 @@ public:
     template <typename T>
     Engine::Task<std::shared_ptr<T>> LoadAsync(std::string uriStr, const IUsageDetector& detector,
                                                std::int32_t timeOut = DEFAULT_RES_TIME_OUT) {
-        std::shared_ptr<ResHandle> handle = GetOrRegister(uriStr);
-        Engine::Task<bool> load = BeginAsync(*handle, detector, typeid(T), &ResObject::Of<T>);
+        std::shared_ptr<ResHandle> handle;
+        Engine::Task<bool> load;
+        do {
+            handle = GetOrRegister(uriStr);
+        } while (!BeginAsync(*handle, detector, typeid(T), &ResObject::Of<T>, load));
         return AwaitLoad<T>(std::move(handle), std::move(load), timeOut);
     }
 
     // Registration under the map lock: the existing handle of the text, or a new one. A handle the
     // release pass forgets stays alive while a caller holds it.
     std::shared_ptr<ResHandle> GetOrRegister(const std::string& uriStr);
-    // The release pass (once per frame after the updates) and the release of everything.
+    // The release pass (once per frame after the updates) and the release of everything. Each
+    // handle is judged under its own lock (taken after the map lock; a handle a loading thread
+    // holds is in use and kept).
     void ReleaseIdleResources();
     void ReleaseAllResources();
 
@@ -148,8 +161,10 @@ protected:
 
 private:
     using Finish = ResObject (*)(std::shared_ptr<void>);
-    Engine::Task<bool> BeginAsync(ResHandle& handle, const IUsageDetector& detector, std::type_index type,
-                                  Finish finish);
+    // Under the handle lock: merges the detector and starts (or joins) the load into load; false
+    // when the release pass forgot the handle first.
+    bool BeginAsync(ResHandle& handle, const IUsageDetector& detector, std::type_index type, Finish finish,
+                    Engine::Task<bool>& load);
     static Engine::Task<bool> LoadAsyncInternal(std::shared_ptr<ResHandle> handle, std::type_index type,
                                                 Finish finish);
     // Waits for load or the delay; true when the load ended first (or was done already).

@@ -173,15 +173,12 @@ void AfterPlayRecords::SaveReplay(ResultReport& report) {
         Log::Warning("Failed to create raw input data, skip saving.");
         return;
     }
-    const std::string packed = Replay::ReplayFiles::PackReplay(*report.RawInput, Util::Guid::NewGuid());
-    if (packed.empty()) {
-        Log::Warning("raw input pack path is empty, skip saving raw input data.");
-        return;
-    }
+    // Packed straight into the records folder: a cache folder may lie on another file system,
+    // where a rename cannot bring the file over.
     const std::string name = Util::Guid::NewGuid();
     const fs::path records = PlatformControl::PlatformPathUtil::DataRecordsPath();
     fs::create_directories(records);
-    fs::rename(packed, records / name);
+    Replay::ReplayFiles::StoreReplay(*report.RawInput, records / name);
     if (!report.ScoreModel) {
         // The summary sets the record before the task starts; nothing to link otherwise.
         Log::Error("invalid state. Score model is null after {} attempts to wait for it! skip update.", 0);
@@ -201,14 +198,8 @@ void AfterPlayRecords::UpdateLocalReplayFile(ResultReport& report, const std::st
     auto meta = replay.ParseMeta();
     meta.OnlineID = onlineID;
     replay.SetMeta(meta);
-    const std::string packed = Replay::ReplayFiles::PackReplay(replay, Util::Guid::NewGuid());
-    if (packed.empty()) {
-        Log::Warning("new packed path is empty, skip saving.");
-        return;
-    }
-    std::error_code ignored;
-    fs::remove(path, ignored);
-    fs::rename(packed, path);
+    // Renamed over the stored replay, which stays whole until the new one is in place.
+    Replay::ReplayFiles::StoreReplay(replay, path);
 }
 
 Integration::UploadScoreRequest AfterPlayRecords::BuildUploadRequest(const ScoreModel& s,

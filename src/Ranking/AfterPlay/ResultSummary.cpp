@@ -65,12 +65,14 @@ std::shared_ptr<ResultReport> ResultSummary::Summary(const PlayFacts& facts, Aft
             };
         AfterPlayRecords::StartAfterPlayTask(report, flags, std::move(hooks));
     } else {
-        if (!Modifiers::ModifierManager::CanDisplayResult()) {
-            report->Score = 0;
-            report->Warnings.emplace_back(Translation::Lang::Get("NotRecorded.Title"),
-                                          Translation::Lang::Get("NotRecorded.Content"));
-        }
-        Engine::Log::Warning("NotRecorded: the modifiers keep this play from being recorded.");
+        // Every play that is not recorded says so (Dance and a replay's playback too); only the
+        // plays whose results may not be shown lose their score as well.
+        if (!Modifiers::ModifierManager::CanDisplayResult()) report->Score = 0;
+        report->Warnings.emplace_back(Translation::Lang::Get("NotRecorded.Title"),
+                                      Translation::Lang::Get("NotRecorded.Content"));
+        Engine::Log::Warning(Judgements::JudgeResult::ReplayPlaying
+                                 ? "NotRecorded: a replay's playback is not recorded."
+                                 : "NotRecorded: the modifiers keep this play from being recorded.");
         flags->IsResultUIReady.store(true);
         flags->IsServerReady.store(true, std::memory_order_release);
     }

@@ -41,7 +41,8 @@ ScoreModel ReplayModel::ParseMeta() const {
 }
 
 void ReplayModel::SetMeta(const ScoreModel& score) {
-    const std::string text = nlohmann::json(score).dump();
+    // Members in the record's order, not sorted by name.
+    const std::string text = nlohmann::ordered_json(score).dump();
     Meta.assign(text.begin(), text.end());
 }
 
@@ -58,6 +59,11 @@ std::string ReplayFiles::PackReplay(const ReplayModel& replay, const std::string
     const auto bytes = Pack(replay);
     Engine::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return path.string();
+}
+
+void ReplayFiles::StoreReplay(const ReplayModel& replay, const std::filesystem::path& path) {
+    const auto bytes = Pack(replay);
+    Engine::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 ReplayModel ReplayFiles::UnpackReplay(const std::vector<std::uint8_t>& packed) {

@@ -3,6 +3,8 @@
 // replay links a score record keeps ("orvanedocument://data/records/<GUID>", "cirrova://replay/<id>").
 #pragma once
 
+#include <filesystem>
+
 #include "src/Corvik/Storage/Model/ScoreModel.h"
 
 #include <cstdint>
@@ -54,6 +56,10 @@ struct ReplayFiles {
     // Writes the archive as "<fileName>.asar" in the "Orvane/scores-pack" cache folder and returns
     // its path. fileName must be a GUID (no path can be formed from it).
     static std::string PackReplay(const ReplayModel& replay, const std::string& fileName);
+    // Stores the archive at path: written to a temporary file in path's own folder, flushed to
+    // disk and renamed over path (never a rename across file systems, and a replay already at
+    // path stays whole until the new one replaces it).
+    static void StoreReplay(const ReplayModel& replay, const std::filesystem::path& path);
     // Reads a replay file held in memory; a missing entry throws AsarEntryNotFoundException.
     static ReplayModel UnpackReplay(const std::vector<std::uint8_t>& packed);
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 namespace Searching {
 
@@ -163,6 +164,8 @@ struct Match {
     std::int32_t Start;
     std::int32_t End;
     std::uint32_t List;
+    // How many lists of the query hold this posting (the text given that many times).
+    std::uint32_t Weight = 1;
 };
 
 // One index's part of a search: the posting lists of its query texts with the slots of their
@@ -173,6 +176,11 @@ struct IndexWork {
     std::vector<const TokenLookups::Entry*> Lists;
     // Entries the lookups did not remember.
     std::vector<std::unique_ptr<TokenLookups::Entry>> Spare;
+    // Per list: how many lists of Lists hold its postings when it is the first of them, else 0
+    // (a text given k times counts k times its rows where only the count matters).
+    std::vector<std::uint32_t> Times;
+    // Per first list of a postings: the lists that hold it, in query order.
+    std::vector<std::vector<std::uint32_t>> Occurrences;
     // The phrase bonus depends on the run's length alone.
     bool PhraseByLength = false;
     // Every contribution of every index is a whole number (SongsSearchingService::wholeScores_).
@@ -196,6 +204,7 @@ struct Scratch {
     std::vector<Match> matches;
     std::vector<Match> run;
     std::vector<TokenModel> runTokens;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
 
     void Fit(std::size_t slots) {
         if (scores.size() < slots) {
@@ -274,24 +283,100 @@ double PhraseSum(const IndexDescription& index, const IndexWork& work, std::span
     return sum;
 }
 
+// The phrase bonus by run length (ChartIndexes::PhraseBoost) of one chart's matches, each match
+// standing for Weight equal matches of the lists that hold its posting: the same sum as the
+// matches one by one in matched order. Matches of equal start join one run, or all close it when
+// they are short; only a start shared by short and longer matches is walked match by match, in
+// the order of the lists.
+double WeightedPhraseSum(const IndexWork& work, std::span<Match> matches, Scratch& scratch) {
+    const auto byStart = [](const Match& a, const Match& b) { return a.Start < b.Start; };
+    if (matches.size() <= 16) {
+        for (std::size_t i = 1; i < matches.size(); ++i) {
+            const Match m = matches[i];
+            std::size_t j = i;
+            for (; j > 0 && matches[j - 1].Start > m.Start; --j) {
+                matches[j] = matches[j - 1];
+            }
+            matches[j] = m;
+        }
+    } else {
+        std::stable_sort(matches.begin(), matches.end(), byStart);
+    }
+    double sum = 0;
+    std::uint64_t length = 0;
+    std::int32_t lastEnd = 0;
+    const auto close = [&] {
+        if (length > 1) {
+            sum += ChartIndexes::PhraseBoostOfLength(static_cast<std::size_t>(length));
+        }
+        length = 0;
+    };
+    const auto join = [&](std::int32_t start, std::int32_t end, std::uint64_t count) {
+        if (length > 0 && start - lastEnd >= 2) {
+            close();
+        }
+        length += count;
+        lastEnd = end;
+    };
+    const auto isShort = [&](const Match& m) { return work.Lists[m.List]->Short; };
+    for (std::size_t i = 0; i < matches.size();) {
+        std::size_t j = i;
+        bool anyShort = false;
+        bool anyLong = false;
+        for (; j < matches.size() && matches[j].Start == matches[i].Start; ++j) {
+            (isShort(matches[j]) ? anyShort : anyLong) = true;
+        }
+        if (anyShort && anyLong) {
+            // In matched order: list by list, each list's matches in row order.
+            auto& order = scratch.order;
+            order.clear();
+            for (std::size_t k = i; k < j; ++k) {
+                for (const std::uint32_t list : work.Occurrences[matches[k].List]) {
+                    order.emplace_back(list, static_cast<std::uint32_t>(k));
+                }
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [list, k] : order) {
+                if (isShort(matches[k])) {
+                    close();
+                } else {
+                    join(matches[k].Start, matches[k].End, 1);
+                }
+            }
+        } else if (anyShort) {
+            close();
+        } else {
+            // The run's last match is the one of the latest list (the last of its rows).
+            std::uint32_t latest = 0;
+            std::size_t last = i;
+            for (std::size_t k = i; k < j; ++k) {
+                const std::uint32_t list = work.Occurrences[matches[k].List].back();
+                if (list >= latest) {
+                    latest = list;
+                    last = k;
+                }
+            }
+            join(matches[i].Start, matches[i].End, 0);
+            for (std::size_t k = i; k < j; ++k) {
+                length += matches[k].Weight;
+            }
+            lastEnd = matches[last].End;
+        }
+        i = j;
+    }
+    close();
+    return sum;
+}
+
 // Calls visit(slot, matches) for the runs of rows of each chart in the index's lists, in list
 // order. Without phrases only the number of matches counts: a text given k times is visited once
 // with k times its rows.
 template <typename Visit> void ForEachRun(const IndexWork& work, bool phrases, Visit&& visit) {
     for (std::size_t l = 0; l < work.Lists.size(); ++l) {
-        std::uint32_t times = 1;
-        if (!phrases) {
-            bool earlier = false;
-            times = 0;
-            for (std::size_t other = 0; other < work.Lists.size(); ++other) {
-                if (work.Lists[other]->List.Postings == work.Lists[l]->List.Postings) {
-                    earlier = earlier || other < l;
-                    ++times;
-                }
-            }
-            if (earlier) {
-                continue;
-            }
+        const std::uint32_t times = phrases ? 1 : work.Times[l];
+        if (times == 0) {
+            continue;
         }
         for (const auto& [slot, rows] : work.Lists[l]->Slots->Runs) {
             visit(slot, rows * times);
@@ -343,9 +428,27 @@ void Score(const IndexWork& work, Scratch& scratch) {
         });
         return;
     }
-    CountMatches(work, phrases, scratch);
     auto& counts = scratch.counts;
     auto& ends = scratch.ends;
+    // Phrases by run length: each posting once, weighted by the lists that hold it.
+    const bool weighted = phrases && work.PhraseByLength;
+    if (weighted) {
+        auto& matched = scratch.indexTouched;
+        matched.clear();
+        for (std::size_t l = 0; l < work.Lists.size(); ++l) {
+            if (work.Times[l] == 0) {
+                continue;
+            }
+            for (const auto& [slot, rows] : work.Lists[l]->Slots->Runs) {
+                if (counts[slot] == 0) {
+                    matched.push_back(slot);
+                }
+                counts[slot] += rows;
+            }
+        }
+    } else {
+        CountMatches(work, phrases, scratch);
+    }
     if (phrases) {
         // Each chart's matches side by side, in matched order (list by list, row by row).
         std::uint32_t total = 0;
@@ -355,12 +458,31 @@ void Score(const IndexWork& work, Scratch& scratch) {
         }
         scratch.matches.resize(total);
         for (std::uint32_t l = 0; l < work.Lists.size(); ++l) {
+            const std::uint32_t weight = weighted ? work.Times[l] : 1;
+            if (weight == 0) {
+                continue;
+            }
             const auto& positions = work.Lists[l]->Slots->Positions;
             const auto& slots = work.Lists[l]->Slots->Rows;
             for (std::size_t i = 0; i < slots.size(); ++i) {
-                scratch.matches[ends[slots[i]]++] = Match{positions[i].first, positions[i].second, l};
+                scratch.matches[ends[slots[i]]++] = Match{positions[i].first, positions[i].second, l, weight};
             }
         }
+    }
+    if (weighted) {
+        for (const std::uint32_t slot : scratch.indexTouched) {
+            const std::uint32_t n = counts[slot];
+            const auto span = std::span(scratch.matches).subspan(ends[slot] - n, n);
+            std::uint64_t all = 0;
+            for (const Match& m : span) {
+                all += m.Weight;
+            }
+            const double phrase = all > 1 ? WeightedPhraseSum(work, span, scratch) : 0;
+            scratch.Add(slot, phrase + index.Boosts * static_cast<double>(all));
+            counts[slot] = 0;
+        }
+        scratch.indexTouched.clear();
+        return;
     }
     for (const std::uint32_t slot : scratch.indexTouched) {
         const std::uint32_t n = counts[slot];
@@ -395,7 +517,16 @@ SongsSearchingService::SearchEntries(std::string_view query) const {
     work.reserve(indexing_.size());
     // The remembered rows of each text list of the context, looked up once for all the indexes
     // that read that list.
-    std::vector<std::pair<const std::vector<std::string>*, std::vector<TokenLookups::Row*>>> rowsByList;
+    // Each text is looked up once per index however often the query gives it: the distinct texts
+    // of each list, and for every text of the list the position of its distinct text.
+    struct DistinctTexts {
+        const std::vector<std::string>* Texts = nullptr;
+        std::vector<std::string> Distinct;
+        std::vector<std::uint32_t> Which;
+        std::vector<TokenLookups::Row*> Rows;
+    };
+    std::vector<DistinctTexts> rowsByList;
+    std::vector<const TokenLookups::Entry*> distinctFound;
     for (std::size_t i = 0; i < indexing_.size(); ++i) {
         const IndexDescription& index = indexing_[i].second;
         const auto& texts = index.TokensProvider(context);
@@ -403,19 +534,45 @@ SongsSearchingService::SearchEntries(std::string_view query) const {
             continue;
         }
         auto list = std::find_if(rowsByList.begin(), rowsByList.end(),
-                                 [&](const auto& entry) { return entry.first == &texts; });
+                                 [&](const auto& entry) { return entry.Texts == &texts; });
         if (list == rowsByList.end()) {
-            list = rowsByList.emplace(rowsByList.end(), &texts, std::vector<TokenLookups::Row*>{});
-            lookups_->Rows(texts, list->second);
+            list = rowsByList.emplace(rowsByList.end());
+            list->Texts = &texts;
+            std::unordered_map<std::string_view, std::uint32_t> seen;
+            seen.reserve(texts.size());
+            list->Which.reserve(texts.size());
+            for (const auto& text : texts) {
+                const auto [at, added] = seen.try_emplace(text, static_cast<std::uint32_t>(seen.size()));
+                list->Which.push_back(at->second);
+            }
+            list->Distinct.resize(seen.size());
+            for (const auto& [text, at] : seen) {
+                list->Distinct[at] = std::string(text);
+            }
+            lookups_->Rows(list->Distinct, list->Rows);
         }
         IndexWork& part = work.emplace_back();
         part.Index = &index;
         part.PhraseByLength = stores_[i].PhraseByLength;
         part.WholeScores = wholeScores_;
-        const bool numbered = lookups_->FindAll(i, *stores_[i].Repository, index.Indexing.IndexName(), texts,
-                                                list->second, part.Lists, part.Spare);
+        const bool numbered = lookups_->FindAll(i, *stores_[i].Repository, index.Indexing.IndexName(),
+                                                list->Distinct, list->Rows, distinctFound, part.Spare);
         if (numbered) {
+            part.Lists.resize(texts.size());
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                part.Lists[t] = distinctFound[list->Which[t]];
+            }
             std::erase_if(part.Lists, [](const TokenLookups::Entry* entry) { return !entry->Held; });
+            // Lists of one postings, counted once at the first of them: one hash lookup per list.
+            part.Times.assign(part.Lists.size(), 0);
+            part.Occurrences.resize(part.Lists.size());
+            std::unordered_map<const void*, std::size_t> first;
+            first.reserve(part.Lists.size());
+            for (std::size_t l = 0; l < part.Lists.size(); ++l) {
+                const auto [at, added] = first.try_emplace(part.Lists[l]->List.Postings.get(), l);
+                ++part.Times[at->second];
+                part.Occurrences[at->second].push_back(static_cast<std::uint32_t>(l));
+            }
         } else {
             part.Lists.clear();
             part.Results = index.Search(context);

@@ -346,6 +346,7 @@ SongListSearch* SongListSearch::Create(Engine::Transform* parent) {
     Engine::InputField* input =
         UIFactory::CreateInputField(body->GetTransform(), Lang::Get("songlist.search.placeholder"));
     Place(input, {760, 80}, {-110, 10});
+    input->SetCharacterLimit(SongListSearch::QueryCharacterLimit);
     Engine::Button* apply = UIFactory::CreateButton(body->GetTransform(), Lang::Get("songlist.search.apply"));
     apply->GetGameObject()->SetName("ApplyButton");
     Place(apply, {200, 80}, {390, 10});

@@ -56,6 +56,9 @@ public:
     Engine::CanvasGroup* CanvasGroup = nullptr;
     Engine::RectTransform* Panel = nullptr;
     Engine::InputField* SearchInput = nullptr;
+    // Characters the search field takes (typed, pasted or set): a query is a few words; a pasted
+    // wall of text is cut here rather than tokenised and looked up on the main thread.
+    static constexpr int QueryCharacterLimit = 256;
     Engine::GameObject* ApplyButton = nullptr;
     Engine::GameObject* CancelButton = nullptr;
     Engine::Image* SearchIcon = nullptr;

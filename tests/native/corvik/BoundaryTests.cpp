@@ -1,5 +1,6 @@
 // The C boundary of libCorvik: envelopes, handle checks, statuses and the last-error text.
 #include "tests/native/corvik/TestSupport.h"
+#include "native/corvik/api/CorvikCompressing.h"
 
 #include <cstdint>
 #include <memory>
@@ -117,6 +118,40 @@ TEST(CorvikBoundary, LastErrorIsClearedBySuccessAndNeedsItsSize) {
     ASSERT_EQ(CorvikGetVersion(&major, &minor, &patch), 0);
     EXPECT_GE(major, 0);
     EXPECT_EQ(LastError(), "");
+}
+
+namespace {
+
+// Fails a call with a long error text (on the heap, past the short-string buffer).
+int64_t FailWithALongText() {
+    const uint8_t bytes[] = {1, 2, 3};
+    return CorvikCompressingDecompressGetTargetBufferSize(CORVIK_COMPRESSING_ZSTD, bytes, sizeof bytes);
+}
+
+// Calls into the library from a static destructor, after the thread's thread-locals are gone.
+struct CallsAtExit {
+    ~CallsAtExit() {
+        if (FailWithALongText() >= 0)
+            std::_Exit(3);
+        uint64_t needed = 0;
+        char text[64];
+        if (CorvikGetLastError(text, sizeof text, &needed) != 0 || needed != 1)
+            std::_Exit(4); // a text kept in the destroyed thread-local
+        std::_Exit(0);
+    }
+};
+
+} // namespace
+
+TEST(CorvikBoundary, ACallFromAStaticDestructorAtExitKeepsNoTextAndCorruptsNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ASSERT_LT(FailWithALongText(), 0); // the thread's text exists
+            static CallsAtExit atExit;
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(CorvikBoundary, WindowTitleGoesThroughTheRegisteredHandler) {

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -78,6 +80,28 @@ TEST_F(LazyImages, TheSpinnerShowsWhileLoadingThenTheImageGetsTheSprite) {
     EXPECT_FALSE(spinner->GetGameObject()->ActiveSelf());
     LazyImage::LazyLoadImage(image, "Garden/Pot", {1, 1, 1, 1}, [&](std::exception_ptr) { ++calls; });
     EXPECT_EQ(calls, 2) << "the location shown already: at once";
+}
+
+TEST_F(LazyImages, ACallbackMayStartAnotherLazyLoad) {
+    // The location already shown answers at once; its callback loads another image. In a child
+    // process (started afresh: the engine's threads do not survive a fork), so that a deadlock
+    // ends as a failed exit instead of a hung test run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    int calls = 0;
+    LazyImage::LazyLoadImage(image, "Garden/Pot", {1, 1, 1, 1}, [&](std::exception_ptr) { ++calls; });
+    ASSERT_TRUE(Settle([&] { return calls > 0; }));
+    Engine::Image* other = Engine::UIFactory::CreatePanel(canvas->GetTransform(), {1, 1, 1, 1});
+    EXPECT_EXIT(
+        {
+            ::alarm(5);
+            bool nested = false;
+            LazyImage::LazyLoadImage(image, "Garden/Pot", {1, 1, 1, 1}, [&](std::exception_ptr) {
+                LazyImage::LazyLoadImage(other, "Garden/Seed", {1, 1, 1, 1});
+                nested = true;
+            });
+            std::exit(nested && LazyImgRef::ReferenceMap().count(other) == 1 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LazyImages, ANewerLocationWinsAndTheFirstCallEndsSilently) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -106,5 +107,25 @@ TEST(ScrollDistance, TwoNoteEndsDifferByTheDistanceBetweenThem) {
     // Until the earlier note's time both follow the same curve.
     for (const float t : {-5.0f, 0.0f, 1.5f, 2.0f}) {
         EXPECT_NEAR(DistanceCalculator::CalculateY(tail, t) - DistanceCalculator::CalculateY(head, t), gap, 1e-4) << t;
+    }
+}
+
+TEST(ScrollDistance, LongCurveAtTimesInAnyOrderMatchesItsIntegral) {
+    // 600 steps, one every 0.1 s, speed 1 + k % 7 from step k on; the note at 60 s.
+    SpeedCurve curve;
+    for (int k = 1; k <= 600; ++k) {
+        curve.Event(0.1f * static_cast<float>(k), 0.1f * static_cast<float>(k), 1.0f + static_cast<float>((k - 1) % 7),
+                    1.0f + static_cast<float>(k % 7));
+    }
+    const auto timings = curve.Timings();
+    auto dc = Prepared(timings, 60.0f);
+    const auto speedAt = [](double t) { return t < 0.1 ? 1.0 : 1.0 + static_cast<int>(std::floor(t / 0.1 + 1e-6)) % 7; };
+    const auto expected = [&](double t) {
+        double y = 0; // the distance from t to 60 in steps of 1 ms (exact: speeds change on 0.1 s)
+        for (double a = t; a < 60.0 - 1e-9; a += 0.001) y += speedAt(a + 0.0005) * std::min(0.001, 60.0 - a);
+        return y;
+    };
+    for (const float t : {0.05f, 12.34f, 30.01f, 59.95f, 7.77f, 45.5f, 0.0f, 58.03f, 20.0f}) {
+        EXPECT_NEAR(DistanceCalculator::CalculateY(dc, t), expected(t), 0.02) << t;
     }
 }

@@ -9,6 +9,7 @@
 using namespace Judgements;
 using GamePlay::HitStatus;
 using GamePlay::JudgeLevel;
+using PlayTest::BeatmapModel;
 using PlayTest::ChartBuilder;
 using PlayTest::JudgeBench;
 
@@ -253,8 +254,8 @@ TEST(JudgeNoteLife, AutoPlayJudgesEveryKindExactHalfAFrameEarly) {
 }
 
 TEST(JudgePasses, OneFrameCountsInPassOrder) {
-    // At the frame of song time 2.0 five notes are counted: a fracture erodes, a tap times out,
-    // a tap is hit by a key, a held hold ends, a drag caught earlier completes.
+    // At the frame of song time 2.0 five notes are counted: a fracture erodes, a tap is hit by a
+    // key, a held hold ends, a drag caught earlier completes, a tap times out.
     JudgeBench bench(ChartBuilder()
                          .Hold(1.0f, 1.995f) // 0: held by key B from 1.0
                          .Tap(1.84f)         // 1: never hit
@@ -276,19 +277,69 @@ TEST(JudgePasses, OneFrameCountsInPassOrder) {
     bench.Frame(2.0f);
     const auto serial = [&](std::size_t i) { return bench.Note(i).JudgeSerialStart - before; };
     EXPECT_EQ(serial(2), 0);                             // erosion
-    EXPECT_EQ(serial(1), 1);                             // time-out
-    EXPECT_EQ(serial(3), 2);                             // input
-    EXPECT_EQ(bench.Hold(0).JudgeSerialEnd - before, 3); // keeping
-    EXPECT_EQ(serial(4), 4);                             // autoplay of the caught drag
+    EXPECT_EQ(serial(3), 1);                             // input
+    EXPECT_EQ(bench.Hold(0).JudgeSerialEnd - before, 2); // keeping
+    EXPECT_EQ(serial(4), 3);                             // autoplay of the caught drag
+    EXPECT_EQ(serial(1), 4);                             // time-out, last
     EXPECT_EQ(bench.Note(1).JudgeLevel, JudgeLevel::Miss);
     EXPECT_EQ(bench.Note(3).JudgeLevel, JudgeLevel::Exact);
 }
 
-TEST(JudgePasses, TimeOutComesBeforeTheInputsOfTheFrame) {
+TEST(JudgePasses, InputsOfTheFrameAreJudgedBeforeTheTimeOut) {
     JudgeBench bench(ChartBuilder().Tap(0.0f).Build());
     bench.Press(KeyA, 0.0f); // reported late: the frame is already past the window
     bench.Frame(0.16f);
-    EXPECT_EQ(bench.Note(0).JudgeLevel, JudgeLevel::Miss);
+    EXPECT_EQ(bench.Note(0).Status, HitStatus::Completed);
+    EXPECT_EQ(bench.Note(0).JudgeLevel, JudgeLevel::Exact);
+    EXPECT_EQ(bench.Result().Statistic.Miss, 0);
+}
+
+TEST(JudgePasses, LatePressInsideTheWindowIsHitAtEveryFrameRate) {
+    // A tap at 1.0 s pressed late but inside the window, with the first frame after the press
+    // already past the window's end: the press is judged at its own instant.
+    struct Case {
+        float fps;
+        double late;
+        JudgeLevel level;
+    };
+    const std::vector<Case> cases = {
+        {30.0f, 0.135, JudgeLevel::Good}, {30.0f, 0.152, JudgeLevel::Bad},
+        {60.0f, 0.152, JudgeLevel::Bad},  {60.0f, 0.1, JudgeLevel::Good},
+        {144.0f, 0.154, JudgeLevel::Bad}, {144.0f, 0.15, JudgeLevel::Bad},
+    };
+    for (const auto& c : cases) {
+        BeatmapModel chart = ChartBuilder().Tap(1.0f).Build();
+        HeadlessPlay play(chart, {c.fps});
+        const std::vector<ScriptedKey> keys = {{1.0 + c.late, Engine::KeyCode::Space, true},
+                                               {1.0 + c.late + 0.06, Engine::KeyCode::Space, false}};
+        play.RunToEnd(keys);
+        const auto& note = *play.Field().Notes[0];
+        EXPECT_EQ(note.Status, HitStatus::Completed) << c.fps << " fps, +" << c.late;
+        EXPECT_EQ(note.JudgeLevel, c.level) << c.fps << " fps, +" << c.late;
+        EXPECT_NEAR(note.JudgeBias, c.late, 0.0005) << c.fps << " fps";
+        EXPECT_EQ(play.Result().Statistic.Miss, 0) << c.fps << " fps, +" << c.late;
+    }
+}
+
+TEST(JudgePasses, PendingTapIsSettledBeforeItTimesOut) {
+    // One key catches a drag and, early, the tap after it: the tap waits as pending (bias -0.15,
+    // Bad) until 0.15 s after its time. The first frame after that lies past the window's end:
+    // the tap is counted at its pending level, and the counters agree with the note's record.
+    JudgeBench bench(ChartBuilder().Drag(0.0f).Tap(0.15f).Build());
+    bench.Press(KeyA, 0.0f);
+    bench.Frame(0.0f);
+    ASSERT_TRUE(bench.Note(1).IsPendingJudge);
+    bench.Frame(0.29f);
+    EXPECT_TRUE(bench.Note(1).IsPendingJudge);
+    bench.Frame(0.31f);
+    const auto& tap = bench.Note(1);
+    EXPECT_FALSE(tap.IsPendingJudge);
+    EXPECT_EQ(tap.Status, HitStatus::Completed);
+    EXPECT_EQ(tap.JudgeLevel, JudgeLevel::Bad);
+    EXPECT_FLOAT_EQ(tap.JudgeBias, -0.15f);
+    EXPECT_EQ(bench.Result().Statistic.Bad, 1);
+    EXPECT_EQ(bench.Result().Statistic.Miss, 0);
+    EXPECT_EQ(bench.Result().Hit, 2);
 }
 
 TEST(JudgePolicies, TouchGoesToTheNearestLineHeadAmongNotesWithinOneMillisecond) {

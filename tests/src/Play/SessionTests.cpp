@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "src/GamePlay/PlayFieldState.h"
 #include "src/Play/RetryAdapter.h"
 
 #include "PlaySupport.h"
@@ -334,6 +335,76 @@ TEST(PlaySession, PerfectionismWithABadDoesNotClearAndAsksASoftRetry) {
     EXPECT_TRUE(session.Retrying());
     EXPECT_EQ(session.Result().Status, ResultStatus::None);
     EXPECT_TRUE(handOver.statuses.empty());
+}
+
+TEST(PlaySession, APerfectionismRuleBrokenByTheLastNoteRetriesWithoutARecord) {
+    // The last note breaks the rule: the soft retry is asked, and the play is not also ended with
+    // a result (a play is recorded or retried, never both).
+    struct Case {
+        Modifier rule;
+        double late; // of the last note; the others are hit on time
+    };
+    const std::vector<Case> cases = {
+        {Modifier::PerfectionismIII, 0.05}, // Perfect
+        {Modifier::PerfectionismII, 0.1},   // Good
+        {Modifier::PerfectionismI, 0.15},   // Bad
+    };
+    for (const auto& c : cases) {
+        PlayTest::ModifierScope perfectionism(std::vector{c.rule});
+        HandOverScope handOver;
+        auto chart = TapChart();
+        PlaySession session(chart, {.RetryAnimationSeconds = 100.0f});
+        auto keys = PlayTest::KeysFor(chart, {0, 1, 2});
+        const auto last = PlayTest::KeysFor(chart, {3}, c.late);
+        keys.insert(keys.end(), last.begin(), last.end());
+        session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 5.0f; }, keys);
+        EXPECT_EQ(static_cast<std::size_t>(Judgements::PlayJudgements::ActiveStart()),
+                  Judgements::PlayJudgements::Objects().size());
+        EXPECT_TRUE(session.Retrying()) << static_cast<int>(c.rule);
+        EXPECT_EQ(session.Result().Status, ResultStatus::None) << static_cast<int>(c.rule);
+        EXPECT_TRUE(handOver.statuses.empty()) << static_cast<int>(c.rule);
+    }
+}
+
+TEST(PlaySession, TheFieldFadesOutAndIsTornDownOneSecondAfterTheChartFinished) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifier::AutoPlay});
+    HandOverScope handOver;
+    auto chart = TapChart();
+    int tearDowns = 0;
+    PlaySession session(chart, {.FieldTearingDown = [&] {
+        ++tearDowns;
+        EXPECT_FALSE(GamePlay::HitObject::All().empty()); // told while the notes still exist
+    }});
+    ASSERT_TRUE(session.RunUntil([&] { return session.ChartFinished(); }));
+    ASSERT_TRUE(session.Core().HasField());
+    // Half a second on, the field's fade reads half a second, though the song is paused.
+    session.RunUntil([] { return false; }, {}, 30);
+    ASSERT_TRUE(session.Core().HasField());
+    EXPECT_FALSE(session.Core().Player().IsPlaying());
+    EXPECT_TRUE(GamePlay::PlayFieldState::ChartFinished);
+    EXPECT_NEAR(Audio::AudioTimeUpdater::Time() - GamePlay::PlayFieldState::ChartFinishedTime, 0.5f, 0.04f);
+    session.RunUntil([&] { return !session.Core().HasField(); }, {}, 40);
+    EXPECT_FALSE(session.Core().HasField());
+    EXPECT_FALSE(session.ChartFinished());
+    EXPECT_EQ(tearDowns, 1);
+    EXPECT_TRUE(GamePlay::HitObject::All().empty());
+    // Frames go on behind the result screen without a field; a retry builds a new one.
+    session.RunUntil([] { return false; }, {}, 10);
+    session.Retry();
+    ASSERT_TRUE(session.Core().HasField());
+    EXPECT_EQ(session.Core().Field().Notes.size(), chart.NoteList.size());
+    EXPECT_EQ(handOver.statuses, std::vector{ResultStatus::Clear});
+}
+
+TEST(PlaySession, PerfectionismIIIClearsAnAllExactPlay) {
+    PlayTest::ModifierScope perfectionism(std::vector{Modifier::PerfectionismIII});
+    HandOverScope handOver;
+    auto chart = TapChart();
+    PlaySession session(chart, {.RetryAnimationSeconds = 100.0f});
+    const auto keys = PlayTest::KeysFor(chart, {0, 1, 2, 3});
+    session.RunUntil([&] { return session.Result().Status != ResultStatus::None; }, keys);
+    EXPECT_FALSE(session.Retrying());
+    EXPECT_EQ(handOver.statuses, std::vector{ResultStatus::Clear});
 }
 
 TEST(PlaySession, RunningOutOfHitPointsFailsOnceWithTheFailSound) {

@@ -103,7 +103,9 @@ TEST(StoryBoards, AFailedFieldHidesThemOnceTheFailAnimationIsOver) {
     PlayTest::ModifierScope none({});
     PlayAreaScope area;
     auto chart = StoryChart();
-    PlaySession session(chart, {});
+    // A summary longer than the fail animation: the field is torn down one second after the
+    // result screen comes, and must still be there when the animation ends.
+    PlaySession session(chart, {.SummaryAnimationSeconds = 5.0f});
     session.Core().Field().StoryBoards[0]->Size = {1, 1};
     Judgements::JudgeResult::LegacyHPDropRate = 60.0f;
     ASSERT_TRUE(session.RunUntil([&] { return session.Result().Status == ResultStatus::Failed; }));

@@ -30,6 +30,8 @@ struct ManualLoads {
     std::vector<Engine::TaskCompletionSource<std::shared_ptr<void>>> pending;
     int releases = 0;
     std::atomic<int> syncLoads{0};
+    // Synchronous loads asked of a handler already given back.
+    std::atomic<int> loadsAfterRelease{0};
 };
 ManualLoads& Manual() {
     static ManualLoads m;
@@ -45,10 +47,16 @@ public:
     }
     std::shared_ptr<void> Load(std::type_index) override {
         ++Manual().syncLoads;
+        if (released.load())
+            ++Manual().loadsAfterRelease;
         return std::make_shared<TextAsset>(location, location);
     }
-    void Release() override { ++Manual().releases; }
+    void Release() override {
+        ++Manual().releases;
+        released.store(true);
+    }
     std::string location;
+    std::atomic<bool> released{false};
 };
 
 class Resources : public QuentaTest::EngineFixture {
@@ -66,7 +74,7 @@ protected:
             return true;
         }();
         (void)declared;
-        Manual().loads = Manual().releases = Manual().syncLoads = 0;
+        Manual().loads = Manual().releases = Manual().syncLoads = Manual().loadsAfterRelease = 0;
         Manual().pending.clear();
     }
     void TearDown() override {
@@ -274,6 +282,34 @@ TEST_F(Resources, LoadsFromEightThreadsShareOneHandleAndOneLoadPerUri) {
     EXPECT_EQ(Manual().syncLoads.load(), 20);
     for (int t = 1; t < 8; ++t)
         EXPECT_EQ(seen[static_cast<std::size_t>(t)], seen[0]) << "every thread got the same objects";
+}
+
+TEST_F(Resources, LoadsFromWorkersWhileFramesReleaseIdleHandles) {
+    // Four workers load URIs their one-frame usages leave idle at once, while the main thread
+    // runs frames whose release pass gives idle handles back: every load gets its asset, and no
+    // handler is asked to load after it was released.
+    Res();
+    std::atomic<bool> stop{false};
+    std::atomic<int> empty{0}, done{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; !stop.load(); ++i) {
+                if (!Res().Load<TextAsset>("manual:///Busy/" + std::to_string((i + t) % 7), ResUsage::Temp(0)))
+                    ++empty;
+                ++done;
+            }
+        });
+    const bool enough = Engine::Application::RunUntil([&] { return done.load() >= 20000; }, 20000);
+    stop = true;
+    for (auto& w : workers)
+        w.join();
+    EXPECT_TRUE(enough) << done.load();
+    EXPECT_EQ(empty.load(), 0);
+    EXPECT_EQ(Manual().loadsAfterRelease.load(), 0);
+    EXPECT_GT(Manual().releases, 0) << "the pass did release idle handles meanwhile";
+    Frames(2);
+    EXPECT_EQ(Res().HandleCount(), 0u);
 }
 
 TEST_F(Resources, AnAsyncLoadThatCompletesAtOnceIsNotLeftPending) {

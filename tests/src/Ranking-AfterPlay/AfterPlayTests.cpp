@@ -21,12 +21,15 @@
 #include "tools/replay/ReplayTool.h"
 #include "tests/support/TestSupport.h"
 
+#include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
+#include <sys/stat.h>
 #include "src/Integration/CirrovaRestClient.h"
 #include "src/Rpc/SocketsHttpHandler.h"
 #include "src/Util/Base64UrlUtils.h"
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -162,6 +165,27 @@ TEST_F(Records, HeadlessPlayLeavesScoreRecordSaveAndReplayFile) {
     const auto hits = Replay::ReplayUtil::ParseHitObjectsRecord(replay.HitObjectsRecords);
     EXPECT_EQ(hits.NoteCount, played.notes);
     EXPECT_EQ(replay.ParseMeta().Score, report.Score);
+    // The metadata: the record's members in its own order.
+    {
+        const auto meta = nlohmann::ordered_json::parse(replay.Meta.begin(), replay.Meta.end());
+        std::vector<std::string> keys;
+        for (const auto& item : meta.items()) keys.push_back(item.key());
+        const std::vector<std::string> order = {
+            "id", "username", "user_id", "chart_id", "chart_hash", "chart_env", "game_version", "modifiers", "grade",
+            "score", "score_accuracy", "score_exact_count", "score_perfect_count", "score_great_count",
+            "score_good_count", "score_bad_count", "score_miss_count", "score_fracture_exact_count",
+            "score_fracture_miss_count", "played_at", "created_at", "updated_at", "input_data", "extra_info",
+            "online_id"};
+        EXPECT_EQ(keys, order);
+        EXPECT_EQ(replay.ParseMeta().PlayedAt, report.ScoreModel->PlayedAt);
+        // The times as ISO 8601 with their offset, a fraction when there is one.
+        Corvik::Storage::Model::ScoreModel timed;
+        timed.PlayedAt = Common::Util::DateTimeOffset::Make(2024, 3, 1, 8, 5, 9, 500000, std::chrono::minutes(480));
+        Replay::ReplayModel written;
+        written.SetMeta(timed);
+        const std::string text(written.Meta.begin(), written.Meta.end());
+        EXPECT_NE(text.find(R"("played_at":"2024-03-01T08:05:09.5+08:00","created_at":")"), std::string::npos) << text;
+    }
 
     // The best record in the save, stored.
     const auto best = ::PlayerFile::PlayerFileScoreManager::Instance()->GetV3RecordRaw(kChart);
@@ -195,6 +219,82 @@ TEST_F(Records, HeadlessPlayLeavesScoreRecordSaveAndReplayFile) {
     const auto again = PlayAndRecord();
     EXPECT_NE(again.report->GradeInfo.first.back(), St::FirstTry);
     EXPECT_EQ(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).size(), 2u);
+}
+
+TEST_F(Records, VerifyReJudgesAKeyboardPlayAtTheFramesThatTookItsInputs) {
+    // A play as the game runs it: keys stamped between frames, frames at 50 Hz 8 ms out of phase
+    // with the replay tool's own step. Long
+    // holds are let go so that the frame finding them let go lies just over 0.3 s before their
+    // end: missed, though frames a few milliseconds later would have completed them.
+    auto chart = LoadContentChart();
+    Modifiers::ModifierManager::ClearModifiers();
+    Modifiers::ModifierManager::SetCache();
+    Charts::BeatmapLoader::Playing = &chart;
+    constexpr std::int64_t kPhase = 8'000'000;
+    Judgements::HeadlessPlay play(chart, {50.0f, kPhase});
+    const std::int64_t frameNs = 20'000'000;
+    const std::int64_t origin = play.Player().Origin();
+    const auto frameAfter = [&](double songTime) { // the first frame at or after songTime
+        const double k = std::ceil((songTime * 1e9 + static_cast<double>(origin) - kPhase) / static_cast<double>(frameNs));
+        return (kPhase + static_cast<std::int64_t>(k) * frameNs - origin) * 1e-9;
+    };
+    const Engine::KeyCode keys[] = {Engine::KeyCode::D, Engine::KeyCode::F, Engine::KeyCode::J, Engine::KeyCode::K};
+    std::vector<Judgements::ScriptedKey> script;
+    std::vector<double> presses;
+    for (const auto& note : play.Field().Notes)
+        if (!note->IsFake && note->Type != GamePlay::HitType::Fracture) presses.push_back(frameAfter(note->From) - 0.0002);
+    // Another key pressed before the hold's end takes the hold up again (any key holds a hold).
+    const auto alone = [&](double from, double to) {
+        return std::none_of(presses.begin(), presses.end(), [&](double p) { return p > from && p <= to + 0.1; });
+    };
+    int i = 0, letGo = 0;
+    for (const auto& note : play.Field().Notes) {
+        if (note->IsFake || note->Type == GamePlay::HitType::Fracture) continue;
+        const auto key = keys[i++ % 4];
+        const double press = frameAfter(note->From) - 0.0002;
+        double release = press + 0.02; // taken by the next frame
+        if (note->Type == GamePlay::HitType::Hold && note->To - note->From > 0.7 && alone(note->To - 0.45, note->To)) {
+            // The frame after the one that takes the release finds the hold let go; three frames
+            // later (0.06 s > 0.05) it is missed, when that frame is still 0.3 s before the end.
+            const double step = static_cast<double>(frameNs) * 1e-9;
+            const double leave = frameAfter(note->To - 0.3 - 0.001 - 3 * step) - step;
+            release = leave - step - 0.005;
+            ++letGo;
+        } else if (note->Type == GamePlay::HitType::Hold) {
+            release = note->To + 0.02;
+        }
+        script.push_back({press, key, true});
+        script.push_back({release, key, false});
+    }
+    ASSERT_GT(letGo, 0);
+    std::stable_sort(script.begin(), script.end(), [](const auto& a, const auto& b) { return a.SongTime < b.SongTime; });
+    const std::int64_t limit = play.InstantOf(play.Song().Length());
+    while (static_cast<std::size_t>(Judgements::PlayJudgements::ActiveStart()) < Judgements::PlayJudgements::Objects().size() &&
+           play.Time().RealTimeNanoseconds() < limit) {
+        play.Frame(script);
+    }
+    const auto& result = play.Result();
+    ASSERT_GT(result.Statistic.Miss, 0) << "the holds let go just early enough are missed";
+
+    Corvik::Storage::Model::ScoreModel score;
+    score.ChartID = kChart;
+    score.Score = static_cast<std::int32_t>(result.Score());
+    score.ScoreExactCount = result.Statistic.Exact;
+    score.ScorePerfectCount = result.Statistic.Perfect;
+    score.ScoreGreatCount = result.Statistic.Great;
+    score.ScoreGoodCount = result.Statistic.Good;
+    score.ScoreBadCount = result.Statistic.Bad;
+    score.ScoreMissCount = result.Statistic.Miss;
+    score.ScoreFractureExactCount = result.Statistic.FractureExact;
+    score.ScoreFractureMissCount = result.Statistic.FractureMiss;
+    const auto replay = CollectReplayFromGamePlay(play.Inputs(), score);
+    const fs::path file = folder.Path() / "keyboard.asar";
+    Replay::ReplayFiles::StoreReplay(replay, file);
+    Charts::BeatmapLoader::Playing = nullptr;
+
+    std::ostringstream out, err;
+    const std::string chartFile = std::string(ORVANE_TEST_CONTENT_DIR) + "/Songs/first_light/Drizzle.bytes";
+    EXPECT_EQ(ReplayTool::Main({"verify", file.string(), "--chart", chartFile}, out, err), 0) << out.str() << err.str();
 }
 
 TEST_F(Records, FailingReplayIsShownAndReleasesTheScreen) {
@@ -247,6 +347,42 @@ TEST_F(Records, EveryFailurePathWaitsForTheScreenAndReleasesIt) {
         PlayAndRecord(hooks); // checks IsServerReady
         EXPECT_EQ(order, (std::vector<std::string>{"wait", "box"}));
     }
+}
+
+TEST_F(Records, ReplayIsKeptWhenTheCacheLiesOnAnotherFileSystem) {
+    // A cache on tmpfs (common) and the data folder on disk: nothing may be renamed across them.
+    std::string pattern = "/dev/shm/orvane-cache-XXXXXX";
+    struct stat shm {}, data {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(folder.Path().c_str(), &data) != 0 || shm.st_dev == data.st_dev ||
+        ::mkdtemp(pattern.data()) == nullptr)
+        GTEST_SKIP() << "no second file system for the cache";
+    struct Remove {
+        fs::path path;
+        ~Remove() { std::error_code ignored; fs::remove_all(path, ignored); }
+    } cache{pattern};
+    TestSupport::ScopedEnv otherCache{"XDG_CACHE_HOME", pattern};
+    PlatformControl::PlatformPathUtil::ResetForTesting();
+
+    const auto played = PlayAndRecord();
+    auto& report = *played.report;
+    const auto path = Replay::ReplayFiles::GetReplayFilePath(*report.ScoreModel);
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(Replay::ReplayFiles::LoadReplayFile(*report.ScoreModel, false).ParseMeta().Score, report.Score);
+
+    // The online id is written by renaming the new file over the stored one: the stored replay
+    // is still there while the new one is being written beside it.
+    bool storedWhileWriting = false;
+    Engine::SetAtomicWriteHookForTesting([&](const fs::path& target, Engine::AtomicWriteStage stage) {
+        if (stage == Engine::AtomicWriteStage::TemporaryFileWritten && target == fs::path(path))
+            storedWhileWriting = fs::exists(path);
+    });
+    AfterPlayRecords::UpdateLocalReplayFile(report, "online-9");
+    Engine::SetAtomicWriteHookForTesting(nullptr);
+    EXPECT_TRUE(storedWhileWriting);
+    EXPECT_EQ(Replay::ReplayFiles::LoadReplayFile(*report.ScoreModel, false).ParseMeta().OnlineID, "online-9");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(fs::path(path).parent_path())) ++entries;
+    EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
 }
 
 TEST_F(Records, FailedReplayRewriteIsReported) {
@@ -314,6 +450,30 @@ TEST_F(Records, SummaryRecordsOnlyRecordablePlays) {
         EXPECT_EQ(report->Warnings[0].first, Translation::Lang::Get("NotRecorded.Title"));
         EXPECT_TRUE(ResultSummary::ScreenFlags()->IsServerReady.load());
         EXPECT_TRUE(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).empty());
+    }
+    {
+        // Dance and a replay's playback: not recorded, the score shown, and the warning says so.
+        struct Case {
+            const char* name;
+            bool dance, replay;
+        };
+        for (const Case c : {Case{"Dance", true, false}, Case{"replay playback", false, true}}) {
+            Modifiers::ModifierManager::ClearModifiers();
+            Modifiers::ModifierManager::Set(Modifiers::Modifier::Dance, c.dance);
+            Modifiers::ModifierManager::SetCache();
+            Judgements::HeadlessPlay play(chart, {});
+            play.RunToEnd(KeysFor(play.Field()));
+            play.Result().Status = Judgements::ResultStatus::Clear;
+            Judgements::JudgeResult::ReplayPlaying = c.replay;
+            const auto report = ResultSummary::Summary(facts, {});
+            Judgements::JudgeResult::ReplayPlaying = false;
+            EXPECT_GT(report->Score, 0) << c.name;
+            EXPECT_EQ(report->ScoreModel, nullptr) << c.name;
+            ASSERT_EQ(report->Warnings.size(), 1u) << c.name;
+            EXPECT_EQ(report->Warnings[0].first, Translation::Lang::Get("NotRecorded.Title")) << c.name;
+            EXPECT_EQ(report->Warnings[0].second, Translation::Lang::Get("NotRecorded.Content")) << c.name;
+            EXPECT_TRUE(Storage::VexStore::DataStore().GetScoresByChartIDOrderByScoreDesc(kChart, 0, 10).empty());
+        }
     }
     {
         // A recordable play: stored, rated, and the after-play task releases the screen.

@@ -274,7 +274,8 @@ TEST(CompressedRecords, RoundTripAndBoundedFrames) {
         frame.insert(frame.end(), {0x01, 0x00, 0x00}); // an empty last raw block
         return frame;
     };
-    EXPECT_TRUE(Refusal([&] { ReplayUtil::ParseInputTraceRecord(claiming(1ull << 32)); }).starts_with("Replay record"));
+    EXPECT_EQ(Refusal([&] { ReplayUtil::ParseInputTraceRecord(claiming(1ull << 32)); }),
+              "Replay record claims 4294967296 bytes, more than any valid record.");
     EXPECT_EQ(Refusal([&] { ReplayUtil::ParseInputTraceRecord(claiming(64ull << 20)); }),
               "Replay record claims 67108864 bytes, more than any valid record.");
     EXPECT_EQ(Refusal([&] { ReplayUtil::ParseHitObjectsRecord(claiming(MaxHitObjectsBytes + 1)); }),

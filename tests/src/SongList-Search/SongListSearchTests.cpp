@@ -99,6 +99,17 @@ TEST_F(SearchPanel, TypingAQueryAndPressingEnterAppliesItAndCloses) {
     EXPECT_EQ(list_.calls, (Strings{"left list", "rebuild", "in list"}));
 }
 
+TEST_F(SearchPanel, TheFieldTakesAtMostItsCharacterLimit) {
+    panel_->ShowSearchUI();
+    Frames(5);
+    std::string wall;
+    for (int i = 0; i < 2000; ++i) wall += "雨 ";
+    panel_->SearchInput->Insert(wall); // pasted
+    EXPECT_EQ(panel_->InputText(), wall.substr(0, (std::string("雨 ").size() / 2) * SongListSearch::QueryCharacterLimit));
+    panel_->SetInputText(wall);
+    EXPECT_EQ(panel_->InputText().size(), (std::string("雨 ").size() / 2) * SongListSearch::QueryCharacterLimit);
+}
+
 TEST_F(SearchPanel, EnterWithAnEmptyInputOnlyCloses) {
     panel_->ShowSearchUI();
     Frames(5);

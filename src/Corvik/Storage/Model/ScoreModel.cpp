@@ -101,6 +101,16 @@ void to_json(nlohmann::json& json, const ScoreModel& score) {
 #undef CORVIK_JSON_TIME
 }
 
+void to_json(nlohmann::ordered_json& json, const ScoreModel& score) {
+    json = nlohmann::ordered_json::object();
+#define CORVIK_JSON_VALUE(Name, column) json[#column] = score.Name;
+#define CORVIK_JSON_TIME(Name, column) json[#column] = TimeToJson(score.Name);
+    CORVIK_SCORE_FIELDS(CORVIK_JSON_VALUE, CORVIK_JSON_VALUE, CORVIK_JSON_VALUE, CORVIK_JSON_VALUE,
+                        CORVIK_JSON_TIME)
+#undef CORVIK_JSON_VALUE
+#undef CORVIK_JSON_TIME
+}
+
 void from_json(const nlohmann::json& json, ScoreModel& score) {
 #define CORVIK_JSON_VALUE(Name, column)                                                                      \
     if (const auto found = json.find(#column); found != json.end()) {                                        \

@@ -57,6 +57,8 @@ struct ScoreModel {
 // ("2024-03-01T08:05:09.5+08:00"; "Z" is read as +00:00). Missing members keep their defaults;
 // a time of another form throws FormatException.
 void to_json(nlohmann::json& json, const ScoreModel& score);
+// The same record with its members in the record's own order (the replay's metadata).
+void to_json(nlohmann::ordered_json& json, const ScoreModel& score);
 void from_json(const nlohmann::json& json, ScoreModel& score);
 
 // Conversions of native lists.

@@ -36,9 +36,49 @@ int Precision(std::string_view format, int fallback) {
     return p;
 }
 
+// magnitude (not negative) with `decimals` digits after the point, as the number formats give
+// it: the value taken to 15 significant digits, then a half rounded away from zero (2.5 to 3,
+// 1.005 to 1.01); fmt alone rounds the binary value, an exact half to even.
+std::string RoundedDigits(double magnitude, int decimals) {
+    if (!std::isfinite(magnitude) || magnitude == 0)
+        return fmt::format("{:.{}f}", magnitude, decimals);
+    const std::string scientific = fmt::format("{:.14e}", magnitude); // d.dddddddddddddde±x
+    const std::size_t e = scientific.find('e');
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    const std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+    std::string integer, fraction;
+    if (exponent >= 0) {
+        const auto split = static_cast<std::size_t>(exponent) + 1;
+        integer = split >= digits.size() ? digits + std::string(split - digits.size(), '0') : digits.substr(0, split);
+        fraction = split >= digits.size() ? std::string() : digits.substr(split);
+    } else {
+        integer = "0";
+        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    const auto kept = static_cast<std::size_t>(decimals);
+    const bool up = kept < fraction.size() && fraction[kept] >= '5';
+    fraction.resize(kept, '0');
+    std::string text = integer + (decimals > 0 ? "." + fraction : std::string());
+    if (up) {
+        std::size_t i = text.size();
+        while (i-- > 0) {
+            if (text[i] == '.')
+                continue;
+            if (text[i] != '9') {
+                ++text[i];
+                break;
+            }
+            text[i] = '0';
+            if (i == 0)
+                text.insert(text.begin(), '1');
+        }
+    }
+    return text;
+}
+
 // value with `decimals` digits after the point, optionally grouped.
 std::string Fixed(double value, int decimals, bool grouped) {
-    std::string text = fmt::format("{:.{}f}", std::fabs(value), decimals);
+    std::string text = RoundedDigits(std::fabs(value), decimals);
     const bool negative = value < 0 && text.find_first_not_of("0.") != std::string::npos;
     if (grouped) {
         const std::size_t dot = text.find('.');
@@ -66,7 +106,7 @@ std::string Custom(double value, std::string_view pattern) {
         minFraction += c == '0';
         maxFraction += c == '0' || c == '#';
     }
-    std::string text = fmt::format("{:.{}f}", std::fabs(value), maxFraction);
+    std::string text = RoundedDigits(std::fabs(value), maxFraction);
     std::string intPart = text.substr(0, text.find('.'));
     std::string fracPart = maxFraction > 0 ? text.substr(text.find('.') + 1) : "";
     while (static_cast<int>(fracPart.size()) > minFraction && !fracPart.empty() && fracPart.back() == '0')
