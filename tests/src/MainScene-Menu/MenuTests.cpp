@@ -202,6 +202,8 @@ TEST_F(Menu, TheSettingsButtonOpensTheSettings) {
 }
 
 TEST_F(Menu, GardenSignedInSwitchesBehindTheBlackLoading) {
+    // The scene switch refuses a scene nobody registered; the garden's own is not in this program.
+    Engine::SceneManager::RegisterScene("Garden", [](Engine::Scene) {});
     Integration::Cirrova::SetClient(std::make_unique<TestSupport::SignedInClient>(), true);
     Integration::Cirrova::Init().GetResult();
     auto* menu = BuildMenu();
