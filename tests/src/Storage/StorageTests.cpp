@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -101,6 +102,26 @@ TEST_F(LocalStores, LastSaveSyncTimeRoundTripsWithItsOffset) {
     EXPECT_EQ(StorageItems::LastSaveSyncTime(), when);
     VexStore::SecretStore().SetString("last_save_sync_time", "\"not a date\"");
     EXPECT_EQ(StorageItems::LastSaveSyncTime(), never);
+}
+
+TEST(StorageItemsDeathTest, SyncTimesOfEveryShapeAreReadOrRefusedWithoutCrashing) {
+    using Common::Util::DateTimeOffset;
+    const auto read = [](const std::string& text) { return StorageItems::DateTimeOffsetFromJson("\"" + text + "\""); };
+    EXPECT_EQ(read("2026-01-02T03:04:05Z"), DateTimeOffset::Make(2026, 1, 2, 3, 4, 5, 0, std::chrono::minutes(0)));
+    EXPECT_EQ(read("2026-01-02T03:04:05.1234567+01:30"),
+              DateTimeOffset::Make(2026, 1, 2, 3, 4, 5, 123456, std::chrono::minutes(90)));
+    for (const char* refused : {"2026-01-02T03:04:05", "2026-01-02T03:04:05.Z", "2026-01-02T03:04:05.12345678Z",
+                                "2026-1-02T03:04:05Z", "2026-01-02 03:04:05Z", "2026-01-02T03:04:05+0100",
+                                "2026-01-02T03:04:05Zx", "2026-13-02T03:04:05Z", "x026-01-02T03:04:05Z"})
+        EXPECT_EQ(read(refused), std::nullopt) << refused;
+    // A stored value of a megabyte once overflowed the recursive matcher's stack.
+    EXPECT_EXIT(
+        {
+            const bool refused = !read("2026-01-02T03:04:05." + std::string(1 << 20, '1') + "Z") &&
+                                 !read(std::string(1 << 20, '2'));
+            std::exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LocalStores, OldSaveTextIsCopiedOnlyIntoANewSaveStore) {
