@@ -8,6 +8,7 @@
 #include "engine/core/Templates.h"
 #include "engine/render/Screen.h"
 #include "src/Bootstrap/DailyLogRecorder.h"
+#include "src/Bootstrap/Startup/BootstrapNotifications.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Common/Model/VersionModel.h"
 #include "src/Configurations/ConfigurationDaemon.h"
@@ -35,6 +36,8 @@
 #include "src/Util/ApplicationUtil.h"
 #include "src/Util/ApplicationVersion.h"
 #include "src/Util/LogUtils.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
@@ -106,8 +109,18 @@ void InitAudio() {
     }
     Engine::Log::Info("chosen device info: deviceType:" + info->TypeName + ", deviceName:" + info->Name);
     if (entry->BufferSize >= 1) {
-        device.SetCurrentBufferSize(entry->BufferSize);
-        Engine::Log::Info("set audio buffer size: {}", entry->BufferSize);
+        // A size the device refuses keeps the device's own size rather than ending the start.
+        try {
+            device.SetCurrentBufferSize(entry->BufferSize);
+            Engine::Log::Info("set audio buffer size: {}", entry->BufferSize);
+        } catch (const std::exception& e) {
+            const std::string key =
+                fmt::format("AudioSetting.DeviceSettings[{}].BufferSize", entry - devices.begin());
+            const std::string reason = fmt::format("the device refused {}: {}", entry->BufferSize, e.what());
+            Engine::Log::Warning("config.toml: {}: {}", key, reason);
+            BootstrapNotifications::PushSettingNotification(key, reason);
+            entry->BufferSize = Configurations::AudioSettingDeviceSettingModel{}.BufferSize;
+        }
     }
 }
 
@@ -118,10 +131,17 @@ void InitGameSettings() {
     if (!chapters)
         throw std::runtime_error("The chapter list 'resources:///Catalogue/Chapters' is missing");
     General::Catalogue::BeatmapUtils::Initialize(General::Catalogue::ReadChapterData(chapters->Text()));
-    const auto& video = VexCfg::Config().VideoSetting;
+    auto& video = VexCfg::Config().VideoSetting;
     Engine::Screen::SetVSync(video.EnableVSync);
     Charts::GameSettings::OriginScreenWidth = Engine::Screen::Width();
     Charts::GameSettings::OriginScreenHeight = Engine::Screen::Height();
+    // A window size the display cannot show falls back to the default, full screen.
+    if (const auto problem = Configurations::ConfigurationModelExtension::ResolutionProblem(
+            video, Engine::Screen::Resolutions())) {
+        Engine::Log::Warning("config.toml: VideoSetting.Resolution: {}", *problem);
+        BootstrapNotifications::PushSettingNotification("VideoSetting.Resolution", *problem);
+        video.Resolution = Configurations::VideoSettingModel{}.Resolution;
+    }
     if (GameBootstrapper::ApplyResolution) {
         const Engine::Resolution size = Configurations::ConfigurationModelExtension::GetResolution(video);
         const bool fullscreen = video.Resolution == "fullscreen";
