@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using namespace General::Catalogue;
@@ -73,6 +76,38 @@ TEST(ChapterDataReaderTest, RefusesWhatIsNotInTheForm) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Songs embedded n levels deep under one song.
+std::string NestedSongs(int n) {
+    std::string text = R"({"Songs":[)";
+    for (int i = 0; i < n; ++i)
+        text += R"({"SongID":"s)" + std::to_string(i) + R"(","Embedded":[)";
+    text += R"({"SongID":"leaf"})";
+    for (int i = 0; i < n; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+// About 6,000 levels once overflowed the reader's recursion at start (a crash, hence the child
+// process); the nesting is bounded when the text is parsed, and ordinary embedding still reads.
+TEST(ChapterDataReaderDeathTest, DeepNestingIsRefusedWithoutCrashing) {
+    EXPECT_EQ(ReadChapterData(NestedSongs(10)).size(), 0u);
+    EXPECT_EXIT(
+        {
+            bool refused = false;
+            try {
+                ReadChapterData(NestedSongs(6000));
+            } catch (const ChapterDataFormatException& e) {
+                refused = std::string(e.what()).find("nested deeper than") != std::string::npos;
+            }
+            std::exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
