@@ -150,4 +150,21 @@ TEST(VexStorage, OpeningWhereNoDatabaseCanBeFails) {
                  Corvik::Exceptions::CorvikException);
 }
 
+// A damaged store once showed only "error code: -6"; SQLite's own text now travels in the
+// exception (and so in the boot notice built from it), and the file is left as it was.
+TEST(VexStorage, ADamagedStoreNamesSQLitesReason) {
+    TestSupport::TempFolder folder{"orvane-storage-damaged"};
+    const std::string garbage(4096, 'g');
+    TestSupport::WriteFile(folder.Path() / "secrets.db", garbage);
+    try {
+        Storage::VexStorage storage({folder.Path().string(), folder.Path().string()});
+        ADD_FAILURE() << "a damaged store opened";
+    } catch (const Corvik::Exceptions::CorvikException& e) {
+        EXPECT_NE(std::string(e.what()).find("file is not a database"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("error code: ", 0), 0u) << e.what();
+        EXPECT_FALSE(e.Detail().empty());
+    }
+    EXPECT_EQ(TestSupport::ReadFile(folder.Path() / "secrets.db"), garbage);
+}
+
 } // namespace
