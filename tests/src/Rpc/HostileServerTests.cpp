@@ -57,6 +57,13 @@ std::string GzipOfZeros(std::size_t count) {
     return out;
 }
 
+// AddressSanitizer keeps freed blocks in quarantine, so the string's growth costs more there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t PeakAllowance = std::size_t{512} << 20;
+#else
+constexpr std::size_t PeakAllowance = std::size_t{96} << 20;
+#endif
+
 // The process's peak resident memory so far, in bytes.
 std::size_t PeakMemory() {
     rusage usage{};
@@ -203,8 +210,8 @@ TEST_P(HostileServers, FailTheSendSoonAndWithinTheLimits) {
         EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
     EXPECT_LT(elapsed, 10s);
-    // The body limit plus the string's growth; far below the gigabyte a send once held.
-    EXPECT_LT(PeakMemory() - before, std::size_t{96} << 20) << "peak grew by " << (PeakMemory() - before);
+    // The body limit plus the string's growth; far below the gigabytes a send once held.
+    EXPECT_LT(PeakMemory() - before, PeakAllowance) << "peak grew by " << (PeakMemory() - before);
 }
 
 const HostileCase Cases[] = {
