@@ -104,6 +104,15 @@ void CreatePrivateDirectories(const std::filesystem::path& folder) {
     }
 }
 
+void MakeFolderPrivate(const std::filesystem::path& folder) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) == 0)
+        return;
+    if (::chmod(folder.c_str(), info.st_mode & 0700) != 0)
+        Fail("Cannot make private", folder, errno);
+}
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     if (path.filename().empty())
         throw FileWriteException(fmt::format("Cannot write '{}': not a file path", path.string()));
@@ -119,11 +128,12 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     struct stat existing {};
     const bool keepMode = ::stat(path.c_str(), &existing) == 0;
 
-    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    // Private to the user: a new file is 0600, a replaced one keeps only its owner's bits.
+    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (file.Get() < 0)
         Fail("Cannot create", temp, errno);
     try {
-        if (keepMode && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
+        if (keepMode && ::fchmod(file.Get(), existing.st_mode & 0700) != 0)
             Fail("Cannot set the mode of", temp, errno);
         WriteAll(file.Get(), bytes, temp);
         if (::fsync(file.Get()) != 0)

@@ -32,6 +32,11 @@ void SimplePlatformPath::CreateStorageDirectory() const {
     for (const std::string& folder : {StoragePath(), DevelopmentPath(), DataPath(), DataRecordsPath(), LogsPath(),
                                       PrivatePath(), SongsPath(), MetaPath()}) {
         Engine::CreatePrivateDirectories(folder);
+        Engine::MakeFolderPrivate(folder);
+    }
+    // The configuration and cache folders are made when first written; existing ones are tightened.
+    for (const std::string& folder : {ConfigPath(), TemporaryCachePath()}) {
+        Engine::MakeFolderPrivate(folder);
     }
 }
 

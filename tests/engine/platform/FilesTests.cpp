@@ -46,16 +46,19 @@ TEST(WriteFileAtomically, CreatesMissingFoldersPrivateAndLeavesNoTemporaryFile) 
     EXPECT_EQ(EntryCount(root / "a" / "b"), 1u);
 }
 
-TEST(WriteFileAtomically, ReplacesContentsAndKeepsTheFileMode) {
+// Files once came out 0644 (readable by every user); they are the user's alone now, and a file
+// made readable to others keeps only its owner's bits when replaced.
+TEST(WriteFileAtomically, ReplacesContentsPrivately) {
     const auto root = Testing::FreshTestFolder();
     const auto file = root / "config.toml";
     WriteFileAtomically(file, "old contents that are longer");
-    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    EXPECT_EQ(ModeOf(file), 0600u);
+    ASSERT_EQ(::chmod(file.c_str(), 0744), 0);
 
     WriteFileAtomically(file, "new");
 
     EXPECT_EQ(ReadText(file), "new");
-    EXPECT_EQ(ModeOf(file), 0640u);
+    EXPECT_EQ(ModeOf(file), 0700u);
     EXPECT_EQ(EntryCount(root), 1u);
 }
 
@@ -97,6 +100,20 @@ TEST(CreatePrivateDirectories, KeepsTheModeOfExistingFolders) {
 
     EXPECT_EQ(ModeOf(root / "shared"), 0755u);
     EXPECT_EQ(ModeOf(root / "shared" / "mine"), 0700u);
+}
+
+TEST(MakeFolderPrivate, TightensOnlyThisUsersFolders) {
+    const auto root = Testing::FreshTestFolder();
+    std::filesystem::create_directory(root / "old");
+    ASSERT_EQ(::chmod((root / "old").c_str(), 0755), 0);
+    std::filesystem::create_directory_symlink(root / "old", root / "link");
+
+    MakeFolderPrivate(root / "link");
+    EXPECT_EQ(ModeOf(root / "old"), 0755u) << "a link is not followed";
+    MakeFolderPrivate(root / "old");
+    EXPECT_EQ(ModeOf(root / "old"), 0700u);
+    MakeFolderPrivate(root / "missing");
+    EXPECT_FALSE(std::filesystem::exists(root / "missing"));
 }
 
 } // namespace

@@ -31,6 +31,9 @@ const std::vector<std::string> Stages{
 
 TEST(GameStart, HeadlessRunPassesEveryStageInOrderAndReachesStartup) {
     const auto home = TestSupport::FreshTestFolder();
+    // A data folder left readable to every user (an older version's or one made by hand).
+    std::filesystem::create_directories(home / "data/orvane");
+    std::filesystem::permissions(home / "data/orvane", std::filesystem::perms(0755));
     const BootstrapTest::RunResult run = BootstrapTest::RunOrvane(home, "--headless --frames 60");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     std::size_t at = run.Output.find("Starting the game……");
@@ -55,8 +58,12 @@ TEST(GameStart, HeadlessRunPassesEveryStageInOrderAndReachesStartup) {
         if (name.size() == 12 && name.substr(8) == ".txt" &&
             TestSupport::ReadFile(entry.path()).find("Startup stage: InitAudio") != std::string::npos)
             daily = true;
+        EXPECT_EQ(TestSupport::Mode(entry.path().string()), 0600u) << name;
     }
     EXPECT_TRUE(daily);
+    // What the game writes is the user's alone, and its own folders are tightened at start.
+    EXPECT_EQ(TestSupport::Mode((home / "config/orvane/config.toml").string()), 0600u);
+    EXPECT_EQ(TestSupport::Mode((home / "data/orvane").string()), 0700u);
 }
 
 // The audio stage follows the configured device: "auto" in any letter case leaves the choice to the
