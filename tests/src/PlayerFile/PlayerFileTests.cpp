@@ -122,7 +122,8 @@ TEST_F(SaveFile, OutOfRangeRecordValuesAreClampedOrRefusedAndNeverWrapped) {
     EXPECT_EQ(records[0]->BestLevel, L::S);
     EXPECT_EQ(records[1]->BestScore, 0);
     EXPECT_EQ(records[2]->BestScore, std::numeric_limits<std::int64_t>::max());
-    for (const auto& record : StoredJson()["SongRecordsV3"])
+    const auto doc = StoredJson();
+    for (const auto& record : doc["SongRecordsV3"])
         EXPECT_GE(record["BestScore"].get<std::int64_t>(), 0) << record;
 
     PlayerFile::ResetForTesting();
