@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +150,49 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     RunHook(path, AtomicWriteStage::Renamed);
     SyncFolder(folder);
+}
+
+namespace {
+
+// The writer's process id of an atomic-write temporary file name, or 0 when name is not one.
+pid_t TemporaryWriter(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.')
+        return 0;
+    const std::size_t tag = name.rfind(".tmp-");
+    if (tag == std::string::npos || tag < 2)
+        return 0;
+    const std::size_t dash = name.find('-', tag + 5);
+    if (dash == std::string::npos || dash == tag + 5 || dash + 1 == name.size())
+        return 0;
+    long long pid = 0;
+    for (std::size_t i = tag + 5; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000)
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    for (std::size_t i = dash + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+    return static_cast<pid_t>(pid);
+}
+
+} // namespace
+
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const pid_t writer = TemporaryWriter(it->path().filename().string());
+        if (writer <= 0 || writer == ::getpid() || !it->is_regular_file(error))
+            continue;
+        // A writer still running (another instance) keeps its file; ESRCH: it is gone.
+        if (::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(it->path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 void SetAtomicWriteHookForTesting(std::function<void(const std::filesystem::path&, AtomicWriteStage)> hook) {

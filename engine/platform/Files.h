@@ -34,6 +34,11 @@ void CreatePrivateDirectories(const std::filesystem::path& folder);
 // folder, a symbolic link or another user's folder; FileWriteException when chmod fails.
 void MakeFolderPrivate(const std::filesystem::path& folder);
 
+// Removes the temporary files WriteFileAtomically leaves in folder when its process is killed
+// mid-write (".<name>.tmp-<pid>-<n>"), when that process is no longer running. Not recursive;
+// returns how many were removed. Errors are ignored: a leftover that cannot go stays.
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+
 // Points inside WriteFileAtomically at which a test can end the process to act out a crash.
 enum class AtomicWriteStage {
     TemporaryFileWritten, // the temporary file is complete and flushed; the target is untouched
