@@ -176,7 +176,8 @@ std::vector<std::shared_ptr<ChapterData>> ReadChapterData(std::string_view text)
     try {
         // Songs embed songs: the reader recurses once per level, so the nesting is bounded.
         doc = Util::ParseJsonWithDepthLimit(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too large for any type (out_of_range while parsing).
         throw ChapterDataFormatException(std::string("JSON: ") + e.what());
     } catch (const Util::JsonDepthException& e) {
         throw ChapterDataFormatException(std::string("JSON: ") + e.what());

@@ -93,6 +93,13 @@ std::string NestedSongs(int n) {
     return text + "]}";
 }
 
+// Found by the fuzzer: a number too large for any type escaped the reader as the JSON library's
+// out_of_range, which start-up does not expect; it is a refusal of the document like a syntax error.
+TEST(ChapterDataReaderTest, NumbersPastEveryTypeAreARefusal) {
+    EXPECT_THROW(ReadChapterData(R"({"Songs":[{"SongID":"s","Levels":[{"PlayCountRedeemID":42949E7295}]}]})"),
+                 ChapterDataFormatException);
+}
+
 // About 6,000 levels once overflowed the reader's recursion at start (a crash, hence the child
 // process); the nesting is bounded when the text is parsed, and ordinary embedding still reads.
 TEST(ChapterDataReaderDeathTest, DeepNestingIsRefusedWithoutCrashing) {
