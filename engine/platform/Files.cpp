@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,15 @@ void CreatePrivateDirectories(const std::filesystem::path& folder) {
     }
 }
 
+void MakeFolderPrivate(const std::filesystem::path& folder) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) == 0)
+        return;
+    if (::chmod(folder.c_str(), info.st_mode & 0700) != 0)
+        Fail("Cannot make private", folder, errno);
+}
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     if (path.filename().empty())
         throw FileWriteException(fmt::format("Cannot write '{}': not a file path", path.string()));
@@ -119,11 +129,12 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     struct stat existing {};
     const bool keepMode = ::stat(path.c_str(), &existing) == 0;
 
-    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    // Private to the user: a new file is 0600, a replaced one keeps only its owner's bits.
+    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (file.Get() < 0)
         Fail("Cannot create", temp, errno);
     try {
-        if (keepMode && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
+        if (keepMode && ::fchmod(file.Get(), existing.st_mode & 0700) != 0)
             Fail("Cannot set the mode of", temp, errno);
         WriteAll(file.Get(), bytes, temp);
         if (::fsync(file.Get()) != 0)
@@ -139,6 +150,49 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     RunHook(path, AtomicWriteStage::Renamed);
     SyncFolder(folder);
+}
+
+namespace {
+
+// The writer's process id of an atomic-write temporary file name, or 0 when name is not one.
+pid_t TemporaryWriter(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.')
+        return 0;
+    const std::size_t tag = name.rfind(".tmp-");
+    if (tag == std::string::npos || tag < 2)
+        return 0;
+    const std::size_t dash = name.find('-', tag + 5);
+    if (dash == std::string::npos || dash == tag + 5 || dash + 1 == name.size())
+        return 0;
+    long long pid = 0;
+    for (std::size_t i = tag + 5; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000)
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    for (std::size_t i = dash + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+    return static_cast<pid_t>(pid);
+}
+
+} // namespace
+
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const pid_t writer = TemporaryWriter(it->path().filename().string());
+        if (writer <= 0 || writer == ::getpid() || !it->is_regular_file(error))
+            continue;
+        // A writer still running (another instance) keeps its file; ESRCH: it is gone.
+        if (::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(it->path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 void SetAtomicWriteHookForTesting(std::function<void(const std::filesystem::path&, AtomicWriteStage)> hook) {

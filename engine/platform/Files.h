@@ -29,6 +29,16 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // FileWriteException when a folder cannot be made or a path component is not a folder.
 void CreatePrivateDirectories(const std::filesystem::path& folder);
 
+// Takes group and other access away from folder when it is a folder of this user that grants any
+// (an application's own folder made 0755 by an older version or by hand). Nothing for a missing
+// folder, a symbolic link or another user's folder; FileWriteException when chmod fails.
+void MakeFolderPrivate(const std::filesystem::path& folder);
+
+// Removes the temporary files WriteFileAtomically leaves in folder when its process is killed
+// mid-write (".<name>.tmp-<pid>-<n>"), when that process is no longer running. Not recursive;
+// returns how many were removed. Errors are ignored: a leftover that cannot go stays.
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+
 // Points inside WriteFileAtomically at which a test can end the process to act out a crash.
 enum class AtomicWriteStage {
     TemporaryFileWritten, // the temporary file is complete and flushed; the target is untouched

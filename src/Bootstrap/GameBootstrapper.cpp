@@ -12,6 +12,7 @@
 #include "src/Audio/DeviceSettings/AudioDeviceDescriber.h"
 #include "src/Bootstrap/BootstrapperConfiguration.h"
 #include "src/Bootstrap/DailyLogRecorder.h"
+#include "src/Bootstrap/Startup/BootstrapNotifications.h"
 #include "src/Charts/GameSettings.h"
 #include "src/Common/Model/VersionModel.h"
 #include "src/Configurations/ConfigurationDaemon.h"
@@ -40,6 +41,8 @@
 #include "src/Util/ApplicationUtil.h"
 #include "src/Util/ApplicationVersion.h"
 #include "src/Util/LogUtils.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
@@ -109,13 +112,23 @@ void InitAudio() {
     Devices::UpdateLastDevice(*info);
     Devices::GetCurrentDeviceOffset(audio);
     Engine::Log::Info("chosen device info: deviceType:" + info->TypeName + ", deviceName:" + info->Name);
-    const auto& devices = audio.DeviceSettings;
+    auto& devices = audio.DeviceSettings;
     const auto entry = std::find_if(devices.begin(), devices.end(), [&](const auto& d) {
         return d.DeviceType == info->TypeName && d.DeviceName == info->Name;
     });
     if (entry != devices.end() && entry->BufferSize >= 1) {
-        device.SetCurrentBufferSize(entry->BufferSize);
-        Engine::Log::Info("set audio buffer size: {}", entry->BufferSize);
+        // A size the device refuses keeps the device's own size rather than ending the start.
+        try {
+            device.SetCurrentBufferSize(entry->BufferSize);
+            Engine::Log::Info("set audio buffer size: {}", entry->BufferSize);
+        } catch (const std::exception& e) {
+            const std::string key =
+                fmt::format("AudioSetting.DeviceSettings[{}].BufferSize", entry - devices.begin());
+            const std::string reason = fmt::format("the device refused {}: {}", entry->BufferSize, e.what());
+            Engine::Log::Warning("config.toml: {}: {}", key, reason);
+            BootstrapNotifications::PushSettingNotification(key, reason);
+            entry->BufferSize = Configurations::AudioSettingDeviceSettingModel{}.BufferSize;
+        }
     }
 }
 
@@ -128,10 +141,17 @@ void InitGameSettings() {
     General::Catalogue::BeatmapUtils::Initialize(General::Catalogue::ReadChapterData(chapters->Text()));
     if (PlatformControl::PlatformUtil::IsPC())
         BootstrapperConfiguration::ApplyCursor();
-    const auto& video = VexCfg::Config().VideoSetting;
+    auto& video = VexCfg::Config().VideoSetting;
     Engine::Screen::SetVSync(video.EnableVSync);
     Charts::GameSettings::OriginScreenWidth = Engine::Screen::Width();
     Charts::GameSettings::OriginScreenHeight = Engine::Screen::Height();
+    // A window size the display cannot show falls back to the default, full screen.
+    if (const auto problem = Configurations::ConfigurationModelExtension::ResolutionProblem(
+            video, Engine::Screen::Resolutions())) {
+        Engine::Log::Warning("config.toml: VideoSetting.Resolution: {}", *problem);
+        BootstrapNotifications::PushSettingNotification("VideoSetting.Resolution", *problem);
+        video.Resolution = Configurations::VideoSettingModel{}.Resolution;
+    }
     if (GameBootstrapper::ApplyResolution) {
         const Engine::Resolution size = Configurations::ConfigurationModelExtension::GetResolution(video);
         const bool fullscreen = video.Resolution == "fullscreen";

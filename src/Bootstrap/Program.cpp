@@ -19,6 +19,8 @@
 #include "src/ScenesControl/Cutscene.h"
 #include "src/Storage/VexStore.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -119,6 +121,8 @@ int RunProgram(int argc, const char* const* argv) {
 }
 
 int RunGame(const CommandLine& cl, const std::function<void(StartupHooks&)>& adjustHooks) {
+    // Everything the game writes (logs, settings, saves, replays) is the user's alone.
+    ::umask(077);
     if (cl.Headless && cl.Screenshot.empty() && !std::getenv("SDL_AUDIODRIVER")) {
         // Nobody listens to a headless run: its sound goes nowhere.
         setenv("SDL_AUDIODRIVER", "dummy", 0);

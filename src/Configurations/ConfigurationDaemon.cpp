@@ -66,10 +66,16 @@ std::string ConfigurationDaemon::ErrorMessage() const {
 }
 
 void ConfigurationDaemon::LoadConfiguration() {
+    valueNotices_.clear();
     try {
         std::error_code ignored;
         if (std::filesystem::exists(configPath_, ignored)) {
-            config_ = ConfigurationToml::Read(ReadAll(configPath_));
+            std::vector<ConfigurationValueNotice> notices;
+            config_ = ConfigurationToml::Read(ReadAll(configPath_), notices);
+            for (const auto& notice : notices) {
+                Engine::Log::Warning("config.toml: {}: {}", notice.Key, notice.Reason);
+            }
+            valueNotices_ = std::move(notices);
         } else {
             ConfigurationModel model;
             ConfigurationDaemonExtension::MigrateFromStoredPreferences(model);

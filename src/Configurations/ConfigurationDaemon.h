@@ -2,6 +2,7 @@
 #pragma once
 
 #include "src/Configurations/ConfigurationModel.h"
+#include "src/Configurations/ConfigurationToml.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Configurations {
 
@@ -42,6 +44,9 @@ public:
     std::exception_ptr Error() const { return error_; }
     // The failure's message, empty after a successful load.
     std::string ErrorMessage() const;
+    // The values of the last successful load that kept their defaults or were clamped, in file
+    // order (start-up shows one boot notice for each).
+    const std::vector<ConfigurationValueNotice>& ValueNotices() const { return valueNotices_; }
 
     // Reads config.toml: the file's values over the defaults; with no file, the defaults filled
     // from the old stored preferences. Any failure is logged, kept in Error(), leaves the
@@ -74,6 +79,7 @@ private:
     ConfigurationModel config_;
     bool succeed_ = false;
     std::exception_ptr error_;
+    std::vector<ConfigurationValueNotice> valueNotices_;
 
     // Guards pending_, due_ and stopping_.
     std::mutex pendingMutex_;

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <charconv>
 
+#include <fmt/format.h>
+
 namespace Configurations {
 
 namespace {
@@ -100,23 +102,59 @@ float ConfigurationModelExtension::GetLowResolutionScale(const VideoSettingModel
     return std::clamp(video.LowResolutionScale, 0.25f, 1.0f);
 }
 
-Engine::Resolution ConfigurationModelExtension::GetResolution(const VideoSettingModel& video,
-                                                              const std::vector<Engine::Resolution>& screenResolutions) {
-    const Engine::Resolution largest = Largest(screenResolutions);
+namespace {
+
+// The two sides of a "W" "x" "H" text; nothing for "fullscreen" and any other text.
+std::optional<std::pair<int, int>> WindowSize(const VideoSettingModel& video) {
     if (video.Resolution == "fullscreen") {
-        return largest;
+        return std::nullopt;
     }
     const std::string_view text = video.Resolution;
     const std::size_t x = text.find('x');
     if (x == std::string_view::npos || text.find('x', x + 1) != std::string_view::npos) {
-        return largest;
+        return std::nullopt;
     }
     const auto width = ReadInt32(text.substr(0, x));
     const auto height = ReadInt32(text.substr(x + 1));
     if (!width || !height) {
+        return std::nullopt;
+    }
+    return std::pair{*width, *height};
+}
+
+} // namespace
+
+std::optional<std::string>
+ConfigurationModelExtension::ResolutionProblem(const VideoSettingModel& video,
+                                               const std::vector<Engine::Resolution>& screenResolutions) {
+    const auto size = WindowSize(video);
+    if (!size) {
+        return std::nullopt;
+    }
+    int maxWidth = screenResolutions.empty() ? MaxWindowSide : 0;
+    int maxHeight = screenResolutions.empty() ? MaxWindowSide : 0;
+    for (const auto& mode : screenResolutions) {
+        maxWidth = std::max(maxWidth, mode.width);
+        maxHeight = std::max(maxHeight, mode.height);
+    }
+    const auto [width, height] = *size;
+    if (width <= 0 || height <= 0) {
+        return fmt::format("{}x{} has a side of zero or less", width, height);
+    }
+    if (width > maxWidth || height > maxHeight) {
+        return fmt::format("{}x{} is larger than the display's largest mode, {}x{}", width, height, maxWidth, maxHeight);
+    }
+    return std::nullopt;
+}
+
+Engine::Resolution ConfigurationModelExtension::GetResolution(const VideoSettingModel& video,
+                                                              const std::vector<Engine::Resolution>& screenResolutions) {
+    const Engine::Resolution largest = Largest(screenResolutions);
+    const auto size = WindowSize(video);
+    if (!size || ResolutionProblem(video, screenResolutions)) {
         return largest;
     }
-    return {*width, *height, 0};
+    return {size->first, size->second, 0};
 }
 
 Engine::Resolution ConfigurationModelExtension::GetResolution(const VideoSettingModel& video) {

@@ -7,6 +7,8 @@
 #include "src/Translation/LanguageType.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,8 +43,16 @@ struct ConfigurationModelExtension {
     // The largest screen mode for "fullscreen" (exact) or anything that is not "W" "x" "H" with two
     // integers; else that size. The largest is the widest of screenResolutions, 1920×1080 when the
     // list is empty.
+    // A "W" "x" "H" size with a side of 0 or less, or larger than every screen mode on that side
+    // (8192 when the display lists no modes), is not usable either and also gives the largest mode.
     static Engine::Resolution GetResolution(const VideoSettingModel& video,
                                             const std::vector<Engine::Resolution>& screenResolutions);
+    // Why a window size written as "W" "x" "H" cannot be used (see GetResolution); nothing for a
+    // usable size and for any other text.
+    static std::optional<std::string> ResolutionProblem(const VideoSettingModel& video,
+                                                        const std::vector<Engine::Resolution>& screenResolutions);
+    // The largest window side when the display lists no modes.
+    static constexpr int MaxWindowSide = 8192;
     // GetResolution with the display's modes (Engine::Screen).
     static Engine::Resolution GetResolution(const VideoSettingModel& video);
 };

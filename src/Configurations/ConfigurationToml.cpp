@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -42,31 +43,47 @@ void WriteValue(TomlWriter& w, std::string_view key, double v) { w.Double(key, v
 void WriteValue(TomlWriter& w, std::string_view key, std::int32_t v) { w.Integer(key, v); }
 void WriteValue(TomlWriter& w, std::string_view key, bool v) { w.Bool(key, v); }
 void WriteValue(TomlWriter& w, std::string_view key, const std::string& v) { w.String(key, v); }
-void WriteValue(TomlWriter& w, std::string_view key, const Duration& v) { w.String(key, v.ToString()); }
+// Clamped, so that the file never holds a duration its reader refuses.
+void WriteValue(TomlWriter& w, std::string_view key, const Duration& v) {
+    w.String(key, Duration(std::clamp<std::int64_t>(v.Seconds, 0, Duration::MaxSeconds)).ToString());
+}
 template <typename E>
 requires std::is_enum_v<E>
 void WriteValue(TomlWriter& w, std::string_view key, E v) { w.String(key, EnumName(v)); }
 
-// Reading one value of each field type; a value of another type fails the load.
-void ReadValue(const toml::node& node, float& out, const std::string& path) {
+using Notices = std::vector<ConfigurationValueNotice>;
+
+// Reading one value of each field type; a value of another type fails the load. A value of the
+// right type that the game cannot use leaves the default in out and adds a notice naming the key.
+void ReadValue(const toml::node& node, double& out, const std::string& path, Notices& notices) {
+    double value = 0;
     if (const auto* f = node.as_floating_point()) {
-        out = static_cast<float>(f->get());
+        value = f->get();
     } else if (const auto* i = node.as_integer()) {
-        out = static_cast<float>(i->get());
+        value = static_cast<double>(i->get());
     } else {
         WrongType(path, "float", node);
     }
-}
-void ReadValue(const toml::node& node, double& out, const std::string& path) {
-    if (const auto* f = node.as_floating_point()) {
-        out = f->get();
-    } else if (const auto* i = node.as_integer()) {
-        out = static_cast<double>(i->get());
-    } else {
-        WrongType(path, "float", node);
+    if (!std::isfinite(value)) {
+        notices.push_back({path, fmt::format("{} is not a finite number", value)});
+        return;
     }
+    out = value;
 }
-void ReadValue(const toml::node& node, std::int32_t& out, const std::string& path) {
+void ReadValue(const toml::node& node, float& out, const std::string& path, Notices& notices) {
+    double value = out;
+    const std::size_t before = notices.size();
+    ReadValue(node, value, path, notices);
+    if (notices.size() != before) {
+        return;
+    }
+    if (std::abs(value) > std::numeric_limits<float>::max()) {
+        notices.push_back({path, fmt::format("{} is out of range", value)});
+        return;
+    }
+    out = static_cast<float>(value);
+}
+void ReadValue(const toml::node& node, std::int32_t& out, const std::string& path, Notices&) {
     const auto* i = node.as_integer();
     if (!i) {
         WrongType(path, "integer", node);
@@ -76,41 +93,49 @@ void ReadValue(const toml::node& node, std::int32_t& out, const std::string& pat
     }
     out = static_cast<std::int32_t>(i->get());
 }
-void ReadValue(const toml::node& node, bool& out, const std::string& path) {
+void ReadValue(const toml::node& node, bool& out, const std::string& path, Notices&) {
     const auto* b = node.as_boolean();
     if (!b) {
         WrongType(path, "boolean", node);
     }
     out = b->get();
 }
-void ReadValue(const toml::node& node, std::string& out, const std::string& path) {
+void ReadValue(const toml::node& node, std::string& out, const std::string& path, Notices& notices) {
     const auto* s = node.as_string();
     if (!s) {
         WrongType(path, "string", node);
+    }
+    if (s->get().size() > ConfigurationToml::MaxTextLength) {
+        notices.push_back({path, fmt::format("the text is longer than {} bytes", ConfigurationToml::MaxTextLength)});
+        return;
     }
     out = s->get();
 }
-void ReadValue(const toml::node& node, Duration& out, const std::string& path) {
+void ReadValue(const toml::node& node, Duration& out, const std::string& path, Notices& notices) {
     const auto* s = node.as_string();
     if (!s) {
         WrongType(path, "string", node);
     }
-    const auto parsed = Duration::TryParse(s->get());
-    if (!parsed) {
-        throw ArgumentException("fail to parse arguments: " + s->get());
+    try {
+        const auto parsed = Duration::TryParse(s->get());
+        if (!parsed) {
+            throw ArgumentException("fail to parse arguments: " + s->get().substr(0, 64));
+        }
+        out = *parsed;
+    } catch (const DurationOutOfRangeException& e) {
+        notices.push_back({path, e.what()});
     }
-    out = *parsed;
 }
 template <typename E>
 requires std::is_enum_v<E>
-void ReadValue(const toml::node& node, E& out, const std::string& path) {
+void ReadValue(const toml::node& node, E& out, const std::string& path, Notices&) {
     const auto* s = node.as_string();
     if (!s) {
         WrongType(path, "string", node);
     }
     const auto value = EnumFromName<E>(s->get());
     if (!value) {
-        throw ArgumentException(fmt::format("config.toml: {} is not a value of {} (one of {})", s->get(), path,
+        throw ArgumentException(fmt::format("config.toml: {} is not a value of {} (one of {})", s->get().substr(0, 64), path,
                                             JoinedEnumNames<E>()));
     }
     out = *value;
@@ -122,13 +147,15 @@ template <typename S> struct Field {
     int Blank;
     bool Commented;
     std::function<void(TomlWriter&, const S&)> Write;
-    std::function<void(S&, const toml::node&, const std::string&)> Read;
+    std::function<void(S&, const toml::node&, const std::string&, Notices&)> Read;
 };
 
 template <typename S, typename T> Field<S> Plain(std::string_view key, T S::*member, int blank, bool commented = true) {
     return {key, blank, commented,
             [key, member](TomlWriter& w, const S& s) { WriteValue(w, key, s.*member); },
-            [member](S& s, const toml::node& node, const std::string& path) { ReadValue(node, s.*member, path); }};
+            [member](S& s, const toml::node& node, const std::string& path, Notices& notices) {
+                ReadValue(node, s.*member, path, notices);
+            }};
 }
 
 using Gameplay = GameplaySettingModel;
@@ -208,8 +235,8 @@ const std::vector<Field<NetworkSettingModel>>& NetworkFields() {
     static const std::vector<Field<NetworkSettingModel>> fields{
         {"Backend", 0, true,
          [](TomlWriter& w, const NetworkSettingModel& s) { WriteValue(w, "Backend", s.HttpClientBackendType); },
-         [](NetworkSettingModel& s, const toml::node& node, const std::string& path) {
-             ReadValue(node, s.HttpClientBackendType, path);
+         [](NetworkSettingModel& s, const toml::node& node, const std::string& path, Notices& notices) {
+             ReadValue(node, s.HttpClientBackendType, path, notices);
          }},
     };
     return fields;
@@ -269,14 +296,27 @@ private:
 };
 
 template <typename S>
-void ReadFields(const toml::table* table, const std::vector<Field<S>>& fields, S& section, std::string_view path) {
+void ReadFields(const toml::table* table, const std::vector<Field<S>>& fields, S& section, std::string_view path,
+                Notices& notices) {
     if (!table) {
         return;
     }
     for (const Field<S>& field : fields) {
         if (const toml::node* node = table->get(field.Key)) {
-            field.Read(section, *node, fmt::format("{}.{}", path, field.Key));
+            field.Read(section, *node, fmt::format("{}.{}", path, field.Key), notices);
         }
+    }
+}
+
+// A device buffer size of 1 or more outside the range the audio engine accepts is brought into it.
+void ClampBufferSize(AudioSettingDeviceSettingModel& device, const std::string& path, Notices& notices) {
+    const std::int32_t clamped =
+        std::clamp(device.BufferSize, ConfigurationToml::MinBufferSize, ConfigurationToml::MaxBufferSize);
+    if (device.BufferSize >= 1 && clamped != device.BufferSize) {
+        notices.push_back({path + ".BufferSize", fmt::format("{} is outside {}..{}, {} is used", device.BufferSize,
+                                                             ConfigurationToml::MinBufferSize,
+                                                             ConfigurationToml::MaxBufferSize, clamped)});
+        device.BufferSize = clamped;
     }
 }
 
@@ -347,6 +387,11 @@ std::string ConfigurationToml::Write(const ConfigurationModel& model, const Comm
 }
 
 ConfigurationModel ConfigurationToml::Read(std::string_view text) {
+    std::vector<ConfigurationValueNotice> ignored;
+    return Read(text, ignored);
+}
+
+ConfigurationModel ConfigurationToml::Read(std::string_view text, std::vector<ConfigurationValueNotice>& notices) {
     toml::table document;
     try {
         document = toml::parse(text, std::string_view("config.toml"));
@@ -357,14 +402,14 @@ ConfigurationModel ConfigurationToml::Read(std::string_view text) {
     ConfigurationModel model;
     const toml::table* root = &document;
     ReadFields(SubTable(root, "GeneralSetting", "GeneralSetting"), GeneralFields(), model.GeneralSetting,
-               "GeneralSetting");
+               "GeneralSetting", notices);
     ReadFields(SubTable(root, "GameplaySetting", "GameplaySetting"), GameplayFields(), model.GameplaySetting,
-               "GameplaySetting");
+               "GameplaySetting", notices);
 
     const toml::table* audio = SubTable(root, "AudioSetting", "AudioSetting");
-    ReadFields(audio, AudioFields(), model.AudioSetting, "AudioSetting");
+    ReadFields(audio, AudioFields(), model.AudioSetting, "AudioSetting", notices);
     ReadFields(SubTable(audio, "ActivatedDevice", "AudioSetting.ActivatedDevice"), ActivatedDeviceFields(),
-               model.AudioSetting.ActivatedDevice, "AudioSetting.ActivatedDevice");
+               model.AudioSetting.ActivatedDevice, "AudioSetting.ActivatedDevice", notices);
     if (audio) {
         if (const toml::node* node = audio->get("DeviceSettings")) {
             const toml::array* devices = node->as_array();
@@ -378,20 +423,21 @@ ConfigurationModel ConfigurationToml::Read(std::string_view text) {
                     WrongType(path, "table", *devices->get(i));
                 }
                 AudioSettingDeviceSettingModel device;
-                ReadFields(entry, DeviceSettingFields(), device, path);
+                ReadFields(entry, DeviceSettingFields(), device, path, notices);
+                ClampBufferSize(device, path, notices);
                 model.AudioSetting.DeviceSettings.push_back(std::move(device));
             }
         }
     }
 
-    ReadFields(SubTable(root, "VideoSetting", "VideoSetting"), VideoFields(), model.VideoSetting, "VideoSetting");
+    ReadFields(SubTable(root, "VideoSetting", "VideoSetting"), VideoFields(), model.VideoSetting, "VideoSetting", notices);
 
     const toml::table* network = SubTable(root, "NetworkSetting", "NetworkSetting");
-    ReadFields(network, NetworkFields(), model.NetworkSetting, "NetworkSetting");
+    ReadFields(network, NetworkFields(), model.NetworkSetting, "NetworkSetting", notices);
     ReadFields(SubTable(network, "GeneralHttpClient", "NetworkSetting.GeneralHttpClient"), GeneralHttpFields(),
-               model.NetworkSetting.GeneralHttpClient, "NetworkSetting.GeneralHttpClient");
+               model.NetworkSetting.GeneralHttpClient, "NetworkSetting.GeneralHttpClient", notices);
     ReadFields(SubTable(network, "OrvaneHttpClient", "NetworkSetting.OrvaneHttpClient"), OrvaneHttpFields(),
-               model.NetworkSetting.OrvaneHttpClient, "NetworkSetting.OrvaneHttpClient");
+               model.NetworkSetting.OrvaneHttpClient, "NetworkSetting.OrvaneHttpClient", notices);
     return model;
 }
 

@@ -5,14 +5,38 @@
 
 #include <cctype>
 #include <charconv>
-#include <regex>
+#include <limits>
 
 namespace Configurations {
 
 namespace {
 
+// The refused text is quoted whole up to this length, then cut (a config value may be huge).
+constexpr std::size_t QuotedLength = 64;
+
+std::string Quoted(std::string_view text) {
+    return text.size() <= QuotedLength ? std::string(text) : std::string(text.substr(0, QuotedLength)) + "...";
+}
+
 [[noreturn]] void Refuse(std::string_view text) {
-    throw ArgumentException("fail to parse arguments: " + std::string(text));
+    throw ArgumentException("fail to parse arguments: " + Quoted(text));
+}
+
+[[noreturn]] void OutOfRange(std::string_view text) {
+    throw DurationOutOfRangeException(
+        fmt::format("fail to parse arguments: {} (more than {} seconds)", Quoted(text), Duration::MaxSeconds));
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Only digits, so that from_chars' range error is the only way the number can fail.
+bool AllDigits(std::string_view text) {
+    for (char c : text) {
+        if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The whole text as a 64-bit integer, blanks around and a sign allowed.
@@ -44,12 +68,26 @@ Duration Duration::FromInteger(std::int64_t seconds) {
     if (seconds < 0) {
         Refuse(std::to_string(seconds));
     }
+    if (seconds > MaxSeconds) {
+        OutOfRange(std::to_string(seconds));
+    }
     return Duration(seconds);
 }
 
 bool Duration::CanParse(std::string_view text) {
-    static const std::regex pattern(R"(^(\d*d)?(\d*h)?(\d*m)?(\d*s)?$)");
-    return std::regex_match(text.begin(), text.end(), pattern);
+    // Each unit in turn takes the run of digits before it when that run ends in its letter; the
+    // runs cannot overlap, so this single pass decides what the anchored form would.
+    std::size_t at = 0;
+    for (char unit : {'d', 'h', 'm', 's'}) {
+        std::size_t end = at;
+        while (end < text.size() && IsDigit(text[end])) {
+            ++end;
+        }
+        if (end < text.size() && text[end] == unit) {
+            at = end + 1;
+        }
+    }
+    return at == text.size();
 }
 
 Duration Duration::FromText(std::string_view text) {
@@ -69,7 +107,14 @@ Duration Duration::FromText(std::string_view text) {
         }
         const auto value = ReadInteger(digits);
         if (!value) {
+            if (!digits.empty() && AllDigits(digits)) {
+                OutOfRange(text);
+            }
             throw FormatException(fmt::format("The input string '{}' was not in a correct format.", digits));
+        }
+        // Each part and the running total stay at or below MaxSeconds, so nothing can overflow.
+        if (*value > MaxSeconds / unit || total > MaxSeconds - *value * unit) {
+            OutOfRange(text);
         }
         total += *value * unit;
         digits.clear();
@@ -80,6 +125,22 @@ Duration Duration::FromText(std::string_view text) {
 std::optional<Duration> Duration::TryParse(std::string_view text) {
     if (const auto seconds = ReadInteger(text)) {
         return FromInteger(*seconds);
+    }
+    {
+        // A whole number too large for 64 bits is out of range, not some other text.
+        std::string_view digits = text;
+        while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front()))) {
+            digits.remove_prefix(1);
+        }
+        while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back()))) {
+            digits.remove_suffix(1);
+        }
+        if (!digits.empty() && digits.front() == '+') {
+            digits.remove_prefix(1);
+        }
+        if (!digits.empty() && AllDigits(digits)) {
+            OutOfRange(text);
+        }
     }
     if (CanParse(text)) {
         return FromText(text);

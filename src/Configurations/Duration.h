@@ -23,13 +23,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised for a duration above Duration::MaxSeconds, however it is written.
+class DurationOutOfRangeException : public ArgumentException {
+public:
+    using ArgumentException::ArgumentException;
+};
+
 // A time-out of the configuration.
 class Duration {
 public:
+    // The largest duration: 100 years. Anything at or below it survives ToString and FromText
+    // and converts to milliseconds without overflow.
+    static constexpr std::int64_t MaxSeconds = 100LL * 365 * 86400;
+
     Duration() = default;
     explicit Duration(std::int64_t seconds) : Seconds(seconds) {}
 
-    // From an integer: that many seconds; ArgumentException for a negative number.
+    // From an integer: that many seconds; ArgumentException for a negative number,
+    // DurationOutOfRangeException above MaxSeconds.
     static Duration FromInteger(std::int64_t seconds);
     // From text: CanParse's form; ArgumentException for any other text, FormatException for a
     // unit without digits.

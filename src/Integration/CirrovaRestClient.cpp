@@ -1,6 +1,7 @@
 // Integration::RestCirrovaClient: requests and answers of the score endpoints.
 #include "src/Integration/CirrovaRestClient.h"
 
+#include "src/Rpc/NetworkTimeouts.h"
 #include "src/Translation/LanguageManager.h"
 
 #include <fmt/format.h>
@@ -32,6 +33,8 @@ Engine::Task<std::vector<std::uint32_t>> RestCirrovaClient::FetchUserItems(Engin
 
 Engine::Task<nlohmann::json> RestCirrovaClient::SendJson(Rpc::RestRequest request, Engine::CancellationToken token) {
     if (!token_.empty()) request.AddHeader("Authorization", "Bearer " + token_);
+    if (!request.Timeout())
+        if (const auto timeout = Rpc::NetworkTimeouts::General()) request.SetTimeout(*timeout);
     const Rpc::HttpResponse response = co_await rest_->ExecuteAsync(std::move(request), token);
     nlohmann::json body = nlohmann::json::parse(response.Body, nullptr, false);
     if (!response.IsSuccessStatusCode()) {
@@ -86,7 +89,10 @@ Engine::Task<UserResponse> RestCirrovaClient::GetCurrentUser(Engine::Cancellatio
 }
 
 Engine::Task<std::string> RestCirrovaClient::DownloadFile(Engine::CancellationToken token, std::string url) {
-    const Rpc::HttpResponse response = co_await rest_->ExecuteAsync(Rpc::RestRequest(std::move(url)), token);
+    Rpc::RestRequest request(std::move(url));
+    request.SetMaxBodyBytes(Rpc::HttpRequest::DownloadMaxBodyBytes);
+    if (const auto timeout = Rpc::NetworkTimeouts::Download()) request.SetTimeout(*timeout);
+    const Rpc::HttpResponse response = co_await rest_->ExecuteAsync(std::move(request), token);
     if (!response.IsSuccessStatusCode())
         throw CirrovaException(std::to_string(response.StatusCode), Translation::Lang::Get("general.downloadable_file.download.fail"));
     if (response.Body.empty()) throw CirrovaException("NoBytes", "Error downloading file, no bytes received");

@@ -5,6 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
 namespace Model {
 
 namespace {
@@ -13,12 +19,64 @@ using Json = nlohmann::ordered_json;
 
 Json Nullable(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
 
+// A JSON number as the integer type T: clamped into T's range (a float is cut toward zero first),
+// where a plain conversion would wrap 1e300 to the type's minimum.
+template <typename T> T ClampedInteger(const Json& value) {
+    using Limits = std::numeric_limits<T>;
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        return v > static_cast<std::uint64_t>(Limits::max()) ? Limits::max() : static_cast<T>(v);
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if constexpr (std::is_signed_v<T>) {
+            if (v < static_cast<std::int64_t>(Limits::min())) return Limits::min();
+        } else if (v < 0) {
+            return 0;
+        }
+        if (static_cast<std::uint64_t>(std::max<std::int64_t>(v, 0)) > static_cast<std::uint64_t>(Limits::max()))
+            return Limits::max();
+        return static_cast<T>(v);
+    }
+    const double v = std::trunc(value.get<double>());
+    // The bounds as doubles: max() may round up to 2^63, which is itself out of range.
+    if (!(v > static_cast<double>(Limits::min()))) return Limits::min();
+    if (!(v < static_cast<double>(Limits::max()))) return Limits::max();
+    return static_cast<T>(v);
+}
+
 // Reads member name of o into out when present; a null keeps the default for values that can't be
-// null and gives none for nullable texts.
+// null and gives none for nullable texts. Integers out of their type's range are clamped.
 template <typename T> void Read(const Json& o, const char* name, T& out) {
     auto it = o.find(name);
     if (it == o.end() || it->is_null()) return;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (it->is_number()) {
+            out = ClampedInteger<T>(*it);
+            return;
+        }
+    }
     out = it->template get<T>();
+}
+
+// A list of integers, each clamped like Read's.
+template <typename T> void Read(const Json& o, const char* name, std::vector<T>& out) {
+    auto it = o.find(name);
+    if (it == o.end() || it->is_null()) return;
+    if (!it->is_array()) {
+        out = it->template get<std::vector<T>>();
+        return;
+    }
+    out.clear();
+    for (const auto& e : *it) {
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if (e.is_number()) {
+                out.push_back(ClampedInteger<T>(e));
+                continue;
+            }
+        }
+        out.push_back(e.template get<T>());
+    }
 }
 
 void Read(const Json& o, const char* name, std::optional<std::string>& out) {
@@ -57,6 +115,8 @@ SongRecord ReadRecord(const Json& o) {
     Read(o, "BeatmapID", r.BeatmapID);
     Read(o, "BestScore", r.BestScore);
     Read(o, "BestAccuracy", r.BestAccuracy);
+    if (r.BestScore < 0) r.BestScore = 0;
+    // The grade's numbering depends on the save's version: the upgrade steps check it.
     std::int32_t level = static_cast<std::int32_t>(r.BestLevel);
     Read(o, "BestLevel", level);
     r.BestLevel = static_cast<SummaryLevel>(level);

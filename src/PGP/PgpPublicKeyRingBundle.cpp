@@ -11,6 +11,7 @@ namespace PGP {
 namespace Rnp {
 
 void ImportPublicKeys(rnp_ffi_t ffi, std::string_view bytes) {
+    CheckInputBounds(bytes, MaxKeyInputBytes, "key");
     auto input = MemoryInput(bytes);
     char* results = nullptr;
     const rnp_result_t result =

@@ -151,6 +151,7 @@ std::string DescribeFailure(const std::exception& e) {
 } // namespace Rnp
 
 std::vector<PgpSignatureList> PgpSigning::GetSignatureFromStream(std::span<const std::uint8_t> signature) {
+    Rnp::CheckInputBounds(AsText(signature), Rnp::MaxSignatureInputBytes, "signature");
     const std::string binary = Dearmor(AsText(signature));
     if (binary.empty())
         throw PgpException("no OpenPGP data in the signature input");
@@ -162,6 +163,9 @@ std::vector<PgpSignatureList> PgpSigning::GetSignatureFromStream(std::span<const
     const auto packets = nlohmann::json::parse(dump, nullptr, false);
     if (!packets.is_array() || packets.empty())
         throw PgpException("no OpenPGP data in the signature input");
+    if (packets.size() > Rnp::MaxSignaturePackets)
+        throw PgpException("OpenPGP signature input with more than " + std::to_string(Rnp::MaxSignaturePackets) +
+                           " packets");
 
     std::vector<PgpSignatureList> lists;
     bool inList = false;

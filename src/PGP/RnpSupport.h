@@ -60,6 +60,27 @@ inline Ffi NewFfi() {
     return Ffi(ffi);
 }
 
+// Bounds on outside OpenPGP input, checked before librnp sees it: a key ring or signature needs
+// far less, and librnp's time and memory grow with every block and packet it is handed.
+inline constexpr std::size_t MaxKeyInputBytes = std::size_t{1} << 20;
+inline constexpr std::size_t MaxSignatureInputBytes = std::size_t{64} << 10;
+inline constexpr std::size_t MaxArmourBlocks = 8;
+inline constexpr std::size_t MaxSignaturePackets = 16;
+
+// Throws PgpException when bytes is longer than maxBytes or holds more than MaxArmourBlocks
+// armour blocks; what names the input ("key", "signature").
+inline void CheckInputBounds(std::string_view bytes, std::size_t maxBytes, const char* what) {
+    if (bytes.size() > maxBytes)
+        throw PgpException(std::string("OpenPGP ") + what + " input larger than " + std::to_string(maxBytes) +
+                           " bytes");
+    std::size_t blocks = 0;
+    for (std::size_t at = bytes.find("-----BEGIN PGP "); at != std::string_view::npos;
+         at = bytes.find("-----BEGIN PGP ", at + 1))
+        if (++blocks > MaxArmourBlocks)
+            throw PgpException(std::string("OpenPGP ") + what + " input with more than " +
+                               std::to_string(MaxArmourBlocks) + " armour blocks");
+}
+
 // An input over memory that must outlive it (not copied).
 inline Input MemoryInput(std::string_view bytes) {
     rnp_input_t input = nullptr;

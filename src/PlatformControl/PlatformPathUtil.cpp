@@ -32,6 +32,14 @@ void SimplePlatformPath::CreateStorageDirectory() const {
     for (const std::string& folder : {StoragePath(), DevelopmentPath(), DataPath(), DataRecordsPath(), LogsPath(),
                                       PrivatePath(), SongsPath(), MetaPath()}) {
         Engine::CreatePrivateDirectories(folder);
+        Engine::MakeFolderPrivate(folder);
+        Engine::RemoveStaleTemporaryFiles(folder);
+    }
+    // The configuration and cache folders are made when first written; existing ones are tightened
+    // and cleared of the temporary files of a write that a kill cut short (".config.toml.tmp-*").
+    for (const std::string& folder : {ConfigPath(), TemporaryCachePath()}) {
+        Engine::MakeFolderPrivate(folder);
+        Engine::RemoveStaleTemporaryFiles(folder);
     }
 }
 

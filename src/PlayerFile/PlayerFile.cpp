@@ -83,6 +83,7 @@ void PlayerFile::SetInstance(const Model::PlayerFileModel& model) {
         PlayerFileUpgrade::Upgrade(*copy);
         copy->SaveVersionCode = LATEST_VERSION_CODE;
     }
+    PlayerFileUpgrade::CheckCurrentGrades(*copy);
     Write(*copy);
     Current() = copy;
     PlayerFileScoreManager::Initialize(copy->SongRecordsV2, copy->SongRecordsV3);

@@ -71,6 +71,19 @@ void PlayerFileUpgrade::FixOverUpgradedLevelV4(Model::PlayerFileModel& save) {
         if (r->BestLevel == SummaryLevel::M && r->BestScore <= 999999) r->BestLevel = SummaryLevel::SS;
 }
 
+void PlayerFileUpgrade::CheckCurrentGrades(const Model::PlayerFileModel& save) {
+    for (const auto* list : {save.SongRecordsV2.get(), save.SongRecordsV3.get()}) {
+        for (const auto& r : *list) {
+            bool known = false;
+            for (SummaryLevel level : Util::GameRules::AllSummaryLevels)
+                known = known || r->BestLevel == level;
+            if (!known)
+                throw std::out_of_range(std::string("grade ") + std::to_string(Grade(*r)) +
+                                        " is outside the current grade numbering");
+        }
+    }
+}
+
 void PlayerFileUpgrade::Upgrade(Model::PlayerFileModel& save) {
     UpgradeFlowSpeed(save);
     UpgradeSummaryLevel(save);

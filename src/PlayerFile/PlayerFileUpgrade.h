@@ -30,6 +30,9 @@ struct PlayerFileUpgrade {
     static void UpgradeFCAPStatus(Model::PlayerFileModel& save);
     static void UpgradeSummaryLevelV4(Model::PlayerFileModel& save);
     static void FixOverUpgradedLevelV4(Model::PlayerFileModel& save);
+    // Throws std::out_of_range for a record whose grade is none of the current numbering's (a
+    // document of the current version, or one just upgraded).
+    static void CheckCurrentGrades(const Model::PlayerFileModel& save);
 };
 
 } // namespace PlayerFile

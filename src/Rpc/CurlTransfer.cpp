@@ -46,7 +46,7 @@ void CurlTransfer::GlobalInit() {
 
 CurlTransfer::CurlTransfer(const HttpRequest& request, HeaderValues headerValues, long maxRedirects,
                            Engine::CancellationToken token)
-    : token_(std::move(token)), timeout_(request.Timeout) {
+    : maxBody_(request.MaxBodyBytes), token_(std::move(token)), timeout_(request.Timeout) {
     GlobalInit();
     easy_.reset(curl_easy_init());
     CURL* easy = easy_.get();
@@ -73,6 +73,10 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, HeaderValues headerValues
     if (request.Timeout) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Timeout->count()));
     }
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(request.LowSpeedBytes));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.LowSpeedTime.count()));
+    // An announced length past the limit is refused before any of the body arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.MaxBodyBytes));
 
     if (request.Method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -122,13 +126,34 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, HeaderValues headerValues
 }
 
 size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlTransfer*>(self)->body_.append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const std::size_t n = size * count;
+    // Returning less than n stops the transfer with a write error; Finish reports refused_.
+    if (n > transfer.maxBody_ || transfer.body_.size() > transfer.maxBody_ - n) {
+        transfer.refused_ = fmt::format("the response body is larger than {} bytes", transfer.maxBody_);
+        return 0;
+    }
+    transfer.body_.append(data, n);
+    // The bytes on the wire so far (before decompression), to bound how much a body inflates.
+    curl_off_t wire = 0;
+    constexpr std::size_t freeInflation = std::size_t{1} << 20;
+    if (transfer.body_.size() > freeInflation &&
+        curl_easy_getinfo(transfer.easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &wire) == CURLE_OK && wire > 0 &&
+        transfer.body_.size() / static_cast<std::size_t>(wire) > HttpRequest::MaxInflationRatio) {
+        transfer.refused_ = fmt::format("the response body inflates more than {} times", HttpRequest::MaxInflationRatio);
+        return 0;
+    }
+    return n;
 }
 
 size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const std::string_view line(data, size * count);
+    transfer.headerBytes_ += line.size();
+    if (transfer.headerBytes_ > HttpRequest::MaxHeaderBytes) {
+        transfer.refused_ = fmt::format("the response headers are larger than {} bytes", HttpRequest::MaxHeaderBytes);
+        return 0;
+    }
     if (line.rfind("HTTP/", 0) == 0) {
         // A new response of the chain (after a redirect or a 100 Continue): start over.
         transfer.headers_ = HttpHeaders();
@@ -157,20 +182,25 @@ HttpResponse CurlTransfer::Finish(CURLcode result) {
     if (result == CURLE_OPERATION_TIMEDOUT) {
         throw HttpTimeoutException(timeout_.value_or(std::chrono::milliseconds(0)));
     }
+    if (!refused_.empty()) {
+        throw HttpRequestException(refused_);
+    }
+    if (result == CURLE_FILESIZE_EXCEEDED) {
+        throw HttpRequestException(fmt::format("the response body is larger than {} bytes", maxBody_));
+    }
     long status = 0;
     curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (!sawStatus_ || status == 0) {
-        throw HttpRequestException(error_[0] ? error_ : curl_easy_strerror(result));
+    const std::string error = error_[0] ? error_ : curl_easy_strerror(result);
+    // A response cut off or broken after its status line is no response: only a reached redirect
+    // limit still answers, with the last redirect.
+    if (!sawStatus_ || status == 0 || (result != CURLE_OK && result != CURLE_TOO_MANY_REDIRECTS)) {
+        throw HttpRequestException(error);
     }
     HttpResponse response;
     response.StatusCode = static_cast<int>(status);
     response.Headers = std::move(headers_);
     response.Body = std::move(body_);
-    if (result != CURLE_OK) {
-        response.ReasonPhrase = error_[0] ? error_ : curl_easy_strerror(result);
-    } else {
-        response.ReasonPhrase = statusReason_;
-    }
+    response.ReasonPhrase = result != CURLE_OK ? error : statusReason_;
     return response;
 }
 

@@ -27,10 +27,11 @@ public:
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     CURL* Handle() const { return easy_.get(); }
-    // The response of a finished transfer with libcurl's result: a response whenever one was
-    // received (a reached redirect limit gives the last redirect with the error as its reason);
+    // The response of a finished transfer with libcurl's result: a response when one arrived
+    // whole (a reached redirect limit gives the last redirect with the error as its reason);
     // throws OperationCanceledException when aborted through the token, HttpTimeoutException when
-    // the time-out ran out, HttpRequestException when no response came.
+    // the time-out ran out or the transfer stayed below the low-speed limit, HttpRequestException
+    // when no response came, it was cut off or it broke the request's size limits.
     HttpResponse Finish(CURLcode result);
 
     // Initialises libcurl once per process.
@@ -52,6 +53,10 @@ private:
     std::unique_ptr<curl_slist, ListCleanup> headerList_;
     std::string upload_;
     std::string body_;
+    std::size_t maxBody_ = 0;
+    std::size_t headerBytes_ = 0;
+    // Why the transfer was stopped from a callback; empty when it was not.
+    std::string refused_;
     HttpHeaders headers_;
     std::string statusReason_;
     bool sawStatus_ = false;

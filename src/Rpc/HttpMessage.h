@@ -5,6 +5,7 @@
 #include "engine/tasks/Task.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,21 @@ struct HttpRequest {
     HttpHeaders ContentHeaders;
     // The whole transfer's time-out; nothing: the transport's default (none).
     std::optional<std::chrono::milliseconds> Timeout;
+
+    // The largest response body taken, counted after decompression; a longer body fails the send.
+    std::size_t MaxBodyBytes = DefaultMaxBodyBytes;
+    // A transfer slower than LowSpeedBytes per second for LowSpeedTime fails as a time-out, so a
+    // server that trickles never holds a send for ever, with or without a Timeout.
+    std::size_t LowSpeedBytes = 1024;
+    std::chrono::seconds LowSpeedTime{15};
+
+    // The body limits of API answers and of file downloads.
+    static constexpr std::size_t DefaultMaxBodyBytes = std::size_t{16} << 20;
+    static constexpr std::size_t DownloadMaxBodyBytes = std::size_t{256} << 20;
+    // Response headers of all the responses of one send together.
+    static constexpr std::size_t MaxHeaderBytes = std::size_t{256} << 10;
+    // Beyond the first MiB, a compressed body may grow at most this many times its size on the wire.
+    static constexpr std::size_t MaxInflationRatio = 200;
 };
 
 // One response: any status, 4xx and 5xx included, is a response and not a failure.
@@ -60,7 +76,8 @@ struct HttpResponse {
 };
 
 // A send that received no response at all (no connection, name not resolved, TLS peer not
-// verified) or could not be built; the message is the transport's error text.
+// verified) or could not be built, or whose response did not arrive whole (cut off, larger than
+// the request's limits); the message is the transport's error text or the limit.
 class HttpRequestException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -62,6 +62,11 @@ RestRequest& RestRequest::AddBody(std::string bytes, std::string contentType) {
     return *this;
 }
 
+RestRequest& RestRequest::SetMaxBodyBytes(std::size_t bytes) {
+    maxBodyBytes_ = bytes;
+    return *this;
+}
+
 RestRequest& RestRequest::SetTimeout(std::chrono::milliseconds timeout) {
     timeout_ = timeout;
     return *this;
@@ -129,6 +134,7 @@ HttpRequest RestClient::BuildRequest(const RestRequest& request, const Engine::C
         out.ContentHeaders.Set("Content-Type", request.ContentType());
     }
     out.Timeout = request.Timeout();
+    out.MaxBodyBytes = request.MaxBodyBytes();
     return out;
 }
 

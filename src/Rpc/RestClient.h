@@ -32,6 +32,8 @@ public:
     // Raw bytes with their content type.
     RestRequest& AddBody(std::string bytes, std::string contentType);
     RestRequest& SetTimeout(std::chrono::milliseconds timeout);
+    // The largest body taken (HttpRequest::DefaultMaxBodyBytes unless set).
+    RestRequest& SetMaxBodyBytes(std::size_t bytes);
 
     const std::string& Resource() const { return resource_; }
     const std::string& Method() const { return method_; }
@@ -40,6 +42,7 @@ public:
     const std::optional<std::string>& Body() const { return body_; }
     const std::string& ContentType() const { return contentType_; }
     const std::optional<std::chrono::milliseconds>& Timeout() const { return timeout_; }
+    std::size_t MaxBodyBytes() const { return maxBodyBytes_; }
 
 private:
     std::string resource_;
@@ -49,6 +52,7 @@ private:
     std::optional<std::string> body_;
     std::string contentType_;
     std::optional<std::chrono::milliseconds> timeout_;
+    std::size_t maxBodyBytes_ = HttpRequest::DefaultMaxBodyBytes;
 };
 
 // A hook called before each request is sent (the Accept-Language header is one).

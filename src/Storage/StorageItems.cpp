@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <random>
-#include <regex>
 
 namespace Storage {
 
@@ -60,25 +59,50 @@ std::optional<Common::Util::DateTimeOffset> StorageItems::DateTimeOffsetFromJson
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
-    static const std::regex pattern(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,7}))?(Z|[+-]\d{2}:\d{2})$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, pattern)) {
+    // yyyy-MM-ddTHH:mm:ss, up to seven fraction digits, then Z or ±HH:mm; read by position.
+    auto digits = [&text](std::size_t at, std::size_t count) -> std::optional<int> {
+        if (at + count > text.size())
+            return std::nullopt;
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    auto at = [&text](std::size_t i, char c) { return i < text.size() && text[i] == c; };
+    const auto year = digits(0, 4), month = digits(5, 2), dayOfMonth = digits(8, 2), hour = digits(11, 2),
+               minute = digits(14, 2), second = digits(17, 2);
+    if (!year || !month || !dayOfMonth || !hour || !minute || !second || !at(4, '-') || !at(7, '-') ||
+        !at(10, 'T') || !at(13, ':') || !at(16, ':'))
         return std::nullopt;
-    }
+    std::size_t next = 19;
     int micro = 0;
-    if (m[7].matched) {
-        std::string fraction = m[7].str();
+    if (at(next, '.')) {
+        std::size_t end = ++next;
+        while (end < text.size() && end - next < 8 && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        if (end == next || end - next > 7)
+            return std::nullopt;
+        std::string fraction = text.substr(next, end - next);
         fraction.resize(6, '0');
         micro = std::stoi(fraction);
+        next = end;
     }
     int offset = 0;
-    if (m[8].str() != "Z") {
-        const std::string o = m[8].str();
-        offset = (std::stoi(o.substr(1, 2)) * 60 + std::stoi(o.substr(4, 2))) * (o[0] == '-' ? -1 : 1);
+    if (at(next, 'Z') && next + 1 == text.size()) {
+        offset = 0;
+    } else if ((at(next, '+') || at(next, '-')) && next + 6 == text.size() && at(next + 3, ':')) {
+        const auto hours = digits(next + 1, 2), minutes = digits(next + 4, 2);
+        if (!hours || !minutes)
+            return std::nullopt;
+        offset = (*hours * 60 + *minutes) * (text[next] == '-' ? -1 : 1);
+    } else {
+        return std::nullopt;
     }
     try {
-        return Common::Util::DateTimeOffset::Make(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
-                                                  std::stoi(m[5]), std::stoi(m[6]), micro,
+        return Common::Util::DateTimeOffset::Make(*year, *month, *dayOfMonth, *hour, *minute, *second, micro,
                                                   std::chrono::minutes(offset));
     } catch (const std::out_of_range&) {
         return std::nullopt;

@@ -19,6 +19,39 @@ bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
 }
 
+// A name character of a name=value pair, which may be written with percent-escapes ("%63ode").
+bool IsPairNameChar(char c) { return IsNameChar(c) || c == '%' || c == '+'; }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// name with its percent-escapes and "+" decoded as a query parser would, again while that changes
+// it (a few rounds: "%2563ode" is "%63ode" once decoded, "code" twice).
+std::string DecodedName(std::string_view name) {
+    std::string current(name);
+    for (int round = 0; round < 4; ++round) {
+        std::string next;
+        next.reserve(current.size());
+        for (std::size_t i = 0; i < current.size(); ++i) {
+            if (current[i] == '%' && i + 2 < current.size() && HexDigit(current[i + 1]) >= 0 &&
+                HexDigit(current[i + 2]) >= 0) {
+                next += static_cast<char>(HexDigit(current[i + 1]) * 16 + HexDigit(current[i + 2]));
+                i += 2;
+            } else {
+                next += current[i] == '+' ? ' ' : current[i];
+            }
+        }
+        if (next == current)
+            break;
+        current = std::move(next);
+    }
+    return current;
+}
+
 // Where a name=value value ends.
 bool EndsPairValue(char c) {
     return c == '&' || c == '#' || c == ';' || c == ',' || c == '"' || c == '\'' || c == '<' || c == '>' ||
@@ -46,7 +79,7 @@ std::string RedactPairs(std::string_view text) {
             break;
         }
         std::size_t nameStart = eq;
-        while (nameStart > i && IsNameChar(text[nameStart - 1]))
+        while (nameStart > i && IsPairNameChar(text[nameStart - 1]))
             --nameStart;
         out.append(text.substr(i, eq + 1 - i));
         std::size_t valueEnd = eq + 1;
@@ -171,14 +204,26 @@ std::string RedactHeadersAndSchemes(std::string_view text) {
 
 } // namespace
 
+namespace {
+bool IsSensitiveLowerName(const std::string& lower);
+} // namespace
+
 bool LogRedaction::IsSensitiveName(std::string_view name) {
+    if (IsSensitiveLowerName(Lower(name)))
+        return true;
+    // The name as the reader of the query or form will see it.
+    return name.find_first_of("%+") != std::string_view::npos && IsSensitiveLowerName(Lower(DecodedName(name)));
+}
+
+namespace {
+
+bool IsSensitiveLowerName(const std::string& lower) {
     static constexpr std::array<std::string_view, 21> Exact = {
         "code",       "state",     "token", "ticket",    "password", "passwd",        "secret",
         "cookie",     "session",   "sid",   "signature", "sig",      "auth",          "authorization",
         "credential", "assertion", "otp",   "apikey",    "api_key",  "code_verifier", "device_code"};
     static constexpr std::array<std::string_view, 8> Contained = {
         "token", "secret", "password", "cookie", "session", "credential", "signature", "sessid"};
-    const std::string lower = Lower(name);
     for (auto exact : Exact)
         if (lower == exact)
             return true;
@@ -187,6 +232,8 @@ bool LogRedaction::IsSensitiveName(std::string_view name) {
             return true;
     return false;
 }
+
+} // namespace
 
 std::string LogRedaction::Redact(std::string_view text) {
     return RedactPairs(RedactJsonMembers(RedactHeadersAndSchemes(text)));

@@ -1,4 +1,4 @@
-// Route pattern conversion, named-group tables over std::regex, URL paths and query parsing.
+// Route pattern conversion, named-group tables over PatternMatcher, URL paths and query parsing.
 #include "src/Util/SimpleRouter.h"
 
 #include <cctype>
@@ -117,8 +117,21 @@ std::string UrlParts::Query(std::string_view url) {
 }
 
 std::string RouteConversion::ConvertToRegexPattern(std::string_view path) {
-    static const std::regex segment(R"(:(\w+))");
-    std::string converted = std::regex_replace(std::string(path), segment, "(?<$1>[^/]+)");
+    std::string converted;
+    converted.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        std::size_t end = i + 1;
+        while (path[i] == ':' && end < path.size() && IsWordChar(path[end]))
+            ++end;
+        if (path[i] != ':' || end == i + 1) {
+            converted += path[i];
+            continue;
+        }
+        converted += "(?<";
+        converted += path.substr(i + 1, end - i - 1);
+        converted += ">[^/]+)";
+        i = end - 1;
+    }
     if (!converted.empty() && converted.back() == '*') {
         converted.pop_back();
         converted += "(.*)";
@@ -126,8 +139,20 @@ std::string RouteConversion::ConvertToRegexPattern(std::string_view path) {
     return "^" + converted + "$";
 }
 
-RoutePattern::RoutePattern(const std::string& expression) {
-    // Rewrites "(?<name>" to "(" and numbers every capturing group as std::regex does (by its
+namespace {
+
+// Rewrites "(?<name>" to "(" and numbers every capturing group as PatternMatcher does (by its
+// opening parenthesis), filling groups with the name table.
+std::string Unnamed(const std::string& expression, std::vector<std::pair<std::string, std::size_t>>& groups);
+
+} // namespace
+
+RoutePattern::RoutePattern(const std::string& expression) : matcher_(Unnamed(expression, groups_)) {}
+
+namespace {
+
+std::string Unnamed(const std::string& expression, std::vector<std::pair<std::string, std::size_t>>& groups_) {
+    // Rewrites "(?<name>" to "(" and numbers every capturing group as the matcher does (by its
     // opening parenthesis), keeping named groups under their names and unnamed ones under their
     // number among the unnamed, as the route tables name them.
     std::string ecma;
@@ -168,17 +193,21 @@ RoutePattern::RoutePattern(const std::string& expression) {
         }
         ecma += c;
     }
-    regex_ = std::regex(ecma, std::regex::ECMAScript);
+    return ecma;
 }
 
+} // namespace
+
 std::optional<std::map<std::string, std::string>> RoutePattern::Match(const std::string& path) const {
-    std::smatch match;
-    if (!std::regex_match(path, match, regex_))
+    const auto match = matcher_.FullMatch(path);
+    if (!match)
         return std::nullopt;
     std::map<std::string, std::string> parameters;
     for (const auto& [name, index] : groups_)
-        if (index < match.size())
-            parameters[name] = match[index].matched ? match[index].str() : std::string();
+        if (index >= 1 && index <= match->size()) {
+            const auto& span = (*match)[index - 1];
+            parameters[name] = span ? path.substr(span->first, span->second) : std::string();
+        }
     return parameters;
 }
 

@@ -2,12 +2,13 @@
 // "/scores/:scoreId", with the named segments and the query handed to the handler.
 #pragma once
 
+#include "src/Util/PatternMatcher.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,18 +37,20 @@ struct UrlParts {
     static std::string Query(std::string_view url);
 };
 
-// A converted route pattern compiled for std::regex, which has no named groups: the names are
+// A converted route pattern compiled for PatternMatcher, which has no named groups: the names are
 // kept in a table from group name (or the number of an unnamed group, "1" first) to its index.
 class RoutePattern {
 public:
     // Compiles an expression in the converted form ("^/scores/(?<scoreId>[^/]+)$").
     explicit RoutePattern(const std::string& expression);
-    // The group values by name when path matches the whole expression (case-sensitive).
+    // The group values by name when path matches the whole expression (case-sensitive). Time and
+    // memory grow with the path's length only linearly, whatever its length.
     std::optional<std::map<std::string, std::string>> Match(const std::string& path) const;
 
 private:
-    std::regex regex_;
+    // Filled while matcher_ is made, so declared before it.
     std::vector<std::pair<std::string, std::size_t>> groups_;
+    PatternMatcher matcher_;
 };
 
 // What a handler receives.
@@ -109,9 +112,15 @@ public:
             RegisterHandler(path, handler);
     }
 
+    // The longest URL looked up; a longer one matches nothing.
+    static constexpr std::size_t MaxUriLength = 8192;
+
     // The action of the first pattern, in registration order, that matches the URL's path; it
-    // may run more than once, each time with a fresh context. Empty when nothing matches.
+    // may run more than once, each time with a fresh context. Empty when nothing matches or the
+    // URL is longer than MaxUriLength.
     std::function<void(T)> GetHandler(const std::string& uri) const {
+        if (uri.size() > MaxUriLength)
+            return {};
         const std::string path = UrlParts::AbsolutePath(uri);
         for (const auto& route : routes_) {
             auto parameters = route.compiled.Match(path);

@@ -35,6 +35,13 @@ void BootstrapNotifications::PushNotification(Notification notification) {
     Notices().stack.push_back(std::move(notification));
 }
 
+void BootstrapNotifications::PushSettingNotification(const std::string& key, const std::string& reason) {
+    using Translation::Lang;
+    PushNotification({Lang::Get("Configuration.Initialization.ValueNotice.Title"),
+                      Lang::Get("Configuration.Initialization.ValueNotice.Content", {{"Key", key}, {"Reason", reason}}),
+                      "General.Confirm", {}});
+}
+
 std::size_t BootstrapNotifications::Count() { return Notices().stack.size(); }
 
 void BootstrapNotifications::ClearForTesting() { Notices() = State{}; }

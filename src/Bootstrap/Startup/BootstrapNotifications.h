@@ -47,6 +47,9 @@ public:
     // after the last. A notice's action runs before the next notice is shown.
     static void CollectAndPopup(INotificationPresenter& presenter, std::function<void()> callback,
                                 const LateNotices& late);
+    // Pushes the notice that the setting key (its dotted config.toml path) could not be used for
+    // reason and its default is used instead.
+    static void PushSettingNotification(const std::string& key, const std::string& reason);
     static std::size_t Count();
     static void ClearForTesting();
 

@@ -34,6 +34,10 @@ void InitTranslation() {
     Engine::Log::Info("Initializing translation...");
     Translation::LanguageManager::Instance().Initialize(
         Configurations::ConfigurationExtension::GetLanguage(Configurations::VexCfg::Config().GeneralSetting));
+    // The settings config.toml held but the game could not use, now that notices can be localised.
+    for (const auto& notice : Configurations::VexCfg::ConfigDaemon().ValueNotices()) {
+        BootstrapNotifications::PushSettingNotification(notice.Key, notice.Reason);
+    }
 }
 
 } // namespace

@@ -359,8 +359,9 @@ BeatmapModel BeatmapModel::DeSerialize(std::string_view text) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // Without the library's own "[json.exception.parse_error.101] " in front.
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number past every type (out_of_range while parsing); without the
+        // library's own "[json.exception.parse_error.101] " in front.
         std::string message = e.what();
         if (const std::size_t close = message.find("] ");
             message.rfind("[json.exception", 0) == 0 && close != message.npos) {

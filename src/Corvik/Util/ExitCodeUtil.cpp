@@ -15,7 +15,8 @@ void ExitCodeUtil::ThrowIfFailed(std::int64_t status) {
     if (status == Exceptions::EntityNotFoundException::Code) {
         throw Exceptions::EntityNotFoundException();
     }
-    throw Exceptions::CorvikException(status);
+    // The text of this failure, taken before any other call on this thread can clear it.
+    throw Exceptions::CorvikException(status, LastNativeError());
 }
 
 std::string ExitCodeUtil::LastNativeError() {

@@ -2,6 +2,7 @@
 #include "src/General/Catalogue/ChapterDataReader.h"
 
 #include "src/GameLock/GameLockJson.h"
+#include "src/Util/JsonDepth.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,8 +174,12 @@ std::shared_ptr<BeatmapObject> ReadSong(const json& v, const std::string& where)
 std::vector<std::shared_ptr<ChapterData>> ReadChapterData(std::string_view text) {
     json doc;
     try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+        // Songs embed songs: the reader recurses once per level, so the nesting is bounded.
+        doc = Util::ParseJsonWithDepthLimit(text);
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too large for any type (out_of_range while parsing).
+        throw ChapterDataFormatException(std::string("JSON: ") + e.what());
+    } catch (const Util::JsonDepthException& e) {
         throw ChapterDataFormatException(std::string("JSON: ") + e.what());
     }
     const Fields f(doc, "chapter data", {"FormatVersion", "Chapters", "Songs"});

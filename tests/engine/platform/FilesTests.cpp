@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -46,16 +50,19 @@ TEST(WriteFileAtomically, CreatesMissingFoldersPrivateAndLeavesNoTemporaryFile) 
     EXPECT_EQ(EntryCount(root / "a" / "b"), 1u);
 }
 
-TEST(WriteFileAtomically, ReplacesContentsAndKeepsTheFileMode) {
+// Files once came out 0644 (readable by every user); they are the user's alone now, and a file
+// made readable to others keeps only its owner's bits when replaced.
+TEST(WriteFileAtomically, ReplacesContentsPrivately) {
     const auto root = Testing::FreshTestFolder();
     const auto file = root / "config.toml";
     WriteFileAtomically(file, "old contents that are longer");
-    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    EXPECT_EQ(ModeOf(file), 0600u);
+    ASSERT_EQ(::chmod(file.c_str(), 0744), 0);
 
     WriteFileAtomically(file, "new");
 
     EXPECT_EQ(ReadText(file), "new");
-    EXPECT_EQ(ModeOf(file), 0640u);
+    EXPECT_EQ(ModeOf(file), 0700u);
     EXPECT_EQ(EntryCount(root), 1u);
 }
 
@@ -97,6 +104,42 @@ TEST(CreatePrivateDirectories, KeepsTheModeOfExistingFolders) {
 
     EXPECT_EQ(ModeOf(root / "shared"), 0755u);
     EXPECT_EQ(ModeOf(root / "shared" / "mine"), 0700u);
+}
+
+// A kill during a save once left ".config.toml.tmp-<pid>-<n>" for good: the temporaries of
+// writers that are gone are removed, those of running writers and other files are kept.
+TEST(RemoveStaleTemporaryFiles, RemovesOnlyTheLeftoversOfEndedWriters) {
+    const auto root = Testing::FreshTestFolder();
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = fmt::format(".config.toml.tmp-{}-3", child);
+    const std::string mine = fmt::format(".prefs.json.tmp-{}-1", ::getpid());
+    const std::string parent = fmt::format(".saves.tmp-{}-2", ::getppid());
+    for (const std::string& name : {gone, mine, parent, std::string("config.toml"), std::string(".tmp-1-1"),
+                                    std::string(".x.tmp-12a-1"), std::string(".notes.tmp-")})
+        WriteFileAtomically(root / name, "x");
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(root), 1u);
+    EXPECT_FALSE(std::filesystem::exists(root / gone));
+    EXPECT_EQ(EntryCount(root), 6u);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(root / "missing"), 0u);
+}
+
+TEST(MakeFolderPrivate, TightensOnlyThisUsersFolders) {
+    const auto root = Testing::FreshTestFolder();
+    std::filesystem::create_directory(root / "old");
+    ASSERT_EQ(::chmod((root / "old").c_str(), 0755), 0);
+    std::filesystem::create_directory_symlink(root / "old", root / "link");
+
+    MakeFolderPrivate(root / "link");
+    EXPECT_EQ(ModeOf(root / "old"), 0755u) << "a link is not followed";
+    MakeFolderPrivate(root / "old");
+    EXPECT_EQ(ModeOf(root / "old"), 0700u);
+    MakeFolderPrivate(root / "missing");
+    EXPECT_FALSE(std::filesystem::exists(root / "missing"));
 }
 
 } // namespace

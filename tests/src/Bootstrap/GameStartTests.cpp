@@ -8,6 +8,7 @@
 #include "src/UI/MessageBox.h"
 #include "tests/src/Bootstrap/StartupRunSupport.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -37,6 +38,9 @@ const std::vector<std::string> Stages{
 
 TEST(GameStart, HeadlessRunPassesEveryStageInOrderAndReachesStartup) {
     const auto home = TestSupport::FreshTestFolder();
+    // A data folder left readable to every user (an older version's or one made by hand).
+    std::filesystem::create_directories(home / "data/orvane");
+    std::filesystem::permissions(home / "data/orvane", std::filesystem::perms(0755));
     const BootstrapTest::RunResult run = BootstrapTest::RunOrvane(home, "--headless --frames 60");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     std::size_t at = run.Output.find("Starting the game……");
@@ -61,8 +65,12 @@ TEST(GameStart, HeadlessRunPassesEveryStageInOrderAndReachesStartup) {
         if (name.size() == 12 && name.substr(8) == ".txt" &&
             TestSupport::ReadFile(entry.path()).find("Startup stage: InitAudio") != std::string::npos)
             daily = true;
+        EXPECT_EQ(TestSupport::Mode(entry.path().string()), 0600u) << name;
     }
     EXPECT_TRUE(daily);
+    // What the game writes is the user's alone, and its own folders are tightened at start.
+    EXPECT_EQ(TestSupport::Mode((home / "config/orvane/config.toml").string()), 0600u);
+    EXPECT_EQ(TestSupport::Mode((home / "data/orvane").string()), 0700u);
 }
 
 // The audio stage follows the configured device: "auto" in any letter case leaves the choice to the
@@ -146,6 +154,8 @@ enum class Answer { Enter, Escape, Click };
 class BoxPresser final : public Engine::Behaviour {
 public:
     explicit BoxPresser(Answer answer) : answer_(answer) {}
+    // Quits the game (code 0) once this many boxes were closed; 0 never.
+    int QuitAfter = 0;
 
 protected:
     void Update() override {
@@ -159,6 +169,8 @@ protected:
                     seen->Closed = true;
                     std::fprintf(stderr, "CLOSED[%s]\n", box->Title->Text().c_str());
                     std::fflush(stderr);
+                    if (++closed_ == QuitAfter)
+                        Engine::Application::Quit(0);
                 }
                 continue;
             }
@@ -166,6 +178,8 @@ protected:
                 std::fprintf(stderr, "BOX[%s|%s]\nBUTTON[%s]\n", box->Title->Text().c_str(),
                              box->Content->Text().c_str(), box->FirstButton->Title->Text().c_str());
                 std::fflush(stderr);
+                // Also in the daily log, which outlives the child for checks in any order.
+                Engine::Log::Info("BOX[" + box->Title->Text() + "|" + box->Content->Text() + "]");
                 answered_.push_back({box, Engine::Time::FrameCount() - 20});
                 continue;
             }
@@ -200,16 +214,18 @@ private:
 
     Answer answer_;
     std::vector<Seen> answered_;
+    int closed_ = 0;
 };
 
-void AddPresser(Answer answer) {
+void AddPresser(Answer answer, int quitAfter = 0) {
     auto* presser = Engine::GameObject::Create("[BoxPresser]");
     Engine::GameObject::DontDestroyOnLoad(presser);
-    presser->AddComponent<BoxPresser>(answer);
+    presser->AddComponent<BoxPresser>(answer)->QuitAfter = quitAfter;
 }
 
 // The child's game, with private folders and hooks changed by adjust; exits with the game's code.
-[[noreturn]] void RunChild(const std::filesystem::path& home, const std::function<void(StartupHooks&)>& adjust) {
+[[noreturn]] void RunChild(const std::filesystem::path& home, const std::function<void(StartupHooks&)>& adjust,
+                           long frames = 600) {
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
@@ -220,7 +236,7 @@ void AddPresser(Answer answer) {
     setenv("ORVANE_CONTENT_DIR", ORVANE_TEST_CONTENT_DIR, 1);
     CommandLine cl;
     cl.Headless = true;
-    cl.Frames = 600;
+    cl.Frames = frames;
     std::exit(RunGame(cl, adjust));
 }
 
@@ -241,6 +257,46 @@ TEST(GameStartDeathTest, DatabaseFailureShowsItsNoticeAndHaltsWithAFailureCode) 
                 "Startup stage: InitAudio.*Scene Startup entered.*"
                 "BOX\\[Database Error\\|Fail to initialize database, terminating. \n"
                 "saves.db is locked\\].*CLOSED\\[Database Error\\]");
+}
+
+// Values config.toml holds but the game cannot use (a window no display shows, a buffer size the
+// audio engine refuses, a NaN speed, a time-out past any clock) once ended every start or crashed;
+// the game now starts with usable values and one notice per key.
+TEST(GameStartDeathTest, UnusableSettingsStartWithANoticeNamingEachKey) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto home = TestSupport::FreshTestFolder();
+    TestSupport::WriteFile(home / "config/orvane/config.toml",
+                           "[GameplaySetting]\nNoteFlowSpeed = nan\n"
+                           "[AudioSetting.ActivatedDevice]\nDeviceType = \"Null\"\nDeviceName = \"Null Output\"\n"
+                           "[[AudioSetting.DeviceSettings]]\nDeviceType = \"Null\"\nDeviceName = \"Null Output\"\n"
+                           "BufferSize = 100000\n"
+                           "[VideoSetting]\nResolution = \"99999x99999\"\n"
+                           "[NetworkSetting.GeneralHttpClient]\nDownloadTimeout = \"9223372036854775807d\"\n");
+    EXPECT_EXIT(RunChild(home,
+                         [](StartupHooks& hooks) {
+                             auto permissions = hooks.CheckNotificationPermissions;
+                             hooks.CheckNotificationPermissions = [permissions] {
+                                 if (permissions)
+                                     permissions();
+                                 AddPresser(Answer::Enter, 4);
+                             };
+                         },
+                         600000),
+                testing::ExitedWithCode(0), "BOX\\[A setting was reset");
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "data/orvane/logs"))
+        log += TestSupport::ReadFile(entry.path());
+    for (const char* notice :
+         {"VideoSetting.Resolution cannot be used as written (99999x99999 is larger than the display",
+          "NetworkSetting.GeneralHttpClient.DownloadTimeout cannot be used as written",
+          "AudioSetting.DeviceSettings[0].BufferSize cannot be used as written (100000 is outside 16..16384, "
+          "16384 is used)",
+          "GameplaySetting.NoteFlowSpeed cannot be used as written (nan is not a finite number)"})
+        EXPECT_NE(log.find(std::string("BOX[A setting was reset|") + notice), std::string::npos) << notice << "\n" << log;
+    const std::string written = TestSupport::ReadFile(home / "config/orvane/config.toml");
+    EXPECT_NE(written.find("Resolution = \"fullscreen\""), std::string::npos) << written;
+    EXPECT_NE(written.find("DownloadTimeout = \"20s\""), std::string::npos) << written;
+    EXPECT_NE(written.find("BufferSize = 16384"), std::string::npos) << written;
 }
 
 TEST(GameStartDeathTest, StageFailureTakesTheFatalPathWithALogRecord) {

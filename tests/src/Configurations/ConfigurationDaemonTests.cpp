@@ -204,6 +204,35 @@ TEST_F(ConfigurationStore, WrongTypeAndBadDurationFailTheWholeLoad) {
     }
 }
 
+// Values that parse but that the game cannot use keep their defaults (a buffer size is clamped),
+// each with a notice naming its key; the load succeeds and the next save reads back cleanly.
+TEST_F(ConfigurationStore, UnusableValuesFallBackWithANoticeAndTheSaveReadsBack) {
+    TestSupport::WriteFile(path, "[GameplaySetting]\nNoteFlowSpeed = nan\nBackgroundDim = 0.5\n"
+                                 "[AudioSetting]\nBGMVolume = inf\n"
+                                 "[[AudioSetting.DeviceSettings]]\nDeviceName = \"a\"\nBufferSize = 100000\n"
+                                 "[NetworkSetting.GeneralHttpClient]\nDownloadTimeout = \"9223372036854775807d\"\n");
+    {
+        ConfigurationDaemon daemon(path.string());
+        ASSERT_TRUE(daemon.Succeed()) << daemon.ErrorMessage();
+        std::vector<std::string> keys;
+        for (const auto& notice : daemon.ValueNotices()) {
+            keys.push_back(notice.Key);
+        }
+        EXPECT_EQ(keys, (std::vector<std::string>{"GameplaySetting.NoteFlowSpeed", "AudioSetting.BGMVolume",
+                                                  "AudioSetting.DeviceSettings[0].BufferSize",
+                                                  "NetworkSetting.GeneralHttpClient.DownloadTimeout"}));
+        EXPECT_EQ(daemon.Config().GameplaySetting.BackgroundDim, 0.5f) << "the usable values are kept";
+        daemon.SaveConfiguration(false);
+    }
+    ConfigurationDaemon again(path.string());
+    ASSERT_TRUE(again.Succeed()) << again.ErrorMessage();
+    EXPECT_TRUE(again.ValueNotices().empty());
+    EXPECT_EQ(again.Config().GameplaySetting.NoteFlowSpeed, 0.25f);
+    EXPECT_EQ(again.Config().AudioSetting.BGMVolume, 0.75f);
+    EXPECT_EQ(again.Config().AudioSetting.DeviceSettings.at(0).BufferSize, 16384);
+    EXPECT_EQ(again.Config().NetworkSetting.GeneralHttpClient.DownloadTimeout.Seconds, 20);
+}
+
 TEST_F(ConfigurationStore, WriteIntoAnUnwritableFolderThrows) {
     TestSupport::WriteFile(folder.Path() / "blocker", "a file, not a folder");
     ConfigurationDaemon daemon((folder.Path() / "blocker" / "config.toml").string());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -48,6 +49,16 @@ TEST(Duration, TextFormAndRefusals) {
     } catch (const ArgumentException& e) {
         EXPECT_STREQ(e.what(), "fail to parse arguments: -5");
     }
+    // Past 100 years is out of range however it is written, so nothing can overflow and whatever
+    // parses writes back into text that parses to the same value.
+    for (const char* huge : {"106751991167301d", "9223372036854775807d", "36501d", "3153600001",
+                             "99999999999999999999999", "99999999999999999999999s", "1d99999999999999999999h"}) {
+        EXPECT_THROW(Duration::TryParse(huge), DurationOutOfRangeException) << huge;
+    }
+    EXPECT_THROW(Duration::FromInteger(std::numeric_limits<std::int64_t>::max()), DurationOutOfRangeException);
+    const Duration longest = Duration::FromInteger(Duration::MaxSeconds);
+    EXPECT_EQ(Duration::FromText(longest.ToString()), longest);
+    EXPECT_EQ(Duration::TryParse("36499d23h59m60s")->Seconds, Duration::MaxSeconds);
     try {
         Duration::FromText("2x");
         FAIL() << "no error";
@@ -173,8 +184,29 @@ INSTANTIATE_TEST_SUITE_P(
                     ResolutionCase{"FullscreenWithBlank", "fullscreen ", Screen4k, 3840, 2160},
                     ResolutionCase{"Fullscreen", "fullscreen", Screen4k, 3840, 2160},
                     ResolutionCase{"FullscreenNoModes", "fullscreen", {}, 1920, 1080},
-                    ResolutionCase{"ThreeParts", "1x2x3", Screen4k, 3840, 2160}),
+                    ResolutionCase{"ThreeParts", "1x2x3", Screen4k, 3840, 2160},
+                    ResolutionCase{"LargestMode", "3840x2160", Screen4k, 3840, 2160},
+                    ResolutionCase{"HugeSize", "99999x99999", Screen4k, 3840, 2160},
+                    ResolutionCase{"WiderThanEveryMode", "19200x1080", Screen4k, 3840, 2160},
+                    ResolutionCase{"TallerThanEveryMode", "1920x9000", Screen4k, 3840, 2160},
+                    ResolutionCase{"ZeroSide", "0x720", Screen4k, 3840, 2160},
+                    ResolutionCase{"NegativeSide", "1280x-720", Screen4k, 3840, 2160},
+                    ResolutionCase{"NoModesUpTo8192", "8192x8192", {}, 8192, 8192},
+                    ResolutionCase{"NoModesPast8192", "16000x9000", {}, 1920, 1080}),
     [](const testing::TestParamInfo<ResolutionCase>& info) { return info.param.name; });
+
+TEST(ResolutionProblem, NamesTheSizeOnlyForAnUnusableWindowSize) {
+    VideoSettingModel video;
+    for (const char* usable : {"fullscreen", "1280x720", "1280*720", "3840x2160"}) {
+        video.Resolution = usable;
+        EXPECT_EQ(CME::ResolutionProblem(video, Screen4k), std::nullopt) << usable;
+    }
+    video.Resolution = "99999x99999";
+    const auto problem = CME::ResolutionProblem(video, Screen4k);
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("99999x99999"), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("3840x2160"), std::string::npos) << *problem;
+}
 
 TEST(Util, MonitorListOnA1440Screen) {
     const auto list = Util::GetMonitorResolutionList({{2560, 1440, 60}, {1920, 1080, 60}});

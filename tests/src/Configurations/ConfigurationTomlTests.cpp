@@ -3,6 +3,8 @@
 #include "src/Configurations/TomlWriter.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <functional>
 #include <toml++/toml.h>
 
 namespace {
@@ -205,6 +207,100 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"UnknownEnumName", "[NetworkSetting]\nBackend = \"Carrier pigeon\"\n", false},
                     ReadCase{"SectionNotATable", "GeneralSetting = 3\n", false}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+struct NoticeCase {
+    const char* name;
+    std::string text;
+    // The key of the one notice, or empty for none.
+    std::string key;
+    std::function<bool(const ConfigurationModel&)> holds;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* out) { *out << c.name; }
+
+class UnusableValue : public testing::TestWithParam<NoticeCase> {};
+
+TEST_P(UnusableValue, KeepsTheDefaultWithANoticeNamingTheKey) {
+    std::vector<ConfigurationValueNotice> notices;
+    const ConfigurationModel model = ConfigurationToml::Read(GetParam().text, notices);
+    if (GetParam().key.empty()) {
+        EXPECT_TRUE(notices.empty()) << notices.front().Key;
+    } else {
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].Key, GetParam().key);
+        EXPECT_FALSE(notices[0].Reason.empty());
+    }
+    EXPECT_TRUE(GetParam().holds(model));
+    // What is kept writes back into a file that reads without notices.
+    std::vector<ConfigurationValueNotice> again;
+    ConfigurationToml::Read(ConfigurationToml::Write(model, CommentOf, "n"), again);
+    EXPECT_TRUE(again.empty());
+}
+
+const std::string device = "[[AudioSetting.DeviceSettings]]\nBufferSize = ";
+const std::string download = "[NetworkSetting.GeneralHttpClient]\nDownloadTimeout = ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableValue,
+    testing::Values(
+        NoticeCase{"NanFlowSpeed", "[GameplaySetting]\nNoteFlowSpeed = nan\n", "GameplaySetting.NoteFlowSpeed",
+                   [](const ConfigurationModel& m) { return m.GameplaySetting.NoteFlowSpeed == 0.25f; }},
+        NoticeCase{"InfiniteDim", "[GameplaySetting]\nBackgroundDim = -inf\n", "GameplaySetting.BackgroundDim",
+                   [](const ConfigurationModel& m) { return m.GameplaySetting.BackgroundDim == 0.0f; }},
+        NoticeCase{"NanVolume", "[AudioSetting]\nUIVolume = -nan\n", "AudioSetting.UIVolume",
+                   [](const ConfigurationModel& m) { return m.AudioSetting.UIVolume == 0.75f; }},
+        NoticeCase{"ScaleBeyondFloat", "[VideoSetting]\nLowResolutionScale = 1e300\n", "VideoSetting.LowResolutionScale",
+                   [](const ConfigurationModel& m) { return m.VideoSetting.LowResolutionScale == 0.5f; }},
+        NoticeCase{"NanDeviceOffset", "[[AudioSetting.DeviceSettings]]\nOffset = nan\n",
+                   "AudioSetting.DeviceSettings[0].Offset",
+                   [](const ConfigurationModel& m) { return m.AudioSetting.DeviceSettings.at(0).Offset == 0; }},
+        NoticeCase{"BufferSizeTooSmall", device + "8\n", "AudioSetting.DeviceSettings[0].BufferSize",
+                   [](const ConfigurationModel& m) { return m.AudioSetting.DeviceSettings.at(0).BufferSize == 16; }},
+        NoticeCase{"BufferSizeTooLarge", device + "2147483647\n", "AudioSetting.DeviceSettings[0].BufferSize",
+                   [](const ConfigurationModel& m) { return m.AudioSetting.DeviceSettings.at(0).BufferSize == 16384; }},
+        NoticeCase{"BufferSizeOfTheDevice", device + "-3\n", "",
+                   [](const ConfigurationModel& m) { return m.AudioSetting.DeviceSettings.at(0).BufferSize == -3; }},
+        NoticeCase{"BufferSizeInRange", device + "16384\n", "",
+                   [](const ConfigurationModel& m) { return m.AudioSetting.DeviceSettings.at(0).BufferSize == 16384; }},
+        NoticeCase{"DurationPastInt64", download + "\"9223372036854775807d\"\n",
+                   "NetworkSetting.GeneralHttpClient.DownloadTimeout",
+                   [](const ConfigurationModel& m) { return m.NetworkSetting.GeneralHttpClient.DownloadTimeout.Seconds == 20; }},
+        NoticeCase{"DurationOfHugeDays", download + "\"106751991167301d\"\n",
+                   "NetworkSetting.GeneralHttpClient.DownloadTimeout",
+                   [](const ConfigurationModel& m) { return m.NetworkSetting.GeneralHttpClient.DownloadTimeout.Seconds == 20; }},
+        NoticeCase{"DurationOfHugeSeconds", download + "\"99999999999999999999999\"\n",
+                   "NetworkSetting.GeneralHttpClient.DownloadTimeout",
+                   [](const ConfigurationModel& m) { return m.NetworkSetting.GeneralHttpClient.DownloadTimeout.Seconds == 20; }},
+        NoticeCase{"DurationAtTheLimit", download + "\"36500d\"\n", "",
+                   [](const ConfigurationModel& m) {
+                       return m.NetworkSetting.GeneralHttpClient.DownloadTimeout.Seconds == Duration::MaxSeconds;
+                   }},
+        NoticeCase{"LongText", "[GeneralSetting]\nLanguage = \"" + std::string(5000, 'x') + "\"\n", "GeneralSetting.Language",
+                   [](const ConfigurationModel& m) { return m.GeneralSetting.Language == "auto"; }}),
+    [](const testing::TestParamInfo<NoticeCase>& info) { return info.param.name; });
+
+// A duration of a megabyte of digits once overflowed the stack of the recursive matcher at every
+// start; it is now out of range like any other huge number (in a child process, as it crashed).
+TEST(ConfigurationTomlDeathTest, MegabyteValuesAreRefusedWithoutCrashing) {
+    EXPECT_EXIT(
+        {
+            std::vector<ConfigurationValueNotice> notices;
+            const auto model = ConfigurationToml::Read(download + "\"" + std::string(1 << 20, '7') + "s\"\n", notices);
+            std::exit(notices.size() == 1 && model.NetworkSetting.GeneralHttpClient.DownloadTimeout.Seconds == 20 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            bool refused = false;
+            try {
+                ConfigurationToml::Read(download + "\"" + std::string(1 << 20, 'd') + "\"\n");
+            } catch (const ArgumentException&) {
+                refused = true;
+            }
+            std::exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 TEST(ConfigurationToml, MissingTablesKeepDefaultsAndNoticeIsIgnored) {
     const auto model = ConfigurationToml::Read("Notice = \"edited by hand\"\n[NetworkSetting.GeneralHttpClient]\n"

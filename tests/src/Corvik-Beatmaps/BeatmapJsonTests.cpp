@@ -149,6 +149,8 @@ TEST(BeatmapJson, NamesTheFieldPathOfMalformedValues) {
         {R"({"NoteList": [{"Fake": 1}]})", "NoteList[0].Fake: expected true or false, found an integer"},
         {R"([1])", "expected an object, found a list"},
         {R"({"Title": )", "JSON: parse error at line 1, column 11"},
+        // A number past every type once escaped as the JSON library's out_of_range.
+        {R"({"BPMList": [{"BPM": 1e99999}]})", "JSON: number overflow parsing '1e99999'"},
     };
     for (const auto& c : cases) {
         try {

@@ -53,7 +53,9 @@ TEST(CorvikBinding, ThrowIfFailedFollowsTheStatusRule) {
         } catch (const CorvikException& e) {
             EXPECT_EQ(c.outcome, Outcome::Failure);
             EXPECT_EQ(e.ErrorCode(), c.status);
-            EXPECT_EQ(std::string(e.what()), "error code: " + std::to_string(c.status));
+            // Followed by the thread's last native error text, when an earlier call left one.
+            EXPECT_EQ(std::string(e.what()),
+                      "error code: " + std::to_string(c.status) + (e.Detail().empty() ? "" : ": " + e.Detail()));
         }
     }
 }

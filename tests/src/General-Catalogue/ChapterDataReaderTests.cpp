@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using namespace General::Catalogue;
@@ -73,6 +76,45 @@ TEST(ChapterDataReaderTest, RefusesWhatIsNotInTheForm) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Songs embedded n levels deep under one song.
+std::string NestedSongs(int n) {
+    std::string text = R"({"Songs":[)";
+    for (int i = 0; i < n; ++i)
+        text += R"({"SongID":"s)" + std::to_string(i) + R"(","Embedded":[)";
+    text += R"({"SongID":"leaf"})";
+    for (int i = 0; i < n; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+// Found by the fuzzer: a number too large for any type escaped the reader as the JSON library's
+// out_of_range, which start-up does not expect; it is a refusal of the document like a syntax error.
+TEST(ChapterDataReaderTest, NumbersPastEveryTypeAreARefusal) {
+    EXPECT_THROW(ReadChapterData(R"({"Songs":[{"SongID":"s","Levels":[{"PlayCountRedeemID":42949E7295}]}]})"),
+                 ChapterDataFormatException);
+}
+
+// About 6,000 levels once overflowed the reader's recursion at start (a crash, hence the child
+// process); the nesting is bounded when the text is parsed, and ordinary embedding still reads.
+TEST(ChapterDataReaderDeathTest, DeepNestingIsRefusedWithoutCrashing) {
+    EXPECT_EQ(ReadChapterData(NestedSongs(10)).size(), 0u);
+    EXPECT_EXIT(
+        {
+            bool refused = false;
+            try {
+                ReadChapterData(NestedSongs(6000));
+            } catch (const ChapterDataFormatException& e) {
+                refused = std::string(e.what()).find("nested deeper than") != std::string::npos;
+            }
+            std::exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -249,6 +249,39 @@ TEST(PgpKeyExpiry, FollowsTheValidityRuleToTheSecond) {
             << c.creation << "+" << c.validity;
 }
 
+// 50,000 armour blocks once took 46 s and 1.77 GB in librnp, 20,000 copies of one signature
+// 18.8 s and 668 MB; inputs past a few blocks or packets, or past their size, are refused before
+// librnp reads them, while a key and a signature of ordinary size still work.
+TEST_F(PgpVerification, OversizedKeyAndSignatureInputsAreRefusedBeforeTheyAreRead) {
+    const std::string key = gpg_->Export("signer");
+    const std::string signature = gpg_->Sign("signer", data_, true);
+    const std::string binary = gpg_->Sign("signer", data_, false);
+    const auto start = std::chrono::steady_clock::now();
+
+    std::string manyKeys;
+    for (int i = 0; i < 50000; ++i)
+        manyKeys += key;
+    EXPECT_THROW(PgpKey::GetPublicKeyFromString(manyKeys), PgpException);
+    std::string nineKeys;
+    for (int i = 0; i < 9; ++i)
+        nineKeys += key;
+    EXPECT_THROW(PgpKey::GetPublicKeyFromString(nineKeys), PgpException) << "more than eight blocks";
+    EXPECT_NO_THROW(PgpKey::GetPublicKeyFromString(key + key));
+
+    const auto signer = Key("signer");
+    std::string manySignatures;
+    for (int i = 0; i < 20000; ++i)
+        manySignatures += binary;
+    EXPECT_FALSE(Verify(Data(), manySignatures, *signer).first);
+    std::string seventeen;
+    for (int i = 0; i < 17; ++i)
+        seventeen += binary;
+    EXPECT_THROW(PgpSigning::GetSignatureFromStream(Bytes(seventeen)), PgpException) << "more than 16 packets";
+    EXPECT_TRUE(Verify(Data(), binary + binary, *signer).first);
+    EXPECT_TRUE(Verify(Data(), signature, *signer).first);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
 TEST(PgpKeyReading, RefusesInputWithoutAPublicKey) {
     EXPECT_THROW(PgpKey::GetPublicKeyFromString("no key here"), PgpException);
     EXPECT_THROW(PgpKey::GetPublicKeyFromString(""), PgpException);

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -103,6 +104,36 @@ TEST_F(SaveFile, DocumentsLoadWithUnknownMembersAndDuplicatesDropped) {
     EXPECT_EQ(::PlayerFile::PlayerFileScoreManager::Instance()->GetRecord("a")->BestScore, 5);
     // Unlock conditions read the same record.
     EXPECT_EQ(GameLock::Save()->GetRecord("a")->BestScore, 5);
+}
+
+// Numbers past their type once wrapped (1e300 became INT64_MIN and INT32_MIN, a level below every
+// grade that passed every unlock check) and were written back: integers are clamped into their
+// type, a negative score is 0, and a grade that is none of the current numbering's refuses the
+// document like the upgrade steps' own checks.
+TEST_F(SaveFile, OutOfRangeRecordValuesAreClampedOrRefusedAndNeverWrapped) {
+    VexStore::SaveStore().SetString(
+        PlayerFile::PLAYER_FILE_KEY_V2,
+        R"({"SaveVersionCode":7,"SongRecordsV3":[{"BeatmapID":"a","BestScore":1e300,"BestLevel":3.7},)"
+        R"({"BeatmapID":"b","BestScore":-1e300},{"BeatmapID":"c","BestScore":18446744073709551615}]})");
+    PlayerFile::Initialize();
+    const auto& records = *PlayerFile::Instance()->SongRecordsV3;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]->BestScore, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(records[0]->BestLevel, L::S);
+    EXPECT_EQ(records[1]->BestScore, 0);
+    EXPECT_EQ(records[2]->BestScore, std::numeric_limits<std::int64_t>::max());
+    const auto doc = StoredJson();
+    for (const auto& record : doc["SongRecordsV3"])
+        EXPECT_GE(record["BestScore"].get<std::int64_t>(), 0) << record;
+
+    PlayerFile::ResetForTesting();
+    for (const char* level : {"1e300", "-1e300", "-2147483648", "12"}) {
+        const std::string text = std::string(R"({"SaveVersionCode":7,"SongRecordsV3":[{"BeatmapID":"a","BestLevel":)") +
+                                 level + "}]}";
+        VexStore::SaveStore().SetString(PlayerFile::PLAYER_FILE_KEY_V2, text);
+        EXPECT_THROW(PlayerFile::Initialize(), std::out_of_range) << level;
+        EXPECT_EQ(Stored(), text) << "the stored document is kept";
+    }
 }
 
 TEST_F(SaveFile, MissingVersionUpgradesFromZero) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace QuentaTest {
 
 enum class Grade { A, S };
@@ -98,6 +100,21 @@ TEST_F(Bindings, UnresolvedPathsWarnAndShowNothing) {
                               "the type of binding 'plain' must be Binding<T>\n"
                               "Could not find the binding 'empty.name'\n"
                               "Could not find the binding 'score.x'\n");
+}
+
+// A label of a megabyte (a localised text may be anything) is parsed in one pass: the old
+// recursive matcher overflowed the stack on it, so the parse runs in a child process.
+TEST_F(Bindings, MegabyteLabelsAndPlaceholdersOnOneLineOnly) {
+    EXPECT_EXIT(
+        {
+            const std::string filler(1 << 20, 'x');
+            MakeView({filler + "{{score}}" + filler, "{{" + filler + "\n}}{{score}}", "{{score\n}}"});
+            Frames(1);
+            const bool ok = labels[0]->Text() == filler + "0" + filler &&
+                            labels[1]->Text() == "{{" + filler + "\n}}0" && labels[2]->Text() == "{{score\n}}";
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Bindings, FormattersDatesEnumsAndVariables) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -103,6 +104,26 @@ TEST_F(LocalStores, LastSaveSyncTimeRoundTripsWithItsOffset) {
     EXPECT_EQ(StorageItems::LastSaveSyncTime(), never);
 }
 
+TEST(StorageItemsDeathTest, SyncTimesOfEveryShapeAreReadOrRefusedWithoutCrashing) {
+    using Common::Util::DateTimeOffset;
+    const auto read = [](const std::string& text) { return StorageItems::DateTimeOffsetFromJson("\"" + text + "\""); };
+    EXPECT_EQ(read("2026-01-02T03:04:05Z"), DateTimeOffset::Make(2026, 1, 2, 3, 4, 5, 0, std::chrono::minutes(0)));
+    EXPECT_EQ(read("2026-01-02T03:04:05.1234567+01:30"),
+              DateTimeOffset::Make(2026, 1, 2, 3, 4, 5, 123456, std::chrono::minutes(90)));
+    for (const char* refused : {"2026-01-02T03:04:05", "2026-01-02T03:04:05.Z", "2026-01-02T03:04:05.12345678Z",
+                                "2026-1-02T03:04:05Z", "2026-01-02 03:04:05Z", "2026-01-02T03:04:05+0100",
+                                "2026-01-02T03:04:05Zx", "2026-13-02T03:04:05Z", "x026-01-02T03:04:05Z"})
+        EXPECT_EQ(read(refused), std::nullopt) << refused;
+    // A stored value of a megabyte once overflowed the recursive matcher's stack.
+    EXPECT_EXIT(
+        {
+            const bool refused = !read("2026-01-02T03:04:05." + std::string(1 << 20, '1') + "Z") &&
+                                 !read(std::string(1 << 20, '2'));
+            std::exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(LocalStores, OldSaveTextIsCopiedOnlyIntoANewSaveStore) {
     Engine::PlayerPrefs::SetString("PlayerFile", "{\"old\":true}");
     EXPECT_EQ(VexStore::SaveStore().GetString("PlayerFile", ""), "{\"old\":true}");
@@ -127,6 +148,23 @@ TEST(VexStorage, OpeningWhereNoDatabaseCanBeFails) {
     TestSupport::WriteFile(folder.Path() / "blocker", "a file, not a folder");
     EXPECT_THROW(Storage::VexStorage({(folder.Path() / "blocker").string(), folder.Path().string()}),
                  Corvik::Exceptions::CorvikException);
+}
+
+// A damaged store once showed only "error code: -6"; SQLite's own text now travels in the
+// exception (and so in the boot notice built from it), and the file is left as it was.
+TEST(VexStorage, ADamagedStoreNamesSQLitesReason) {
+    TestSupport::TempFolder folder{"orvane-storage-damaged"};
+    const std::string garbage(4096, 'g');
+    TestSupport::WriteFile(folder.Path() / "secrets.db", garbage);
+    try {
+        Storage::VexStorage storage({folder.Path().string(), folder.Path().string()});
+        ADD_FAILURE() << "a damaged store opened";
+    } catch (const Corvik::Exceptions::CorvikException& e) {
+        EXPECT_NE(std::string(e.what()).find("file is not a database"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("error code: ", 0), 0u) << e.what();
+        EXPECT_FALSE(e.Detail().empty());
+    }
+    EXPECT_EQ(TestSupport::ReadFile(folder.Path() / "secrets.db"), garbage);
 }
 
 } // namespace

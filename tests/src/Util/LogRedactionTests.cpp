@@ -36,6 +36,10 @@ TEST(LogRedaction, RemovesCredentialsFromUrlsBodiesHeadersAndJson) {
         {"CODE=1&State=2", "CODE=[REDACTED]&State=[REDACTED]"},
         {"code= &state=", "code= &state="},
         {"", ""},
+        // Names written with percent-escapes are what the query parser decodes them to.
+        {"orvane://h/settings/login/callback?%63ode=abc&%73tate=xyz&lev%65l=3",
+         "orvane://h/settings/login/callback?%63ode=[REDACTED]&%73tate=[REDACTED]&lev%65l=3"},
+        {"?%2563ode=twice&access%5Ftoken=t&a+b=c", "?%2563ode=[REDACTED]&access%5Ftoken=[REDACTED]&a+b=c"},
         {"no secrets here {braces} = fine", "no secrets here {braces} = fine"},
     };
     for (const auto& c : cases)
@@ -44,9 +48,9 @@ TEST(LogRedaction, RemovesCredentialsFromUrlsBodiesHeadersAndJson) {
 
 TEST(LogRedaction, NamesSensitiveParametersWithoutRegardToCase) {
     for (const char* name : {"code", "STATE", "id_token", "client_secret", "Password", "cookie", "PHPSESSID",
-                             "x-signature", "api_key"})
+                             "x-signature", "api_key", "%63ode", "%43ODE", "refresh%5ftoken", "pass%77ord"})
         EXPECT_TRUE(LogRedaction::IsSensitiveName(name)) << name;
-    for (const char* name : {"type", "level", "q", "errorCode", "codec", "statement", "id"})
+    for (const char* name : {"type", "level", "q", "errorCode", "codec", "statement", "id", "%63odec", "%zz", "100%"})
         EXPECT_FALSE(LogRedaction::IsSensitiveName(name)) << name;
 }
 

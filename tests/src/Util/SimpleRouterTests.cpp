@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -110,6 +111,71 @@ TEST(SimpleRouter, AnswersLookupsFromSeveralThreads) {
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(hits, 800);
+}
+
+// Whole-text matches of the pattern subset, with the captures a backtracking matcher gives.
+struct MatchCase {
+    const char* pattern;
+    const char* text;
+    bool matches;
+    std::vector<std::string> captures; // "-" for a group that took no part
+};
+
+TEST(PatternMatcher, MatchesWholeTextsWithBacktrackingCaptures) {
+    const MatchCase cases[] = {
+        {"^/a/([^/]+)$", "/a/xyz", true, {"xyz"}},
+        {"^/a/([^/]+)$", "/a/", false, {}},
+        {"^/a/([^/]+)$", "/a/x/y", false, {}},
+        {"^(.*)/(.*)$", "a/b/c", true, {"a/b", "c"}},
+        {"^(.*?)/(.*)$", "a/b/c", true, {"a", "b/c"}},
+        {"^(a|ab)(c|bcd)(d*)$", "abcd", true, {"a", "bcd", ""}},
+        {"^(x)?y$", "y", true, {"-"}},
+        {"^(?:ab)+$", "ababab", true, {}},
+        {"^(?:ab)+$", "ababa", false, {}},
+        {"^\\d+\\.\\w*\\s?$", "12.ab_ ", true, {}},
+        {"^[a-c\\d-]+$", "ab-9c", true, {}},
+        {"^[^a-c]$", "d", true, {}},
+        {"^[^a-c]$", "b", false, {}},
+        {"^a.c$", "a\nc", false, {}},
+        {"^(a*)*$", "aaa", true, {"aaa"}},
+        {"^$", "", true, {}},
+    };
+    for (const auto& c : cases) {
+        const Util::PatternMatcher matcher(c.pattern);
+        const auto match = matcher.FullMatch(c.text);
+        ASSERT_EQ(match.has_value(), c.matches) << c.pattern << " on " << c.text;
+        if (!match)
+            continue;
+        std::vector<std::string> got;
+        for (const auto& span : *match)
+            got.push_back(span ? std::string(c.text).substr(span->first, span->second) : "-");
+        if (!c.captures.empty()) {
+            EXPECT_EQ(got, c.captures) << c.pattern << " on " << c.text;
+        }
+    }
+    for (const char* bad : {"(a", "a)", "[a", "*a", "a{2}", "\\1", "(?=a)"})
+        EXPECT_THROW(Util::PatternMatcher{bad}, Util::PatternSyntaxException) << bad;
+}
+
+// A 1 MB path segment once overflowed the stack of the recursive matcher; the child process
+// shows a crash as a failed exit instead of taking the test binary down.
+TEST(SimpleRouterDeathTest, MegabytePathsNeitherCrashNorMatchPastTheLengthCap) {
+    EXPECT_EXIT(
+        {
+            const std::string segment(1 << 20, 'a');
+            const Util::RoutePattern pattern(Router::ConvertToRegexPattern("/scores/:scoreId"));
+            const auto params = pattern.Match("/scores/" + segment);
+            const bool whole = params && params->at("scoreId") == segment;
+            const bool refused = !pattern.Match("/scores/" + segment + "/x");
+            const Util::RoutePattern star(Router::ConvertToRegexPattern("/files/*"));
+            const bool starred = star.Match("/files/" + segment + "/" + segment).has_value();
+            Router router;
+            router.RegisterHandler("/scores/:scoreId", [](Context&) {});
+            const bool capped = !router.GetHandler("orvane://h/scores/" + segment) &&
+                                router.GetHandler("orvane://h/scores/" + std::string(Router::MaxUriLength / 2, 'a'));
+            std::exit(whole && refused && starred && capped ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

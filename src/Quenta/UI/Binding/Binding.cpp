@@ -5,15 +5,40 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
 
-#include <regex>
+#include <vector>
 
 namespace Quenta {
 
 namespace {
 
-const std::regex& Placeholder() {
-    static const std::regex pattern("\\{\\{(.*?)\\}\\}");
-    return pattern;
+struct Placeholder {
+    std::size_t At;
+    std::size_t Length;
+    std::string_view Inner;
+};
+
+// Each "{{…}}" of text in order: the shortest run up to the next "}}", on one line. One pass,
+// so a label of any length costs time in proportion to its length.
+std::vector<Placeholder> FindPlaceholders(std::string_view text) {
+    std::vector<Placeholder> found;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t open = text.find("{{", from);
+        if (open == std::string_view::npos)
+            break;
+        const std::size_t close = text.find("}}", open + 2);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view inner = text.substr(open + 2, close - open - 2);
+        if (const std::size_t line = inner.find_first_of("\r\n"); line != std::string_view::npos) {
+            // Every opening before the line break meets the same break before its "}}".
+            from = open + 2 + line + 1;
+            continue;
+        }
+        found.push_back({open, close + 2 - open, inner});
+        from = close + 2;
+    }
+    return found;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -85,19 +110,18 @@ BindingBase* BindingView::GetBinding(const std::string& path) {
 
 void BindingView::CreateLink(Engine::Label* label) {
     const std::string text = label->Text();
-    auto begin = std::sregex_iterator(text.begin(), text.end(), Placeholder());
-    if (begin == std::sregex_iterator())
+    const std::vector<Placeholder> placeholders = FindPlaceholders(text);
+    if (placeholders.empty())
         return;
     auto link = std::make_shared<BindingLink>();
     link->Component = label;
     link->ComponentKey = label;
     link->Formatter = Formatter();
     std::size_t position = 0;
-    for (auto it = begin; it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        const auto at = static_cast<std::size_t>(match.position(0));
+    for (const Placeholder& match : placeholders) {
+        const std::size_t at = match.At;
         link->Segments.push_back({text.substr(position, at - position), std::nullopt, nullptr, false});
-        const std::string inner(Trim(match.str(1)));
+        const std::string inner(Trim(match.Inner));
         const std::size_t colon = inner.find(':');
         const std::string path = inner.substr(0, colon);
         std::optional<std::string> format;
@@ -115,7 +139,7 @@ void BindingView::CreateLink(Engine::Label* label) {
         } else {
             link->Segments.push_back({std::string(), std::nullopt, nullptr, false});
         }
-        position = at + static_cast<std::size_t>(match.length(0));
+        position = at + match.Length;
     }
     link->Segments.push_back({text.substr(position), std::nullopt, nullptr, false});
     links_.push_back(link);
