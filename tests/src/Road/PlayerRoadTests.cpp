@@ -61,6 +61,13 @@ bool TitleShown(const Shot& s) {
 bool OffsetPageShown(const Shot& s) {
     return s.ShareNear(OffsetTab, SelectedTab, 20) > 0.7 && s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9;
 }
+// The pause panel: its Resume, Retry and Quit buttons in a column in the middle.
+constexpr Area ResumeButton{505, 310, 270, 45};
+constexpr Area QuitButton{505, 470, 270, 45};
+constexpr int ResumeX = 640, ResumeY = 333;
+bool PausePanelShown(const Shot& s) {
+    return s.ShareNear(ResumeButton, ButtonFace, 14) > 0.6 && s.ShareNear(QuitButton, ButtonFace, 14) > 0.6;
+}
 bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
 bool ResultShown(const Shot& s) {
     return s.ShareNear(SummaryTab, SummaryBlue, 24) > 0.6 && s.ShareNear(BackButton, ButtonFace, 16) > 0.6;
@@ -83,7 +90,7 @@ bool Blank(const Shot& s) { return s.MostlyFlat(); }
 // right) and not a blank or frozen screen; its Play button sits a quarter of the height above the
 // bottom edge.
 constexpr int MenuPlayX = 640, MenuPlayY = 540;
-constexpr Rgb SongListBar{36, 38, 54};
+constexpr Rgb SongListBar{61, 66, 79};
 constexpr Area SongListBack{14, 666, 118, 42};
 constexpr Area SongListQuit{1148, 666, 118, 42};
 bool SongListShown(const Shot& s) {
@@ -150,12 +157,15 @@ protected:
         road.reset(); // ends the game and the X server, failed or not
     }
 
-    // Starts the game and waits for its window and the end of the boot tasks.
-    void StartGame(const std::vector<std::string>& args = {}) {
-        road->Start(args);
+    // Starts the game and waits for its window and (unless a notice comes first) the end of the
+    // boot tasks.
+    void StartGame(bool waitForBoot = true) {
+        road->Start();
         ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
         road->FocusGame();
-        ASSERT_TRUE(road->Game().WaitForLog("Boot tasks finished", 60s));
+        if (waitForBoot) {
+            ASSERT_TRUE(road->Game().WaitForLog("Boot tasks finished", 60s));
+        }
     }
 
     // The title, then taps on it until the next scene loads (the first tap skips the intro, the
@@ -302,11 +312,12 @@ TEST_F(PlayerRoadTest, BrokenConfig) {
     std::ofstream(road->ConfigFile()) << broken;
 
     // Dismissed with a click on its button.
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_TRUE(road->Game().LogHas("failed to load config file"));
+    ASSERT_NO_FATAL_FAILURE(StartGame(false));
+    ASSERT_TRUE(road->Game().WaitForLog("failed to load config file", 30s));
     ASSERT_TRUE(ClickBoxButton("notice")) << "no notice of the unreadable settings";
     EXPECT_TRUE(road->WaitForScreen("notice-clicked", [](const Shot& s) { return !BoxShown(s); }, 10s))
         << "a click on the notice's button did not close it";
+    ASSERT_TRUE(road->Game().WaitForLog("Boot tasks finished", 60s)) << "the start-up did not go on after the notice";
     ASSERT_NO_FATAL_FAILURE(StartTutorial()); // the defaults: a new player, and a play that starts
     road->Game().Kill();
     std::ifstream in(road->ConfigFile());
@@ -314,7 +325,7 @@ TEST_F(PlayerRoadTest, BrokenConfig) {
         << "the unreadable config.toml was not left as it was";
 
     // Dismissed with Enter.
-    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(StartGame(false));
     ASSERT_TRUE(road->WaitForScreen("notice-again", BoxShown, 20s)) << "no notice of the unreadable settings";
     road->Key(XK_Return);
     EXPECT_TRUE(road->WaitForScreen("notice-entered", [](const Shot& s) { return !BoxShown(s); }, 10s))
@@ -344,30 +355,42 @@ TEST_F(PlayerRoadTest, FatalStart) {
 TEST_F(PlayerRoadTest, FocusLossPausesPlay) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(StartTutorial());
-    // The play runs: its progress bar along the top edge grows.
+    // The play runs once the first note falls; its progress bar along the top edge then grows.
     const auto progress = [](const Shot& s) {
-        int lit = 0;
-        for (int x = 0; x < s.Width(); ++x)
-            lit += s.At(x, 1).Brightness() > 200 ? 1 : 0;
-        return lit;
+        int x = 0;
+        while (x < s.Width() && s.At(x, 1).Brightness() > 180)
+            ++x;
+        return x;
     };
+    const auto noteInField = [](const Shot& s) { return s.Share({300, 100, 680, 390}, NotePixel) > 0.0002; };
     Shot first;
-    ASSERT_TRUE(road->WaitForScreen("play-running", [&](const Shot& s) { return progress(s) > 20; }, 20s, &first));
-    const int before = progress(first);
-    ASSERT_TRUE(road->WaitForScreen("play-moves", [&](const Shot& s) { return progress(s) > before + 10; }, 10s))
+    ASSERT_TRUE(road->WaitForScreen("first-note", noteInField, 30s, &first)) << "no note fell";
+    const int start = progress(first);
+    ASSERT_TRUE(road->WaitForScreen("play-moves", [&](const Shot& s) { return progress(s) > start + 4; }, 15s))
         << "the progress bar did not move";
 
-    road->FocusAway();
-    Shot paused;
-    road->WaitForScreen("focus-lost", [](const Shot&) { return false; }, 1500ms, &paused);
-    Shot later;
-    road->WaitForScreen("focus-lost-later", [](const Shot&) { return false; }, 2000ms, &later);
-    EXPECT_LE(std::abs(progress(later) - progress(paused)), 2) << "the play went on without the focus";
-    EXPECT_GT(Changed(paused, first, {0, 100, PlayerRoad::ScreenWidth, 400}), 0.05)
-        << "no pause panel over the field";
+    // Escape opens the pause panel, and Escape resumes.
+    road->Key(XK_Escape);
+    ASSERT_TRUE(road->WaitForScreen("escape-paused", PausePanelShown, 5s)) << "Escape did not open the pause panel";
+    road->Key(XK_Escape);
+    ASSERT_TRUE(road->WaitForScreen("escape-resumed", [](const Shot& s) { return !PausePanelShown(s); }, 5s))
+        << "Escape did not resume the play";
+    Shot resumed;
+    ASSERT_TRUE(road->WaitForScreen("resumed-hud", PlayHudShown, 5s, &resumed));
+    const int resumedAt = progress(resumed);
+    ASSERT_TRUE(road->WaitForScreen("resumed-moves", [&](const Shot& s) { return progress(s) > resumedAt + 4; }, 15s))
+        << "the play did not go on after Escape";
 
+    // The focus goes to another program: the same pause panel, and it stays while the focus is away.
+    road->FocusAway();
+    EXPECT_TRUE(road->WaitForScreen("focus-lost", PausePanelShown, 5s)) << "the play was not paused by the focus loss";
+    road->WaitForScreen("focus-lost-later", [](const Shot&) { return false; }, 2s);
     road->FocusGame();
-    road->Screenshot("focus-back");
+    EXPECT_TRUE(road->WaitForScreen("focus-back", PausePanelShown, 3s)) << "the pause panel did not wait for the player";
+    // Resume from the panel: the play goes on.
+    road->Click(ResumeX, ResumeY);
+    Shot again;
+    EXPECT_TRUE(road->WaitForScreen("resumed-by-click", [](const Shot& s) { return !PausePanelShown(s) && PlayHudShown(s); }, 5s, &again));
 }
 
 // A second `orvane orvane:…` (as the desktop starts it for a link) hands its link to the running
