@@ -1,5 +1,6 @@
 // The boot notices: newest first, late notices before the chain's, fatal notices stop the showing.
 #include "src/Bootstrap/Startup/BootstrapNotifications.h"
+#include "src/Translation/LanguageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,11 @@ public:
 
 class BootNotices : public testing::Test {
 protected:
-    void SetUp() override { BootstrapNotifications::ClearForTesting(); }
+    // No translation loaded (whatever an earlier test of the binary loaded): titles stay keys.
+    void SetUp() override {
+        Translation::LanguageManager::Instance().ResetForTesting();
+        BootstrapNotifications::ClearForTesting();
+    }
     void TearDown() override { BootstrapNotifications::ClearForTesting(); }
     PressingPresenter presenter;
     bool done = false;

@@ -87,8 +87,8 @@ double Changed(const Shot& a, const Shot& b, Area area) {
 bool Blank(const Shot& s) { return s.MostlyFlat(); }
 
 // The main menu: not the song list's bars (its "Back" at the bottom left, "Quit" at the bottom
-// right) and not a blank or frozen screen; its Play button sits a quarter of the height above the
-// bottom edge.
+// right) and not a blank or frozen screen; the light text of its Play button a quarter of the
+// height above the bottom edge.
 constexpr int MenuPlayX = 640, MenuPlayY = 540;
 constexpr Rgb SongListBar{61, 66, 79};
 constexpr Area SongListBack{14, 666, 118, 42};
@@ -96,7 +96,33 @@ constexpr Area SongListQuit{1148, 666, 118, 42};
 bool SongListShown(const Shot& s) {
     return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5;
 }
-bool MainMenuShown(const Shot& s) { return !Blank(s) && !SongListShown(s); }
+constexpr Area MenuPlayButton{540, 515, 200, 50};
+bool MainMenuShown(const Shot& s) {
+    return !Blank(s) && !SongListShown(s) && s.ShareBrighterThan(MenuPlayButton, 180) > 0.02;
+}
+// The song list with songs in its column on the right (titles are light text on the rows).
+constexpr Area SongColumn{720, 100, 545, 560};
+bool SongListWithSongs(const Shot& s) { return SongListShown(s) && s.ShareBrighterThan(SongColumn, 150) > 0.004; }
+constexpr int FirstSongX = 990, FirstSongY = 255;
+// The chosen song: its difficulty tabs at the top left, its jacket (the illustration) in the middle.
+constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
+constexpr Area Jacket{270, 190, 228, 225};
+constexpr int JacketX = 384, JacketY = 302;
+bool JacketShown(const Shot& s) {
+    // An illustration, not a flat grey or white box.
+    const Rgb mean = s.Mean(Jacket);
+    return s.ShareNear(Jacket, mean, 20) < 0.6;
+}
+constexpr int SongRankingX = 656, SongRankingY = 387;
+// The ranking screen: its dark detail panel on the left, its "<" at the top left and its
+// "Watch replay" button under the panel; not the song list's bars.
+constexpr Area RankingDetail{80, 120, 520, 480};
+constexpr int RankingBackX = 53, RankingBackY = 40;
+constexpr int WatchReplayX = 501, WatchReplayY = 651;
+bool RankingShown(const Shot& s) {
+    return !SongListShown(s) && s.Share(RankingDetail, [](Rgb c) { return c.Brightness() < 70; }) > 0.5;
+}
+constexpr int PauseQuitX = 640, PauseQuitY = 493;
 
 // A message box's button: the box's accent blue, in rows that are a button's (the title's
 // underline is one long row of it).
@@ -302,6 +328,68 @@ TEST_F(PlayerRoadTest, NewPlayer) {
     std::filesystem::create_directories(TutorialDoneHome());
     std::filesystem::copy(road->ConfigHome(), TutorialDoneHome() / "config", std::filesystem::copy_options::recursive);
     std::filesystem::copy(road->DataHome(), TutorialDoneHome() / "data", std::filesystem::copy_options::recursive);
+}
+
+// A returning player (the tutorial done): the title leads to the main menu; Play opens the song
+// list; a tap on a song plays its preview, a tap on a difficulty tab chooses the chart and a tap on
+// the jacket starts it; the play goes with keys to its result; Back returns to the song list, whose
+// Ranking opens the chart's ranking screen with that score, whose replay plays it back; out of the
+// replay (pause, Quit) and out of the ranking screen ("<") the song list is there again.
+TEST_F(PlayerRoadTest, ReturningPlayer) {
+    if (std::filesystem::exists(TutorialDoneHome() / "data")) {
+        std::filesystem::remove_all(road->ConfigHome());
+        std::filesystem::remove_all(road->DataHome());
+        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
+    } else {
+        // Run alone: become a returning player first, through the tutorial.
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_NO_FATAL_FAILURE(StartTutorial());
+        ASSERT_TRUE(PlayUntilResult(120s));
+        ASSERT_TRUE(ClickUntilLog(BackX, BackY, "Scene Settings loaded", 20s));
+        road->Game().Kill();
+    }
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(TapThroughTitle("MainScene"));
+    EXPECT_TRUE(road->WaitForScreen("main-menu", MainMenuShown, 10s)) << "the main menu is not what the player sees";
+
+    // Play: the song list, with its songs.
+    road->Click(MenuPlayX, MenuPlayY);
+    ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 10s)) << "Play did not open a song list with songs";
+    // A song, its preview; a difficulty; the jacket starts the chart.
+    road->Click(FirstSongX, FirstSongY);
+    EXPECT_TRUE(road->WaitForScreen("song-chosen", JacketShown, 10s)) << "the chosen song's jacket is not shown";
+    EXPECT_FALSE(road->Game().LogHas("Preview music")) << "the preview did not play";
+    road->Click(FirstDifficultyX, FirstDifficultyY);
+    road->Screenshot("difficulty-chosen");
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Scene PlayScene loaded", 20s)) << "the jacket did not start the chart";
+    ASSERT_TRUE(road->WaitForScreen("play", PlayHudShown, 30s)) << "no play on the screen";
+    ASSERT_TRUE(PlayUntilResult(150s, XK_j)) << "the play's result screen never showed";
+    EXPECT_GT(presses, 20) << "the notes were not seen reaching the line";
+
+    // Back to the song list; its Ranking opens the chart's ranking screen.
+    ASSERT_TRUE(ClickUntilLog(BackX, BackY, "Scene MainScene loaded", 20s)) << "the result's Back led nowhere";
+    ASSERT_TRUE(road->WaitForScreen("song-list-after-play", SongListWithSongs, 15s))
+        << "the song list was not there after the play";
+    road->Click(SongRankingX, SongRankingY);
+    ASSERT_TRUE(road->WaitForScreen("ranking", RankingShown, 10s)) << "Ranking did not open the ranking screen";
+
+    // The score's replay: a play the keys do not touch, whose score still rises.
+    ASSERT_TRUE(ClickUntilLog(WatchReplayX, WatchReplayY, "Scene PlayScene loaded", 20s))
+        << "the ranking screen's replay did not start";
+    Shot replayStart;
+    ASSERT_TRUE(road->WaitForScreen("replay", PlayHudShown, 30s, &replayStart));
+    EXPECT_TRUE(road->WaitForScreen("replay-scores", [&](const Shot& s) { return Changed(s, replayStart, Score) > 0.01; }, 30s))
+        << "the replay did not hit its notes";
+    road->Key(XK_Escape);
+    ASSERT_TRUE(road->WaitForScreen("replay-paused", PausePanelShown, 5s)) << "Escape did not pause the replay";
+    ASSERT_TRUE(ClickUntilLog(PauseQuitX, PauseQuitY, "Scene MainScene loaded", 15s)) << "Quit did not leave the replay";
+    EXPECT_TRUE(road->WaitForScreen("after-replay", [](const Shot& s) { return RankingShown(s) || SongListWithSongs(s); }, 15s))
+        << "neither the ranking screen nor the song list after the replay";
+    if (RankingShown(road->Grab()))
+        road->Click(RankingBackX, RankingBackY);
+    EXPECT_TRUE(road->WaitForScreen("back-to-song-list", SongListWithSongs, 10s))
+        << "the ranking screen's \"<\" did not lead back to the song list";
 }
 
 // A config.toml that does not parse: the game says so in a box that a click or Enter dismisses,
