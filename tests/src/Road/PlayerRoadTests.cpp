@@ -263,6 +263,9 @@ protected:
         ASSERT_TRUE(road->WaitForScreen("play", PlayHudShown, 20s)) << "no play on the screen";
     }
 
+    // A second orvane started for a link, as the desktop starts it (`Exec=orvane %u`).
+    GameProcess& StartWithLink(const std::string& link) { return road->Start({link}); }
+
     // Clicks the button of the message box on the screen.
     bool ClickBoxButton(const std::string& name) {
         Shot box;
@@ -487,7 +490,7 @@ TEST_F(PlayerRoadTest, SecondInstanceHandsOverLink) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
     GameProcess& first = road->Game();
-    GameProcess& second = road->Start({"orvane:songlist/All"});
+    GameProcess& second = StartWithLink("orvane:songlist/All");
     const auto code = second.WaitExit(20s);
     road->Screenshot("after-second");
     ASSERT_TRUE(code.has_value()) << "the second orvane runs on (a second game on the same saves)";
@@ -497,12 +500,14 @@ TEST_F(PlayerRoadTest, SecondInstanceHandsOverLink) {
 }
 
 // A garden link (a scene this build does not have) must not freeze the game: the screen is not
-// left on a blank loading screen, and a later link is still taken.
+// left on a blank loading screen, and a later link is still taken. (Links wait for the title to be
+// passed, so the player is on the offset page first.)
 TEST_F(PlayerRoadTest, GardenLinkDoesNotFreeze) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_NO_FATAL_FAILURE(TapThroughTitle("Settings"));
+    ASSERT_TRUE(road->WaitForScreen("offset-page", OffsetPageShown, 15s));
     GameProcess& game = road->Game();
-    auto& garden = road->Start({"orvane:garden"});
+    auto& garden = StartWithLink("orvane:garden");
     EXPECT_EQ(garden.WaitExit(20s), std::optional<int>(0)) << "the garden link was not handed over";
     ASSERT_TRUE(game.WaitForLog("Deeplink: orvane:garden", 10s)) << "the running game did not get the garden link";
     // Whatever the game does with it, a few seconds later it shows something a player can use.
@@ -510,7 +515,7 @@ TEST_F(PlayerRoadTest, GardenLinkDoesNotFreeze) {
     EXPECT_TRUE(road->WaitForScreen("not-frozen", [](const Shot& s) { return !Blank(s); }, 10s))
         << "a blank screen after the garden link";
     // A later link still gets through.
-    auto& later = road->Start({"orvane:songlist/All"});
+    auto& later = StartWithLink("orvane:songlist/All");
     EXPECT_EQ(later.WaitExit(20s), std::optional<int>(0));
     EXPECT_TRUE(game.WaitForLog("song pack: All", 10s)) << "the link after the garden link was not taken";
     EXPECT_TRUE(game.WaitForLog("Scene MainScene loaded", 20s)) << "the song list link after the garden link led nowhere";
