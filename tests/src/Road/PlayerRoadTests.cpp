@@ -35,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 // The title: the big white "ORVANE" and the "Tap to start" line under the city.
 constexpr Area TitleWord{450, 220, 380, 85};
 constexpr Area TapToStart{555, 598, 170, 34};
+// Where the title is tapped: low on the screen, where the next screens have no control.
+constexpr int TitleTapX = 640, TitleTapY = 650;
 // The settings scene: its dark ground and the selected (blue) page tab on the left.
 constexpr Rgb SettingsGround{15, 18, 23};
 constexpr Rgb SelectedTab{66, 115, 191};
@@ -202,7 +204,7 @@ protected:
         const auto deadline = Clock::now() + 30s;
         bool reached = false;
         while (!reached && Clock::now() < deadline) {
-            road->Click(640, 420);
+            road->Click(TitleTapX, TitleTapY);
             reached = road->Game().WaitForLog(loaded, 1500ms);
         }
         ASSERT_TRUE(reached) << "taps on the title never led to " << nextScene;
@@ -284,6 +286,10 @@ protected:
 // lag and the page's button starts the tutorial; its result leads back to the offset page, whose
 // button now leads to the main menu.
 TEST_F(PlayerRoadTest, NewPlayer) {
+    // A save of an earlier run is not this run's: it goes, and comes back only if this road gets
+    // through.
+    std::error_code ignored;
+    std::filesystem::remove_all(TutorialDoneHome(), ignored);
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(TapThroughTitle("Settings"));
     Shot page;
@@ -326,8 +332,6 @@ TEST_F(PlayerRoadTest, NewPlayer) {
 
     // The save of a player who completed the tutorial, for the returning player's road.
     road->Game().Kill();
-    std::error_code ignored;
-    std::filesystem::remove_all(TutorialDoneHome(), ignored);
     std::filesystem::create_directories(TutorialDoneHome());
     std::filesystem::copy(road->ConfigHome(), TutorialDoneHome() / "config", std::filesystem::copy_options::recursive);
     std::filesystem::copy(road->DataHome(), TutorialDoneHome() / "data", std::filesystem::copy_options::recursive);
@@ -406,10 +410,12 @@ TEST_F(PlayerRoadTest, BrokenConfig) {
     ASSERT_NO_FATAL_FAILURE(StartGame(false));
     ASSERT_TRUE(road->Game().WaitForLog("failed to load config file", 30s));
     ASSERT_TRUE(ClickBoxButton("notice")) << "no notice of the unreadable settings";
-    EXPECT_TRUE(road->WaitForScreen("notice-clicked", [](const Shot& s) { return !BoxShown(s); }, 10s))
-        << "a click on the notice's button did not close it";
-    ASSERT_TRUE(road->Game().WaitForLog("Boot tasks finished", 60s)) << "the start-up did not go on after the notice";
-    ASSERT_NO_FATAL_FAILURE(StartTutorial()); // the defaults: a new player, and a play that starts
+    const bool clicked = road->WaitForScreen("notice-clicked", [](const Shot& s) { return !BoxShown(s); }, 10s);
+    EXPECT_TRUE(clicked) << "a click on the notice's button did not close it";
+    if (clicked) {
+        ASSERT_TRUE(road->Game().WaitForLog("Boot tasks finished", 60s)) << "the start-up did not go on after the notice";
+        ASSERT_NO_FATAL_FAILURE(StartTutorial()); // the defaults: a new player, and a play that starts
+    }
     road->Game().Kill();
     std::ifstream in(road->ConfigFile());
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), broken)
