@@ -139,6 +139,14 @@ int RunGame(const CommandLine& cl, const std::function<void(StartupHooks&)>& adj
     Engine::Application::Initialize(options, std::move(driver));
     Engine::TaskScheduler::Install();
     Engine::Application::Quitting().Subscribe([] { Engine::PlayerPrefs::Flush(); });
+    // Each scene a run passes through is named in the log (what a player's bug report shows); once
+    // per process, however many runs it holds.
+    static const bool sceneLog = [] {
+        Engine::SceneManager::SceneLoaded().Subscribe(
+            [](Engine::Scene scene, Engine::LoadSceneMode) { Engine::Log::Info("Scene {} loaded", scene.Name()); });
+        return true;
+    }();
+    (void)sceneLog;
 
     const long frames = cl.Frames >= 0 ? cl.Frames : (cl.Screenshot.empty() ? -1 : 1);
     auto screenshot = std::make_shared<ScreenshotResult>();

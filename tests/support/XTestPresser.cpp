@@ -1,4 +1,4 @@
-// XTest key presses for the input-stamp benchmark.
+// XTest key presses and mouse buttons for the input-stamp benchmark and the player roads.
 #include "tests/support/XTestPresser.h"
 
 #include <X11/Xlib.h>
@@ -7,8 +7,8 @@
 
 namespace TestSupport {
 
-std::unique_ptr<XTestPresser> XTestPresser::Open() {
-    Display* display = XOpenDisplay(nullptr);
+std::unique_ptr<XTestPresser> XTestPresser::Open(const char* displayName) {
+    Display* display = XOpenDisplay(displayName);
     if (!display)
         return nullptr;
     int event = 0, error = 0, major = 0, minor = 0;
@@ -30,6 +30,22 @@ XTestPresser::~XTestPresser() {
 void XTestPresser::Key(bool down) {
     auto* display = static_cast<Display*>(display_);
     XTestFakeKeyEvent(display, keycode_, down ? True : False, 0);
+    XFlush(display);
+}
+
+bool XTestPresser::KeySym(unsigned long keysym, bool down) {
+    auto* display = static_cast<Display*>(display_);
+    const KeyCode code = XKeysymToKeycode(display, static_cast<::KeySym>(keysym));
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(display, code, down ? True : False, 0);
+    XFlush(display);
+    return true;
+}
+
+void XTestPresser::Button(unsigned button, bool down) {
+    auto* display = static_cast<Display*>(display_);
+    XTestFakeButtonEvent(display, button, down ? True : False, 0);
     XFlush(display);
 }
 

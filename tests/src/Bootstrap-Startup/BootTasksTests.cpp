@@ -84,7 +84,10 @@ protected:
         manager.Initialize(Translation::LanguageType::English);
         Cirrova::ResetForTesting();
     }
-    void TearDown() override { Cirrova::ResetForTesting(); }
+    void TearDown() override {
+        Cirrova::ResetForTesting();
+        Translation::LanguageManager::Instance().ResetForTesting();
+    }
 
     // Installs a client that reaches a service and starts it.
     ScriptedClient& Online() {

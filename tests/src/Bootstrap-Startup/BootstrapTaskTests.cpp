@@ -70,6 +70,8 @@ std::shared_ptr<ScriptedTask> Make(std::string title, int frames = 0, std::vecto
 
 class BootTaskQueue : public testing::Test {
 protected:
+    // A test that loads the translation fixtures leaves none behind.
+    void TearDown() override { Translation::LanguageManager::Instance().ResetForTesting(); }
     Engine::Testing::FramePump pump;
     RecordingView view;
 };

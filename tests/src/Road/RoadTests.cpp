@@ -28,6 +28,7 @@
 #include "src/SongList/SongListScreen.h"
 #include "src/SongList/SongListView.h"
 #include "src/Storage/VexStore.h"
+#include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "engine/ui/EventData.h"
 #include "engine/input/Input.h"
@@ -173,6 +174,8 @@ Road RunRoad(const std::filesystem::path& home, long frames,
     static const TestSupport::TempFolder runtime("orv-rt");
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     setenv("ORVANE_CONTENT_DIR", ORVANE_TEST_CONTENT_DIR, 1);
+    // A game of its own: no language left loaded by an earlier road of this process.
+    Translation::LanguageManager::Instance().ResetForTesting();
     if (prepare)
         prepare();
     Orvane::InstallGameServices();

@@ -28,6 +28,7 @@ protected:
         Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true, .FixedFrameStep = Frame});
         Engine::TaskScheduler::Install();
         Cutscene::SetPlayerManager(&manager_);
+        // The switch's state is process-wide: each test starts from none, whatever ran before.
         Cutscene::PreviousScene.clear();
         Cutscene::target.clear();
         Cutscene::Args = LoadingArgs::Default();
@@ -55,6 +56,8 @@ protected:
         Engine::Application::Shutdown();
         Engine::Templates::Clear();
         Cutscene::SetPlayerManager(nullptr);
+        Cutscene::PreviousScene.clear();
+        Cutscene::target.clear();
         music->Dispose();
         effect->Dispose();
     }
