@@ -19,6 +19,7 @@ constexpr float MaxStep = 0.1f;
 // Points a trail keeps at most; beyond it the oldest go first.
 constexpr int MaxTrailPoints = 512;
 constexpr int FirstTrailCapacity = 8;
+constexpr float PrewarmStep = 0.0625f;
 
 template <typename V>
 void Put(V& v, Vector3 position, Color32 color, Vector2 uv, const Vector4& custom) {
@@ -138,8 +139,13 @@ void ParticleSystem::Play() {
     playing_ = true;
     stopped_ = false;
     if (fresh && main_.prewarm && main_.looping) {
-        // One whole cycle at rest, so the system starts full; the cycle clock ends where it began.
-        Simulate(std::max(main_.duration, 1e-3f));
+        // One whole cycle at once, so the system starts full; the cycle clock ends where it began.
+        // Steps of 1/16 s add up exactly to the cycle.
+        for (float left = std::max(main_.duration, 1e-3f); left > 0;) {
+            const float step = std::min(left, PrewarmStep);
+            Advance(step);
+            left -= step;
+        }
         hasLastPosition_ = false;
     }
 }
