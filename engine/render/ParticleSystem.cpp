@@ -30,6 +30,22 @@ void Put(V& v, Vector3 position, Color32 color, Vector2 uv, const Vector4& custo
         v.custom1 = custom;
 }
 
+// Color32::FromColor without the library call: the same rounding for the clamped 0..1 range.
+inline std::uint8_t Quantise(float v) {
+    v = v < 0 ? 0 : (v > 1 ? 1 : v);
+    return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+}
+inline Color32 ToColor32(const Color& c) {
+    return {Quantise(c.r), Quantise(c.g), Quantise(c.b), Quantise(c.a)};
+}
+
+// A rotation as its three turned axes, cheaper per vector than the quaternion.
+struct Basis {
+    Vector3 x, y, z;
+    explicit Basis(const Quaternion& q) : x(q * Vector3{1, 0, 0}), y(q * Vector3{0, 1, 0}), z(q * Vector3{0, 0, 1}) {}
+    Vector3 operator*(Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+};
+
 template <typename V> constexpr bool CarriesCustomData = requires(V v) { v.custom1; };
 
 Vector3 Apply(const Matrix4x4* m, Vector3 p) {
@@ -38,7 +54,7 @@ Vector3 Apply(const Matrix4x4* m, Vector3 p) {
 
 // Turns a module's vector from its own space into the simulation space.
 Vector3 IntoSimulation(Vector3 v, ParticleSimulationSpace from, ParticleSimulationSpace simulation,
-                       const Quaternion& rotation, const Quaternion& inverse) {
+                       const Basis& rotation, const Basis& inverse) {
     if (from == simulation)
         return v;
     return from == ParticleSimulationSpace::World ? inverse * v : rotation * v;
@@ -53,7 +69,7 @@ MinMaxCurve MinMaxCurve::FromCurve(std::vector<ParticleCurveKey> keys, float mul
     return c;
 }
 
-float MinMaxCurve::Evaluate(float t, float random01) const {
+float MinMaxCurve::EvaluateVarying(float t, float random01) const {
     switch (mode) {
     case ParticleCurveMode::Constant:
         return constant;
@@ -163,11 +179,9 @@ void ParticleSystem::Pause() {
 }
 
 void ParticleSystem::Clear() {
-    for (const Particle& p : particles_)
-        if (p.trailSlot >= 0)
-            freeTrailSlots_.push_back(p.trailSlot);
     particles_.clear();
     pendingEmits_.clear();
+    ++stamp_;
 }
 
 void ParticleSystem::Emit(int count) {
@@ -256,12 +270,13 @@ void ParticleSystem::EmitOne(const Vector3* origin) {
     p.random = Random01();
     p.startFrame = static_cast<int>(std::floor(Pick(sheet_.startFrame)));
     if (trails_.enabled) {
-        p.trailSlot = AcquireTrailSlot();
+        p.trailSlot = AcquireTrailSlot(static_cast<int>(particles_.size()));
         p.trailLifetime = trails_.lifetime.Evaluate(0, p.random);
         trailRings_[static_cast<std::size_t>(p.trailSlot)] = {};
         KeepTrailPoint(p);
     }
     particles_.push_back(p);
+    ++stamp_;
     if (subEmitters_.enabled) {
         for (std::size_t i = 0; i < subEmitters_.emitters.size(); ++i)
             if (subEmitters_.emitters[i].type == ParticleSubEmitterType::Birth)
@@ -269,18 +284,31 @@ void ParticleSystem::EmitOne(const Vector3* origin) {
     }
 }
 
-int ParticleSystem::AcquireTrailSlot() {
-    if (!freeTrailSlots_.empty()) {
-        const int slot = freeTrailSlots_.back();
-        freeTrailSlots_.pop_back();
-        return slot;
-    }
+int ParticleSystem::AcquireTrailSlot(int index) {
+    // Particle i keeps its trail in slot i, so trails are read in the order particles are.
     if (trailCapacity_ == 0)
         trailCapacity_ = FirstTrailCapacity;
-    const int slot = static_cast<int>(trailRings_.size());
-    trailRings_.push_back({});
-    trailPoints_.resize(trailRings_.size() * static_cast<std::size_t>(trailCapacity_));
-    return slot;
+    if (static_cast<int>(trailRings_.size()) <= index) {
+        const std::size_t slots = std::max<std::size_t>(static_cast<std::size_t>(index) + 1,
+                                                        static_cast<std::size_t>(std::max(0, main_.maxParticles)));
+        trailRings_.resize(slots);
+        trailPoints_.resize(slots * static_cast<std::size_t>(trailCapacity_));
+    }
+    return index;
+}
+
+void ParticleSystem::RemoveParticle(std::size_t i) {
+    Particle& last = particles_.back();
+    if (i + 1 < particles_.size() && last.trailSlot >= 0) {
+        // The last particle takes this place, and its trail the slot of this place.
+        const std::size_t cap = static_cast<std::size_t>(trailCapacity_);
+        std::copy_n(trailPoints_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(last.trailSlot) * cap),
+                    cap, trailPoints_.begin() + static_cast<std::ptrdiff_t>(i * cap));
+        trailRings_[i] = trailRings_[static_cast<std::size_t>(last.trailSlot)];
+        last.trailSlot = static_cast<int>(i);
+    }
+    particles_[i] = last;
+    particles_.pop_back();
 }
 
 void ParticleSystem::GrowTrails() {
@@ -290,7 +318,7 @@ void ParticleSystem::GrowTrails() {
         TrailRing& ring = trailRings_[s];
         for (int i = 0; i < ring.count; ++i)
             grown[s * static_cast<std::size_t>(capacity) + static_cast<std::size_t>(i)] =
-                PointAt(static_cast<int>(s), (ring.first + i) % trailCapacity_);
+                PointAt(static_cast<int>(s), (ring.first + i) );
         ring.first = 0;
     }
     trailPoints_.swap(grown);
@@ -301,11 +329,11 @@ void ParticleSystem::KeepTrailPoint(Particle& p) {
     TrailRing* ring = &trailRings_[static_cast<std::size_t>(p.trailSlot)];
     // Points older than the trail's lifetime go.
     while (ring->count > 0 && p.age - PointAt(p.trailSlot, ring->first).age > p.trailLifetime) {
-        ring->first = (ring->first + 1) % trailCapacity_;
+        ring->first = (ring->first + 1) & (trailCapacity_ - 1);
         --ring->count;
     }
     if (ring->count > 0) {
-        const TrailPoint& newest = PointAt(p.trailSlot, (ring->first + ring->count - 1) % trailCapacity_);
+        const TrailPoint& newest = PointAt(p.trailSlot, (ring->first + ring->count - 1) );
         const float min = trails_.minVertexDistance;
         if ((p.position - newest.position).SqrMagnitude() < min * min)
             return;
@@ -315,22 +343,23 @@ void ParticleSystem::KeepTrailPoint(Particle& p) {
             GrowTrails();
             ring = &trailRings_[static_cast<std::size_t>(p.trailSlot)];
         } else {
-            ring->first = (ring->first + 1) % trailCapacity_;
+            ring->first = (ring->first + 1) & (trailCapacity_ - 1);
             --ring->count;
         }
     }
-    PointAt(p.trailSlot, (ring->first + ring->count) % trailCapacity_) = {p.position, p.age};
+    PointAt(p.trailSlot, (ring->first + ring->count) ) = {p.position, p.age};
     ++ring->count;
 }
 
 void ParticleSystem::MoveParticles(float dt) {
     const Transform* transform = GetTransform();
-    const Quaternion rotation = transform->Rotation();
-    const Quaternion inverse = rotation.Inverse();
+    const Quaternion turn = transform->Rotation();
+    const Basis rotation(turn), inverse(turn.Inverse());
     const ParticleSimulationSpace space = main_.simulationSpace;
     Vector3 gravity{0, -Gravity * main_.gravityModifier, 0};
     if (space == ParticleSimulationSpace::Local && main_.gravityModifier != 0)
-        gravity = inverse * gravity;
+        gravity = turn.Inverse() * gravity;
+    ++stamp_;
     const bool deathEmitters =
         subEmitters_.enabled &&
         std::any_of(subEmitters_.emitters.begin(), subEmitters_.emitters.end(),
@@ -344,10 +373,7 @@ void ParticleSystem::MoveParticles(float dt) {
                     if (subEmitters_.emitters[e].type == ParticleSubEmitterType::Death)
                         pendingEmits_.push_back({WorldPositionOf(p), static_cast<int>(e)});
             }
-            if (p.trailSlot >= 0)
-                freeTrailSlots_.push_back(p.trailSlot);
-            p = particles_.back();
-            particles_.pop_back();
+            RemoveParticle(i);
             continue;
         }
         const float t = p.age / p.lifetime;
@@ -367,7 +393,7 @@ void ParticleSystem::MoveParticles(float dt) {
         p.position += v * dt;
         if (trails_.enabled) {
             if (p.trailSlot < 0) {
-                p.trailSlot = AcquireTrailSlot();
+                p.trailSlot = AcquireTrailSlot(static_cast<int>(i));
                 trailRings_[static_cast<std::size_t>(p.trailSlot)] = {};
             }
             p.trailLifetime = trails_.lifetime.Evaluate(t, p.random);
@@ -455,7 +481,7 @@ float ParticleSystem::TrailLength(int index) const {
     float length = 0;
     Vector3 last = p.position;
     for (int i = ring.count - 1; i >= 0; --i) {
-        const Vector3 q = PointAt(p.trailSlot, (ring.first + i) % trailCapacity_).position;
+        const Vector3 q = PointAt(p.trailSlot, (ring.first + i) ).position;
         length += (last - q).Magnitude();
         last = q;
     }
@@ -467,20 +493,26 @@ Bounds ParticleSystem::WorldBounds() const {
     const bool local = main_.simulationSpace == ParticleSimulationSpace::Local;
     if (particles_.empty())
         return Bounds(GetTransform()->Position(), {});
-    Bounds b(local ? m.MultiplyPoint3x4(particles_[0].position) : particles_[0].position, {});
+    // The box of the simulation-space points, then carried into the world.
+    Vector3 lo = particles_[0].position, hi = lo;
+    auto grow = [&](Vector3 q) {
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+    };
     float largest = 0;
     const bool trails = trails_.enabled;
     for (const Particle& p : particles_) {
-        b.Encapsulate(local ? m.MultiplyPoint3x4(p.position) : p.position);
+        grow(p.position);
         largest = std::max(largest, p.size);
         if (trails && p.trailSlot >= 0) {
             const TrailRing& ring = trailRings_[static_cast<std::size_t>(p.trailSlot)];
-            if (ring.count > 0) {
-                const Vector3 oldest = PointAt(p.trailSlot, ring.first).position;
-                b.Encapsulate(local ? m.MultiplyPoint3x4(oldest) : oldest);
-            }
+            if (ring.count > 0)
+                grow(PointAt(p.trailSlot, ring.first).position);
         }
     }
+    Bounds b = Bounds::FromMinMax(lo, hi);
+    if (local)
+        b = b.Transformed(m);
     const float sizeScale =
         overLifetime_.enabled ? std::max(overLifetime_.startSize, overLifetime_.endSize) : 1;
     float pad = largest * sizeScale * 0.75f; // half the diagonal of a rotated quad
@@ -503,7 +535,7 @@ int ParticleSystem::TrailDrawPoints(const Particle& p) const {
     if (ring.count == 0)
         return 0;
     // The particle itself heads the strip; a point kept where it stands now is not drawn twice.
-    const TrailPoint& newest = PointAt(p.trailSlot, (ring.first + ring.count - 1) % trailCapacity_);
+    const TrailPoint& newest = PointAt(p.trailSlot, (ring.first + ring.count - 1) );
     const bool atHead = (newest.position - p.position).SqrMagnitude() < 1e-12f;
     const int n = 1 + ring.count - (atHead ? 1 : 0);
     return n >= 2 ? n : 0;
@@ -511,19 +543,28 @@ int ParticleSystem::TrailDrawPoints(const Particle& p) const {
 
 void ParticleSystem::CountGeometry(int& quadVertices, int& quadIndices, int& trailVertices,
                                    int& trailIndices) const {
-    const int n = ParticleCount();
-    quadVertices = 4 * n;
-    quadIndices = 6 * n;
-    trailVertices = trailIndices = 0;
-    if (!trails_.enabled)
-        return;
-    for (const Particle& p : particles_) {
-        const int points = TrailDrawPoints(p);
-        if (points > 0) {
-            trailVertices += 2 * points;
-            trailIndices += 6 * (points - 1);
+    if (countedStamp_ != stamp_ || countedTrails_ != trails_.enabled) {
+        Counts c;
+        const int n = ParticleCount();
+        c.quadVertices = 4 * n;
+        c.quadIndices = 6 * n;
+        if (trails_.enabled) {
+            for (const Particle& p : particles_) {
+                const int points = TrailDrawPoints(p);
+                if (points > 0) {
+                    c.trailVertices += 2 * points;
+                    c.trailIndices += 6 * (points - 1);
+                }
+            }
         }
+        counts_ = c;
+        countedStamp_ = stamp_;
+        countedTrails_ = trails_.enabled;
     }
+    quadVertices = counts_.quadVertices;
+    quadIndices = counts_.quadIndices;
+    trailVertices = counts_.trailVertices;
+    trailIndices = counts_.trailIndices;
 }
 
 Color ParticleSystem::ParticleColor(const Particle& p, float t) const {
@@ -543,7 +584,7 @@ void ParticleSystem::WriteQuads(V* vertices, std::uint32_t* indices, const Outpu
         float size = p.size;
         if (overLifetime_.enabled)
             size *= overLifetime_.startSize + (overLifetime_.endSize - overLifetime_.startSize) * t;
-        const Color32 color = Color32::FromColor(ParticleColor(p, t));
+        const Color32 color = ToColor32(ParticleColor(p, t));
         Vector4 uv{0, 0, 1, 1};
         if (sheet) {
             const float cycles = sheet_.frameOverTime.Evaluate(t, p.random) * static_cast<float>(sheet_.cycleCount);
@@ -583,6 +624,12 @@ void ParticleSystem::WriteQuads(V* vertices, std::uint32_t* indices, const Outpu
 
 template <typename V>
 void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const OutputFrame& frame) const {
+    const MinMaxCurve& width = trails_.widthOverTrail;
+    const bool constantWidth = width.mode == ParticleCurveMode::Constant;
+    const bool plainColor = trails_.colorOverTrail.keys.empty();
+    // Locals, so that the vertex stores cannot make the compiler read these again.
+    const Vector3 forward = frame.forward, right = frame.right;
+    const Matrix4x4* toOutput = frame.toOutput;
     std::uint32_t base = 0;
     for (const Particle& p : particles_) {
         const int n = TrailDrawPoints(p);
@@ -591,40 +638,41 @@ void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const Outp
         const TrailRing& ring = trailRings_[static_cast<std::size_t>(p.trailSlot)];
         const float life = p.age / p.lifetime;
         const Color particleColor = trails_.inheritParticleColor ? ParticleColor(p, life) : Color::White();
+        const Color32 plain = ToColor32(particleColor);
         Vector4 custom{};
         if constexpr (CarriesCustomData<V>)
             custom = {customData_.custom1[0].Evaluate(life, p.random),
                       customData_.custom1[1].Evaluate(life, p.random),
                       customData_.custom1[2].Evaluate(life, p.random),
                       customData_.custom1[3].Evaluate(life, p.random)};
-        // Point k of the strip: 0 the particle, then the kept points from the newest.
-        const int skip = ring.count - (n - 1); // 1 when the newest kept point is where the particle is
-        auto point = [&](int k, float& age) {
-            if (k == 0) {
-                age = p.age;
-                return p.position;
-            }
-            const TrailPoint& q = PointAt(p.trailSlot, (ring.first + ring.count - skip - k) % trailCapacity_);
-            age = q.age;
-            return q.position;
-        };
-        float agePrev = 0, ageHere = 0, ageNext = 0;
-        Vector3 prev{}, here = point(0, ageHere), next = point(1, ageNext);
-        const float trailLife = std::max(p.trailLifetime, 1e-6f);
+        const float random = p.random, age = p.age;
+        const int slot = p.trailSlot;
+        const float half0 = 0.5f * width.Evaluate(0, random);
+        const float ageScale = 1 / std::max(p.trailLifetime, 1e-6f);
+        const float uStep = 1 / static_cast<float>(n - 1);
+        // Point k of the strip: 0 the particle, then the kept points from the newest (the newest is
+        // left out when the particle stands on it).
+        const int skip = ring.count - (n - 1);
+        const int newest = ring.first + ring.count - 1 - skip;
+        auto pointAt = [&](int k) -> const TrailPoint& { return PointAt(slot, newest - (k - 1)); };
+        Vector3 here = Apply(toOutput, p.position);
+        float ageHere = age;
+        Vector3 prev = here;
+        Vector3 next = Apply(toOutput, pointAt(1).position);
+        float ageNext = pointAt(1).age;
         for (int k = 0; k < n; ++k) {
-            const Vector3 from = k == 0 ? here : prev;
-            const Vector3 to = k == n - 1 ? here : next;
-            Vector3 along = Apply(frame.toOutput, from) - Apply(frame.toOutput, to);
-            Vector3 side = Vector3::Cross(along, frame.forward);
-            const float length = side.Magnitude();
-            side = length > 1e-8f ? side * (1 / length) : frame.right;
-            const float f = std::clamp((p.age - ageHere) / trailLife, 0.0f, 1.0f);
-            const float half = 0.5f * trails_.widthOverTrail.Evaluate(f, p.random);
-            const Color32 color = Color32::FromColor(trails_.colorOverTrail.Evaluate(f) * particleColor);
-            const Vector3 c = Apply(frame.toOutput, here);
-            const float u = static_cast<float>(k) / static_cast<float>(n - 1);
-            Put(vertices[0], c - side * half, color, {u, 0}, custom);
-            Put(vertices[1], c + side * half, color, {u, 1}, custom);
+            const Vector3 along = (k == 0 ? here : prev) - (k == n - 1 ? here : next);
+            Vector3 side = Vector3::Cross(along, forward);
+            const float lengthSq = side.SqrMagnitude();
+            side = lengthSq > 1e-16f ? side * (1 / std::sqrt(lengthSq)) : right;
+            const float f = std::clamp((age - ageHere) * ageScale, 0.0f, 1.0f);
+            const float half = constantWidth ? half0 : 0.5f * width.Evaluate(f, random);
+            const Color32 color =
+                plainColor ? plain : ToColor32(trails_.colorOverTrail.Evaluate(f) * particleColor);
+            const float u = static_cast<float>(k) * uStep;
+            const Vector3 offset = side * half;
+            Put(vertices[0], here - offset, color, {u, 0}, custom);
+            Put(vertices[1], here + offset, color, {u, 1}, custom);
             vertices += 2;
             if (k + 1 < n) {
                 const std::uint32_t a = base + 2 * static_cast<std::uint32_t>(k);
@@ -637,13 +685,14 @@ void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const Outp
                 indices += 6;
             }
             prev = here;
-            agePrev = ageHere;
             here = next;
             ageHere = ageNext;
-            if (k + 2 < n)
-                next = point(k + 2, ageNext);
+            if (k + 2 < n) {
+                const TrailPoint& q = pointAt(k + 2);
+                next = Apply(toOutput, q.position);
+                ageNext = q.age;
+            }
         }
-        (void)agePrev;
         base += 2 * static_cast<std::uint32_t>(n);
     }
 }

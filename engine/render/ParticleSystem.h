@@ -62,7 +62,12 @@ struct MinMaxCurve {
     static MinMaxCurve FromCurve(std::vector<ParticleCurveKey> keys, float multiplier = 1);
 
     // The value at t for a particle whose own blend is random01.
-    float Evaluate(float t, float random01) const;
+    float Evaluate(float t, float random01) const {
+        return mode == ParticleCurveMode::Constant ? constant : EvaluateVarying(t, random01);
+    }
+
+private:
+    float EvaluateVarying(float t, float random01) const;
 };
 
 // Colours over a position from 0 to 1, linear between keys; no keys: white.
@@ -306,12 +311,16 @@ private:
     void MoveParticles(float dt);
     void FireSubEmitters();
     Vector3 WorldPositionOf(const Particle& p) const;
-    int AcquireTrailSlot();
+    int AcquireTrailSlot(int index);
+    void RemoveParticle(std::size_t index);
     void GrowTrails();
     void KeepTrailPoint(Particle& p);
-    TrailPoint& PointAt(int slot, int i) { return trailPoints_[static_cast<std::size_t>(slot * trailCapacity_ + i)]; }
+    // Point i of a slot's ring, counted from its storage start (wrapped; capacities are powers of 2).
+    TrailPoint& PointAt(int slot, int i) {
+        return trailPoints_[static_cast<std::size_t>(slot * trailCapacity_ + (i & (trailCapacity_ - 1)))];
+    }
     const TrailPoint& PointAt(int slot, int i) const {
-        return trailPoints_[static_cast<std::size_t>(slot * trailCapacity_ + i)];
+        return trailPoints_[static_cast<std::size_t>(slot * trailCapacity_ + (i & (trailCapacity_ - 1)))];
     }
     // Vertex and index counts of the billboards and of the trails.
     void CountGeometry(int& quadVertices, int& quadIndices, int& trailVertices, int& trailIndices) const;
@@ -350,13 +359,21 @@ private:
     bool paused_ = false;
     bool stopped_ = false;
 
-    // Trails: each particle with a trail owns a slot of trailCapacity_ points, used as a ring.
+    // Trails: particle i with a trail owns slot i of trailCapacity_ points, used as a ring.
     std::vector<TrailPoint> trailPoints_;
     std::vector<TrailRing> trailRings_;
-    std::vector<int> freeTrailSlots_;
     int trailCapacity_ = 0;
 
     std::vector<PendingEmit> pendingEmits_;
+
+    // Geometry counts of the last count, valid while nothing was simulated or emitted since.
+    struct Counts {
+        int quadVertices = 0, quadIndices = 0, trailVertices = 0, trailIndices = 0;
+    };
+    mutable Counts counts_;
+    mutable std::uint64_t countedStamp_ = 0;
+    mutable bool countedTrails_ = false;
+    std::uint64_t stamp_ = 1; // bumped by every change of the particles
 
     // The custom-data mesh path.
     std::shared_ptr<Mesh> quadMesh_;
