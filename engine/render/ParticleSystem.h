@@ -168,9 +168,11 @@ public:
         ParticleSimulationSpace space = ParticleSimulationSpace::Local;
     };
     // A strip behind each particle through the places it passed. A point is kept when the particle
-    // is at least minVertexDistance from the last kept one, and lives `lifetime` seconds (picked per
-    // particle at its birth); the strip runs from the particle (0) to its oldest point (1) and dies
-    // with the particle.
+    // is at least minVertexDistance from the last kept one (and at its birth), and goes once it is
+    // `lifetime` seconds old (that curve read over the particle's life, so a change applies to live
+    // trails too). widthOverTrail and colorOverTrail run from the particle (0) to a point as old as
+    // the lifetime (1); u runs along the strip from 0 at the particle to 1 at its oldest point, v
+    // across it. The trail dies with its particle.
     struct TrailModule {
         bool enabled = false;
         MinMaxCurve lifetime{1};
@@ -218,7 +220,7 @@ public:
         float lifetime = 1;
         float age = 0;
         float random = 0;        // the particle's blend for two-constant curves
-        float trailLifetime = 0; // seconds
+        float trailLifetime = 0; // seconds, as of the last step
         int startFrame = 0;
         int trailSlot = -1;
     };
