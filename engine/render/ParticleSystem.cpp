@@ -661,7 +661,8 @@ void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const Outp
         Vector3 next = Apply(toOutput, pointAt(1).position);
         float ageNext = pointAt(1).age;
         for (int k = 0; k < n; ++k) {
-            const Vector3 along = (k == 0 ? here : prev) - (k == n - 1 ? here : next);
+            // prev is the particle itself at the head, next the point itself at the tail.
+            const Vector3 along = prev - next;
             Vector3 side = Vector3::Cross(along, forward);
             const float lengthSq = side.SqrMagnitude();
             side = lengthSq > 1e-16f ? side * (1 / std::sqrt(lengthSq)) : right;
@@ -691,6 +692,8 @@ void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const Outp
                 const TrailPoint& q = pointAt(k + 2);
                 next = Apply(toOutput, q.position);
                 ageNext = q.age;
+            } else {
+                next = here;
             }
         }
         base += 2 * static_cast<std::uint32_t>(n);
