@@ -766,8 +766,10 @@ void ParticleSystem::BuildMeshes(const RenderContext& context) {
         meshIndices_.resize(static_cast<std::size_t>(indexCount));
         write(meshVertices_.data(), meshIndices_.data());
         mesh.SetVertexBufferParams(vertexCount, layout);
-        mesh.SetVertexBufferData(std::span<const CustomVertex>(meshVertices_));
         mesh.SetIndexBufferParams(indexCount, IndexFormat::UInt32);
+        if (vertexCount == 0 || indexCount == 0)
+            return; // an empty mesh draws nothing (and holds no buffer to copy into)
+        mesh.SetVertexBufferData(std::span<const CustomVertex>(meshVertices_));
         mesh.SetIndexBufferData(std::span<const std::uint32_t>(meshIndices_));
     };
     fill(*quadMesh_, qv, qi, [&](CustomVertex* v, std::uint32_t* i) { WriteQuads(v, i, frame); });
