@@ -10,6 +10,7 @@
 #include "src/Sonvare/Audio/JuceSoundPlayer.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -71,7 +72,11 @@ bool SndPlayer::IsLoaded(const std::string& name) const {
 }
 
 void SndPlayer::LoadSound(const std::string& name) {
-    const std::string uri = "resources:///Snd/" + name;
+    // Sound names may separate their folders with a backslash ("UI_Buttons_Pack2\Button_17_Pack2");
+    // content paths use slashes.
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string uri = "resources:///Snd/" + path;
     const auto bytes = loader_ ? loader_(uri) : std::nullopt;
     if (!bytes) {
         throw std::runtime_error("sound resource not found: " + uri);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/GameSettings.h"
 #include "src/GamePlay/HitObject.h"
@@ -17,6 +18,15 @@
 namespace Judgements {
 
 namespace {
+
+// A pointer's screen pixels as the play's world: through the main camera at depth 0.
+Engine::Vector2 ScreenToWorld(Engine::Vector2 screen) {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera)
+        return screen;
+    const Engine::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    return {world.x, world.y};
+}
 
 // The trace's stopwatch: the song clock's own time source (the engine's clock in a live play, the
 // play's virtual clock headless), so that trace entries stay in step with the frames.
@@ -207,7 +217,7 @@ void JudgeInputManager::UpdateInput(float time, std::int32_t signature, std::int
     slot->UpdateInputTime(time);
     Engine::Vector2 design{0, 0};
     if (position) {
-        const Engine::Vector2 world = isWorldPos || !ToWorldPos ? *position : ToWorldPos(*position);
+        const Engine::Vector2 world = isWorldPos ? *position : ToWorldPos ? ToWorldPos(*position) : ScreenToWorld(*position);
         const int lines = Engine::Physics2D::OverlapPointNonAlloc(world, colliderBuffer_, kLineLayerMask);
         slot->Line.clear();
         for (int i = 0; i < lines; ++i) {

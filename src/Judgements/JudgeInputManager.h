@@ -138,7 +138,8 @@ public:
     std::array<GamePlay::MappedInputData, SlotCount>& MappedInputs() { return slots_; }
     const std::vector<InputTraceData>& Traces() const { return traces_; }
 
-    // Screen pixels to world; identity when not set.
+    // Screen pixels to world; when not set, through the main camera at depth 0 (identity without
+    // a main camera).
     std::function<Engine::Vector2(Engine::Vector2)> ToWorldPos;
 
     std::int32_t CurrentInputIndex = 0;

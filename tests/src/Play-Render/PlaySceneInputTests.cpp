@@ -17,9 +17,13 @@
 #include "src/Play/PlayOverlay.h"
 #include "tests/src/Judgements/ChartSupport.h"
 
+#include "engine/render/Camera.h"
+#include "src/Charts/GameSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -116,6 +120,13 @@ TEST_F(PlaySceneTest, MouseButtonsHitNotesAsKeysDoExceptOnThePauseButton) {
         });
         ASSERT_NE(down, traces.end()) << static_cast<int>(button);
         EXPECT_NEAR(down->RawTime, tap->From - 0.01f, 0.02f);
+        // The press is traced where it is in the play's world (through the main camera), in the
+        // chart's units, so the replay's quantised coordinates hold it.
+        ASSERT_NE(Engine::Camera::Main(), nullptr);
+        const Engine::Vector3 world = Engine::Camera::Main()->ScreenToWorldPoint({field.x, field.y, 0.0f});
+        EXPECT_NEAR(down->PositionX, world.x / Charts::GameSettings::HorizontalFactor, 1e-3f);
+        EXPECT_NEAR(down->PositionY, world.y / Charts::GameSettings::VerticalFactor, 1e-3f);
+        EXPECT_LT(std::abs(down->PositionX * 4.0f), 32767.0f);
     }
 }
 

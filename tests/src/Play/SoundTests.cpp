@@ -87,6 +87,13 @@ TEST_F(SoundTest, SoundsDecodeOnceAtTheDeviceRateAndPlayByPreset) {
     EXPECT_FALSE(snd_->IsLoaded("hit+drag"));
 }
 
+// The start-of-play sound is named with a backslash between its folder and its file.
+TEST_F(SoundTest, ABackslashInASoundsNameIsAFolderOfTheSoundContent) {
+    EXPECT_GT(snd_->Play("UI_Buttons_Pack2\\Button_17_Pack2", VolumePreset::UIVolume, -1.0f), 0.0f);
+    EXPECT_EQ(requested_, std::vector<std::string>{"resources:///Snd/UI_Buttons_Pack2/Button_17_Pack2"});
+    EXPECT_TRUE(snd_->IsLoaded("UI_Buttons_Pack2\\Button_17_Pack2"));
+}
+
 TEST_F(SoundTest, EachHitSoundSetPreparesExactlyTheSoundsItPlays) {
     struct Case {
         std::int32_t set;

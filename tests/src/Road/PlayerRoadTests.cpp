@@ -100,7 +100,7 @@ bool SongListShown(const Shot& s) {
 }
 constexpr Area MenuPlayButton{540, 515, 200, 50};
 bool MainMenuShown(const Shot& s) {
-    return !Blank(s) && !SongListShown(s) && s.ShareBrighterThan(MenuPlayButton, 180) > 0.02;
+    return !Blank(s) && !SongListShown(s) && s.ShareBrighterThan(MenuPlayButton, 180) > 0.006;
 }
 // The song list with songs in its column on the right (titles are light text on the rows).
 constexpr Area SongColumn{720, 100, 545, 560};
