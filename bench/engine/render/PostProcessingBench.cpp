@@ -112,10 +112,18 @@ void RunFrames(benchmark::State& state, Stack stack) {
     Application::Shutdown();
 }
 
-void BM_PostProcessNoStack(benchmark::State& state) { RunFrames(state, Stack::None); }
-void BM_PostProcessPlainBlit(benchmark::State& state) { RunFrames(state, Stack::PlainBlit); }
-void BM_PostProcessNeutralStack(benchmark::State& state) { RunFrames(state, Stack::Neutral); }
-void BM_PostProcessFullStack(benchmark::State& state) { RunFrames(state, Stack::Full); }
+void BM_PostProcessNoStack(benchmark::State& state) {
+    RunFrames(state, Stack::None);
+}
+void BM_PostProcessPlainBlit(benchmark::State& state) {
+    RunFrames(state, Stack::PlainBlit);
+}
+void BM_PostProcessNeutralStack(benchmark::State& state) {
+    RunFrames(state, Stack::Neutral);
+}
+void BM_PostProcessFullStack(benchmark::State& state) {
+    RunFrames(state, Stack::Full);
+}
 
 BENCHMARK(BM_PostProcessNoStack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PostProcessNeutralStack)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -13,7 +13,9 @@ namespace Engine {
 
 namespace {
 
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 void ReadNumbers(const nlohmann::json& in, float* out, std::size_t count) {
     if (!in.is_array() || in.size() != count)
@@ -24,29 +26,24 @@ void ReadNumbers(const nlohmann::json& in, float* out, std::size_t count) {
 
 } // namespace
 
-template <>
-void ParameterOverride<float>::BlendInto(ParameterOverrideBase& target, float t) const {
+template <> void ParameterOverride<float>::BlendInto(ParameterOverrideBase& target, float t) const {
     auto& to = static_cast<ParameterOverride&>(target);
     to.value = LerpUnclamped(to.value, value, t);
 }
-template <>
-void ParameterOverride<int>::BlendInto(ParameterOverrideBase& target, float t) const {
+template <> void ParameterOverride<int>::BlendInto(ParameterOverrideBase& target, float t) const {
     if (t > 0)
         static_cast<ParameterOverride&>(target).value = value;
 }
-template <>
-void ParameterOverride<bool>::BlendInto(ParameterOverrideBase& target, float t) const {
+template <> void ParameterOverride<bool>::BlendInto(ParameterOverrideBase& target, float t) const {
     if (t > 0)
         static_cast<ParameterOverride&>(target).value = value;
 }
-template <>
-void ParameterOverride<Color>::BlendInto(ParameterOverrideBase& target, float t) const {
+template <> void ParameterOverride<Color>::BlendInto(ParameterOverrideBase& target, float t) const {
     auto& to = static_cast<ParameterOverride&>(target);
     to.value = {LerpUnclamped(to.value.r, value.r, t), LerpUnclamped(to.value.g, value.g, t),
                 LerpUnclamped(to.value.b, value.b, t), LerpUnclamped(to.value.a, value.a, t)};
 }
-template <>
-void ParameterOverride<Vector2>::BlendInto(ParameterOverrideBase& target, float t) const {
+template <> void ParameterOverride<Vector2>::BlendInto(ParameterOverrideBase& target, float t) const {
     auto& to = static_cast<ParameterOverride&>(target);
     to.value = {LerpUnclamped(to.value.x, value.x, t), LerpUnclamped(to.value.y, value.y, t)};
 }
@@ -56,57 +53,53 @@ void ParameterOverride<std::shared_ptr<Texture>>::BlendInto(ParameterOverrideBas
         static_cast<ParameterOverride&>(target).value = value;
 }
 
-template <>
-void ParameterOverride<float>::WriteJson(nlohmann::json& out) const { out = value; }
-template <>
-void ParameterOverride<int>::WriteJson(nlohmann::json& out) const { out = value; }
-template <>
-void ParameterOverride<bool>::WriteJson(nlohmann::json& out) const { out = value; }
-template <>
-void ParameterOverride<Color>::WriteJson(nlohmann::json& out) const {
+template <> void ParameterOverride<float>::WriteJson(nlohmann::json& out) const {
+    out = value;
+}
+template <> void ParameterOverride<int>::WriteJson(nlohmann::json& out) const {
+    out = value;
+}
+template <> void ParameterOverride<bool>::WriteJson(nlohmann::json& out) const {
+    out = value;
+}
+template <> void ParameterOverride<Color>::WriteJson(nlohmann::json& out) const {
     out = nlohmann::json::array({value.r, value.g, value.b, value.a});
 }
-template <>
-void ParameterOverride<Vector2>::WriteJson(nlohmann::json& out) const {
+template <> void ParameterOverride<Vector2>::WriteJson(nlohmann::json& out) const {
     out = nlohmann::json::array({value.x, value.y});
 }
-template <>
-void ParameterOverride<std::shared_ptr<Texture>>::WriteJson(nlohmann::json& out) const { out = nullptr; }
+template <> void ParameterOverride<std::shared_ptr<Texture>>::WriteJson(nlohmann::json& out) const {
+    out = nullptr;
+}
 
-template <>
-void ParameterOverride<float>::ReadJson(const nlohmann::json& in) {
+template <> void ParameterOverride<float>::ReadJson(const nlohmann::json& in) {
     if (!in.is_number())
         throw std::runtime_error("expected a number");
     value = in.get<float>();
     if (!std::isfinite(value))
         throw std::runtime_error("expected a finite number");
 }
-template <>
-void ParameterOverride<int>::ReadJson(const nlohmann::json& in) {
+template <> void ParameterOverride<int>::ReadJson(const nlohmann::json& in) {
     if (!in.is_number_integer())
         throw std::runtime_error("expected a whole number");
     value = in.get<int>();
 }
-template <>
-void ParameterOverride<bool>::ReadJson(const nlohmann::json& in) {
+template <> void ParameterOverride<bool>::ReadJson(const nlohmann::json& in) {
     if (!in.is_boolean())
         throw std::runtime_error("expected true or false");
     value = in.get<bool>();
 }
-template <>
-void ParameterOverride<Color>::ReadJson(const nlohmann::json& in) {
+template <> void ParameterOverride<Color>::ReadJson(const nlohmann::json& in) {
     float v[4];
     ReadNumbers(in, v, 4);
     value = {v[0], v[1], v[2], v[3]};
 }
-template <>
-void ParameterOverride<Vector2>::ReadJson(const nlohmann::json& in) {
+template <> void ParameterOverride<Vector2>::ReadJson(const nlohmann::json& in) {
     float v[2];
     ReadNumbers(in, v, 2);
     value = {v[0], v[1]};
 }
-template <>
-void ParameterOverride<std::shared_ptr<Texture>>::ReadJson(const nlohmann::json& in) {
+template <> void ParameterOverride<std::shared_ptr<Texture>>::ReadJson(const nlohmann::json& in) {
     if (!in.is_null())
         throw std::runtime_error("textures are set in code, not in profile files");
 }
@@ -117,11 +110,13 @@ Color ColorFromPackedArgb(std::uint32_t packed) {
 }
 
 namespace {
-constexpr std::string_view KindNames[] = {"bloom", "colorGrading", "chromaticAberration",
-                                          "lensDistortion", "vignette", "depthOfField"};
+constexpr std::string_view KindNames[] = {"bloom",          "colorGrading", "chromaticAberration",
+                                          "lensDistortion", "vignette",     "depthOfField"};
 }
 
-std::string_view PostProcessEffectSettings::Name() const { return KindNames[static_cast<int>(kind_)]; }
+std::string_view PostProcessEffectSettings::Name() const {
+    return KindNames[static_cast<int>(kind_)];
+}
 
 bool PostProcessEffectSettings::KindFromName(std::string_view name, PostProcessEffectKind& kind) {
     for (int i = 0; i < static_cast<int>(std::size(KindNames)); ++i)
@@ -134,12 +129,18 @@ bool PostProcessEffectSettings::KindFromName(std::string_view name, PostProcessE
 
 std::unique_ptr<PostProcessEffectSettings> PostProcessEffectSettings::Create(PostProcessEffectKind kind) {
     switch (kind) {
-    case PostProcessEffectKind::Bloom: return std::make_unique<Bloom>();
-    case PostProcessEffectKind::ColorGrading: return std::make_unique<ColorGrading>();
-    case PostProcessEffectKind::ChromaticAberration: return std::make_unique<ChromaticAberration>();
-    case PostProcessEffectKind::LensDistortion: return std::make_unique<LensDistortion>();
-    case PostProcessEffectKind::Vignette: return std::make_unique<Vignette>();
-    case PostProcessEffectKind::DepthOfField: return std::make_unique<DepthOfField>();
+    case PostProcessEffectKind::Bloom:
+        return std::make_unique<Bloom>();
+    case PostProcessEffectKind::ColorGrading:
+        return std::make_unique<ColorGrading>();
+    case PostProcessEffectKind::ChromaticAberration:
+        return std::make_unique<ChromaticAberration>();
+    case PostProcessEffectKind::LensDistortion:
+        return std::make_unique<LensDistortion>();
+    case PostProcessEffectKind::Vignette:
+        return std::make_unique<Vignette>();
+    case PostProcessEffectKind::DepthOfField:
+        return std::make_unique<DepthOfField>();
     }
     throw std::invalid_argument("unknown post-processing effect kind");
 }
@@ -166,7 +167,9 @@ Bloom::Bloom() {
     Register("dirtTexture", dirtTexture);
     Register("dirtIntensity", dirtIntensity);
 }
-bool Bloom::IsEnabledAndSupported() const { return enabled.value && intensity.value > 0; }
+bool Bloom::IsEnabledAndSupported() const {
+    return enabled.value && intensity.value > 0;
+}
 
 ColorGrading::ColorGrading() {
     Register("postExposure", postExposure);
@@ -178,16 +181,17 @@ ColorGrading::ColorGrading() {
 }
 bool ColorGrading::IsEnabledAndSupported() const {
     const Color f = colorFilter.value;
-    return enabled.value && (postExposure.value != 0 || brightness.value != 0 || contrast.value != 0 ||
-                             saturation.value != 0 || hueShift.value != 0 || f.r != 1 || f.g != 1 ||
-                             f.b != 1);
+    return enabled.value &&
+           (postExposure.value != 0 || brightness.value != 0 || contrast.value != 0 ||
+            saturation.value != 0 || hueShift.value != 0 || f.r != 1 || f.g != 1 || f.b != 1);
 }
 
 Color ColorGrading::Grade(Color c) const {
     const float exposure = std::exp2(postExposure.value);
     const Color f = colorFilter.value;
     const float bright = 1 + brightness.value / 100;
-    float rgb[3] = {c.r * exposure * f.r * bright, c.g * exposure * f.g * bright, c.b * exposure * f.b * bright};
+    float rgb[3] = {c.r * exposure * f.r * bright, c.g * exposure * f.g * bright,
+                    c.b * exposure * f.b * bright};
     const float k = 1 + contrast.value / 100;
     for (float& v : rgb)
         v = (v - 0.5f) * k + 0.5f;
@@ -196,7 +200,8 @@ Color ColorGrading::Grade(Color c) const {
         const float a = hueShift.value * 3.14159265f / 180;
         const float cs = std::cos(a), sn = std::sin(a);
         const float third = 1.0f / 3, s3 = std::sqrt(third);
-        const float m0 = cs + (1 - cs) * third, m1 = third * (1 - cs) - s3 * sn, m2 = third * (1 - cs) + s3 * sn;
+        const float m0 = cs + (1 - cs) * third, m1 = third * (1 - cs) - s3 * sn,
+                    m2 = third * (1 - cs) + s3 * sn;
         const float r = rgb[0], g = rgb[1], b = rgb[2];
         rgb[0] = r * m0 + g * m1 + b * m2;
         rgb[1] = r * m2 + g * m0 + b * m1;
@@ -213,7 +218,9 @@ ChromaticAberration::ChromaticAberration() {
     Register("intensity", intensity);
     Register("fastMode", fastMode);
 }
-bool ChromaticAberration::IsEnabledAndSupported() const { return enabled.value && intensity.value > 0; }
+bool ChromaticAberration::IsEnabledAndSupported() const {
+    return enabled.value && intensity.value > 0;
+}
 
 LensDistortion::LensDistortion() {
     Register("intensity", intensity);
@@ -235,7 +242,9 @@ Vignette::Vignette() {
     Register("smoothness", smoothness);
     Register("roundness", roundness);
 }
-bool Vignette::IsEnabledAndSupported() const { return enabled.value && intensity.value > 0; }
+bool Vignette::IsEnabledAndSupported() const {
+    return enabled.value && intensity.value > 0;
+}
 
 DepthOfField::DepthOfField() {
     Register("focusDistance", focusDistance);

@@ -34,8 +34,7 @@ public:
     virtual void ReadJson(const nlohmann::json& in) = 0;
 };
 
-template <typename T>
-class ParameterOverride final : public ParameterOverrideBase {
+template <typename T> class ParameterOverride final : public ParameterOverrideBase {
 public:
     ParameterOverride() = default;
     explicit ParameterOverride(T v) : value(std::move(v)) {}
@@ -58,6 +57,26 @@ public:
     void ReadJson(const nlohmann::json& in) override;
 };
 
+// The value types parameters come in; their operations are defined in PostProcessEffects.cpp.
+template <> void ParameterOverride<float>::BlendInto(ParameterOverrideBase&, float) const;
+template <> void ParameterOverride<float>::WriteJson(nlohmann::json&) const;
+template <> void ParameterOverride<float>::ReadJson(const nlohmann::json&);
+template <> void ParameterOverride<int>::BlendInto(ParameterOverrideBase&, float) const;
+template <> void ParameterOverride<int>::WriteJson(nlohmann::json&) const;
+template <> void ParameterOverride<int>::ReadJson(const nlohmann::json&);
+template <> void ParameterOverride<bool>::BlendInto(ParameterOverrideBase&, float) const;
+template <> void ParameterOverride<bool>::WriteJson(nlohmann::json&) const;
+template <> void ParameterOverride<bool>::ReadJson(const nlohmann::json&);
+template <> void ParameterOverride<Color>::BlendInto(ParameterOverrideBase&, float) const;
+template <> void ParameterOverride<Color>::WriteJson(nlohmann::json&) const;
+template <> void ParameterOverride<Color>::ReadJson(const nlohmann::json&);
+template <> void ParameterOverride<Vector2>::BlendInto(ParameterOverrideBase&, float) const;
+template <> void ParameterOverride<Vector2>::WriteJson(nlohmann::json&) const;
+template <> void ParameterOverride<Vector2>::ReadJson(const nlohmann::json&);
+template <> void ParameterOverride<std::shared_ptr<Texture>>::BlendInto(ParameterOverrideBase&, float) const;
+template <> void ParameterOverride<std::shared_ptr<Texture>>::WriteJson(nlohmann::json&) const;
+template <> void ParameterOverride<std::shared_ptr<Texture>>::ReadJson(const nlohmann::json&);
+
 using FloatParameter = ParameterOverride<float>;
 using IntParameter = ParameterOverride<int>;
 using BoolParameter = ParameterOverride<bool>;
@@ -71,7 +90,14 @@ using TextureParameter = ParameterOverride<std::shared_ptr<Texture>>;
 Color ColorFromPackedArgb(std::uint32_t packed);
 
 // Kinds of effects, one settings class each.
-enum class PostProcessEffectKind : std::uint8_t { Bloom, ColorGrading, ChromaticAberration, LensDistortion, Vignette, DepthOfField };
+enum class PostProcessEffectKind : std::uint8_t {
+    Bloom,
+    ColorGrading,
+    ChromaticAberration,
+    LensDistortion,
+    Vignette,
+    DepthOfField
+};
 
 // The settings of one effect in a profile. `active` says whether the profile uses these settings at
 // all; `enabled` (a parameter, so volumes can switch it) whether the effect runs. Every default
@@ -93,7 +119,9 @@ public:
     virtual std::unique_ptr<PostProcessEffectSettings> Clone() const = 0;
     // Every parameter with its name in profile files, "enabled" first.
     const std::vector<std::pair<std::string, ParameterOverrideBase*>>& Parameters() { return parameters_; }
-    const std::vector<std::pair<std::string, ParameterOverrideBase*>>& Parameters() const { return parameters_; }
+    const std::vector<std::pair<std::string, ParameterOverrideBase*>>& Parameters() const {
+        return parameters_;
+    }
     // Turns every parameter's switch off and resets values to the defaults of a new object.
     void ResetToDefaults();
     void CopyFrom(const PostProcessEffectSettings& other);
@@ -199,9 +227,9 @@ public:
     Vignette();
     ColorParameter color{Color::Black()};
     Vector2Parameter center{Vector2{0.5f, 0.5f}};
-    FloatParameter intensity{0};    // 0..1
+    FloatParameter intensity{0};     // 0..1
     FloatParameter smoothness{0.2f}; // 0.01..1
-    FloatParameter roundness{1};    // 0..1
+    FloatParameter roundness{1};     // 0..1
     bool IsEnabledAndSupported() const override;
 };
 

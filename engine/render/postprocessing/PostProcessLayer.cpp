@@ -36,17 +36,20 @@ enum Slot : int {
 };
 
 constexpr const char* ShaderPaths[] = {
-    "Shaders/PostProcessing/DepthOfField",  "Shaders/PostProcessing/BloomPrefilter",
-    "Shaders/PostProcessing/BloomDownsample", "Shaders/PostProcessing/BloomUpsample",
-    "Shaders/PostProcessing/BloomCombine",  "Shaders/PostProcessing/LensDistortion",
-    "Shaders/PostProcessing/ChromaticAberration", "Shaders/PostProcessing/ColorGrading",
+    "Shaders/PostProcessing/DepthOfField",
+    "Shaders/PostProcessing/BloomPrefilter",
+    "Shaders/PostProcessing/BloomDownsample",
+    "Shaders/PostProcessing/BloomUpsample",
+    "Shaders/PostProcessing/BloomCombine",
+    "Shaders/PostProcessing/LensDistortion",
+    "Shaders/PostProcessing/ChromaticAberration",
+    "Shaders/PostProcessing/ColorGrading",
     "Shaders/PostProcessing/Vignette",
 };
 
 // A shared_ptr that does not own: textures this layer keeps alive itself, handed to materials
 // for the length of one pass.
-template <typename T>
-std::shared_ptr<Texture> Borrow(T* texture) {
+template <typename T> std::shared_ptr<Texture> Borrow(T* texture) {
     return std::shared_ptr<Texture>(std::shared_ptr<Texture>(), texture);
 }
 
@@ -96,9 +99,9 @@ void PostProcessLayer::UpdateVolumes() {
             continue;
         volumes.push_back(v);
     }
-    std::stable_sort(volumes.begin(), volumes.end(), [](const PostProcessVolume* a, const PostProcessVolume* b) {
-        return a->Priority() < b->Priority();
-    });
+    std::stable_sort(
+        volumes.begin(), volumes.end(),
+        [](const PostProcessVolume* a, const PostProcessVolume* b) { return a->Priority() < b->Priority(); });
     for (PostProcessVolume* v : volumes) {
         const float weight = std::min(v->Weight(), 1.0f);
         for (const auto& settings : v->ProfileInUse()->Settings()) {
@@ -159,8 +162,14 @@ Material* PostProcessLayer::MaterialFor(int slot) {
 void PostProcessLayer::BuildLut() {
     const auto& grading = Blended<ColorGrading>();
     const Color f = grading.colorFilter.value;
-    const float key[] = {grading.postExposure.value, grading.brightness.value, grading.contrast.value,
-                         grading.saturation.value,   grading.hueShift.value,   f.r, f.g, f.b};
+    const float key[] = {grading.postExposure.value,
+                         grading.brightness.value,
+                         grading.contrast.value,
+                         grading.saturation.value,
+                         grading.hueShift.value,
+                         f.r,
+                         f.g,
+                         f.b};
     if (lut_ && std::equal(std::begin(key), std::end(key), lutKey_.begin(), lutKey_.end()))
         return;
     lutKey_.assign(std::begin(key), std::end(key));
@@ -241,14 +250,15 @@ void PostProcessLayer::OnRenderImage(RenderTexture* source, RenderTexture* desti
             passes[count++] = m;
     if (lens.IsEnabledAndSupported())
         if (Material* m = MaterialFor(LensDistortionPass)) {
-            m->SetVector("_Distortion", {lens.intensity.value / 100, lens.intensityX.value, lens.intensityY.value,
-                                         1 / std::max(lens.scale.value, 0.01f)});
+            m->SetVector("_Distortion", {lens.intensity.value / 100, lens.intensityX.value,
+                                         lens.intensityY.value, 1 / std::max(lens.scale.value, 0.01f)});
             m->SetVector("_DistortionCenter", {lens.centerX.value, lens.centerY.value, 0, 0});
             passes[count++] = m;
         }
     if (chroma.IsEnabledAndSupported())
         if (Material* m = MaterialFor(ChromaticAberrationPass)) {
-            m->SetVector("_Aberration", {std::min(chroma.intensity.value, 1.0f), chroma.fastMode.value ? 1.0f : 0.0f, 0, 0});
+            m->SetVector("_Aberration",
+                         {std::min(chroma.intensity.value, 1.0f), chroma.fastMode.value ? 1.0f : 0.0f, 0, 0});
             passes[count++] = m;
         }
     if (grading.IsEnabledAndSupported())
@@ -273,15 +283,18 @@ void PostProcessLayer::OnRenderImage(RenderTexture* source, RenderTexture* desti
         return;
     }
     // Bloom's chain reads the picture as it reaches the bloom pass.
-    RenderTexture* temporary = count > 1 ? RenderTexture::GetTemporary(source->Width(), source->Height()) : nullptr;
+    RenderTexture* temporary =
+        count > 1 ? RenderTexture::GetTemporary(source->Width(), source->Height()) : nullptr;
     RenderTexture* current = source;
     for (int i = 0; i < count; ++i) {
         Material* m = passes[static_cast<std::size_t>(i)];
         if (m == materials_[BloomCombinePass].get()) {
             RenderTexture* glow = RenderBloom(current);
             m->SetTexture("_BloomTex", glow ? Borrow(glow) : Texture2D::BlackTexture());
-            m->SetTexture("_DirtTex", bloom.dirtTexture.value ? bloom.dirtTexture.value : Texture2D::BlackTexture());
-            m->SetVector("_Bloom", {std::max(bloom.intensity.value, 0.0f), std::max(bloom.dirtIntensity.value, 0.0f), 0, 0});
+            m->SetTexture("_DirtTex",
+                          bloom.dirtTexture.value ? bloom.dirtTexture.value : Texture2D::BlackTexture());
+            m->SetVector("_Bloom", {std::max(bloom.intensity.value, 0.0f),
+                                    std::max(bloom.dirtIntensity.value, 0.0f), 0, 0});
             m->SetColor("_BloomColor", bloom.color.value);
         }
         RenderTexture* target = i == count - 1 ? destination : (current == source ? temporary : source);

@@ -40,8 +40,7 @@ public:
     // Blends the volumes into this frame's settings (the render pipeline calls it each frame).
     void UpdateVolumes();
     // This frame's settings of an effect, after UpdateVolumes.
-    template <typename T>
-    const T& Blended() const {
+    template <typename T> const T& Blended() const {
         return static_cast<const T&>(*blended_[static_cast<int>(T::StaticKind)]);
     }
     // Full-screen passes the last frame drew (tests, statistics).

@@ -31,28 +31,15 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     // The settings of T, or nullptr.
-    template <typename T>
-    T* GetSetting() const {
-        return static_cast<T*>(Find(T::StaticKind));
-    }
-    template <typename T>
-    bool TryGetSettings(T*& out) const {
+    template <typename T> T* GetSetting() const { return static_cast<T*>(Find(T::StaticKind)); }
+    template <typename T> bool TryGetSettings(T*& out) const {
         out = GetSetting<T>();
         return out != nullptr;
     }
-    template <typename T>
-    bool HasSettings() const {
-        return Find(T::StaticKind) != nullptr;
-    }
+    template <typename T> bool HasSettings() const { return Find(T::StaticKind) != nullptr; }
     // Adds settings of T with neutral values (or returns the existing ones).
-    template <typename T>
-    T& AddSettings() {
-        return static_cast<T&>(Add(T::StaticKind));
-    }
-    template <typename T>
-    bool RemoveSettings() {
-        return Remove(T::StaticKind);
-    }
+    template <typename T> T& AddSettings() { return static_cast<T&>(Add(T::StaticKind)); }
+    template <typename T> bool RemoveSettings() { return Remove(T::StaticKind); }
     PostProcessEffectSettings* Find(PostProcessEffectKind kind) const;
     PostProcessEffectSettings& Add(PostProcessEffectKind kind);
     bool Remove(PostProcessEffectKind kind);

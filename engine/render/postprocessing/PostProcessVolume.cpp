@@ -19,7 +19,9 @@ const std::shared_ptr<PostProcessProfile>& PostProcessVolume::Profile() {
     return profile_;
 }
 
-const std::vector<PostProcessVolume*>& PostProcessVolume::ActiveVolumes() { return Volumes(); }
+const std::vector<PostProcessVolume*>& PostProcessVolume::ActiveVolumes() {
+    return Volumes();
+}
 
 void PostProcessVolume::OnEnable() {
     auto& volumes = Volumes();
@@ -27,10 +29,16 @@ void PostProcessVolume::OnEnable() {
         volumes.push_back(this);
 }
 
-void PostProcessVolume::OnDisable() { std::erase(Volumes(), this); }
+void PostProcessVolume::OnDisable() {
+    std::erase(Volumes(), this);
+}
 
-void PostProcessVolume::OnDestroy() { std::erase(Volumes(), this); }
+void PostProcessVolume::OnDestroy() {
+    std::erase(Volumes(), this);
+}
 
-PostProcessVolume::~PostProcessVolume() { std::erase(Volumes(), this); }
+PostProcessVolume::~PostProcessVolume() {
+    std::erase(Volumes(), this);
+}
 
 } // namespace Engine

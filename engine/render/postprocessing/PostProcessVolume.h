@@ -32,11 +32,11 @@ public:
     void SetProfile(std::shared_ptr<PostProcessProfile> profile) { profile_ = std::move(profile); }
     // A profile several volumes may use (a loaded resource); used while there is no own profile.
     const std::shared_ptr<PostProcessProfile>& SharedProfile() const { return sharedProfile_; }
-    void SetSharedProfile(std::shared_ptr<PostProcessProfile> profile) { sharedProfile_ = std::move(profile); }
-    // The profile blending reads: the own one, else the shared one (may be null).
-    PostProcessProfile* ProfileInUse() const {
-        return profile_ ? profile_.get() : sharedProfile_.get();
+    void SetSharedProfile(std::shared_ptr<PostProcessProfile> profile) {
+        sharedProfile_ = std::move(profile);
     }
+    // The profile blending reads: the own one, else the shared one (may be null).
+    PostProcessProfile* ProfileInUse() const { return profile_ ? profile_.get() : sharedProfile_.get(); }
 
     // Enabled volumes, in the order they were enabled.
     static const std::vector<PostProcessVolume*>& ActiveVolumes();

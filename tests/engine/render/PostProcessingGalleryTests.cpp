@@ -90,8 +90,7 @@ protected:
             layer_ = camera_->GetGameObject()->AddComponent<PostProcessLayer>();
         return *layer_;
     }
-    template <typename T>
-    T& Effect() {
+    template <typename T> T& Effect() {
         Layer();
         T& settings = volume_->Profile()->AddSettings<T>();
         settings.enabled.Override(true);
@@ -148,8 +147,12 @@ TEST_F(PostProcessingGallery, ColourGradingFollowsItsFormula) {
     };
     const Case cases[] = {
         {"grading-grey", [](ColorGrading& g) { g.saturation.Override(-100); }},
-        {"grading-filter", [](ColorGrading& g) { g.colorFilter.Override({1, 0.5f, 1, 1}); }},
-        {"grading-bright-contrast", [](ColorGrading& g) {
+        {"grading-filter",
+         [](ColorGrading& g) {
+             g.colorFilter.Override({1, 0.5f, 1, 1});
+         }},
+        {"grading-bright-contrast",
+         [](ColorGrading& g) {
              g.brightness.Override(20);
              g.contrast.Override(30);
          }},
@@ -162,7 +165,7 @@ TEST_F(PostProcessingGallery, ColourGradingFollowsItsFormula) {
         const PixelImage image = Render(c.name);
         for (const Color32 colour : {Base, Patch, Black, White}) {
             const Color32 expected = Color32::FromColor(grading.Grade(colour.ToColor()));
-            const Vector2Int at = colour == Base ? Vector2Int{20, 20}
+            const Vector2Int at = colour == Base    ? Vector2Int{20, 20}
                                   : colour == Patch ? Vector2Int{160, 120}
                                   : colour == Black ? Vector2Int{260, 50}
                                                     : Vector2Int{66, 174};
@@ -193,7 +196,7 @@ TEST_F(PostProcessingGallery, BloomLightsAroundTheBrightSpotAndLeavesDarkAreasAl
         EXPECT_GT(beside.r, Base.r + 10) << "fast " << fast;
         EXPECT_GT(beside.b, Base.b + 10) << "fast " << fast;
         EXPECT_GT(above.g, Base.g + 10) << "fast " << fast;
-        EXPECT_TRUE(Near(image.At(260, 50), Black, 0)) << "fast " << fast; // dark: below the threshold
+        EXPECT_TRUE(Near(image.At(260, 50), Black, 0)) << "fast " << fast;  // dark: below the threshold
         EXPECT_TRUE(Near(image.At(160, 120), Patch, 1)) << "fast " << fast; // far from the spot
         EXPECT_TRUE(Near(image.At(66, 174), White, 0)) << "fast " << fast;
     }
@@ -240,8 +243,8 @@ TEST_F(PostProcessingGallery, DepthOfFieldBlursByTheCircleOfConfusion) {
     const float radius = dof.CircleOfConfusionPixels(10, Height);
     EXPECT_NEAR(radius, 16.9f, 0.2f);
     const PixelImage image = Render("depth-of-field");
-    EXPECT_LT(image.At(66, 174).r, 250);          // the spot spreads out
-    EXPECT_GT(image.At(56, 174).g, Base.g + 10);  // over its surroundings
+    EXPECT_LT(image.At(66, 174).r, 250);           // the spot spreads out
+    EXPECT_GT(image.At(56, 174).g, Base.g + 10);   // over its surroundings
     EXPECT_TRUE(Near(image.At(100, 60), Base, 1)); // a flat area stays as it was
 }
 
@@ -303,7 +306,8 @@ TEST_F(PostProcessingGallery, AChainOfFiltersRunsBeforeThePostProcessingStack) {
     invert->SetFloat("_Amount", 1);
     tint->SetColor("_Tint", {1, 0.5f, 1, 1});
     auto filtered = [](Color32 c) { // invert, then halve green
-        return Color32{static_cast<std::uint8_t>(255 - c.r), static_cast<std::uint8_t>((255 - c.g) / 2.0f + 0.5f),
+        return Color32{static_cast<std::uint8_t>(255 - c.r),
+                       static_cast<std::uint8_t>((255 - c.g) / 2.0f + 0.5f),
                        static_cast<std::uint8_t>(255 - c.b), 255};
     };
     struct Case {
@@ -314,7 +318,9 @@ TEST_F(PostProcessingGallery, AChainOfFiltersRunsBeforeThePostProcessingStack) {
     const Case cases[] = {
         {"filters-two", {invert, tint}, filtered},
         // Three passes: the second one writes the camera's own image back.
-        {"filters-three", {invert, tint, swap}, [&](Color32 c) {
+        {"filters-three",
+         {invert, tint, swap},
+         [&](Color32 c) {
              const Color32 f = filtered(c);
              return Color32{f.b, f.r, f.g, 255};
          }},
