@@ -125,9 +125,9 @@ void BM_PostProcessFullStack(benchmark::State& state) {
     RunFrames(state, Stack::Full);
 }
 
-BENCHMARK(BM_PostProcessNoStack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PostProcessNeutralStack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PostProcessPlainBlit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PostProcessFullStack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PostProcessNoStack)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PostProcessNeutralStack)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PostProcessPlainBlit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PostProcessFullStack)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
