@@ -52,11 +52,18 @@ private:
 
 // A component on a camera's object that gets the camera's finished image: it reads source and
 // must write destination (nullptr: the camera's own target), usually with Graphics::Blit. Effects
-// run after the camera's PostProcessChain, in component order, each reading the previous one's
-// output. Source is a temporary texture the effect may also draw into.
+// run after the camera's PostProcessChain, by ImageEffectOrder and then in component order, each
+// reading the previous one's output. Source is a temporary texture the effect may also draw into
+// (a chain of filters can ping-pong between source and one temporary texture).
 class ImageEffect : public Behaviour {
 public:
     virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination) = 0;
+    // Asked once a frame before the camera draws: false leaves the effect out of this frame, so
+    // an effect with nothing to do costs no copy of the image.
+    virtual bool WantsImage() { return true; }
+    // Screen filters are 0 (the default); the post-processing stack is 1, so it grades what the
+    // filters made.
+    virtual int ImageEffectOrder() const { return 0; }
 };
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/postprocessing/PostProcessProfile.h"
 #include "engine/render/text/Font.h"
 
 #include <fmt/format.h>
@@ -84,6 +85,7 @@ void RegisterRenderContentLoaders() {
             std::vector<std::string> chain{file.path};
             return Shader::Parse(path, ExpandIncludes(file.bytes, chain));
         });
+        RegisterPostProcessContentLoader();
     });
 }
 

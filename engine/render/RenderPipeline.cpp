@@ -235,9 +235,20 @@ void RenderPipeline::RenderCamera(Camera& camera, GraphicsDevice& device) {
     // Full-screen steps: the chain's passes, then the image effects on the camera's object.
     PostProcessChain& chain = camera.PostProcessing();
     int steps = chain.ActiveCount();
+    // This camera's effects sit at the end of effects_ (a camera drawn from inside an effect puts
+    // its own after them and takes them off again).
+    const std::size_t firstEffect = effects_.size();
     for (const auto& c : camera.GetGameObject()->Components())
-        if (auto* effect = dynamic_cast<ImageEffect*>(c.get()); effect && effect->IsActiveAndEnabled())
-            ++steps;
+        if (auto* effect = dynamic_cast<ImageEffect*>(c.get());
+            effect && effect->IsActiveAndEnabled() && effect->WantsImage())
+            effects_.push_back(effect);
+    // Screen filters first, then the post-processing stack; component order within each.
+    std::stable_sort(effects_.begin() + static_cast<std::ptrdiff_t>(firstEffect), effects_.end(),
+                     [](const ImageEffect* a, const ImageEffect* b) {
+                         return a->ImageEffectOrder() < b->ImageEffectOrder();
+                     });
+    const std::size_t effectEnd = effects_.size();
+    steps += static_cast<int>(effectEnd - firstEffect);
 
     RenderTexture* finalTarget = camera.TargetTexture().get();
     const RectInt pixelRect = camera.PixelRect();
@@ -337,10 +348,8 @@ void RenderPipeline::RenderCamera(Camera& camera, GraphicsDevice& device) {
             Blit(device, current, destination, pass.GetMaterial().get());
             advance(destination);
         }
-        for (const auto& c : camera.GetGameObject()->Components()) {
-            auto* effect = dynamic_cast<ImageEffect*>(c.get());
-            if (!effect || !effect->IsActiveAndEnabled() || step >= steps)
-                continue;
+        for (std::size_t e = firstEffect; e < effectEnd && step < steps; ++e) {
+            ImageEffect* effect = effects_[e];
             RenderTexture* destination = nextDestination();
             try {
                 effect->OnRenderImage(current, destination);
@@ -351,6 +360,7 @@ void RenderPipeline::RenderCamera(Camera& camera, GraphicsDevice& device) {
         }
         RenderTexture::ReleaseTemporary(temporary);
         RenderTexture::ReleaseTemporary(second);
+        effects_.resize(firstEffect);
         inImageEffects_ = wasInEffects;
         cameraTarget_ = savedTarget;
         cameraViewport_ = savedViewport;

@@ -12,6 +12,7 @@
 namespace Engine {
 
 class Camera;
+class ImageEffect;
 class Material;
 class RenderTexture;
 class Texture;
@@ -63,6 +64,8 @@ private:
     void Submit(GraphicsDevice& device);
 
     std::vector<Camera*> cameras_;
+    // The image effects of the camera being drawn, in the order they run.
+    std::vector<ImageEffect*> effects_;
     std::vector<DrawItem> items_;
     std::vector<SortKey> order_;
     std::vector<Batch> batches_;
