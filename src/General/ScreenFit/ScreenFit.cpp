@@ -251,7 +251,7 @@ void TransferSceneBackground::OnDestroy() {
 // ---- LowFPSProxy ----
 
 void LowFPSProxy::Awake() {
-    volume = GetGameObject()->GetComponents<Engine::ImageEffect>();
+    volume = GetGameObject()->GetComponent<Engine::PostProcessVolume>();
     lowDeltaTime = 1.0f / static_cast<float>(LowFPS);
     recoverDeltaTime = 1.0f / static_cast<float>(RecoverFPS);
 }
@@ -262,9 +262,8 @@ void LowFPSProxy::Update() {
 
 void LowFPSProxy::Step(float dt) {
     const auto setVolume = [this](bool on) {
-        for (auto* effect : volume)
-            if (effect && effect->Enabled() != on)
-                effect->SetEnabled(on);
+        if (Engine::PostProcessVolume* post = volume.Get(); post && post->Enabled() != on)
+            post->SetEnabled(on);
     };
     if (dt >= lowDeltaTime) {
         if (count < LowFPS / 2)

@@ -7,6 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/postprocessing/PostProcessVolume.h"
 #include "src/Util/EaseUtils.h"
 
 #include <functional>
@@ -140,8 +142,8 @@ class LowFPSProxy : public Engine::Behaviour {
 public:
     int LowFPS = 20;
     int RecoverFPS = 40;
-    // The post-processing of the same object (its image effects), found at wake.
-    std::vector<Engine::ImageEffect*> volume;
+    // The post-processing volume of the same object, found at wake (none: nothing to switch).
+    Engine::Ref<Engine::PostProcessVolume> volume;
     int count = 0;
     float lowDeltaTime = 0.0f;
     float recoverDeltaTime = 0.0f;

@@ -171,12 +171,9 @@ TEST_F(ScreenFitTest, ASceneWithoutCaptureHidesItsTransferBackground) {
 }
 
 TEST_F(ScreenFitTest, LowFrameRatesSwitchThePostProcessingOffAndRecoveryBackOn) {
-    struct Effect : Engine::ImageEffect {
-        void OnRenderImage(Engine::RenderTexture*, Engine::RenderTexture*) override {}
-    };
     auto* go = Engine::GameObject::Create("post");
     go->SetActive(false);
-    auto* effect = go->AddComponent<Effect>();
+    auto* effect = go->AddComponent<Engine::PostProcessVolume>();
     auto* proxy = go->AddComponent<General::LowFPSProxy>();
     proxy->LowFPS = 20;
     proxy->RecoverFPS = 40;
