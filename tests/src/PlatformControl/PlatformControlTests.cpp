@@ -42,13 +42,15 @@ TEST_F(PlatformPaths, FirstAccessCreatesTheWholeTreeWithPrivateModes) {
     EXPECT_EQ(PlatformPathUtil::ConfigPath(), (home.Path() / "config-home" / "orvane").string());
 }
 
-TEST_F(PlatformPaths, ExistingFoldersAreLeftAsTheyAre) {
+// A folder of the game's made by an older build (or by hand) keeps what it holds and becomes
+// private: logs and saves are the player's alone.
+TEST_F(PlatformPaths, ExistingFoldersKeepTheirFilesAndBecomePrivate) {
     const fs::path logs = home.Path() / "data-home" / "orvane" / "logs";
     fs::create_directories(logs);
-    fs::permissions(logs, fs::perms(0750));
+    fs::permissions(logs, fs::perms(0755));
     TestSupport::WriteFile(logs / "keep.txt", "kept");
     (void)PlatformPathUtil::LogsPath();
-    EXPECT_EQ(TestSupport::Mode(logs.string()), 0750u);
+    EXPECT_EQ(TestSupport::Mode(logs.string()), 0700u);
     EXPECT_EQ(TestSupport::ReadFile(logs / "keep.txt"), "kept");
 }
 
