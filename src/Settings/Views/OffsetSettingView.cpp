@@ -55,13 +55,13 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 } // namespace
 
 // A marker like the inactive Indicator: a white bar, its reading (first child) and the picture of
-// its mark above the bar (second child).
+// its mark above the bar (second child); the reading sits under the bar.
 static Engine::GameObject* MakeMarker(Engine::Transform* parent) {
     Engine::GameObject* marker = Engine::GameObject::CreateUI("Marker", parent);
     marker->GetRectTransform()->SetSizeDelta({10, 160});
     marker->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 1});
     Engine::Label* reading = Engine::UIFactory::CreateLabel(marker->GetTransform(), "", 40);
-    reading->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, 250});
+    reading->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, -138});
     reading->GetGameObject()->GetRectTransform()->SetSizeDelta({300, 110});
     reading->SetAlignment(Engine::TextAnchor::MiddleCenter);
     Engine::GameObject* mark = Engine::GameObject::CreateUI("Mark", marker->GetTransform());
