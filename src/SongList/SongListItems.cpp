@@ -278,7 +278,15 @@ void DifficultyListItem::UpdateAppearance() {
         throw std::runtime_error("binding invalid");
     if (tab->IsJumpButton || !tab->Difficulty) {
         Lit->GetGameObject()->SetActive(false);
-        Name->SetText("\xE2\x96\xB6"); // the jump arrow
+        // The jump button names the difficulty it leads to, so that it does not read as a play
+        // button: "→ Clear".
+        std::string label = "\xE2\x86\x92"; // the arrow alone while no song is current
+        auto* manager = SongListManager::Instance;
+        if (manager && manager->CurrentSong && manager->CurrentSong->Info)
+            label += " " + Translation::Lang::Get(
+                               "noun.difficulties." +
+                               Lower(SongDifficultyUtil::JumpDifficulty(manager->CurrentSong->Info->Levels)));
+        Name->SetText(label);
         return;
     }
     const std::string name = Lower(*tab->Difficulty);
