@@ -129,6 +129,17 @@ TEST_F(SongListPicture, JacketTabsRowsAndALockedRow) {
     }
     ASSERT_GT(captured.width, 0);
     captured.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "song-list.png");
+    {
+        // The selected (first) row's plate is the accent blue; the next row's is dark, not grey.
+        // Sampled at the right of the rows, past the texts (the picture's rows run bottom-up).
+        const int w = captured.width, h = captured.height;
+        const auto at = [&](float fx, float fy) {
+            return captured.At(static_cast<int>(fx * w), h - 1 - static_cast<int>(fy * h));
+        };
+        const Engine::Color32 selected = at(0.80f, 0.32f), next = at(0.80f, 0.43f);
+        EXPECT_GT(selected.b, selected.r + 60) << "blue selected row";
+        EXPECT_LT(std::max({next.r, next.g, next.b}), 110) << "a dark plate under the next row";
+    }
 
     // The search panel open over the list, a query typed.
     auto* search = SongList::SongListSearch::Instance();
