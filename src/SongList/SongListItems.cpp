@@ -81,6 +81,11 @@ const BeatmapObject::DifficultyObject* ChartOf(const SongListData& row, const st
 
 // ---- song rows ----
 
+// A song row's plate: dark under white text over any illustration; the selected row's in the
+// accent blue, so that it stands out from its neighbours rather than being a lighter grey.
+constexpr Engine::Color RowPlate{0.05f, 0.07f, 0.12f, 0.55f};
+constexpr Engine::Color SelectedRowPlate{0.24f, 0.45f, 0.86f, 0.85f};
+
 void SongListItem::RegisterTemplate() {
     if (Engine::Templates::Exists(Template))
         return;
@@ -93,7 +98,7 @@ void SongListItem::RegisterTemplate() {
             rect->SetPivot({0.5f, 1});
             rect->SetSizeDelta({0, Height});
             auto* background = root.AddComponent<Engine::Image>();
-            background->SetColor({1, 1, 1, 0.08f});
+            background->SetColor(RowPlate);
             auto* item = root.AddComponent<SongListItem>();
             item->Background = background;
             item->Title = AddLabel(root.GetTransform(), "Title", 36, {0.04f, 0.45f}, {0.72f, 1},
@@ -115,12 +120,12 @@ void SongListItem::RegisterTemplate() {
 
 Tweska::Core::VexStateParameters SongListItem::ConfigDefaultState() {
     using Tweska::Members::Image;
-    return {VexState(Background, Image::Color, Engine::Color{1, 1, 1, 0.08f}, EaseFunction::Quad, EaseType::Out)};
+    return {VexState(Background, Image::Color, RowPlate, EaseFunction::Quad, EaseType::Out)};
 }
 
 Tweska::Core::VexStateParameters SongListItem::ConfigSelectedState() {
     using Tweska::Members::Image;
-    return {VexState(Background, Image::Color, Engine::Color{1, 1, 1, 0.3f}, EaseFunction::Quad, EaseType::Out)};
+    return {VexState(Background, Image::Color, SelectedRowPlate, EaseFunction::Quad, EaseType::Out)};
 }
 
 float SongListItem::OpacityAt(float pos) {
@@ -278,7 +283,15 @@ void DifficultyListItem::UpdateAppearance() {
         throw std::runtime_error("binding invalid");
     if (tab->IsJumpButton || !tab->Difficulty) {
         Lit->GetGameObject()->SetActive(false);
-        Name->SetText("\xE2\x96\xB6"); // the jump arrow
+        // The jump button names the difficulty it leads to, so that it does not read as a play
+        // button: "→ Clear".
+        std::string label = "\xE2\x86\x92"; // the arrow alone while no song is current
+        auto* manager = SongListManager::Instance;
+        if (manager && manager->CurrentSong && manager->CurrentSong->Info)
+            label += " " + Translation::Lang::Get(
+                               "noun.difficulties." +
+                               Lower(SongDifficultyUtil::JumpDifficulty(manager->CurrentSong->Info->Levels)));
+        Name->SetText(label);
         return;
     }
     const std::string name = Lower(*tab->Difficulty);

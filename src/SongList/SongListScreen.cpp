@@ -209,8 +209,11 @@ void SongListScreen::Build() {
     chapters->ListView = carousel;
     chapters->Data = ChapterManager::CatalogueCards();
     chapters->AllSongs = General::Catalogue::BeatmapUtils::All();
+    // The three progress lines (cleared, full combo, all perfect) with their names beside them.
+    Text(chapterRoot->GetTransform(), "ProgressLabels", 32, {0.05f, 0.02f}, {0.2f, 0.18f})
+        ->SetText(Translation::Lang::Get("SongList.ProgressLabels"));
     chapterView->Progress =
-        Text(chapterRoot->GetTransform(), "Progress", 32, {0.05f, 0.02f}, {0.4f, 0.18f});
+        Text(chapterRoot->GetTransform(), "Progress", 32, {0.21f, 0.02f}, {0.4f, 0.18f});
     ButtonAt(chapterRoot->GetTransform(), "AllSongsButton", Translation::Lang::Get("SongList.AllSongs"), {1, 0}, {-170, 60},
              {260, 64})
         ->OnClick()

@@ -173,9 +173,9 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
         ->AddState("LoginAnimation",
                    std::make_shared<FunctionTimeline>(SplashLength,
                                                       [=](float t) {
-                                                          const float first = Window(t, 0.2f, 2.8f),
-                                                                      second = Window(t, 2.9f, 4.9f),
-                                                                      third = Window(t, 5.0f, 7.9f);
+                                                          const float first = Window(t, 0.2f, 2.0f),
+                                                                      second = Window(t, 2.0f, 3.6f),
+                                                                      third = Window(t, 3.7f, 6.5f);
                                                           SetAlpha(gameLogo, first);
                                                           SetAlpha(studio, first);
                                                           SetAlpha(audioLogo, second);
@@ -183,8 +183,8 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
                                                           SetAlpha(warningTitle, third);
                                                           SetAlpha(warning, third);
                                                       }))
-        .AddEvent(3.0f, login, &LoginController::JuceLOGODone)
-        .AddEvent(3.5f, login, &LoginController::LOGODone)
+        .AddEvent(AudioLogoShown, login, &LoginController::JuceLOGODone)
+        .AddEvent(LogosDone, login, &LoginController::LOGODone)
         .AddEvent(SplashLength, login, &LoginController::PostCheck);
     login->Animator = splashAnimator;
     objects.Splash = splash;

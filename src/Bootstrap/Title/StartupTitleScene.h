@@ -27,8 +27,12 @@ struct StartupTitleObjects {
     LaunchScreenBackground* Background = nullptr;
 };
 
-// Seconds of the splash and of the title's intro and start animations.
-constexpr float SplashLength = 8.0f;
+// Seconds of the splash and of the title's intro and start animations. The splash shows the game's
+// logo, then the audio engine's (a returning player may skip from AudioLogoShown on; in the China
+// region from LogosDone on), then the photosensitivity warning.
+constexpr float SplashLength = 6.6f;
+constexpr float AudioLogoShown = 2.5f;
+constexpr float LogosDone = 3.0f;
 constexpr float IntroLength = 3.3f;
 constexpr float StartGameLength = 1.0f;
 

@@ -75,6 +75,15 @@ bool ResultScreenView::IsHiddenModifier(Util::GameRules::Modifier m) {
     return m == M::PerfectionismI || m == M::PerfectionismII || m == M::DiffExactPerfect;
 }
 
+std::string ResultScreenView::DetailLine(const ResultScreenData& data, float averageBias) {
+    std::string line = fmt::format("{} {}   {} {}", Translation::Lang::Get("result.early"), data.Early,
+                                   Translation::Lang::Get("result.late"), data.Late);
+    // The mean counts the misses' biases too: without a single hit it says nothing about timing.
+    const std::int64_t hits = static_cast<std::int64_t>(data.Exact) + data.Perfect + data.Great + data.Good + data.Bad;
+    if (hits > 0) line += fmt::format("   {:+.1f} ms", averageBias * 1000.0f);
+    return line;
+}
+
 std::vector<float> ResultScreenView::CountedBiases() {
     std::vector<float> out;
     for (const GamePlay::HitObject* note : GamePlay::HitObject::All()) {
@@ -305,12 +314,10 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     auto* properties = biasList->GetGameObject()->AddComponent<BiasListViewProperties>();
     properties->MaxItemHeight = 462.25f;
     for (const auto& bar : bars) biasList->Add(bar);
-    Text(d, fmt::format("{} {}   {} {}   {:+.1f} ms", Translation::Lang::Get("result.early"), data.Early,
-                        Translation::Lang::Get("result.late"), data.Late, average * 1000.0f),
-         34, {0, 330}, {1000, 50}, kDim, Engine::TextAnchor::MiddleCenter);
+    Text(d, DetailLine(data, average), 34, {0, 330}, {1000, 50}, kDim, Engine::TextAnchor::MiddleCenter);
 
-    // Tabs, bottom right.
-    auto* tabs = HorizontalList(root, "PageList", {560, -300}, {540, 80}, PageTabTemplate, 10);
+    // Tabs, top right, clear of both pages' panels.
+    auto* tabs = HorizontalList(root, "PageList", {560, 430}, {540, 80}, PageTabTemplate, 10);
     show->PageList = tabs->GetGameObject()->GetRectTransform();
     show->BasicPage = basic->GetGameObject()->GetRectTransform();
     tabs->Add(ResultPageData{Translation::Lang::Get("result.basic"), basic});

@@ -49,6 +49,8 @@ struct ResultScreenView {
     // The judgement biases (seconds) of the play's counted notes: real, not always perfect, taps
     // and holds, completed or missed.
     static std::vector<float> CountedBiases();
+    // The detail page's line: early and late counts, and the mean bias when any note was hit.
+    static std::string DetailLine(const ResultScreenData& data, float averageBias);
     // Builds the screen on the canvas (1920 × 1080 design space) and keeps the last play's
     // histogram (LastBiasStatistic), with its show animation (ResultScreenShow::Instance, played by
     // ShowResultScreen), its back and restart buttons ("BackBtn", "RestartBtn" in "ButtonGroup",

@@ -27,23 +27,40 @@ OffsetCalibration::Tap OffsetCalibration::Locate(float playbackTime, float offse
     return tap;
 }
 
-std::string OffsetCalibration::Tap::Mark() const {
+OffsetCalibration::MarkKind OffsetCalibration::Tap::Kind() const {
     const float ms = std::fabs(e * 1000.0f);
     if (ms <= 10.0f) {
-        return "\u2764\uFE0F";
+        return MarkKind::Heart;
     }
     if (ms <= 30.0f) {
-        return "\U0001F914";
+        return MarkKind::Thinking;
     }
     if (ms < 50.0f) {
+        return MarkKind::Crying;
+    }
+    return MarkKind::Screaming;
+}
+
+std::string OffsetCalibration::Tap::Mark() const {
+    switch (Kind()) {
+    case MarkKind::Heart:
+        return "\u2764\uFE0F";
+    case MarkKind::Thinking:
+        return "\U0001F914";
+    case MarkKind::Crying:
         return "\U0001F62D";
+    case MarkKind::Screaming:
+        break;
     }
     return "\U0001F631";
 }
 
+std::string OffsetCalibration::Tap::Reading() const {
+    return std::to_string(std::lrint(static_cast<double>(e) * 1000.0)) + "\nms";
+}
+
 std::string OffsetCalibration::Tap::Text() const {
-    const long ms = std::lrint(static_cast<double>(e) * 1000.0);
-    return Mark() + "\n" + std::to_string(ms) + "\nms";
+    return Mark() + "\n" + Reading();
 }
 
 void OffsetCalibration::AddTap(float playbackTime, float trackLength) {

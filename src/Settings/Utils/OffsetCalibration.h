@@ -8,6 +8,9 @@ namespace Settings {
 
 // The click track loops with clicks at 0, 0.5, 1.0 and 1.5 s from the start of the loop.
 struct OffsetCalibration {
+    // The four marks, from the closest tap to the farthest.
+    enum class MarkKind { Heart, Thinking, Crying, Screaming };
+
     struct Tap {
         // The tap's place on the loop after the offset, seconds (wrapped to -0.25..length-0.25).
         float a = 0;
@@ -17,6 +20,10 @@ struct OffsetCalibration {
         float MarkerX() const { return a * 1200.0f - 900.0f; }
         // "❤️" up to 10 ms, "🤔" up to 30, "😭" below 50, "😱" from 50.
         std::string Mark() const;
+        // The same choice as a kind: the marker draws it as a picture.
+        MarkKind Kind() const;
+        // The error in whole milliseconds (ties to even), a line break and "ms".
+        std::string Reading() const;
         // The marker text: mark, error in whole milliseconds (ties to even), "ms".
         std::string Text() const;
     };

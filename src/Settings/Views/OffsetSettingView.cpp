@@ -18,6 +18,7 @@
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Settings/SettingsServices.h"
 #include "src/Settings/Views/ElementTemplates.h"
+#include "src/Settings/Views/OffsetMarkArt.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Sonvare/Audio/JuceDeviceManager.h"
 #include "src/Sonvare/Audio/JuceSoundPlayer.h"
@@ -53,18 +54,46 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 } // namespace
 
-// A marker like the inactive Indicator: a white bar with a text child.
+// A marker like the inactive Indicator: a white bar, its reading (first child) and the picture of
+// its mark above the bar (second child); the reading sits under the bar.
 static Engine::GameObject* MakeMarker(Engine::Transform* parent) {
     Engine::GameObject* marker = Engine::GameObject::CreateUI("Marker", parent);
     marker->GetRectTransform()->SetSizeDelta({10, 160});
     marker->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 1});
-    Engine::Label* mark = Engine::UIFactory::CreateLabel(marker->GetTransform(), "", 40);
-    mark->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, 190});
-    mark->GetGameObject()->GetRectTransform()->SetSizeDelta({300, 200});
-    mark->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    Engine::Label* reading = Engine::UIFactory::CreateLabel(marker->GetTransform(), "", 40);
+    reading->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, -138});
+    reading->GetGameObject()->GetRectTransform()->SetSizeDelta({300, 110});
+    reading->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    Engine::GameObject* mark = Engine::GameObject::CreateUI("Mark", marker->GetTransform());
+    mark->GetRectTransform()->SetAnchoredPosition({0, 140});
+    mark->GetRectTransform()->SetSizeDelta({96, 96});
+    mark->AddComponent<Engine::Image>()->SetRaycastTarget(false);
     marker->SetActive(false);
     return marker;
 }
+
+namespace {
+
+// Every picture and text of a marker at this opacity.
+void FadeMarker(Engine::GameObject* marker, float alpha) {
+    if (auto* image = marker->GetComponent<Engine::Image>()) {
+        image->SetColor({1, 1, 1, alpha});
+    }
+    Engine::Transform* t = marker->GetTransform();
+    for (int i = 0; i < t->ChildCount(); ++i) {
+        Engine::GameObject* child = t->GetChild(i)->GetGameObject();
+        if (auto* label = child->GetComponent<Engine::Label>()) {
+            Engine::Color c = label->Color();
+            c.a = alpha;
+            label->SetColor(c);
+        }
+        if (auto* image = child->GetComponent<Engine::Image>()) {
+            image->SetColor({1, 1, 1, alpha});
+        }
+    }
+}
+
+} // namespace
 
 // ---- muting ----
 
@@ -214,10 +243,31 @@ void OffsetSettingView::Update() {
             it = markers_.erase(it);
             continue;
         }
-        if (auto* image = it->object->GetComponent<Engine::Image>()) {
-            image->SetColor({1, 1, 1, 1 - it->age / 0.5f});
-        }
+        FadeMarker(it->object, 1 - it->age / 0.5f);
         ++it;
+    }
+    MoveBeat();
+}
+
+float OffsetSettingView::BeatPosition() const {
+    if (!OffsetAudio) {
+        return -1;
+    }
+    const float length = OffsetAudio->Length() > 0 ? OffsetAudio->Length() : TrackLength;
+    return OffsetCalibration::Locate(OffsetAudio->Time(), offset, length).a;
+}
+
+void OffsetSettingView::MoveBeat() {
+    const float a = BeatPosition();
+    if (Beat != nullptr) {
+        Beat->SetAnchoredPosition({a * 1200.0f - 900.0f, Beat->AnchoredPosition().y});
+    }
+    // Each click mark swells and brightens as the beat reaches it: the moment to tap.
+    for (std::size_t i = 0; i < Clicks.size(); ++i) {
+        const float distance = std::fabs(a - 0.5f * static_cast<float>(i));
+        const float glow = std::clamp(1 - distance / 0.12f, 0.0f, 1.0f);
+        Clicks[i]->GetRectTransform()->SetSizeDelta({12 + 16 * glow, 120 + 80 * glow});
+        Clicks[i]->SetColor({0.55f + 0.45f * glow, 0.78f + 0.22f * glow, 1.0f, 1});
     }
 }
 
@@ -270,9 +320,13 @@ void OffsetSettingView::TapAtTrackTime(float time) {
     Engine::GameObject* copy = MakeMarker(Indicator->GetTransform()->Parent());
     auto* rect = copy->GetRectTransform();
     rect->SetAnchoredPosition({tap.MarkerX(), rect->AnchoredPosition().y});
-    if (copy->GetTransform()->ChildCount() > 0) {
+    // The text fonts hold no colour emoji: the mark is drawn as a picture above the reading.
+    if (copy->GetTransform()->ChildCount() > 1) {
         if (auto* label = copy->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Engine::Label>()) {
-            label->SetText(tap.Text());
+            label->SetText(tap.Reading());
+        }
+        if (auto* mark = copy->GetTransform()->GetChild(1)->GetGameObject()->GetComponent<Engine::Image>()) {
+            mark->SetSprite(OffsetMarkArt::Sprite(tap.Kind()));
         }
     }
     copy->SetActive(true);
@@ -414,8 +468,18 @@ SettingElementView* BuildOffsetAdjuster(Engine::Transform* parent) {
         Engine::GameObject* click = Engine::GameObject::CreateUI("Click", lane->GetTransform());
         click->GetRectTransform()->SetAnchoredPosition({x, 0});
         click->GetRectTransform()->SetSizeDelta({12, 120});
-        click->AddComponent<Engine::Image>()->SetColor({0.55f, 0.78f, 1.0f, 1});
+        auto* image = click->AddComponent<Engine::Image>();
+        image->SetColor({0.55f, 0.78f, 1.0f, 1});
+        view->Clicks.push_back(image);
     }
+    // The beat: a dot running along the track with the click track (the offset applied), on a
+    // click mark when a tap there is on time.
+    Engine::GameObject* beat = Engine::GameObject::CreateUI("Beat", lane->GetTransform());
+    beat->GetRectTransform()->SetSizeDelta({44, 44});
+    auto* beatImage = beat->AddComponent<Engine::Image>();
+    beatImage->SetColor({1.0f, 0.82f, 0.35f, 1});
+    beatImage->SetRaycastTarget(false);
+    view->Beat = beat->GetRectTransform();
     Engine::GameObject* indicator = MakeMarker(lane->GetTransform());
     view->Indicator = indicator;
     view->TapArea = laneRect;

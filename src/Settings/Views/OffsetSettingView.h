@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace Engine {
+class Image;
 class RectTransform;
 class Transform;
 struct InputEvent;
@@ -52,6 +53,9 @@ public:
     // The click lane: a left-button press on it is a tap, as a touch is.
     Engine::RectTransform* TapArea = nullptr;
     Engine::Transform* BiasList = nullptr;
+    // The dot that runs along the lane with the click track, and the four click marks.
+    Engine::RectTransform* Beat = nullptr;
+    std::vector<Engine::Image*> Clicks;
     std::vector<Engine::Button*> Buttons;
     bool initialized = false;
     float offset = 0;
@@ -81,8 +85,12 @@ public:
     // A looping 2 s click track (16-bit WAV, clicks at 0, 0.5, 1.0 and 1.5 s).
     static std::vector<std::uint8_t> ClickTrack();
 
+    // Where the beat is on the loop now, seconds with the offset applied (as a tap now would lie).
+    float BeatPosition() const;
+
 private:
     void ShowMeasurement();
+    void MoveBeat();
     void TapAtTrackTime(float time);
     // Whether the event is a tap: a key press (not while the offset is being typed), the primary
     // touch, or a left-button press on the tap area.

@@ -162,7 +162,7 @@ TEST_F(TitleFlow, AReturningPlayerSkipsTheSplashOnceTheAudioLogoWasShown) {
         bool cn;
         float earliestSkip; // seconds into the splash
     };
-    for (const Case c : {Case{false, 3.0f}, Case{true, 3.5f}}) {
+    for (const Case c : {Case{false, AudioLogoShown}, Case{true, LogosDone}}) {
         SCOPED_TRACE(c.cn ? "China region" : "elsewhere");
         LoginController::Login = false;
         LoginController::IsSplashScreenDone = false;
@@ -174,7 +174,7 @@ TEST_F(TitleFlow, AReturningPlayerSkipsTheSplashOnceTheAudioLogoWasShown) {
         Tap(); // too early
         EXPECT_FALSE(LoginController::IsSplashScreenDone);
         EXPECT_TRUE(objects_.Splash->ActiveSelf());
-        Frames(2);
+        Frames(3); // past the event, and the frame whose check sees it
         EXPECT_TRUE(LoginController::IsSplashScreenDone);
         Tap();
         EXPECT_FALSE(objects_.Login->CanSkip());

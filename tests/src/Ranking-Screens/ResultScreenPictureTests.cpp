@@ -144,6 +144,56 @@ TEST_F(ScreenPicture, ResultScreenAfterAPlay) {
     EXPECT_LT(Drawn(detail, 60, 170, 240, 340), 200) << "the summary page is gone";
 }
 
+TEST(ResultDetailLine, TheMeanOnlyWithHits) {
+    Translation::LanguageManager::Instance().ResetForTesting();
+    Translation::LanguageManager::Instance().Initialize(Translation::LanguageType::English);
+    ResultScreenData missed{"t", "d", 0, 0, 0, 0, 0, 12, 0, 0, 0, {}};
+    ResultScreenData oneBad = missed;
+    oneBad.Bad = 1;
+    ResultScreenData hits{"t", "d", 3, 4, 0, 0, 0, 0, 2, 1, 7, {}};
+    const struct {
+        const ResultScreenData* data;
+        float average;
+        bool mean;
+    } cases[] = {{&missed, 0.1649f, false}, {&oneBad, 0.1f, true}, {&hits, -0.004f, true}};
+    for (const auto& c : cases) {
+        const std::string line = ResultScreenView::DetailLine(*c.data, c.average);
+        EXPECT_EQ(line.find(" ms") != std::string::npos, c.mean) << line;
+    }
+    EXPECT_NE(ResultScreenView::DetailLine(hits, -0.004f).find("-4.0 ms"), std::string::npos);
+    Translation::LanguageManager::Instance().ResetForTesting();
+}
+
+TEST_F(ScreenPicture, ResultDetailsOfAPlayWithoutAHit) {
+    ResultReport report;
+    ResultScreenData data{"First Light", "Drizzle 1.0", 0, 0, 0, 0, 0, 24, 0, 0, 0, {}};
+    data.Biases.assign(24, 0.1649f); // every note missed late
+    Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("Result");
+    ResultScreenView::Build(*canvas, report, data);
+    auto* tabs = canvas->GetTransform()->Find("PageList");
+    auto* panel = canvas->GetTransform()->Find("DetailPage/HistogramPanel");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(panel, nullptr);
+    // The tabs stand clear of the histogram's panel.
+    const auto* t = tabs->GetGameObject()->GetRectTransform();
+    const auto* p = panel->GetGameObject()->GetRectTransform();
+    const bool apart = t->AnchoredPosition().y - t->SizeDelta().y / 2 >= p->AnchoredPosition().y + p->SizeDelta().y / 2 ||
+                       t->AnchoredPosition().y + t->SizeDelta().y / 2 <= p->AnchoredPosition().y - p->SizeDelta().y / 2;
+    EXPECT_TRUE(apart);
+    tabs->GetGameObject()->GetComponent<Tweska::Core::VexListView>()->Select(1);
+    const PixelImage detail = Render(100);
+    SavePng(detail, "result-screen-detail-no-hits.png");
+    bool lineFound = false;
+    for (auto* label : canvas->GetGameObject()->GetComponentsInChildren<Engine::Label>(true)) {
+        if (label->Text().rfind(Translation::Lang::Get("result.early"), 0) != 0) continue;
+        lineFound = true;
+        EXPECT_EQ(label->Text().find("ms"), std::string::npos) << label->Text();
+    }
+    EXPECT_TRUE(lineFound);
+    // The tabs are drawn where nothing else is: bright text on their own plates at the top right.
+    EXPECT_GT(Drawn(detail, 960 / 2 + 150, 20, 960 / 2 + 410, 80), 200) << "the tabs";
+}
+
 TEST_F(ScreenPicture, ResultScreenMidShow) {
     ResultReport report;
     report.Score = 991234;

@@ -4,6 +4,10 @@
 #include "SettingsTestSupport.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
@@ -53,7 +57,12 @@ TEST(OffsetTaps, PlaceAndMark) {
         EXPECT_NEAR(tap.e, c.e, 1e-5) << c.time;
         EXPECT_NEAR(tap.MarkerX(), c.x, 1e-2) << c.time;
         EXPECT_EQ(tap.Text(), c.text) << c.time;
+        // The marker shows the reading under a picture of the same mark.
+        EXPECT_EQ(tap.Mark() + "\n" + tap.Reading(), c.text) << c.time;
     }
+    using K = OffsetCalibration::MarkKind;
+    const std::pair<float, K> kinds[] = {{0.51f, K::Heart}, {0.53f, K::Thinking}, {1.0499f, K::Crying}, {0.05f, K::Screaming}};
+    for (const auto& [time, kind] : kinds) EXPECT_EQ(OffsetCalibration::Locate(time, 0, 2.0f).Kind(), kind) << time;
 }
 
 class OffsetTest : public SettingsFixture {
@@ -124,6 +133,70 @@ TEST_F(OffsetTest, TapsAtAConstantLagGiveThatLagStoredForTheDevice) {
     // With the stored offset a tap at the lag now lands on the click.
     RenderUntil(*view->OffsetAudio, 0.5f + lag);
     EXPECT_NEAR(OffsetCalibration::Locate(view->OffsetAudio->Time(), view->offset, 2.0f).e, 0.0f, 0.0015f);
+}
+
+TEST_F(OffsetTest, TheBeatRunsWithTheClickTrackAndEveryTapKeepsItsMarkerWhileItFades) {
+    OffsetSettingView* view = OpenOffsetPage();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Beat, nullptr);
+    ASSERT_EQ(view->Clicks.size(), 4u);
+    const auto beatX = [view] { return view->Beat->AnchoredPosition().x; };
+    // The beat follows the track (the offset applied); the click it reaches swells.
+    view->offset = 100;
+    for (const float t : {0.3f, 0.6f, 1.1f}) {
+        RenderUntil(*view->OffsetAudio, t);
+        Engine::Time::BeginFrame(0.016f);
+        view->Update();
+        const float a = OffsetCalibration::Locate(view->OffsetAudio->Time(), 100, 2.0f).a;
+        EXPECT_NEAR(view->BeatPosition(), a, 1e-4) << t;
+        EXPECT_NEAR(beatX(), a * 1200 - 900, 0.1) << t;
+        if (t == 0.6f) {
+            // With 100 ms the beat is on the second click: it is the tallest.
+            const float h1 = view->Clicks[1]->GetRectTransform()->SizeDelta().y;
+            EXPECT_GT(h1, view->Clicks[0]->GetRectTransform()->SizeDelta().y);
+            EXPECT_GT(h1, view->Clicks[2]->GetRectTransform()->SizeDelta().y);
+        }
+    }
+
+    // Two taps 0.2 s apart: both markers show, each with its reading and its mark's picture.
+    const auto markers = [view] {
+        std::vector<Engine::GameObject*> out;
+        Engine::Transform* lane = view->Indicator->GetTransform()->Parent();
+        for (int i = 0; i < lane->ChildCount(); ++i) {
+            Engine::GameObject* child = lane->GetChild(i)->GetGameObject();
+            if (child != view->Indicator && child->Name() == "Marker" && child->ActiveSelf() &&
+                !child->IsDestroyPending())
+                out.push_back(child);
+        }
+        return out;
+    };
+    view->OnTap();
+    RenderUntil(*view->OffsetAudio, view->OffsetAudio->Time() + 0.2f);
+    Engine::Time::BeginFrame(0.2f);
+    view->Update();
+    view->OnTap();
+    auto shown = markers();
+    ASSERT_EQ(shown.size(), 2u);
+    for (Engine::GameObject* marker : shown) {
+        auto* reading = marker->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Engine::Label>();
+        auto* mark = marker->GetTransform()->GetChild(1)->GetGameObject()->GetComponent<Engine::Image>();
+        ASSERT_NE(reading, nullptr);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_NE(reading->Text().find("\nms"), std::string::npos);
+        EXPECT_EQ(reading->Text().find("\xF0"), std::string::npos) << "no emoji the fonts cannot draw";
+        EXPECT_NE(mark->GetSprite(), nullptr);
+    }
+    // The older one fades (its picture and text together) and goes after 0.5 s.
+    Engine::Time::BeginFrame(0.2f);
+    view->Update();
+    auto* older = shown[0]->GetTransform()->GetChild(1)->GetGameObject()->GetComponent<Engine::Image>();
+    EXPECT_LT(older->Color().a, 0.25f);
+    EXPECT_NEAR(shown[0]->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Engine::Label>()->Color().a,
+                older->Color().a, 1e-4);
+    Engine::Time::BeginFrame(0.2f);
+    view->Update();
+    EXPECT_EQ(markers().size(), 1u);
+    Engine::Time::Reset();
 }
 
 TEST_F(OffsetTest, ADeviceChangeReachesTheOpenPageThroughTheChangeListener) {

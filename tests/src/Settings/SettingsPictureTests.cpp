@@ -106,6 +106,18 @@ TEST_F(SettingsPicture, ThePagesAsAPlayerSeesThem) {
         EXPECT_GT(Bright(picture, 20, 10, 900, 60), 200) << page.id << ": the header text";
         EXPECT_GT(Bright(picture, 260, 100, 1260, 700), 1500) << page.id << ": the page's rows";
         EXPECT_GT(Bright(picture, 20, 90, 220, 400), 300) << page.id << ": the tab names";
+        if (std::string(page.id) == "Offset") {
+            // The first tap's mark is a red heart above its marker, the second's a yellow face, and
+            // the beat (yellow) runs on the lane just past the second click.
+            const auto count = [&picture](int x0, int y0, int x1, int y1, auto test) {
+                return TestSupport::CountPixels(picture, x0, y0, x1, y1, test);
+            };
+            const auto red = [](Engine::Color32 c) { return c.r > 180 && c.g < 90 && c.b < 110; };
+            const auto yellow = [](Engine::Color32 c) { return c.r > 200 && c.g > 150 && c.b < 120; };
+            EXPECT_GT(count(380, 230, 450, 290, red), 150) << "the heart";
+            EXPECT_GT(count(610, 230, 690, 290, yellow), 300) << "the face";
+            EXPECT_GT(count(630, 295, 670, 325, yellow), 60) << "the beat";
+        }
     }
 }
 

@@ -32,7 +32,11 @@
 #include "LocalisationSupport.h"
 #include "ScreenSupport.h"
 
+#include "engine/ui/Label.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -129,6 +133,17 @@ TEST_F(SongListPicture, JacketTabsRowsAndALockedRow) {
     }
     ASSERT_GT(captured.width, 0);
     captured.WritePng(std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "song-list.png");
+    {
+        // The selected (first) row's plate is the accent blue; the next row's is dark, not grey.
+        // Sampled at the right of the rows, past the texts (the picture's rows run bottom-up).
+        const int w = captured.width, h = captured.height;
+        const auto at = [&](float fx, float fy) {
+            return captured.At(static_cast<int>(fx * w), h - 1 - static_cast<int>(fy * h));
+        };
+        const Engine::Color32 selected = at(0.80f, 0.32f), next = at(0.80f, 0.43f);
+        EXPECT_GT(selected.b, selected.r + 60) << "blue selected row";
+        EXPECT_LT(std::max({next.r, next.g, next.b}), 110) << "a dark plate under the next row";
+    }
 
     // The search panel open over the list, a query typed.
     auto* search = SongList::SongListSearch::Instance();
@@ -203,6 +218,19 @@ TEST_F(SongListPicture, ChapterCarouselWithTheSavedChapterInTheMiddle) {
     ASSERT_NE(chapters, nullptr);
     ASSERT_EQ(chapters->ListView->SelectedIndex(), 1) << "the saved chapter";
     EXPECT_FALSE(SongList::SongListView::Instance->IsInSongList);
+    // Each progress line is named: the names stand left of the counts, one per line.
+    Engine::GameObject* names = Engine::GameObject::Find("ProgressLabels");
+    ASSERT_NE(names, nullptr);
+    const std::string text = names->GetComponent<Engine::Label>()->Text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_NE(text.find("Full combo"), std::string::npos) << text;
+    const auto bright = [&captured](int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < captured.height / 5; ++y)
+            for (int x = x0; x < x1; ++x) n += captured.At(x, y).r > 170 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(bright(captured.width / 20, captured.width / 6), 300) << "the names drawn at the bottom left";
 }
 
 } // namespace

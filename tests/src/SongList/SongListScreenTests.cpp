@@ -43,6 +43,7 @@ using namespace SongListTestSupport;
 using General::Catalogue::BeatmapObject;
 using General::Catalogue::BeatmapUtils;
 using General::Catalogue::ChapterData;
+using SongList::DifficultyListItem;
 using SongList::DifficultyTabData;
 using SongList::SongListData;
 using SongList::SongListHooks;
@@ -245,10 +246,22 @@ TEST_F(SongListScreenTest, TheMenuMusicFadesInAfterBack) {
 
 TEST_F(SongListScreenTest, TabsLeaveOutHiddenChartsAndEndWithTheJumpButtonWithoutClear) {
     Open("All");
+    // The jump button's label: an arrow and the difficulty it leads to, never a play sign.
+    const auto jumpLabel = [this] {
+        Engine::Application::Step();
+        for (auto* row : manager_->DifficultyListView->GetDisplayingItems()) {
+            auto* item = dynamic_cast<DifficultyListItem*>(row);
+            const auto* tab = item && row->Index() >= 0 ? item->Binding().Get<DifficultyTabData>() : nullptr;
+            if (tab && tab->IsJumpButton) return Text(item->Name);
+        }
+        return std::string("<no jump button>");
+    };
     Pick(alpha_, "Drizzle");
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"Drizzle", "Sprinkle", "Cloudburst", "jump"}));
+    EXPECT_EQ(jumpLabel(), "\xE2\x86\x92 " + Translation::Lang::Get("noun.difficulties.clear"));
     Pick(beta_, "Drizzle");
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"Drizzle", "jump"})) << "the hidden Clear gets no tab";
+    EXPECT_EQ(jumpLabel(), "\xE2\x86\x92 " + Translation::Lang::Get("noun.difficulties.sprinkle"));
     Pick(gamma_, "Clear");
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"Sprinkle", "Clear"}));
     EXPECT_EQ(manager_->DifficultyListView->SelectedIndex(), 1);
