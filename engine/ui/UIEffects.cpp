@@ -58,17 +58,20 @@ float ValueNoise(float x, float y, int period, std::uint32_t seed) {
 }
 
 // Detaches an effect from its graphic, giving the graphic back the material it had.
-void Restore(Graphic*& graphic, IMaterialModifier* effect, const std::shared_ptr<Material>& ours,
+void Restore(Ref<Graphic>& ref, IMaterialModifier* effect, const std::shared_ptr<Material>& ours,
              std::shared_ptr<Material>& saved) {
-    if (!graphic)
+    Graphic* graphic = ref.Get();
+    ref = nullptr;
+    if (!graphic) {
+        saved.reset();
         return;
+    }
     if (graphic->MaterialModifier() == effect) {
         if (graphic->GetMaterial() == ours)
             graphic->SetMaterial(saved);
         graphic->SetMaterialModifier(nullptr);
     }
     saved.reset();
-    graphic = nullptr;
 }
 
 } // namespace
@@ -106,16 +109,17 @@ const std::shared_ptr<Texture>& BurnEffect::DefaultNoise() {
 }
 
 void BurnEffect::OnEnable() {
-    graphic_ = GetComponent<Graphic>();
-    if (!graphic_ || !BurnMaterial()) {
-        if (!graphic_)
-            Log::Warning("burn effect on '{}' finds no graphic to burn", GetGameObject()->Name());
-        graphic_ = nullptr;
+    Graphic* graphic = GetComponent<Graphic>();
+    if (!graphic) {
+        Log::Warning("burn effect on '{}' finds no graphic to burn", GetGameObject()->Name());
         return;
     }
-    saved_ = graphic_->GetMaterial();
-    graphic_->SetMaterial(BurnMaterial());
-    graphic_->SetMaterialModifier(this);
+    if (!BurnMaterial())
+        return;
+    graphic_ = graphic;
+    saved_ = graphic->GetMaterial();
+    graphic->SetMaterial(BurnMaterial());
+    graphic->SetMaterialModifier(this);
 }
 
 void BurnEffect::OnDisable() {
@@ -142,26 +146,27 @@ void GlowEffect::SetSize(float size) {
     if (size == size_)
         return;
     size_ = size;
-    if (graphic_)
-        graphic_->SetVerticesDirty();
+    if (Graphic* graphic = graphic_.Get())
+        graphic->SetVerticesDirty();
 }
 
 void GlowEffect::OnEnable() {
-    graphic_ = GetComponent<Graphic>();
-    if (!graphic_ || !GlowMaterial()) {
-        if (!graphic_)
-            Log::Warning("glow effect on '{}' finds no graphic to surround", GetGameObject()->Name());
-        graphic_ = nullptr;
+    Graphic* graphic = GetComponent<Graphic>();
+    if (!graphic) {
+        Log::Warning("glow effect on '{}' finds no graphic to surround", GetGameObject()->Name());
         return;
     }
-    saved_ = graphic_->GetMaterial();
-    graphic_->SetMaterial(GlowMaterial());
-    graphic_->SetMaterialModifier(this);
-    graphic_->SetVerticesDirty();
+    if (!GlowMaterial())
+        return;
+    graphic_ = graphic;
+    saved_ = graphic->GetMaterial();
+    graphic->SetMaterial(GlowMaterial());
+    graphic->SetMaterialModifier(this);
+    graphic->SetVerticesDirty();
 }
 
 void GlowEffect::OnDisable() {
-    Graphic* graphic = graphic_;
+    Graphic* graphic = graphic_.Get();
     Restore(graphic_, this, GlowMaterial(), saved_);
     if (graphic)
         graphic->SetVerticesDirty();
@@ -170,7 +175,7 @@ void GlowEffect::OnDisable() {
 void GlowEffect::ModifyMesh(VertexHelper& mesh) {
     uvRect_ = {0, 0, 1, 1};
     uvMargin_ = {};
-    if (!graphic_ || size_ <= 0)
+    if (!graphic_.Get() || size_ <= 0)
         return;
     bool first = true;
     for (UISubMesh& m : mesh.SubMeshes()) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>
@@ -52,7 +53,8 @@ private:
     float edgeWidth_ = 0.1f;
     std::shared_ptr<Texture> noise_;
     Vector2 tiling_{1, 1};
-    Graphic* graphic_ = nullptr;
+    // A checked reference: the graphic may be destroyed before the effect.
+    Ref<Graphic> graphic_;
     std::shared_ptr<Material> saved_;
 };
 
@@ -80,7 +82,8 @@ protected:
 private:
     Color color_{1, 1, 1, 0.8f};
     float size_ = 10;
-    Graphic* graphic_ = nullptr;
+    // A checked reference: the graphic may be destroyed before the effect.
+    Ref<Graphic> graphic_;
     std::shared_ptr<Material> saved_;
     // Set while building the mesh: the texture rectangle of the shape and the grown margin in
     // texture units.

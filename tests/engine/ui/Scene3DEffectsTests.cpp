@@ -262,6 +262,13 @@ TEST_F(Scene3DEffects, BurnEffectCutsAlongTheNoiseWithAnEdgeColour) {
     const PixelImage restored = Render(1);
     EXPECT_EQ(image->GetMaterial(), nullptr);
     EXPECT_TRUE(Near(restored.At(10, 120), intact, 2));
+
+    // The image destroyed under an attached effect: the effect lets go of it quietly.
+    burn->SetEnabled(true);
+    EXPECT_EQ(image->MaterialModifier(), burn);
+    Object::DestroyImmediate(image);
+    burn->SetEnabled(false);
+    Render(1);
 }
 
 TEST_F(Scene3DEffects, GlowSurroundsTheShapeAndFadesWithDistance) {
