@@ -59,12 +59,10 @@ private:
 };
 
 // An outer glow: the graphic's mesh grows by Size (local units) on every side and the space
-// around its shape fills with Color, fading out with the distance d from the shape. The glow's
-// alpha is Color.a × (1 − k/8), k the least step of Size/8 that reaches the shape from the pixel
-// (8 rings of 16 taps), so a pixel at d just beyond the edge of an opaque shape gets
-// Color.a × (1 − ceil(8d/Size)/8); the graphic itself is drawn over its glow unchanged. Meant for
-// graphics of one quad (simple images, raw images): the grown border maps texture coordinates
-// by the mesh's bounds.
+// around its shape (texels of alpha 0.5 and more) fills with GlowColor, its alpha
+// GlowColor.a × (1 − d/Size) at the distance d from the shape (found to within Size/128), 0 from
+// Size on; the graphic itself is drawn over its glow unchanged. Meant for graphics of one quad
+// (simple images, raw images): the grown border maps texture coordinates by the mesh's bounds.
 class GlowEffect : public Behaviour, public IMeshModifier, public IMaterialModifier {
 public:
     Color GlowColor() const { return color_; }

@@ -1,5 +1,6 @@
-// UI outer glow: the graphic over a halo of the glow colour whose alpha is the best of the shape's
-// alpha × (1 − k/8) over 8 rings (radius k/8 of the margin) of 16 taps; clipped like other UI
+// UI outer glow: the graphic over a halo of the glow colour whose alpha falls from 1 at the shape
+// (alpha ≥ 0.5) to 0 at the margin, 1 − d/margin; d is found on 8 rings of 16 directions and
+// refined by three halvings between rings (to 1/128 of the margin); clipped like other UI
 // graphics. The mesh has been grown by the margin; the shape's own texture rectangle is
 // _ShapeUvRect (x min, y min, x max, y max), and nothing of the texture shows outside it.
 #pragma blend alpha
@@ -47,15 +48,31 @@ float ShapeAlpha(vec2 uv) {
 void main() {
     vec4 shape = InShape(v_TexCoord) ? texture(_MainTex, v_TexCoord) * v_Color : vec4(0.0);
     float halo = 0.0;
-    for (int k = 1; k < 8; ++k) {
-        float fade = 1.0 - float(k) / 8.0;
-        if (fade <= halo)
-            break;
-        for (int j = 0; j < 16; ++j) {
-            float angle = float(j) * 0.39269908;
-            vec2 offset = vec2(cos(angle), sin(angle)) * _GlowMargin.xy * (float(k) / 8.0);
-            halo = max(halo, ShapeAlpha(v_TexCoord + offset) * fade);
+    if (ShapeAlpha(v_TexCoord) >= 0.5) {
+        halo = 1.0;
+    } else {
+        // The nearest reach of the shape in margins: the first ring that meets it, then halved
+        // down along each direction that met it there.
+        float nearest = 2.0;
+        for (int k = 1; k <= 8 && nearest > 1.0; ++k) {
+            float r = float(k) / 8.0;
+            for (int j = 0; j < 16; ++j) {
+                float angle = float(j) * 0.39269908;
+                vec2 step = vec2(cos(angle), sin(angle)) * _GlowMargin.xy;
+                if (ShapeAlpha(v_TexCoord + step * r) < 0.5)
+                    continue;
+                float lo = r - 0.125, hi = r;
+                for (int i = 0; i < 3; ++i) {
+                    float mid = 0.5 * (lo + hi);
+                    if (ShapeAlpha(v_TexCoord + step * mid) >= 0.5)
+                        hi = mid;
+                    else
+                        lo = mid;
+                }
+                nearest = min(nearest, 0.5 * (lo + hi));
+            }
         }
+        halo = nearest <= 1.0 ? 1.0 - nearest : 0.0;
     }
     float glowAlpha = _GlowColor.a * halo * v_Color.a;
     float alpha = shape.a + glowAlpha * (1.0 - shape.a);

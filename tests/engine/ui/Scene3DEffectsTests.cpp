@@ -283,14 +283,18 @@ TEST_F(Scene3DEffects, GlowSurroundsTheShapeAndFadesWithDistance) {
     frame.WritePng(OutputPath("glow.png"));
 
     EXPECT_TRUE(Near(frame.At(160, 120), {0, 0, 255, 255}, 2)) << "the shape itself is unchanged";
-    // Right of the shape's edge at x = 220: at distance d the glow's alpha is 1 − ceil(d/4)/8 over
-    // black, yellow.
-    for (int d : {2, 7, 13, 22, 30, 40}) {
-        const float fade = d >= 32 ? 0 : 1 - std::ceil(static_cast<float>(d) / 4.0f - 0.5f / 4) / 8;
-        const std::uint8_t v = Byte(fade);
-        // Sample pixel centres: the pixel at x = 220 + d − 1 has its centre d − 0.5 from the edge.
-        EXPECT_TRUE(Near(frame.At(220 + d - 1, 120), {v, v, 0, 255}, 3)) << "distance " << d;
+    // Right of the shape's edge at x = 220 and above its top at y = 160: at the distance d the
+    // glow's alpha is 1 − d/32, yellow over black. Pixel 220 + i has its centre i + 0.5 away.
+    for (int i : {0, 3, 9, 15, 24, 30, 33, 40}) {
+        const float d = static_cast<float>(i) + 0.5f;
+        const std::uint8_t v = Byte(1 - d / 32);
+        EXPECT_TRUE(Near(frame.At(220 + i, 120), {v, v, 0, 255}, 3)) << "right, distance " << d;
+        EXPECT_TRUE(Near(frame.At(160, 160 + i), {v, v, 0, 255}, 3)) << "above, distance " << d;
     }
+    // Off a corner the distance is to the corner point.
+    const float corner = std::sqrt(2.0f) * 10.5f;
+    const std::uint8_t v = Byte(1 - corner / 32);
+    EXPECT_TRUE(Near(frame.At(230, 170), {v, v, 0, 255}, 6)) << "corner";
     EXPECT_TRUE(Near(frame.At(10, 10), {0, 0, 0, 255}, 1)) << "far from the shape";
 
     // Without the glow the area around the shape is background again.
