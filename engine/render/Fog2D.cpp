@@ -20,8 +20,10 @@ void Fog2D::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
         return;
     }
     if (!material_) {
-        auto shader = Shader::Find("Shaders/Engine/Fog2D");
+        // A missing shader is reported once; the picture then passes through unfogged.
+        auto shader = shaderMissing_ ? nullptr : Shader::Find("Shaders/Engine/Fog2D");
         if (!shader) {
+            shaderMissing_ = true;
             Graphics::Blit(source, destination);
             return;
         }

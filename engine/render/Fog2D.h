@@ -43,6 +43,7 @@ private:
     Vector2 tiling_{1, 1};
     Vector2 scroll_;
     std::shared_ptr<Material> material_;
+    bool shaderMissing_ = false;
 };
 
 } // namespace Engine

@@ -29,8 +29,8 @@ void Light::OnEnable() {
         return;
     auto& lights = EnabledLights();
     // Kept in creation order, so the choice among equals never depends on enabling order.
-    const auto at = std::find_if(lights.begin(), lights.end(),
-                                 [&](const Light* l) { return l->sequence_ > sequence_; });
+    const auto at =
+        std::find_if(lights.begin(), lights.end(), [&](const Light* l) { return l->sequence_ > sequence_; });
     lights.insert(at, this);
     registered_ = true;
 }

@@ -46,9 +46,10 @@ struct VertexAttributeDescriptor {
 enum class IndexFormat : std::uint8_t { UInt16, UInt32 };
 
 // Triangles to draw with a mesh renderer. Either set positions, colours, uvs and triangles (the
-// standard layout: position, colour, uv; with normals set, a normal follows at location 3), or describe a custom interleaved layout with
-// SetVertexBufferParams and fill it with SetVertexBufferData. Indices are 16-bit unless the mesh
-// needs more (or IndexFormat is set to UInt32). Main thread only once drawn.
+// standard layout: position, colour, uv; with normals set, a normal follows at location 3), or
+// describe a custom interleaved layout with SetVertexBufferParams and fill it with
+// SetVertexBufferData. Indices are 16-bit unless the mesh needs more (or IndexFormat is set to
+// UInt32). Main thread only once drawn.
 class Mesh final : public Object {
 public:
     Mesh() = default;

@@ -40,7 +40,8 @@ const std::shared_ptr<Material>& GlowMaterial() {
 float Lattice(int x, int y, int period, std::uint32_t seed) {
     x = ((x % period) + period) % period;
     y = ((y % period) + period) % period;
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xFFFFu) / 65535.0f;
@@ -95,7 +96,8 @@ const std::shared_ptr<Texture>& BurnEffect::DefaultNoise() {
                     total += weight;
                     weight *= 0.5f;
                 }
-                const auto v = static_cast<std::uint8_t>(std::lround(std::clamp(value / total, 0.0f, 1.0f) * 255));
+                const auto v =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(value / total, 0.0f, 1.0f) * 255));
                 pixels[static_cast<std::size_t>(y) * Size + x] = {v, v, v, 255};
             }
         }

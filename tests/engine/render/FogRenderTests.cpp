@@ -69,7 +69,8 @@ TEST_F(FogRender, FogMixesThePlayFieldTowardsItsColourByDensity) {
         const float a = std::min(c.density, 1.0f) * 0.8f;
         for (auto [x, y, colour] : {std::tuple{100, 120, red}, std::tuple{220, 120, blue},
                                     std::tuple{5, 5, Color32{128, 128, 128, 255}}}) {
-            const Color32 expected{Mix(colour.r, 0.9f, a), Mix(colour.g, 0.9f, a), Mix(colour.b, 1.0f, a), 255};
+            const Color32 expected{Mix(colour.r, 0.9f, a), Mix(colour.g, 0.9f, a), Mix(colour.b, 1.0f, a),
+                                   255};
             EXPECT_TRUE(Near(frame.At(x, y), expected, 2)) << x << ", " << y;
         }
     }
@@ -85,7 +86,8 @@ TEST_F(FogRender, FogMixesThePlayFieldTowardsItsColourByDensity) {
     const PixelImage shaped = RenderFrames(1);
     shaped.WritePng(RenderTest::OutputPath("fog_textured.png"));
     EXPECT_TRUE(Near(shaped.At(100, 120), red, 1));
-    EXPECT_TRUE(Near(shaped.At(220, 120), {Mix(blue.r, 0.9f, 0.8f), Mix(blue.g, 0.9f, 0.8f), Mix(blue.b, 1, 0.8f), 255}, 2));
+    EXPECT_TRUE(Near(shaped.At(220, 120),
+                     {Mix(blue.r, 0.9f, 0.8f), Mix(blue.g, 0.9f, 0.8f), Mix(blue.b, 1, 0.8f), 255}, 2));
 
     // Switched off, the picture is untouched again.
     fog->SetEnabled(false);

@@ -51,7 +51,8 @@ TEST(MeshNormals, WrongCountsAndCustomLayoutsAreRefused) {
     mesh.SetVertices(v);
     const Vector3 two[] = {{0, 0, -1}, {0, 0, -1}};
     EXPECT_THROW(mesh.SetNormals(two), std::invalid_argument);
-    const VertexAttributeDescriptor layout[] = {{VertexAttribute::Position, VertexAttributeFormat::Float32, 3}};
+    const VertexAttributeDescriptor layout[] = {
+        {VertexAttribute::Position, VertexAttributeFormat::Float32, 3}};
     mesh.SetVertexBufferParams(3, layout);
     EXPECT_THROW(mesh.RecalculateNormals(), std::logic_error);
 }

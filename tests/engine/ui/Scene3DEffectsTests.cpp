@@ -190,10 +190,12 @@ TEST_F(Scene3DEffects, ALitSceneDrawnIntoARenderTextureShowsThroughARawImage) {
     // Face centres of the near cube: left face normal (−s, 0, −s), right face (s, 0, −s).
     const Vector2Int leftFace = screen(Vector3{0, 0, 4} + Vector3{-s, 0, -s} * 0.75f * 0.8f);
     const Vector2Int rightFace = screen(Vector3{0, 0, 4} + Vector3{s, 0, -s} * 0.75f * 0.8f);
-    const Color32 litFace{Byte(albedo * (0.2f + 1)), Byte(albedo * (0.2f + 1)), Byte(albedo * (0.2f + 1)), 255};
+    const Color32 litFace{Byte(albedo * (0.2f + 1)), Byte(albedo * (0.2f + 1)), Byte(albedo * (0.2f + 1)),
+                          255};
     const Color32 unlitFace{Byte(albedo * 0.2f), Byte(albedo * 0.2f), Byte(albedo * 0.2f), 255};
     // The far cube's front faces −z: N·L = s.
-    const Color32 farFace{Byte(albedo * (0.2f + s)), Byte(albedo * (0.2f + s)), Byte(albedo * (0.2f + s)), 255};
+    const Color32 farFace{Byte(albedo * (0.2f + s)), Byte(albedo * (0.2f + s)), Byte(albedo * (0.2f + s)),
+                          255};
     const Color32 background{Byte(clear.r), Byte(clear.g), Byte(clear.b), 255};
     // Opaque meshes draw front to back, so the far cube comes second: only the depth buffer
     // keeps it off the near cube's faces, while around the near cube it shows.
