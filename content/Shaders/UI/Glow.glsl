@@ -1,5 +1,5 @@
 // UI outer glow: the graphic over a halo of the glow colour whose alpha falls from 1 at the shape
-// (alpha ≥ 0.5) to 0 at the margin, 1 − d/margin; d is found on 8 rings of 16 directions and
+// (alpha ≥ 0.5) to 0 at the margin, 1 − d/margin; d is found on 8 rings of 32 directions and
 // refined by three halvings between rings (to 1/128 of the margin); clipped like other UI
 // graphics. The mesh has been grown by the margin; the shape's own texture rectangle is
 // _ShapeUvRect (x min, y min, x max, y max), and nothing of the texture shows outside it.
@@ -56,8 +56,8 @@ void main() {
         float nearest = 2.0;
         for (int k = 1; k <= 8 && nearest > 1.0; ++k) {
             float r = float(k) / 8.0;
-            for (int j = 0; j < 16; ++j) {
-                float angle = float(j) * 0.39269908;
+            for (int j = 0; j < 32; ++j) {
+                float angle = float(j) * 0.19634954;
                 vec2 step = vec2(cos(angle), sin(angle)) * _GlowMargin.xy;
                 if (ShapeAlpha(v_TexCoord + step * r) < 0.5)
                     continue;
