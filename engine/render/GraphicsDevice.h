@@ -62,6 +62,11 @@ struct FrameUniforms {
     Vector4 time;
     // target width, height, 1 + 1/width, 1 + 1/height.
     Vector4 screenParams;
+    // The camera's light (see Light): towards the light with w 1 (zero without one), colour ×
+    // intensity; and the ambient light.
+    Vector4 lightDirection;
+    Vector4 lightColor;
+    Vector4 ambientColor;
 };
 
 // One draw: what to draw with and where it sits.

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -29,11 +30,18 @@ std::span<const VertexAttributeDescriptor> Mesh::StandardLayout() {
     return layout;
 }
 
+void Mesh::UseStandardLayout() {
+    layout_.assign(StandardLayout().begin(), StandardLayout().end());
+    stride_ = sizeof(SpriteVertex);
+    if (!normals_.empty()) {
+        layout_.push_back({VertexAttribute::Normal, VertexAttributeFormat::Float32, 3});
+        stride_ += static_cast<int>(sizeof(Vector3));
+    }
+}
+
 void Mesh::SetVertices(std::span<const Vector3> positions) {
     if (customLayout_) {
         customLayout_ = false;
-        layout_.assign(StandardLayout().begin(), StandardLayout().end());
-        stride_ = sizeof(SpriteVertex);
         packed_.clear();
     }
     positions_.assign(positions.begin(), positions.end());
@@ -42,6 +50,9 @@ void Mesh::SetVertices(std::span<const Vector3> positions) {
         colors_.clear();
     if (uvs_.size() != positions_.size())
         uvs_.clear();
+    if (normals_.size() != positions_.size())
+        normals_.clear();
+    UseStandardLayout();
     packedDirty_ = true;
     Changed();
 }
@@ -70,6 +81,37 @@ void Mesh::SetUVs(std::span<const Vector2> uvs) {
     uvs_.assign(uvs.begin(), uvs.end());
     packedDirty_ = true;
     Changed();
+}
+
+void Mesh::SetNormals(std::span<const Vector3> normals) {
+    if (customLayout_)
+        throw std::logic_error("SetNormals needs the standard layout (a custom layout carries its own)");
+    if (!normals.empty() && normals.size() != positions_.size())
+        throw std::invalid_argument(
+            fmt::format("{} normals for a mesh of {} vertices", normals.size(), positions_.size()));
+    normals_.assign(normals.begin(), normals.end());
+    UseStandardLayout();
+    packedDirty_ = true;
+    Changed();
+}
+
+void Mesh::RecalculateNormals() {
+    if (customLayout_)
+        throw std::logic_error("RecalculateNormals needs the standard layout");
+    std::vector<Vector3> sum(positions_.size(), Vector3{});
+    for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        const std::uint32_t a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
+        // Twice the face's area along its normal, so larger faces weigh more.
+        const Vector3 face = Vector3::Cross(positions_[b] - positions_[a], positions_[c] - positions_[a]);
+        sum[a] = sum[a] + face;
+        sum[b] = sum[b] + face;
+        sum[c] = sum[c] + face;
+    }
+    for (Vector3& n : sum) {
+        const float length = std::sqrt(Vector3::Dot(n, n));
+        n = length > 0 ? n * (1 / length) : Vector3{0, 0, -1};
+    }
+    SetNormals(sum);
 }
 
 void Mesh::CheckIndices(std::span<const std::uint32_t> indices) const {
@@ -122,6 +164,7 @@ void Mesh::SetVertexBufferParams(int vertexCount, std::span<const VertexAttribut
     positions_.clear();
     colors_.clear();
     uvs_.clear();
+    normals_.clear();
     packed_.assign(static_cast<std::size_t>(vertexCount) * stride, std::byte{0});
     packedDirty_ = false;
     Changed();
@@ -202,12 +245,12 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::Clear() {
     customLayout_ = false;
-    layout_.assign(StandardLayout().begin(), StandardLayout().end());
-    stride_ = sizeof(SpriteVertex);
     vertexCount_ = 0;
     positions_.clear();
     colors_.clear();
     uvs_.clear();
+    normals_.clear();
+    UseStandardLayout();
     packed_.clear();
     packedDirty_ = true;
     indices_.clear();
@@ -219,13 +262,16 @@ void Mesh::Clear() {
 
 std::span<const std::byte> Mesh::PackedVertices() const {
     if (!customLayout_ && packedDirty_) {
-        packed_.resize(positions_.size() * sizeof(SpriteVertex));
+        const std::size_t stride = static_cast<std::size_t>(stride_);
+        packed_.resize(positions_.size() * stride);
         for (std::size_t i = 0; i < positions_.size(); ++i) {
             SpriteVertex v;
             v.position = positions_[i];
             v.color = colors_.empty() ? Color32{255, 255, 255, 255} : colors_[i];
             v.uv = uvs_.empty() ? Vector2{} : uvs_[i];
-            std::memcpy(packed_.data() + i * sizeof(SpriteVertex), &v, sizeof v);
+            std::memcpy(packed_.data() + i * stride, &v, sizeof v);
+            if (!normals_.empty())
+                std::memcpy(packed_.data() + i * stride + sizeof v, &normals_[i], sizeof(Vector3));
         }
         packedDirty_ = false;
     }

@@ -46,9 +46,10 @@ struct VertexAttributeDescriptor {
 enum class IndexFormat : std::uint8_t { UInt16, UInt32 };
 
 // Triangles to draw with a mesh renderer. Either set positions, colours, uvs and triangles (the
-// standard layout: position, colour, uv), or describe a custom interleaved layout with
-// SetVertexBufferParams and fill it with SetVertexBufferData. Indices are 16-bit unless the mesh
-// needs more (or IndexFormat is set to UInt32). Main thread only once drawn.
+// standard layout: position, colour, uv; with normals set, a normal follows at location 3), or
+// describe a custom interleaved layout with SetVertexBufferParams and fill it with
+// SetVertexBufferData. Indices are 16-bit unless the mesh needs more (or IndexFormat is set to
+// UInt32). Main thread only once drawn.
 class Mesh final : public Object {
 public:
     Mesh() = default;
@@ -65,6 +66,12 @@ public:
     const std::vector<Vector3>& Vertices() const { return positions_; }
     const std::vector<Color32>& Colors() const { return colors_; }
     const std::vector<Vector2>& UVs() const { return uvs_; }
+    // Normals for lit shaders (vertex count, or empty to drop them; std::invalid_argument).
+    void SetNormals(std::span<const Vector3> normals);
+    const std::vector<Vector3>& Normals() const { return normals_; }
+    // Normals from the triangles (standard layout): each vertex gets the area-weighted mean of the
+    // faces that use it, a face facing the side from which its corners run clockwise.
+    void RecalculateNormals();
     // Three indices a triangle; each must name a vertex (std::out_of_range).
     void SetTriangles(std::span<const int> triangles, bool calculateBounds = true);
     std::vector<int> GetTriangles() const;
@@ -105,6 +112,8 @@ public:
 private:
     void Changed() { ++version_; }
     void CheckIndices(std::span<const std::uint32_t> indices) const;
+    // The standard layout, with or without the normal.
+    void UseStandardLayout();
     bool customLayout_ = false;
     int vertexCount_ = 0;
     int stride_ = sizeof(SpriteVertex);
@@ -112,6 +121,7 @@ private:
     std::vector<Vector3> positions_;
     std::vector<Color32> colors_;
     std::vector<Vector2> uvs_;
+    std::vector<Vector3> normals_;
     mutable std::vector<std::byte> packed_;
     mutable bool packedDirty_ = true;
     std::vector<std::uint32_t> indices_;

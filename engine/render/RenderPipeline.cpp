@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DefaultResources.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
@@ -297,6 +298,15 @@ void RenderPipeline::RenderCamera(Camera& camera, GraphicsDevice& device) {
     uniforms.time = {time / 20, time, time * 2, time * 3};
     const float w = static_cast<float>(pixelRect.width), h = static_cast<float>(pixelRect.height);
     uniforms.screenParams = {w, h, 1 + 1 / w, 1 + 1 / h};
+    if (const Light* light = Light::ForCamera(camera)) {
+        const Vector3 towards = (light->GetTransform()->Forward() * -1.0f).Normalized();
+        const Color c = light->Color();
+        const float i = light->Intensity();
+        uniforms.lightDirection = {towards.x, towards.y, towards.z, 1};
+        uniforms.lightColor = {c.r * i, c.g * i, c.b * i, c.a};
+    }
+    const Color ambient = RenderSettings::AmbientLight();
+    uniforms.ambientColor = {ambient.r, ambient.g, ambient.b, ambient.a};
     if (camera.ClearFlags() == CameraClearFlags::Skybox && RenderSettings::Skybox() &&
         RenderSettings::Skybox()->GetShader()) {
         // The sky is seen through a perspective view, orthographic cameras included.

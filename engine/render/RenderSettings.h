@@ -1,5 +1,8 @@
-// Engine::RenderSettings: scene-wide drawing settings: the sky box behind cameras that clear to it.
+// Engine::RenderSettings: scene-wide drawing settings: the sky box behind cameras that clear to it,
+// and the ambient light of lit shaders.
 #pragma once
+
+#include "engine/core/Math.h"
 
 #include <memory>
 
@@ -16,6 +19,10 @@ public:
     // "_DownTex" (−Y) and "_Tint"; orthographic cameras see the sky through their field of view.
     static const std::shared_ptr<Material>& Skybox();
     static void SetSkybox(std::shared_ptr<Material> material);
+    // The light every lit surface gets whatever its facing (_AmbientColor of lit shaders);
+    // (0.2, 0.2, 0.2) by default.
+    static Color AmbientLight();
+    static void SetAmbientLight(Color color);
 };
 
 } // namespace Engine

@@ -35,12 +35,16 @@ const char* const EnginePrelude = "uniform mat4 _MatrixV;\n"
                                   "uniform mat4 _ObjectToWorld;\n"
                                   "uniform vec4 _Time;\n"
                                   "uniform vec4 _ScreenParams;\n"
-                                  "uniform vec3 _WorldSpaceCameraPos;\n";
+                                  "uniform vec3 _WorldSpaceCameraPos;\n"
+                                  "uniform vec4 _LightDirection;\n"
+                                  "uniform vec4 _LightColor;\n"
+                                  "uniform vec4 _AmbientColor;\n";
 
 bool IsEngineUniform(std::string_view name) {
     static const std::set<std::string_view> names = {
         "_MatrixV", "_MatrixP",      "_MatrixVP",           "_ObjectToWorld",
-        "_Time",    "_ScreenParams", "_WorldSpaceCameraPos"};
+        "_Time",    "_ScreenParams", "_WorldSpaceCameraPos", "_LightDirection", "_LightColor",
+        "_AmbientColor"};
     return names.contains(name) || name.ends_with("_TexelSize");
 }
 

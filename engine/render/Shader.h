@@ -43,7 +43,7 @@ struct ShaderProperty {
 //   #pragma blend alpha          off | alpha | premultiplied | additive | multiply
 //   #pragma zwrite off           on | off
 //   #pragma ztest lequal         always | less | lequal | equal | gequal | greater | never
-//   #pragma cull off             off | back | front
+//   #pragma cull off             off | back | front (front faces wind clockwise as seen)
 //   #pragma queue transparent    background | geometry | alphatest | transparent | overlay, or a
 //                                number, optionally with +n / -n ("transparent+1")
 //   uniform vec4 _Color = vec4(1.0);   shared declarations go to both stages
@@ -53,7 +53,8 @@ struct ShaderProperty {
 //   ...
 //
 // Both stages get "#version 330 core" and the engine's uniforms: _MatrixV, _MatrixP, _MatrixVP,
-// _ObjectToWorld (mat4), _Time, _ScreenParams (vec4), _WorldSpaceCameraPos (vec3); for every
+// _ObjectToWorld (mat4), _Time, _ScreenParams (vec4), _WorldSpaceCameraPos (vec3), and the
+// camera's light _LightDirection, _LightColor, _AmbientColor (vec4, see Light); for every
 // sampler X the engine also sets "X_TexelSize" when declared. Vertex inputs use the locations of
 // the mesh's layout (the standard one: 0 position vec3, 1 colour vec4, 2 uv vec2). A texture
 // uniform may say its fallback in a trailing comment: "uniform sampler2D _Noise; // default: black".

@@ -466,7 +466,7 @@ void DrawGroup::Partition(UIUpdateStats& stats) {
         const UISubMesh& m = g.mesh_[static_cast<std::size_t>(e.subMesh)];
         std::shared_ptr<Material> source = g.MaterialForRendering();
         const int clip = infos_[static_cast<std::size_t>(e.info)].clip;
-        const Graphic* owner = g.HasOwnMaterialState() ? &g : nullptr;
+        const Graphic* owner = g.DrawsOwnMaterialState() ? &g : nullptr;
         Part* part = count > 0 ? &parts_[count - 1] : nullptr;
         const bool same = part && !owner && !part->owner && part->source == source &&
                           part->texture == m.texture && part->clip == clip;
@@ -583,7 +583,8 @@ void DrawGroup::Update(UIUpdateStats& stats) {
             if (meshChanged) {
                 const UISubMesh& m = g->mesh_[static_cast<std::size_t>(e.subMesh)];
                 const Part& part = parts_[static_cast<std::size_t>(e.part)];
-                if (m.texture != part.texture || g->MaterialForRendering() != part.source) {
+                if (m.texture != part.texture || g->MaterialForRendering() != part.source ||
+                    g->DrawsOwnMaterialState() != (part.owner != nullptr)) {
                     partitionDirty_ = true;
                     break;
                 }
@@ -603,7 +604,7 @@ void DrawGroup::Update(UIUpdateStats& stats) {
         ConfigureDrawMaterials();
     for (std::size_t i = 0; i < parts_.size(); ++i)
         if (parts_[i].owner)
-            parts_[i].owner->ApplyOwnMaterialState(*drawMaterials_[i]);
+            parts_[i].owner->WriteOwnMaterialState(*drawMaterials_[i]);
     for (Clip& c : clips_)
         c.changed = false;
     canvasMoved_ = false;

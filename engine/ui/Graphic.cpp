@@ -269,6 +269,19 @@ void Graphic::AdvanceFade(float scaledDelta, float unscaledDelta) {
 
 void Graphic::ApplyOwnMaterialState(Material&) const {}
 
+void Graphic::SetMaterialModifier(IMaterialModifier* modifier) {
+    if (materialModifier_ == modifier)
+        return;
+    materialModifier_ = modifier;
+    SetMaterialDirty();
+}
+
+void Graphic::WriteOwnMaterialState(Material& drawMaterial) const {
+    ApplyOwnMaterialState(drawMaterial);
+    if (materialModifier_)
+        materialModifier_->ModifyMaterial(drawMaterial);
+}
+
 void Graphic::NotifyCanvas() const {
     UIDetail::NotifyHierarchyChanged(GetGameObject());
 }

@@ -68,6 +68,15 @@ public:
     virtual void ModifyMesh(VertexHelper& mesh) = 0;
 };
 
+// A component next to a graphic that draws it with a shader of its own kind (a burn, a glow): while
+// it is attached the graphic draws with its own copy of the material and the modifier writes its
+// settings into that copy every frame, so changing a setting costs no mesh rebuild.
+class IMaterialModifier {
+public:
+    virtual ~IMaterialModifier() = default;
+    virtual void ModifyMaterial(Material& drawMaterial) const = 0;
+};
+
 // Something drawn by a canvas. A graphic has a colour, a material (the canvas's default UI
 // material unless set) and a mesh that it builds from its rectangle when something that shapes it
 // changes; the canvas then copies it into its batches, so moving a graphic or changing its tint
@@ -148,6 +157,13 @@ public:
     // of their own and are asked to write that state every frame.
     virtual bool HasOwnMaterialState() const { return false; }
     virtual void ApplyOwnMaterialState(Material& drawMaterial) const;
+    // The effect writing into the draw material (one at a time; nullptr for none). Attaching or
+    // detaching one rebuilds the batches.
+    IMaterialModifier* MaterialModifier() const { return materialModifier_; }
+    void SetMaterialModifier(IMaterialModifier* modifier);
+    // Canvas use: whether the graphic needs a draw material of its own, and writing its state.
+    bool DrawsOwnMaterialState() const { return materialModifier_ || HasOwnMaterialState(); }
+    void WriteOwnMaterialState(Material& drawMaterial) const;
 
 protected:
     Graphic();
@@ -190,6 +206,7 @@ private:
     Engine::Color color_ = Engine::Color::White();
     Engine::Color tint_ = Engine::Color::White();
     std::shared_ptr<Material> material_;
+    IMaterialModifier* materialModifier_ = nullptr;
     bool raycastTarget_ = true;
     Vector4 raycastPadding_;
     std::vector<UISubMesh> mesh_;

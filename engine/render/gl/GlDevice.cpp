@@ -25,7 +25,10 @@ enum class Builtin : std::uint8_t {
     ObjectToWorld,
     Time,
     ScreenParams,
-    CameraPos
+    CameraPos,
+    LightDirection,
+    LightColor,
+    AmbientColor
 };
 
 Builtin BuiltinOf(std::string_view name) {
@@ -43,6 +46,12 @@ Builtin BuiltinOf(std::string_view name) {
         return Builtin::ScreenParams;
     if (name == "_WorldSpaceCameraPos")
         return Builtin::CameraPos;
+    if (name == "_LightDirection")
+        return Builtin::LightDirection;
+    if (name == "_LightColor")
+        return Builtin::LightColor;
+    if (name == "_AmbientColor")
+        return Builtin::AmbientColor;
     return Builtin::None;
 }
 
@@ -175,6 +184,9 @@ GlDevice::GlDevice() {
     SetupVertexLayout(Mesh::StandardLayout(), sizeof(SpriteVertex));
     glBindVertexArray(0);
     glEnable(GL_SCISSOR_TEST);
+    // Meshes wind their front faces clockwise as seen (the camera's view flips z, so they reach
+    // the window clockwise too): "cull back" drops the counter-clockwise ones.
+    glFrontFace(GL_CW);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     CheckErrors("set-up");
@@ -611,6 +623,15 @@ bool GlDevice::BindMaterial(const DrawParams& params) {
             glUniform3f(u.location, uniforms_.cameraPosition.x, uniforms_.cameraPosition.y,
                         uniforms_.cameraPosition.z);
             continue;
+        case Builtin::LightDirection:
+        case Builtin::LightColor:
+        case Builtin::AmbientColor: {
+            const Vector4& v = u.builtin == Builtin::LightDirection ? uniforms_.lightDirection
+                               : u.builtin == Builtin::LightColor   ? uniforms_.lightColor
+                                                                    : uniforms_.ambientColor;
+            glUniform4f(u.location, v.x, v.y, v.z, v.w);
+            continue;
+        }
         case Builtin::None:
             break;
         }
