@@ -313,7 +313,12 @@ void PlayDirector::Awake() {
     view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
     ApplyNoteThemes();
     feedback_->EffectShown = [this](const Judgements::ShownEffect& effect) { view_->ShowEffect(effect); };
-    feedback_->BallShown = [this](const Judgements::EarlyLateBall& ball) { view_->ShowBall(ball, hud_->ComboY()); };
+    feedback_->BallShown = [this](const Judgements::EarlyLateBall& ball) {
+        view_->ShowBall(ball, hud_->ComboY());
+        // Early balls stand left of the combo (right under Mirror).
+        const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
+        hud_->ShowEarlyLate((ball.X < 0) != mirror, ball.Colour);
+    };
     std::string title = chart_->Title + "  " + chart_->Difficulty;
     if (replayDevice != nullptr) {
         const std::string nick = playBack.PlayingRecord ? playBack.PlayingRecord->Username : std::string();
