@@ -405,7 +405,8 @@ void SongScene(Canvas& c, const SongPlan& plan, bool square) {
         const double x = rnd.Unit() * c.W(), y = rnd.Unit() * c.H(), r = 6 + rnd.Unit() * c.H() * 0.06;
         const Rgb b = tint(0.5 * rnd.Unit(), 1.0);
         cairo_arc(cr, x, y, r, 0, 2 * Pi);
-        Colour(cr, b, 0.12 + 0.15 * rnd.Unit());
+        // Faint on illustrations, where they would stand among the notes.
+        Colour(cr, b, (0.12 + 0.15 * rnd.Unit()) * (square ? 1.0 : 0.5));
         cairo_fill(cr);
     }
     // Hills in three layers.
@@ -434,10 +435,10 @@ void SongScene(Canvas& c, const SongPlan& plan, bool square) {
     // lines and notes run) lies in a dark band so that notes and the line read over it.
     if (!square) {
         cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, c.H());
-        cairo_pattern_add_color_stop_rgba(band, 0, 0.02, 0.02, 0.05, 0.2);
-        cairo_pattern_add_color_stop_rgba(band, 0.2, 0.02, 0.02, 0.05, 0.5);
-        cairo_pattern_add_color_stop_rgba(band, 0.8, 0.02, 0.02, 0.05, 0.5);
-        cairo_pattern_add_color_stop_rgba(band, 1, 0.02, 0.02, 0.05, 0.3);
+        cairo_pattern_add_color_stop_rgba(band, 0, 0.02, 0.02, 0.05, 0.35);
+        cairo_pattern_add_color_stop_rgba(band, 0.2, 0.02, 0.02, 0.05, 0.68);
+        cairo_pattern_add_color_stop_rgba(band, 0.8, 0.02, 0.02, 0.05, 0.68);
+        cairo_pattern_add_color_stop_rgba(band, 1, 0.02, 0.02, 0.05, 0.45);
         cairo_set_source(cr, band);
         cairo_paint(cr);
         cairo_pattern_destroy(band);
