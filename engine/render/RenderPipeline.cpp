@@ -191,13 +191,12 @@ void RenderPipeline::BuildBatches(const RenderContext& context) {
                 {item.material, item.texture, item.renderer, item.renderer->DrawnMesh(item.part), 0, 0});
             continue;
         }
-        const std::size_t v0 = vertices_.size(), i0 = indices_.size();
+        const std::size_t i0 = indices_.size();
         item.renderer->WriteGeometry(item.part, writer, context);
+        writer.Finish(); // every block's indices onto the whole vertex list
         const std::size_t written = indices_.size() - i0;
         if (written == 0)
             continue;
-        for (std::size_t i = i0; i < indices_.size(); ++i)
-            indices_[i] += static_cast<std::uint32_t>(v0);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         if (last && !last->mesh && last->material == item.material && last->texture == item.texture) {
             last->indexCount += static_cast<std::uint32_t>(written);

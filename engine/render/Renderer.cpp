@@ -12,8 +12,20 @@ std::vector<Renderer*>& Registered() {
 }
 } // namespace
 
+void GeometryWriter::Finish() {
+    if (!pending_)
+        return;
+    for (std::size_t i = pendingIndex_; i < indices_.size(); ++i)
+        indices_[i] += static_cast<std::uint32_t>(pendingVertex_);
+    pending_ = false;
+}
+
 GeometryWriter::Block GeometryWriter::Allocate(int vertexCount, int indexCount) {
+    Finish();
     const std::size_t v0 = vertices_.size(), i0 = indices_.size();
+    pendingVertex_ = v0;
+    pendingIndex_ = i0;
+    pending_ = true;
     vertices_.resize(v0 + vertexCount);
     indices_.resize(i0 + indexCount);
     return {vertices_.data() + v0, indices_.data() + i0};

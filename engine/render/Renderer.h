@@ -19,8 +19,9 @@ class Mesh;
 class Renderer;
 class Texture;
 
-// Collects the vertices and indices of batched geometry for one camera. Indices are relative to
-// the block's first vertex. Memory is reused from frame to frame.
+// Collects the vertices and indices of batched geometry for one camera. A block's indices are
+// written relative to its first vertex; the writer turns them into indices of the whole vertex
+// list when the next block is allocated or at Finish. Memory is reused from frame to frame.
 class GeometryWriter {
 public:
     struct Block {
@@ -34,11 +35,17 @@ public:
     // A quad from four corners (bottom-left, top-left, top-right, bottom-right) and its uvs
     // (uMin, vMin, uMax, vMax).
     void Quad(const Vector3 (&corners)[4], Vector4 uv, Color32 color);
+    // Rebases the last block's indices onto the whole vertex list (after a renderer has written).
+    void Finish();
     std::size_t VertexCount() const { return vertices_.size(); }
 
 private:
     std::vector<SpriteVertex>& vertices_;
     std::vector<std::uint32_t>& indices_;
+    // The last block, whose indices are still relative to its first vertex.
+    std::size_t pendingVertex_ = 0;
+    std::size_t pendingIndex_ = 0;
+    bool pending_ = false;
 };
 
 // What the camera hands renderers while collecting what to draw.

@@ -5,9 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "src/Charts/GameSettings.h"
 #include "src/Quenta/Pooling/ObjectPool.h"
 
 namespace Play {
@@ -17,6 +21,8 @@ namespace {
 using Judgements::HitEffects;
 
 constexpr const char* kGlowSprite = "Sprites/Notes/Hold/Glow";
+constexpr const char* kRingSprite = "Sprites/Effects/Ring";
+constexpr const char* kFlashSprite = "Sprites/Effects/Flash";
 
 Engine::Color ColourOf(HitEffects key) {
     switch (key) {
@@ -41,30 +47,72 @@ bool IsHold(HitEffects key) {
     return k >= static_cast<std::int32_t>(HitEffects::ExactSparkle) && k % 2 == 1;
 }
 
+// A note's width on screen in world units (the burst's measure).
+float NoteWorldWidth() {
+    const float w = 120.0f * Charts::GameSettings::HorizontalFactor * Charts::GameSettings::NoteScale;
+    return w > 0 ? w : 1.0f;
+}
+
+// Sparks flying out of the hit, size world units, fading and shrinking over their life.
 Engine::ParticleSystem* AddSparks(Engine::GameObject& root, Engine::Color colour, float speed, float size) {
     auto* p = root.AddComponent<Engine::ParticleSystem>();
     p->Main().looping = false;
     p->Main().playOnAwake = false;
-    p->Main().startLifetime = Engine::MinMaxFloat{0.35f};
-    p->Main().startSpeed = Engine::MinMaxFloat{speed};
+    p->Main().startLifetime = Engine::MinMaxFloat{0.3f, 0.5f};
+    p->Main().startSpeed = Engine::MinMaxFloat{speed * 0.5f, speed};
+    p->Main().startSize = Engine::MinMaxFloat{size * 0.6f, size};
+    p->Main().startColor = Engine::MinMaxColor{colour};
+    p->Main().simulationSpace = Engine::ParticleSimulationSpace::World;
+    p->Emission().rateOverTime = 0;
+    p->Shape().shapeType = Engine::ParticleShapeType::Circle;
+    p->Shape().radius = size * 0.5f;
+    p->OverLifetime().enabled = true;
+    p->OverLifetime().endColor = {1, 1, 1, 0};
+    p->OverLifetime().endSize = 0.3f;
+    // Each spark a small four-pointed star.
+    if (auto picture = Engine::Resources::Load<Engine::Sprite>(kFlashSprite)) {
+        auto material = std::make_shared<Engine::Material>(Engine::Shader::Find("Shaders/Engine/Particle"));
+        material->SetMainTexture(picture->GetTexture());
+        p->SetSharedMaterial(std::move(material));
+    }
+    return p;
+}
+
+// One still particle drawn with a picture of the pack (the burst's ring or flash) on its own
+// child: it starts at size world units and grows (or shrinks) by grow while it fades out.
+Engine::ParticleSystem* AddPicture(Engine::GameObject& root, const char* name, const char* sprite,
+                                   Engine::Color colour, float size, float grow, float life) {
+    auto* object = Engine::GameObject::Create(name);
+    object->GetTransform()->SetParent(root.GetTransform(), false);
+    auto* p = object->AddComponent<Engine::ParticleSystem>();
+    p->Main().looping = false;
+    p->Main().playOnAwake = false;
+    p->Main().startLifetime = Engine::MinMaxFloat{life};
+    p->Main().startSpeed = Engine::MinMaxFloat{0};
     p->Main().startSize = Engine::MinMaxFloat{size};
     p->Main().startColor = Engine::MinMaxColor{colour};
     p->Main().simulationSpace = Engine::ParticleSimulationSpace::World;
     p->Emission().rateOverTime = 0;
     p->Shape().shapeType = Engine::ParticleShapeType::Circle;
-    p->Shape().radius = 0.1f;
+    p->Shape().radius = 0;
     p->OverLifetime().enabled = true;
-    p->OverLifetime().endColor = {colour.r, colour.g, colour.b, 0};
-    p->OverLifetime().endSize = size * 2.2f;
+    p->OverLifetime().endColor = {1, 1, 1, 0};
+    p->OverLifetime().endSize = grow;
+    if (auto picture = Engine::Resources::Load<Engine::Sprite>(sprite)) {
+        auto material = std::make_shared<Engine::Material>(Engine::Shader::Find("Shaders/Engine/Particle"));
+        material->SetMainTexture(picture->GetTexture());
+        p->SetSharedMaterial(std::move(material));
+    }
     return p;
 }
 
 // The glow sprite at size world units across (and as high when round).
-Engine::SpriteRenderer* AddGlow(Engine::GameObject& root, Engine::Color colour, float size, bool round) {
+Engine::SpriteRenderer* AddGlow(Engine::GameObject& root, Engine::Color colour, float size, bool round,
+                                const char* picture = kGlowSprite) {
     auto* object = Engine::GameObject::Create("Glow");
     object->GetTransform()->SetParent(root.GetTransform(), false);
     auto* renderer = object->AddComponent<Engine::SpriteRenderer>();
-    if (auto sprite = Engine::Resources::Load<Engine::Sprite>(kGlowSprite)) {
+    if (auto sprite = Engine::Resources::Load<Engine::Sprite>(picture)) {
         renderer->SetSprite(sprite);
         const float w = sprite->GetRect().width / sprite->PixelsPerUnit();
         const float h = sprite->GetRect().height / sprite->PixelsPerUnit();
@@ -74,16 +122,26 @@ Engine::SpriteRenderer* AddGlow(Engine::GameObject& root, Engine::Color colour, 
     return renderer;
 }
 
+// A hit burst: a flash at the hit, a ring that widens from it and sparks flying out, in the
+// level's colour; a hold effect adds a glow round the held note and keeps sparking while held.
 void BuildEffect(Engine::GameObject& root, HitEffects key) {
     auto* poolable = root.AddComponent<Quenta::PoolableObject>();
     const Engine::Color colour = ColourOf(key);
     const bool fracture = key == HitEffects::FracturePass || key == HitEffects::FractureExplode;
-    Engine::ParticleSystem* sparks = AddSparks(root, colour, fracture ? 4.5f : 3.0f, fracture ? 0.22f : 0.18f);
+    const bool empty = key == HitEffects::EmptyHit || key == HitEffects::UIHit;
+    const float unit = NoteWorldWidth();
+    const float reach = fracture ? 1.5f : (empty ? 0.5f : 1.0f);
+    Engine::ParticleSystem* sparks = AddSparks(root, colour, 6.0f * unit * reach, 0.28f * unit);
     poolable->MainComponent = sparks;
     poolable->Components = {sparks};
+    if (!empty) {
+        poolable->Components.push_back(
+            AddPicture(root, "Flash", kFlashSprite, {1, 1, 1, 0.95f}, 0.9f * unit * reach, 0.5f, 0.22f));
+    }
+    poolable->Components.push_back(AddPicture(root, "Ring", kRingSprite, colour, 0.8f * unit * reach, 2.2f, 0.4f));
     if (IsHold(key)) {
         // Lives while its note is held.
-        poolable->Components.push_back(AddGlow(root, {colour.r, colour.g, colour.b, 0.85f}, 0.9f, false));
+        poolable->Components.push_back(AddGlow(root, {colour.r, colour.g, colour.b, 0.85f}, 1.2f * unit, false));
         poolable->AutoReturnTimeOut = -1;
     } else {
         poolable->AutoReturnTimeOut = EffectPools::SparkleSeconds;
@@ -92,7 +150,7 @@ void BuildEffect(Engine::GameObject& root, HitEffects key) {
 
 void BuildBall(Engine::GameObject& root) {
     auto* poolable = root.AddComponent<Quenta::PoolableObject>();
-    Engine::SpriteRenderer* glow = AddGlow(root, {1, 1, 1, 1}, 0.22f, true);
+    Engine::SpriteRenderer* glow = AddGlow(root, {1, 1, 1, 1}, 0.35f * NoteWorldWidth(), true, kFlashSprite);
     poolable->MainComponent = glow;
     poolable->Components = {glow};
     poolable->AutoReturnTimeOut = EffectPools::BallSeconds;

@@ -14,9 +14,11 @@ enum class UIElement : std::int32_t { EarlyLateBall = 0 };
 
 // The hit effects are pooled copies of templates: "EmptyHit", "FracturePass", "FractureExplode",
 // "EarlyLateBall", and per level name L of LevelNames "<L>Sparkle" and "<L>_Hold", with
-// "GoodSparkle" and "Good_Hold". A sparkle is a burst of sparks that returns itself after its
-// life; a hold effect is a glow with sparks that stays until the held note lets it go; a fracture
-// pass or explosion is a wider burst; the ball is a small glowing dot. Colours follow the level.
+// "GoodSparkle" and "Good_Hold". A sparkle is a burst (a white flash, a ring of the level's colour
+// that widens and fades, and star-shaped sparks flying out) that returns itself after its life; a
+// hold effect adds a glow round the note and stays, sparking, until the held note lets it go; a
+// fracture pass or explosion is a wider burst; the ball is a small glowing star. The pictures are
+// the pack's "Sprites/Effects/Flash", "Sprites/Effects/Ring" and "Sprites/Notes/Hold/Glow".
 struct EffectPools {
     static constexpr std::array<const char*, 4> LevelNames = {"Perfect+", "Perfect", "Great", "Bad"};
     // Seconds a sparkle, a fracture burst and a ball live before they return to their pools.

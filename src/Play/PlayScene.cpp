@@ -327,6 +327,9 @@ void PlayDirector::Awake() {
         if (view_) {
             view_->ShowBall(ball, hud_->ComboY());
         }
+        // Early balls stand left of the combo (right under Mirror).
+        const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
+        hud_->ShowEarlyLate((ball.X < 0) != mirror, ball.Colour);
     };
     std::string title = chart_->Title + "  " + chart_->Difficulty;
     if (replayDevice != nullptr) {

@@ -164,8 +164,10 @@ void RegisterFieldTemplates() {
         Engine::Templates::Register(kind, [kind = std::string(kind)](Engine::GameObject& root) {
             auto* body = Engine::GameObject::Create("Body");
             body->GetTransform()->SetParent(root.GetTransform(), false);
-            AddSprite(*body, "Sprites/Notes/" + kind + "/Default", PlayView::NoteWidth * Charts::GameSettings::HorizontalFactor,
-                      PlayView::NoteHeight * Charts::GameSettings::VerticalFactor);
+            // At the note-size setting's scale.
+            AddSprite(*body, "Sprites/Notes/" + kind + "/Default",
+                      PlayView::NoteWidth * Charts::GameSettings::HorizontalFactor * Charts::GameSettings::NoteScale,
+                      PlayView::NoteHeight * Charts::GameSettings::VerticalFactor * Charts::GameSettings::NoteScale);
         });
     }
 }
@@ -352,13 +354,19 @@ void PlayView::ShowEffect(const Judgements::ShownEffect& effect) {
         // An effect of another make shows as it is.
         return;
     }
+    // The burst's flash and ring, one picture each.
+    for (auto* picture : entity->SceneObject->GetComponentsInChildren<Engine::ParticleSystem>()) {
+        if (picture != sparks) {
+            picture->Emit(1);
+        }
+    }
     if (effect.BoundNote != nullptr) {
         sparks->Emission().rateOverTime = 40;
         sparks->Play();
         sparks->Emit(18);
         held_.push_back({entity, effect.BoundNote, effect.Key});
     } else {
-        sparks->Emit(12);
+        sparks->Emit(16);
     }
 }
 
@@ -482,6 +490,11 @@ HudView::HudView(PlaySession& session, std::string title, float worldWidth, floa
                     Engine::TextAnchor::UpperLeft);
     hpBar_->GetGameObject()->SetActive(false);
     hpText_->GetGameObject()->SetActive(false);
+    wordText_ = Label("JudgementWord", 0, top - 150 * unitsPerPixel_, 56, Engine::TextAnchor::UpperCenter);
+    earlyLate_ = Label("EarlyLate", 0, top - 215 * unitsPerPixel_, 30, Engine::TextAnchor::UpperCenter);
+    wordText_->SetText(std::string());
+    earlyLate_->SetText(std::string());
+    serial_ = session_.Result().JudgeSerial();
     Sync();
 }
 
@@ -520,7 +533,75 @@ Engine::TextRenderer* HudView::Label(const char* name, float x, float y, float p
     return label;
 }
 
+namespace {
+
+// The statistic counters in the order HudView keeps them.
+std::array<std::int32_t, 8> CountsOf(const Judgements::JudgeResultStatistic& s) {
+    return {s.Exact, s.Perfect, s.Great, s.Good, s.Bad, s.Miss, s.FractureExact, s.FractureMiss};
+}
+
+struct WordLook {
+    const char* Text;
+    Engine::Color Colour;
+};
+
+// The word and colour of each counter: Great and Good both read "Good" (the Great band in the
+// Great colour, the rest in the Good colour), fractures read "Exact" or "Miss".
+constexpr WordLook kWords[8] = {
+    {"Exact", {1.0f, 0.93f, 0.55f, 1}},   {"Perfect", {0.56f, 0.77f, 0.99f, 1}}, {"Good", {0.52f, 1.0f, 0.74f, 1}},
+    {"Good", {1.0f, 0.8f, 0.26f, 1}},     {"Bad", {1.0f, 0.33f, 0.22f, 1}},      {"Miss", {0.75f, 0.75f, 0.8f, 1}},
+    {"Exact", {1.0f, 0.93f, 0.55f, 1}},   {"Miss", {0.75f, 0.75f, 0.8f, 1}},
+};
+
+} // namespace
+
+void HudView::ShowEarlyLate(bool early, Engine::Color colour) {
+    earlyLate_->SetText(early ? "Early" : "Late");
+    earlyLateColour_ = colour;
+    earlyLateAge_ = 0;
+}
+
+void HudView::UpdateWord() {
+    const auto& result = session_.Result();
+    const auto counts = CountsOf(result.Statistic);
+    if (result.JudgeSerial() != serial_) {
+        serial_ = result.JudgeSerial();
+        // The counter that grew last frame names the word (the worst of them when several did).
+        int grew = -1;
+        for (int i = 0; i < 8; ++i) {
+            if (counts[static_cast<std::size_t>(i)] > counts_[static_cast<std::size_t>(i)] &&
+                (grew < 0 || i % 6 > grew % 6)) {
+                grew = i;
+            }
+        }
+        if (grew >= 0) {
+            const WordLook& look = kWords[grew];
+            word_ = look.Text;
+            wordColour_ = look.Colour;
+            wordAge_ = 0;
+            wordText_->SetText(word_);
+            if (look.Text == std::string_view("Exact")) {
+                earlyLateAge_ = WordSeconds; // an Exact is neither early nor late
+            }
+        }
+    }
+    counts_ = counts;
+    const float dt = Engine::Time::DeltaTime();
+    wordAge_ = std::min(wordAge_ + dt, WordSeconds);
+    earlyLateAge_ = std::min(earlyLateAge_ + dt, WordSeconds);
+    // Pops from 1.25 to 1 in the first sixth of its life, holds, and fades over the last half.
+    const float t = wordAge_ / WordSeconds;
+    const float pop = 1.0f + 0.25f * std::max(0.0f, 1.0f - t * 6.0f);
+    const float fade = t < 0.5f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.5f) * 2.0f);
+    wordText_->GetGameObject()->GetTransform()->SetLocalScale({pop, pop, 1});
+    wordText_->SetColor({wordColour_.r, wordColour_.g, wordColour_.b, wordColour_.a * fade});
+    const float e = earlyLateAge_ / WordSeconds;
+    const float eFade = e < 0.5f ? 1.0f : std::max(0.0f, 1.0f - (e - 0.5f) * 2.0f);
+    earlyLate_->SetColor({earlyLateColour_.r, earlyLateColour_.g, earlyLateColour_.b, earlyLateColour_.a * eFade});
+}
+
 void HudView::Sync() {
+    UpdateWord();
     score_->SetText(std::string(session_.Score().Text()));
     accuracy_->SetText(std::string(session_.Accuracy().Text()));
     const auto combo = session_.Combo().CurrentDisplay();

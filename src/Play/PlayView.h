@@ -5,6 +5,7 @@
 #include "src/Judgements/PlayFeedback.h"
 #include "src/Play/PlaySession.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,9 +41,10 @@ namespace Play {
 // content pack's "Sprites/Line/Head" and "Sprites/Notes/<Kind>/{Default,Double,DefaultAP,DoubleAP}".
 class PlayView {
 public:
-    // Design size of a line's head bar and of a note (design units).
+    // Design size of a line's head bar (its glow included: the bright core is a fifth of it) and
+    // of a note at note scale 1 (design units; notes are drawn at GameSettings::NoteScale).
     static constexpr float LineLength = 900.0f;
-    static constexpr float LineThickness = 8.0f;
+    static constexpr float LineThickness = 24.0f;
     static constexpr float NoteWidth = 120.0f;
     static constexpr float NoteHeight = 24.0f;
 
@@ -125,6 +127,12 @@ public:
     void SetVisible(bool visible);
     // The world y of the combo text (the early/late balls' row).
     float ComboY() const { return comboY_; }
+    // The word of the latest judgement under the combo ("Exact", "Perfect", "Good", "Bad",
+    // "Miss"), in the level's colour; it pops in and fades over WordSeconds.
+    static constexpr float WordSeconds = 0.6f;
+    std::string_view Word() const { return word_; }
+    // With the early/late indicator on: "Early" or "Late" under the word, in the ball's colour.
+    void ShowEarlyLate(bool early, Engine::Color colour);
 
 private:
     Engine::TextRenderer* Label(const char* name, float x, float y, float pixels, Engine::TextAnchor anchor);
@@ -145,6 +153,17 @@ private:
     float worldWidth_ = 0;
     float top_ = 0;
     float barUnit_ = 1;
+    // The judgement word.
+    void UpdateWord();
+    Engine::TextRenderer* wordText_ = nullptr;
+    Engine::TextRenderer* earlyLate_ = nullptr;
+    std::string word_;
+    Engine::Color wordColour_{};
+    Engine::Color earlyLateColour_{};
+    float wordAge_ = WordSeconds;
+    float earlyLateAge_ = WordSeconds;
+    std::int32_t serial_ = 0;
+    std::array<std::int32_t, 8> counts_{};
 };
 
 } // namespace Play

@@ -84,26 +84,37 @@ constexpr Rgb NoteColours[4] = {{0.36, 0.78, 1.0}, {0.45, 0.93, 0.75}, {1.0, 0.8
 constexpr Rgb ChordGold = {1.0, 0.93, 0.55};
 constexpr Rgb ApViolet = {0.78, 0.62, 1.0};
 
-// A note bar 256 × 48: a rounded body with a lighter core; chords get a gold rim, always-perfect
-// notes a violet diamond, fractures a cracked middle.
+// A note bar 256 × 48: a dark outline round a rounded body with a lighter core, so that it reads
+// over any illustration; chords get a gold rim, always-perfect notes a violet diamond, fractures a
+// cracked middle.
 Engine::PixelImage NoteSprite(int kind, bool chord, bool ap) {
     Canvas c(256, 48);
     cairo_t* cr = *c;
     const Rgb col = NoteColours[kind];
-    const double inset = chord ? 3 : 7;
+    // The outline: a dark rim under everything.
+    RoundRect(cr, 1, 1, 254, 46, 15);
+    cairo_set_source_rgba(cr, 0.04, 0.05, 0.09, 0.92);
+    cairo_fill(cr);
+    const double inset = chord ? 4 : 5;
     if (chord) {
-        RoundRect(cr, 1, 1, 254, 46, 14);
+        RoundRect(cr, 3, 3, 250, 42, 13);
         Colour(cr, ChordGold);
         cairo_fill(cr);
     }
-    RoundRect(cr, inset, inset, 256 - 2 * inset, 48 - 2 * inset, 11);
-    cairo_pattern_t* grad = cairo_pattern_create_linear(0, inset, 0, 48 - inset);
+    const double body = chord ? 8 : inset;
+    RoundRect(cr, body, body, 256 - 2 * body, 48 - 2 * body, 11);
+    cairo_pattern_t* grad = cairo_pattern_create_linear(0, body, 0, 48 - body);
     cairo_pattern_add_color_stop_rgb(grad, 0, std::min(1.0, col.r + 0.25), std::min(1.0, col.g + 0.25),
                                      std::min(1.0, col.b + 0.25));
     cairo_pattern_add_color_stop_rgb(grad, 1, col.r * 0.75, col.g * 0.75, col.b * 0.75);
     cairo_set_source(cr, grad);
     cairo_fill(cr);
     cairo_pattern_destroy(grad);
+    // A thin light edge inside the outline.
+    RoundRect(cr, body + 1, body + 1, 256 - 2 * body - 2, 48 - 2 * body - 2, 10);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     // The core line.
     cairo_set_line_width(cr, 4);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
@@ -172,18 +183,73 @@ Engine::PixelImage LineBody() {
     return c.Image();
 }
 
+// The judgement line 256 × 32: a white core 6 px high in a soft blue glow that fills the height,
+// both fading out towards the ends.
 Engine::PixelImage LineHead() {
-    Canvas c(64, 64);
+    Canvas c(256, 32);
     cairo_t* cr = *c;
-    cairo_pattern_t* g = cairo_pattern_create_radial(32, 32, 2, 32, 32, 30);
+    cairo_pattern_t* glow = cairo_pattern_create_linear(0, 0, 0, 32);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 0.55, 0.8, 1, 0);
+    cairo_pattern_add_color_stop_rgba(glow, 0.5, 0.7, 0.9, 1, 0.55);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 0.55, 0.8, 1, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    cairo_rectangle(cr, 0, 13, 256, 6);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill(cr);
+    // The ends fade out: keep the middle, thin the last eighth on each side.
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    cairo_pattern_t* ends = cairo_pattern_create_linear(0, 0, 256, 0);
+    cairo_pattern_add_color_stop_rgba(ends, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(ends, 0.12, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(ends, 0.88, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(ends, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, ends);
+    cairo_paint(cr);
+    cairo_pattern_destroy(ends);
+    return c.Image();
+}
+
+// The ring of a hit burst, 128 × 128: a bright thin circle with a soft halo, white (the effect
+// tints it by its judgement).
+Engine::PixelImage BurstRing() {
+    Canvas c(128, 128);
+    cairo_t* cr = *c;
+    for (int i = 8; i > 0; --i) {
+        cairo_arc(cr, 64, 64, 52, 0, 2 * Pi);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
+        cairo_set_line_width(cr, 2.0 * i);
+        cairo_stroke(cr);
+    }
+    cairo_arc(cr, 64, 64, 52, 0, 2 * Pi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    return c.Image();
+}
+
+// The flash at the centre of a hit burst, 128 × 128: a four-pointed star over a round glow.
+Engine::PixelImage BurstFlash() {
+    Canvas c(128, 128);
+    cairo_t* cr = *c;
+    cairo_pattern_t* g = cairo_pattern_create_radial(64, 64, 0, 64, 64, 60);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.35, 0.8, 0.95, 1, 0.8);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 0.85, 1, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.25, 1, 1, 1, 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
-    cairo_arc(cr, 32, 32, 7, 0, 2 * Pi);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, 64, 4);
+    cairo_line_to(cr, 70, 58);
+    cairo_line_to(cr, 124, 64);
+    cairo_line_to(cr, 70, 70);
+    cairo_line_to(cr, 64, 124);
+    cairo_line_to(cr, 58, 70);
+    cairo_line_to(cr, 4, 64);
+    cairo_line_to(cr, 58, 58);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
     cairo_fill(cr);
     return c.Image();
 }
@@ -339,7 +405,8 @@ void SongScene(Canvas& c, const SongPlan& plan, bool square) {
         const double x = rnd.Unit() * c.W(), y = rnd.Unit() * c.H(), r = 6 + rnd.Unit() * c.H() * 0.06;
         const Rgb b = tint(0.5 * rnd.Unit(), 1.0);
         cairo_arc(cr, x, y, r, 0, 2 * Pi);
-        Colour(cr, b, 0.12 + 0.15 * rnd.Unit());
+        // Faint on illustrations, where they would stand among the notes.
+        Colour(cr, b, (0.12 + 0.15 * rnd.Unit()) * (square ? 1.0 : 0.5));
         cairo_fill(cr);
     }
     // Hills in three layers.
@@ -363,6 +430,18 @@ void SongScene(Canvas& c, const SongPlan& plan, bool square) {
         cairo_line_to(cr, x - l * 0.2, y + l);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.12 + 0.12 * rnd.Unit());
         cairo_stroke(cr);
+    }
+    // An illustration is the play's background: the field (the middle of the picture, where the
+    // lines and notes run) lies in a dark band so that notes and the line read over it.
+    if (!square) {
+        cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, c.H());
+        cairo_pattern_add_color_stop_rgba(band, 0, 0.02, 0.02, 0.05, 0.35);
+        cairo_pattern_add_color_stop_rgba(band, 0.2, 0.02, 0.02, 0.05, 0.68);
+        cairo_pattern_add_color_stop_rgba(band, 0.8, 0.02, 0.02, 0.05, 0.68);
+        cairo_pattern_add_color_stop_rgba(band, 1, 0.02, 0.02, 0.05, 0.45);
+        cairo_set_source(cr, band);
+        cairo_paint(cr);
+        cairo_pattern_destroy(band);
     }
     // The title, small, in the corner.
     cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
@@ -624,7 +703,9 @@ std::vector<Picture> PackPictures() {
             png(std::string("Sprites/Notes/") + kinds[k] + "/" + variants[v], 256, 48,
                 [k, v] { return NoteSprite(k, v == 1 || v == 3, v >= 2); });
     png("Sprites/Notes/Hold/Glow", 256, 96, HoldGlow);
-    png("Sprites/Line/Head", 64, 64, LineHead);
+    png("Sprites/Line/Head", 256, 32, LineHead);
+    png("Sprites/Effects/Ring", 128, 128, BurstRing);
+    png("Sprites/Effects/Flash", 128, 128, BurstFlash);
     png("Sprites/Line/Body", 64, 16, LineBody);
     for (const auto& g : GradeNames()) {
         png("Level/" + g, 160, 160, [g] { return GradeIcon(g, ""); });

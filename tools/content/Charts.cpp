@@ -152,6 +152,19 @@ void MotionAnims(Writer& w, const SongPlan& s) {
     (void)end;
 }
 
+// The tutorial's two instructions (texts 0 and 1) above the line: the first from the start until
+// the first hold comes (bar 3), the second over that hold and the next bar.
+void TutorialTexts(Writer& w, const SongPlan& s) {
+    const int bar = s.beatsPerBar * Q;
+    for (int text = 0; text < 2; ++text)
+        w.Anim(0, 0, 1, "160", "160", 2, text);
+    w.Anim(0, Q, 2, "0", "1", 2, 0, 1, 1);
+    w.Anim(3 * bar - 2 * Q, 3 * bar, 2, "1", "0", 2, 0, 1, 0);
+    w.Anim(0, 3 * bar, 2, "0", "0", 2, 1);
+    w.Anim(3 * bar, 3 * bar + Q, 2, "0", "1", 2, 1, 1, 1);
+    w.Anim(5 * bar - 2 * Q, 5 * bar, 2, "1", "0", 2, 1, 1, 0);
+}
+
 void StoryboardScene(Writer& w, const SongPlan& s) {
     const int bar = s.beatsPerBar * Q;
     // Picture (0): fades in behind the play and grows slowly.
@@ -196,6 +209,10 @@ std::string WriteChart(const SongEntry& song, const ChartEntry& chart) {
         out += std::string("sbo,1,\"@i18n:") + StoryboardTextKey + "\",2\n";
         out += "sbo,2,\"glass\",1\n";
     }
+    if (chart.style == ChartStyle::Tutorial) {
+        out += std::string("sbo,1,\"@i18n:") + TutorialTapKey + "\",2\n";
+        out += std::string("sbo,1,\"@i18n:") + TutorialHoldKey + "\",2\n";
+    }
 
     Writer w;
     const int end = s.Beats() * Q;
@@ -209,6 +226,7 @@ std::string WriteChart(const SongEntry& song, const ChartEntry& chart) {
     switch (chart.style) {
     case ChartStyle::Tutorial:
         Tutorial(w, s, chart.density);
+        TutorialTexts(w, s);
         break;
     case ChartStyle::AllKinds:
         AllKinds(w, s, chart.density);

@@ -14,5 +14,8 @@ std::string WriteChart(const SongEntry& song, const ChartEntry& chart);
 
 // The localisation key of the storyboard text of the storyboard charts.
 inline constexpr const char* StoryboardTextKey = "chart.storyboard.welcome";
+// The tutorial charts' instructions: how to hit a note, then how to hold one.
+inline constexpr const char* TutorialTapKey = "chart.tutorial.tap";
+inline constexpr const char* TutorialHoldKey = "chart.tutorial.hold";
 
 } // namespace Tools::Content

@@ -159,6 +159,15 @@ TEST_F(Particles, TheFrameLoopSimulatesAndTheQuadsFaceTheCamera) {
     EXPECT_NEAR(vertices[2].position.x - vertices[0].position.x, 4, 1e-3f);
     EXPECT_NEAR(vertices[2].position.y - vertices[0].position.y, 4, 1e-3f);
     EXPECT_NEAR(vertices[0].color.a, 128, 3) << "alpha halfway from 1 to 0";
+    // Each particle's two triangles use its own four corners, not the first particle's.
+    const auto& indices = Device().StreamIndices();
+    ASSERT_EQ(indices.size(), 18u);
+    for (std::size_t q = 0; q < 3; ++q) {
+        for (std::size_t k = 0; k < 6; ++k) {
+            EXPECT_GE(indices[q * 6 + k], 4 * q) << "quad " << q;
+            EXPECT_LT(indices[q * 6 + k], 4 * q + 4) << "quad " << q;
+        }
+    }
 }
 
 TEST_F(Particles, CurvesAndGradientsGiveTheirValues) {
