@@ -51,8 +51,9 @@ constexpr int CloseX = 1180, CloseY = 43;
 // A play: the score digits at the top right, the judgement line across the middle of the field.
 constexpr Area Score{1080, 30, 175, 42};
 constexpr int JudgementLineY = 506;
-// The result screen: the selected "Summary" tab and the "Back" button at the bottom left.
-constexpr Area SummaryTab{850, 542, 150, 36};
+// The result screen: the selected "Summary" tab at the top right and the "Back" button at the
+// bottom left.
+constexpr Area SummaryTab{850, 55, 150, 36};
 constexpr Rgb SummaryBlue{92, 115, 191};
 constexpr Area BackButton{24, 656, 40, 34};
 constexpr int BackX = 86, BackY = 673;
