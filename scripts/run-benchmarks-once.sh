@@ -5,7 +5,8 @@
 # -DORVANE_BUILD_BENCHMARKS=ON; the figures of such a run mean nothing.
 #   scripts/run-benchmarks-once.sh BUILD_DIR [MIN_TIME_SECONDS]
 set -euo pipefail
-build_dir=$1
+# An absolute folder: each benchmark runs from its own folder.
+build_dir=$(cd "$1" && pwd)
 min_time=${2:-0.01}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 if [ ! -d "$build_dir/bench" ]; then
