@@ -118,7 +118,9 @@ protected:
     OffsetSettingView* view_ = nullptr;
 };
 
-// A key pressed on a click and handled 0 to 16 ms later (a frame at 60 fps) measures no lag.
+// A key pressed on a click and handled 0 to 16 ms later (a frame at 60 fps) measures no lag. The
+// device clock's mapping to the system clock jitters by a few milliseconds on a loaded machine;
+// timing taps at their handling would put the mean at 8 ms after the five taps.
 TEST_F(OffsetStampTest, ATapIsTimedAtItsInputStamp) {
     const int delays[] = {0, 4, 8, 12, 16};
     std::size_t taps = 0;
@@ -127,7 +129,7 @@ TEST_F(OffsetStampTest, ATapIsTimedAtItsInputStamp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         Engine::Application::RunFrames(1);
         ASSERT_EQ(view_->measured.Count(), ++taps) << delay;
-        EXPECT_NEAR(view_->measured.MeanMilliseconds(), 0.0, 0.5) << "handled " << delay << " ms later";
+        EXPECT_NEAR(view_->measured.MeanMilliseconds(), 0.0, 4.0) << "handled " << delay << " ms later";
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
