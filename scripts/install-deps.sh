@@ -43,6 +43,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri mesa-utils
   # the clipboard test's second X client
   xclip
+  # the sign-in tests' OpenID provider runs on Node.js (its npm packages: below)
+  nodejs
 )
 
 missing=()
@@ -52,8 +54,29 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The sign-in tests' OpenID provider: the npm packages pinned by tests/support/oidc/package-lock.json,
+# installed into a cache folder outside the source tree (the tests look there, or in
+# $ORVANE_OIDC_PROVIDER_DIR). Reinstalled only when the pinned versions change.
+install_openid_provider() {
+  local source dir
+  source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/support/oidc" && pwd)"
+  dir="${ORVANE_OIDC_PROVIDER_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane/test-oidc-provider}"
+  if cmp -s "$source/package-lock.json" "$dir/package-lock.json" && [ -d "$dir/node_modules/oidc-provider" ]; then
+    return 0
+  fi
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "install-deps: npm is missing; the sign-in tests' OpenID provider is not installed" >&2
+    return 1
+  fi
+  echo "install-deps: installing the test OpenID provider into $dir"
+  mkdir -p "$dir"
+  cp "$source/package.json" "$source/package-lock.json" "$dir/"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all ${#packages[@]} packages present"
+  install_openid_provider
   exit 0
 fi
 
@@ -71,3 +94,4 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_openid_provider
