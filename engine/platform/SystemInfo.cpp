@@ -46,6 +46,7 @@ std::string OsReleaseValue(std::string_view value) {
 struct Facts {
     std::string os;
     std::string cpu;
+    std::string model;
     int cpus = 0;
     int memoryMiB = 0;
 };
@@ -64,6 +65,9 @@ const Facts& TheFacts() {
         f.cpu = SystemInfo::ModelNameOfCpuInfo(ReadFile("/proc/cpuinfo"));
         if (f.cpu.empty())
             f.cpu = haveUname ? u.machine : "unknown";
+        const std::string vendor(Trim(ReadFile("/sys/devices/virtual/dmi/id/sys_vendor")));
+        const std::string product(Trim(ReadFile("/sys/devices/virtual/dmi/id/product_name")));
+        f.model = vendor.empty() ? product : product.empty() ? vendor : vendor + " " + product;
         f.cpus = static_cast<int>(std::thread::hardware_concurrency());
         const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
         if (pages > 0 && pageSize > 0)
@@ -108,6 +112,9 @@ std::string SystemInfo::ModelNameOfCpuInfo(std::string_view text) {
 
 const std::string& SystemInfo::OperatingSystem() {
     return TheFacts().os;
+}
+const std::string& SystemInfo::DeviceModel() {
+    return TheFacts().model;
 }
 const std::string& SystemInfo::ProcessorType() {
     return TheFacts().cpu;

@@ -24,6 +24,9 @@ public:
     static const std::string& ProcessorType();
     // Logical processors.
     static int ProcessorCount();
+    // The machine's maker and model from the firmware tables (e.g. "LENOVO 20XW"); "" when the
+    // system does not tell (containers, virtual machines without them).
+    static const std::string& DeviceModel();
     // Physical memory in MiB.
     static int SystemMemorySize();
     static GraphicsDeviceInfo GraphicsDevice();
