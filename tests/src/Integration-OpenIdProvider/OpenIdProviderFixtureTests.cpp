@@ -54,7 +54,7 @@ TEST(OpenIdProviderFixture, DiscoveryNamesTheIssuerAndFollowingTheRedirectsSigns
     EXPECT_EQ(document.at("issuer"), provider.Issuer());
     EXPECT_TRUE(document.contains("device_authorization_endpoint"));
 
-    // RFC 7636's own example pair.
+    // Some challenge: the code is not exchanged here.
     const std::string redirect = "http://127.0.0.1:49152/callback";
     std::string url = provider.Issuer() +
                       "/auth?client_id=orvane&response_type=code&scope=openid%20profile%20offline_access"
