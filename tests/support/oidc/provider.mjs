@@ -77,8 +77,9 @@ const configuration = {
     },
   },
   pkce: { required: () => true },
-  issueRefreshToken: async (_ctx, client, code) => client.grantTypeAllowed('refresh_token')
-    && code.scopes.has('offline_access'),
+  // The game asks for offline_access without prompt=consent (which the provider would want before
+  // it grants that scope); the service issues refresh tokens to the game all the same.
+  issueRefreshToken: async (_ctx, client) => client.grantTypeAllowed('refresh_token'),
   rotateRefreshToken: true,
   ttl: {
     AccessToken: accessTtl,
