@@ -1,7 +1,8 @@
 // The real OpenID provider (npm `oidc-provider`, installed by scripts/install-deps.sh) on
 // 127.0.0.1 for the sign-in tests: the game is registered as the public native client "orvane"
 // (PKCE, loopback redirects on any port, the device flow) and the test account signs in and
-// consents at once when the redirects are followed (see tests/support/oidc/provider.mjs).
+// consents at once when the redirects are followed (see tests/support/oidc/provider.mjs). Link
+// CURL::libcurl for the browser.
 #pragma once
 
 #include "tests/support/TestSupport.h"
@@ -12,6 +13,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <curl/curl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -45,6 +48,58 @@ inline std::filesystem::path OpenIdProviderModules() {
         cache = std::filesystem::path(home) / ".cache";
     return cache / "orvane" / "test-oidc-provider" / "node_modules";
 }
+
+// The browser's part of a sign-in: one libcurl handle, so the provider's cookies go with each
+// request; redirects are reported, not followed, unless FollowUntil is asked.
+class OidcBrowser {
+public:
+    OidcBrowser() : curl_(curl_easy_init()) { curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, ""); }
+    ~OidcBrowser() { curl_easy_cleanup(curl_); }
+    OidcBrowser(const OidcBrowser&) = delete;
+    OidcBrowser& operator=(const OidcBrowser&) = delete;
+
+    struct Answer {
+        long Status = 0;
+        std::string Location, Body;
+    };
+    Answer Request(const std::string& url, const std::string* form = nullptr) {
+        Answer answer;
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
+        if (form) {
+            curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, form->c_str());
+        }
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* out) {
+            static_cast<std::string*>(out)->append(data, n);
+            return n;
+        });
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer.Body);
+        if (curl_easy_perform(curl_) != CURLE_OK)
+            throw std::runtime_error("the browser could not reach " + url);
+        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &answer.Status);
+        char* location = nullptr;
+        curl_easy_getinfo(curl_, CURLINFO_REDIRECT_URL, &location);
+        if (location)
+            answer.Location = location;
+        return answer;
+    }
+    // Follows redirects until one leaves for prefix (returned) or none comes (the last page's body).
+    std::string FollowUntil(std::string url, const std::string& prefix, const std::string* form = nullptr) {
+        for (int hop = 0; hop < 10; ++hop) {
+            const Answer answer = Request(url, form);
+            form = nullptr;
+            if (answer.Location.empty())
+                return answer.Body;
+            if (answer.Location.rfind(prefix, 0) == 0)
+                return answer.Location;
+            url = answer.Location;
+        }
+        return "(too many redirects)";
+    }
+
+private:
+    CURL* curl_;
+};
 
 class OpenIdProvider {
 public:

@@ -173,8 +173,12 @@ Rpc::RestRequest ExchangeAccessTokenRequest::BuildRequest() const {
     return request;
 }
 
-Engine::Task<Token> ExchangeAccessTokenRequest::ExchangeAccessToken() const {
-    Rpc::RestRequest request = BuildRequest();
+namespace {
+
+// Sends request through the shared HTTP client. An unsuccessful answer goes to onFailure (which
+// may throw a better error) and then fails with the shared text; the body of a success is parsed
+// and must not be JSON null.
+Engine::Task<nlohmann::json> Send(Rpc::RestRequest request, void (*onFailure)(const Rpc::HttpResponse&)) {
     Rpc::HttpResponse response;
     try {
         response = co_await Rpc::HTTP::Client().ExecuteAsync(std::move(request));
@@ -182,16 +186,28 @@ Engine::Task<Token> ExchangeAccessTokenRequest::ExchangeAccessToken() const {
         throw std::runtime_error(std::string(OidcErrors::Failed) + e.what());
     }
     if (!response.IsSuccessStatusCode()) {
-        if (!response.Body.empty()) {
-            const nlohmann::json body = nlohmann::json::parse(response.Body, nullptr, false);
-            if (body.is_object())
-                throw ErrorResponseException(ErrorResponse::FromJson(body));
-        }
+        onFailure(response);
         throw std::runtime_error(std::string(OidcErrors::Failed) + OidcErrors::ResponseMessage(response));
     }
     if (response.Body.empty())
         throw std::runtime_error(OidcErrors::NoContent);
-    const nlohmann::json body = nlohmann::json::parse(response.Body);
+    nlohmann::json body = nlohmann::json::parse(response.Body);
+    if (body.is_null())
+        throw std::runtime_error(OidcErrors::NotReadable);
+    co_return body;
+}
+
+} // namespace
+
+Engine::Task<Token> ExchangeAccessTokenRequest::ExchangeAccessToken() const {
+    const nlohmann::json body = co_await Send(BuildRequest(), [](const Rpc::HttpResponse& response) {
+        // An OAuth error body says why; anything else gets the shared text.
+        if (response.Body.empty())
+            return;
+        const nlohmann::json error = nlohmann::json::parse(response.Body, nullptr, false);
+        if (error.is_object())
+            throw ErrorResponseException(ErrorResponse::FromJson(error));
+    });
     if (!body.is_object())
         throw std::runtime_error(OidcErrors::NotReadable);
     co_return Token::FromJson(body);
@@ -221,23 +237,10 @@ ExchangeAccessTokenRequest ExchangeAccessTokenRequest::FromJson(const std::strin
 }
 
 Engine::Task<nlohmann::json> SendForJson(Rpc::RestRequest request) {
-    Rpc::HttpResponse response;
-    try {
-        response = co_await Rpc::HTTP::Client().ExecuteAsync(std::move(request));
-    } catch (const Rpc::HttpRequestException& e) {
-        throw std::runtime_error(std::string(OidcErrors::Failed) + e.what());
-    }
-    if (!response.IsSuccessStatusCode()) {
+    co_return co_await Send(std::move(request), [](const Rpc::HttpResponse& response) {
         if (!response.Body.empty())
             Engine::Log::Info("OpenID request failed: {}", response.Body.substr(0, 1024));
-        throw std::runtime_error(std::string(OidcErrors::Failed) + OidcErrors::ResponseMessage(response));
-    }
-    if (response.Body.empty())
-        throw std::runtime_error(OidcErrors::NoContent);
-    nlohmann::json body = nlohmann::json::parse(response.Body);
-    if (body.is_null())
-        throw std::runtime_error(OidcErrors::NotReadable);
-    co_return body;
+    });
 }
 
 } // namespace Integration::Oidc

@@ -11,7 +11,6 @@
 #include "tests/support/OpenIdProvider.h"
 #include "tests/support/TestSupport.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -19,56 +18,6 @@
 namespace {
 
 using namespace Integration::Oidc;
-
-// A browser: one handle, so the provider's cookies go with each request.
-class Browser {
-public:
-    Browser() : curl_(curl_easy_init()) { curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, ""); }
-    ~Browser() { curl_easy_cleanup(curl_); }
-    Browser(const Browser&) = delete;
-    Browser& operator=(const Browser&) = delete;
-
-    struct Answer {
-        long Status = 0;
-        std::string Location, Body;
-    };
-    Answer Request(const std::string& url, const std::string* form = nullptr) {
-        Answer answer;
-        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
-        if (form) {
-            curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, form->c_str());
-        }
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* out) {
-            static_cast<std::string*>(out)->append(data, n);
-            return n;
-        });
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer.Body);
-        EXPECT_EQ(curl_easy_perform(curl_), CURLE_OK) << url;
-        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &answer.Status);
-        char* location = nullptr;
-        curl_easy_getinfo(curl_, CURLINFO_REDIRECT_URL, &location);
-        if (location)
-            answer.Location = location;
-        return answer;
-    }
-    // Follows redirects until one leaves for prefix (returned) or none comes (the last page's body).
-    std::string FollowUntil(std::string url, const std::string& prefix, const std::string* form = nullptr) {
-        for (int hop = 0; hop < 10; ++hop) {
-            const Answer answer = Request(url, form);
-            form = nullptr;
-            if (answer.Location.empty())
-                return answer.Body;
-            if (answer.Location.rfind(prefix, 0) == 0)
-                return answer.Location;
-            url = answer.Location;
-        }
-        return "(too many redirects)";
-    }
-
-private:
-    CURL* curl_;
-};
 
 std::string HiddenInput(const std::string& html, const std::string& name) {
     const std::string marker = "name=\"" + name + "\" value=\"";
@@ -108,8 +57,8 @@ protected:
     }
     // Approves (or, after a refusal was asked for, refuses) the device code as the phone's browser.
     std::string ApproveOnThePhone(const DeviceAuthorizationResponse& device) {
-        Browser phone;
-        const Browser::Answer confirm = phone.Request(device.VerificationUriComplete.value());
+        TestSupport::OidcBrowser phone;
+        const TestSupport::OidcBrowser::Answer confirm = phone.Request(device.VerificationUriComplete.value());
         const std::string form = "xsrf=" + HiddenInput(confirm.Body, "xsrf") + "&user_code=" +
                                  Rpc::RestClient::FormUrlEncode(device.UserCode) + "&confirm=yes";
         return phone.FollowUntil(provider_.Issuer() + "/device", "(never)", &form);
@@ -130,7 +79,7 @@ TEST_F(OidcSignIn, TheBrowserSignInEndsWithTheTestAccountAndItsRefreshTokenIsUsa
 
     PkceClient& pkce = client.GetPkceClient();
     const OAuthAuthorizeRequest request = pkce.Authorize("49200");
-    Browser browser;
+    TestSupport::OidcBrowser browser;
     const std::string callback = browser.FollowUntil(request.GenerateUrl(), redirect_);
     ASSERT_EQ(callback.rfind(redirect_ + "?", 0), 0u) << callback;
     const auto query = Util::QueryCollection::Parse(callback.substr(callback.find('?')));
@@ -177,7 +126,7 @@ TEST_F(OidcSignIn, TheDeviceCodeIsPendingUntilThePhoneApprovesAndRefusalsAndExpi
     EXPECT_EQ(Await(client.GetUserInfo(token)).Sub, TestSupport::OpenIdProvider::Subject);
 
     const DeviceAuthorizationResponse refused = Await(devices.Authorize("login"));
-    Browser admin;
+    TestSupport::OidcBrowser admin;
     const std::string nothing;
     admin.Request(provider_.DenyNextPath(), &nothing);
     ApproveOnThePhone(refused);
