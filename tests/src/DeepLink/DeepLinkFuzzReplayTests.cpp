@@ -1,0 +1,17 @@
+// Replays the deep-link intake fuzz corpus and seeded mutations of it through the fuzz target's body.
+#include "fuzz/deeplink/DeepLinkFuzzBody.h"
+#include "tests/support/FuzzReplay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DeepLinkFuzzReplay, CorpusAndMutationsKeepTheIntakesPromises) {
+    const auto seeds = TestSupport::CorpusSeeds(DEEPLINK_FUZZ_CORPUS_DIR);
+    ASSERT_GE(seeds.size(), 5u) << "no corpus in " << DEEPLINK_FUZZ_CORPUS_DIR;
+    TestSupport::ReplayWithMutations(seeds, 1000, [](const std::uint8_t* data, std::size_t size) {
+        ASSERT_TRUE(DeepLinkFuzz::Run(data, size)) << std::string(reinterpret_cast<const char*>(data), size);
+    });
+}
+
+} // namespace
