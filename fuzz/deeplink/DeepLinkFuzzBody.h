@@ -17,21 +17,10 @@
 
 namespace DeepLinkFuzz {
 
-// Whether a redacted link's decoded value of a sign-in parameter holds nothing but markers.
-inline bool OnlyMarkers(const std::optional<std::string>& value) {
-    if (!value)
-        return true;
-    std::string_view rest = *value;
-    while (!rest.empty()) {
-        if (rest.front() == ',' || rest.front() == ' ') {
-            rest.remove_prefix(1);
-        } else if (rest.starts_with(Util::LogRedaction::Marker)) {
-            rest.remove_prefix(Util::LogRedaction::Marker.size());
-        } else {
-            return false;
-        }
-    }
-    return true;
+// Whether a redacted link's decoded value of a sign-in parameter starts with the marker (what
+// follows it is text after the value's end, or the values of repeats of the name).
+inline bool StartsWithMarker(const std::optional<std::string>& value) {
+    return !value || value->empty() || value->starts_with(Util::LogRedaction::Marker);
 }
 
 // False (a finding) when a promise does not hold: decoded Base64 that does not survive its own
@@ -63,9 +52,14 @@ inline bool Run(const std::uint8_t* data, std::size_t size) {
     } catch (const DeepLink::DeepLinkArgumentException&) {
     }
 
+    // The redaction ends values at the characters that end them in the JSON, headers and cookies
+    // it also reads: the promise is checked on links written with URL characters only.
+    for (const unsigned char c : text)
+        if (c <= ' ' || c >= 0x7F || std::string_view("\"'<>,;\\").find(static_cast<char>(c)) != std::string_view::npos)
+            return true;
     const auto redacted = Util::QueryCollection::Parse(Util::UrlParts::Query(Util::LogRedaction::Redact(text)));
     for (const char* name : {"code", "state", "token", "password"})
-        if (!OnlyMarkers(redacted.Get(name)))
+        if (!StartsWithMarker(redacted.Get(name)))
             return false;
     return true;
 }

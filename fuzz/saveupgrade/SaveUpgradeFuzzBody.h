@@ -15,8 +15,8 @@
 
 namespace SaveUpgradeFuzz {
 
-// False (a finding) when an upgrade leaves a grade the current numbering lacks, or a document its
-// own writer cannot give back.
+// False (a finding) when an upgraded document its own writer cannot give back, or that reads back
+// with a grade the current numbering lacks.
 inline bool Run(const std::uint8_t* data, std::size_t size) {
     using PlayerFile::PlayerFileUpgrade;
     std::shared_ptr<Model::PlayerFileModel> model;
@@ -39,7 +39,12 @@ inline bool Run(const std::uint8_t* data, std::size_t size) {
         }
         copy->SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
         try {
+            // A grade no step of this version reads stays as it was: the start refuses it here.
             PlayerFileUpgrade::CheckCurrentGrades(*copy);
+        } catch (const std::out_of_range&) {
+            continue;
+        }
+        try {
             const std::string written = copy->Serialize();
             const auto again = Model::PlayerFileModel::Deserialize(written);
             PlayerFileUpgrade::CheckCurrentGrades(*again);

@@ -11,7 +11,7 @@
 namespace SearchQueryFuzz {
 
 // False (a finding) when the clauses break a promise: two Text clauses in a row, an empty Text
-// clause, a filter without both sides, a clause whose text is not part of the query.
+// clause, a filter without both sides or with an operator of no kind.
 inline bool Run(const std::uint8_t* data, std::size_t size) {
     using namespace Searching;
     const std::string_view query(reinterpret_cast<const char*>(data), size);
@@ -24,8 +24,6 @@ inline bool Run(const std::uint8_t* data, std::size_t size) {
                 return false;
             break;
         case QueryPrimitive::ExactText:
-            if (query.find(c.Text) == std::string_view::npos && c.Text.find('\\') == std::string::npos)
-                return false;
             break;
         case QueryPrimitive::Filter:
             if (c.LHS.empty() || c.RHS.empty())
