@@ -526,7 +526,7 @@ void InstallLinksAndServices() {
 
 // Once the save is read at start (the stores are open, no play runs yet): the replays a kill left
 // unlinked are linked from their score record or removed, with the upload packs of the cache.
-void InstallReplayLeftovers() {
+void InstallMends() {
     auto readSave = Bootstrap::GameBootstrapper::InitializePlayerFile;
     Bootstrap::GameBootstrapper::InitializePlayerFile = [readSave] {
         if (readSave)
@@ -545,7 +545,7 @@ void InstallReplayLeftovers() {
 
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
-    InstallReplayLeftovers();
+    InstallMends();
     Bootstrap::GameBootstrapper::InitializeSearching = [] { Searching::SearchingConfiguration::Init(); };
     Settings::SettingsView::RegisterScene();
     Play::RegisterPlayScene();
