@@ -17,10 +17,22 @@
 
 namespace DeepLinkFuzz {
 
-// Whether a redacted link's decoded value of a sign-in parameter starts with the marker (what
-// follows it is text after the value's end, or the values of repeats of the name).
+// Whether each value of a sign-in parameter of a redacted link (the values of a repeated name are
+// joined by ",") is empty or starts with the marker (what follows a marker is text after the
+// value's end).
 inline bool StartsWithMarker(const std::optional<std::string>& value) {
-    return !value || value->empty() || value->starts_with(Util::LogRedaction::Marker);
+    if (!value)
+        return true;
+    std::string_view rest = *value;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view part = rest.substr(0, comma);
+        if (!part.empty() && !part.starts_with(Util::LogRedaction::Marker))
+            return false;
+        if (comma == std::string_view::npos)
+            return true;
+        rest.remove_prefix(comma + 1);
+    }
 }
 
 // False (a finding) when a promise does not hold: decoded Base64 that does not survive its own
