@@ -69,6 +69,7 @@ std::vector<TokenModel> BasicTokenizer::Tokenize(std::string_view content) const
     // The text of each distinct token, converted and lower-cased once: a long query repeats its
     // words, and lower-casing a text beyond ASCII is a call into ICU.
     std::unordered_map<std::u16string_view, std::string> texts;
+    tokens.reserve(text.size() / 8);
     std::size_t start = 0;
     while (start < text.size()) {
         if (const std::size_t skip = DelimiterAt(text, start); skip > 0) {
