@@ -9,7 +9,9 @@ namespace {
 TEST(DeepLinkFuzzReplay, CorpusAndMutationsKeepTheIntakesPromises) {
     const auto seeds = TestSupport::CorpusSeeds(DEEPLINK_FUZZ_CORPUS_DIR);
     ASSERT_GE(seeds.size(), 5u) << "no corpus in " << DEEPLINK_FUZZ_CORPUS_DIR;
-    TestSupport::ReplayWithMutations(seeds, 1000, [](const std::uint8_t* data, std::size_t size) {
+    // Fewer mutations than the other replays: each refused IPC command logs an error, and an error
+    // takes its stack trace.
+    TestSupport::ReplayWithMutations(seeds, 300, [](const std::uint8_t* data, std::size_t size) {
         ASSERT_TRUE(DeepLinkFuzz::Run(data, size)) << std::string(reinterpret_cast<const char*>(data), size);
     });
 }
