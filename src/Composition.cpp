@@ -53,6 +53,7 @@
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 #include "src/Ranking/AfterPlay/CollectReplay.h"
+#include "src/Ranking/AfterPlay/ResultReport.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
 #include "src/Ranking/Screens/RankingView.h"
 #include "src/Ranking/Screens/ResultScreenShow.h"
@@ -523,10 +524,28 @@ void InstallLinksAndServices() {
     });
 }
 
+// Once the save is read at start (the stores are open, no play runs yet): the replays a kill left
+// unlinked are linked from their score record or removed, with the upload packs of the cache.
+void InstallMends() {
+    auto readSave = Bootstrap::GameBootstrapper::InitializePlayerFile;
+    Bootstrap::GameBootstrapper::InitializePlayerFile = [readSave] {
+        if (readSave)
+            readSave();
+        try {
+            const auto done = Ranking::AfterPlayRecords::MendLeftovers();
+            if (done.Linked + done.Removed > 0)
+                Engine::Log::Info("replay leftovers: {} linked, {} removed", done.Linked, done.Removed);
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("the replay leftovers could not be mended: {}", e.what());
+        }
+    };
+}
+
 } // namespace
 
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
+    InstallMends();
     Bootstrap::GameBootstrapper::InitializeSearching = [] { Searching::SearchingConfiguration::Init(); };
     Settings::SettingsView::RegisterScene();
     Play::RegisterPlayScene();

@@ -2,6 +2,7 @@
 #include "src/SongList/ChapterManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Templates.h"
@@ -22,11 +23,13 @@
 #include "src/Tweska/CodeGen/UIMembers.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Tweska/Core/VexStateAnimatorExtension.h"
+#include "src/Util/EaseUtils.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace SongList {
 
@@ -118,7 +121,20 @@ int ChapterView::WheelTarget(int selected, int count, float x) {
 }
 
 void ChapterView::Update() {
-    if (Canvases.empty() || !Canvases[0] || !Canvases[0]->ActiveInHierarchy())
+    using Util::EaseUtils;
+    if (fade_ != Fade::None) {
+        fadeElapsed_ = std::min(FadeSeconds, fadeElapsed_ + Engine::Time::DeltaTime());
+        const float p = EaseUtils::GetEasedProgress(fadeElapsed_ / FadeSeconds, EaseUtils::EaseType::In,
+                                                    EaseUtils::EasePress::Quad);
+        if (BlackPanel)
+            BlackPanel->SetColor({0, 0, 0, fade_ == Fade::Enter ? 1 - p : p});
+        if (fadeElapsed_ >= FadeSeconds) {
+            const Fade done = std::exchange(fade_, Fade::None);
+            if (done == Fade::Exit)
+                FinishSongListSwitch();
+        }
+    }
+    if (Canvases.empty() || !Canvases[0] || !Canvases[0]->ActiveInHierarchy() || loading_)
         return;
     const float x = Engine::Input::MouseScrollDelta().x;
     auto* manager = ChapterManager::Instance;
@@ -146,6 +162,12 @@ void ChapterView::Show() {
     for (auto* go : Canvases)
         if (go)
             go->SetActive(true);
+    if (BlackPanel) {
+        BlackPanel->GetGameObject()->SetActive(true);
+        BlackPanel->SetColor({0, 0, 0, 1});
+        fade_ = Fade::Enter;
+        fadeElapsed_ = 0;
+    }
     auto* manager = ChapterManager::Instance;
     if (!manager || !manager->ListView)
         return;
@@ -174,6 +196,17 @@ void ChapterView::BeginSongListView() {
     loading_ = true;
     if (auto* view = SongListView::Instance)
         view->FadeOutLowpass();
+    if (BlackPanel) {
+        BlackPanel->GetGameObject()->SetActive(true);
+        BlackPanel->SetColor({0, 0, 0, 0});
+        fade_ = Fade::Exit;
+        fadeElapsed_ = 0;
+        return;
+    }
+    FinishSongListSwitch();
+}
+
+void ChapterView::FinishSongListSwitch() {
     for (auto* go : Canvases)
         if (go)
             go->SetActive(false);

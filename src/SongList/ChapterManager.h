@@ -67,10 +67,18 @@ public:
     static inline ChapterView* Instance = nullptr;
     std::vector<Engine::GameObject*> Canvases;
     Engine::Label* Progress = nullptr;
-    // Opens the carousel: selects the saved chapter's card on the first opening.
+    // The black cover over the carousel (inside Canvases).
+    Engine::Image* BlackPanel = nullptr;
+    // The cover's fades take half a second (quadratic ease-in).
+    static constexpr float FadeSeconds = 0.5f;
+    // Opens the carousel: selects the saved chapter's card on the first opening; the black cover
+    // fades from opaque to clear.
     void Show();
-    // Leaves the carousel for the song list of ChapterManager's WillLoadChapterData.
+    // Leaves the carousel for the song list of ChapterManager's WillLoadChapterData once the
+    // black cover has faded in; ignored while a switch runs.
     void BeginSongListView();
+    // A switch to the song list is running (its fade included).
+    bool Loading() const { return loading_; }
     // Cards are 360 wide, 40 apart: one card every 400 units.
     static constexpr float CardSpacing = 40;
     static constexpr float CardStep = 400;
@@ -91,8 +99,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    enum class Fade { None, Enter, Exit };
+    // The end of the exit fade: the song list of the chapter replaces the carousel.
+    void FinishSongListSwitch();
+
     bool loading_ = false;
     bool firstOpen_ = true;
+    Fade fade_ = Fade::None;
+    float fadeElapsed_ = 0;
 };
 
 class ChapterListItem : public Tweska::Core::VexListViewItem {

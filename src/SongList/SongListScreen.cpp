@@ -218,6 +218,12 @@ void SongListScreen::Build() {
              {260, 64})
         ->OnClick()
         .Subscribe([chapters] { chapters->LoadAllSongs(); });
+    // The black cover, over everything of the carousel.
+    auto* chapterBlack = Engine::GameObject::CreateUI("BlackPanel", chapterRoot->GetTransform());
+    Place(chapterBlack, {0, 0}, {1, 1});
+    chapterView->BlackPanel = chapterBlack->AddComponent<Engine::Image>();
+    chapterView->BlackPanel->SetColor({0, 0, 0, 0});
+    chapterView->BlackPanel->SetRaycastTarget(false);
     chapterRoot->SetActive(false);
     view->ShowChapterList = [chapterView] { chapterView->Show(); };
     // The song list waits hidden until it is opened: the scene may be built before its objects

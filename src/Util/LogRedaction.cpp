@@ -86,11 +86,13 @@ std::string RedactPairs(std::string_view text) {
         while (valueEnd < text.size() && !EndsPairValue(text[valueEnd]))
             ++valueEnd;
         const std::string_view name = text.substr(nameStart, eq - nameStart);
-        if (!name.empty() && valueEnd > eq + 1 && LogRedaction::IsSensitiveName(name))
+        if (!name.empty() && valueEnd > eq + 1 && LogRedaction::IsSensitiveName(name)) {
             out.append(LogRedaction::Marker);
-        else
-            out.append(text.substr(eq + 1, valueEnd - eq - 1));
-        i = valueEnd;
+            i = valueEnd;
+        } else {
+            // A kept value is read on: it may hold pairs of its own ("a=b/?code=…").
+            i = eq + 1;
+        }
     }
     return out;
 }

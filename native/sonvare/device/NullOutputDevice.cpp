@@ -73,7 +73,6 @@ void NullOutputDevice::RenderManual(uint32_t frames, float* out) {
 void NullOutputDevice::Run() {
     using Clock = std::chrono::steady_clock;
     const double periodNanos = 1e9 * static_cast<double>(bufferFrames_) / NullSampleRate;
-    const auto period = std::chrono::nanoseconds(static_cast<int64_t>(periodNanos));
     // Deadlines are computed from the start, never accumulated, so the pace does not drift.
     auto at = [&](auto origin, int64_t cycle) {
         return origin + std::chrono::nanoseconds(std::llround(periodNanos * static_cast<double>(cycle)));

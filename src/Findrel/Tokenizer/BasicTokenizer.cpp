@@ -4,6 +4,8 @@
 #include "src/Findrel/Tokenizer/Utf16.h"
 
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 namespace Findrel::Tokenizer {
 
@@ -64,6 +66,10 @@ std::size_t BasicTokenizer::DelimiterAt(std::u16string_view content, std::size_t
 std::vector<TokenModel> BasicTokenizer::Tokenize(std::string_view content) const {
     const std::u16string text = Utf16::FromUtf8(content);
     std::vector<TokenModel> tokens;
+    // The text of each distinct token, converted and lower-cased once: a long query repeats its
+    // words, and lower-casing a text beyond ASCII is a call into ICU.
+    std::unordered_map<std::u16string_view, std::string> texts;
+    tokens.reserve(text.size() / 8);
     std::size_t start = 0;
     while (start < text.size()) {
         if (const std::size_t skip = DelimiterAt(text, start); skip > 0) {
@@ -74,11 +80,15 @@ std::vector<TokenModel> BasicTokenizer::Tokenize(std::string_view content) const
         while (i < text.size() && DelimiterAt(text, i) == 0) {
             ++i;
         }
-        std::string value = Utf16::ToUtf8(std::u16string_view(text).substr(start, i - start));
-        if (!caseSensitive_) {
-            value = caseMapper_.ToLower(value);
+        const std::u16string_view units = std::u16string_view(text).substr(start, i - start);
+        auto [known, fresh] = texts.try_emplace(units);
+        if (fresh) {
+            known->second = Utf16::ToUtf8(units);
+            if (!caseSensitive_) {
+                known->second = caseMapper_.ToLower(known->second);
+            }
         }
-        TokenModel token{std::move(value), static_cast<std::int32_t>(start),
+        TokenModel token{known->second, static_cast<std::int32_t>(start),
                          static_cast<std::int32_t>(i - 1)};
         if (!predictor_ || predictor_(token)) {
             tokens.push_back(std::move(token));
@@ -108,32 +118,52 @@ std::vector<TokenModel> NGramTokenizer::Tokenize(std::string_view content) const
         cutter.SetCaseSensitive(false);
         return cutter;
     }();
+    // The n-grams of each distinct word, worked out once (a long query repeats its words): their
+    // texts and places in the word.
+    struct Gram {
+        std::int32_t From = 0;
+        std::int32_t Length = 0;
+        std::string Text;
+    };
+    struct Grams {
+        bool Short = false; // fewer characters than n
+        std::vector<Gram> List;
+    };
+    std::unordered_map<std::string, Grams> known;
     std::vector<TokenModel> tokens;
     for (auto& word : words.Tokenize(content)) {
-        const std::u16string units = Utf16::FromUtf8(word.Value);
-        // Offsets of each character's first unit, and one past the end.
-        std::vector<std::size_t> offsets;
-        for (std::size_t i = 0; i < units.size(); ++i) {
-            const bool trailing = units[i] >= 0xDC00 && units[i] <= 0xDFFF && i > 0 &&
-                                  units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF;
-            if (!trailing) {
-                offsets.push_back(i);
+        auto [entry, fresh] = known.try_emplace(word.Value);
+        Grams& grams = entry->second;
+        if (fresh) {
+            const std::u16string units = Utf16::FromUtf8(word.Value);
+            // Offsets of each character's first unit, and one past the end.
+            std::vector<std::size_t> offsets;
+            for (std::size_t i = 0; i < units.size(); ++i) {
+                const bool trailing = units[i] >= 0xDC00 && units[i] <= 0xDFFF && i > 0 &&
+                                      units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF;
+                if (!trailing) {
+                    offsets.push_back(i);
+                }
+            }
+            const std::size_t length = offsets.size();
+            offsets.push_back(units.size());
+            grams.Short = length < static_cast<std::size_t>(n_);
+            for (std::size_t k = 0; !grams.Short && k + n_ <= length; ++k) {
+                const std::size_t from = offsets[k];
+                const std::size_t to = offsets[k + n_];
+                grams.List.push_back(Gram{static_cast<std::int32_t>(from), static_cast<std::int32_t>(to - from),
+                                          Utf16::ToUtf8(std::u16string_view(units).substr(from, to - from))});
             }
         }
-        const std::size_t length = offsets.size();
-        offsets.push_back(units.size());
-        if (length < static_cast<std::size_t>(n_)) {
+        if (grams.Short) {
             if (includeShortTokens_) {
                 tokens.push_back(std::move(word));
             }
             continue;
         }
-        for (std::size_t k = 0; k + n_ <= length; ++k) {
-            const std::size_t from = offsets[k];
-            const std::size_t to = offsets[k + n_];
-            const auto start = word.StartPosition + static_cast<std::int32_t>(from);
-            tokens.push_back(TokenModel{Utf16::ToUtf8(std::u16string_view(units).substr(from, to - from)),
-                                        start, start + static_cast<std::int32_t>(to - from) - 1});
+        for (const Gram& gram : grams.List) {
+            const auto start = word.StartPosition + gram.From;
+            tokens.push_back(TokenModel{gram.Text, start, start + gram.Length - 1});
         }
     }
     return tokens;

@@ -6,6 +6,8 @@
 #include "src/Findrel/Tokenizer/Utf16.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace Findrel::Tokenizer {
 
@@ -27,12 +29,18 @@ std::vector<TokenModel> IcuTokenizer::Tokenize(std::string_view content) const {
     const std::string text = Normalize(content);
     const std::u16string units = Utf16::FromUtf8(text);
     std::vector<TokenModel> tokens;
+    // The text of each distinct segment, converted once (a long query repeats its words).
+    std::unordered_map<std::u16string_view, std::string> texts;
     Corvik::Unicode::Segmenter segmenter(locale_, text);
     std::int32_t a = segmenter.First();
     for (std::int32_t b = segmenter.Next(); b != -1; b = segmenter.Next()) {
         const auto segment = std::u16string_view(units).substr(a, b - a);
         if (!Utf16::IsWhiteSpace(segment)) {
-            TokenModel token{Utf16::ToUtf8(segment), a, b};
+            auto [known, fresh] = texts.try_emplace(segment);
+            if (fresh) {
+                known->second = Utf16::ToUtf8(segment);
+            }
+            TokenModel token{known->second, a, b};
             if (!predictor_ || predictor_(token)) {
                 tokens.push_back(std::move(token));
             }

@@ -2,6 +2,7 @@
 #include "src/Ranking/AfterPlay/ResultReport.h"
 
 #include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/Corvik/Exceptions/CorvikException.h"
 #include "src/Integration/Cirrova.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/PlatformControl/PlatformPathUtil.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <limits>
@@ -178,14 +181,70 @@ void AfterPlayRecords::SaveReplay(ResultReport& report) {
     const std::string name = Util::Guid::NewGuid();
     const fs::path records = PlatformControl::PlatformPathUtil::DataRecordsPath();
     fs::create_directories(records);
-    Replay::ReplayFiles::StoreReplay(*report.RawInput, records / name);
+    const fs::path unlinked = records / (name + UnlinkedSuffix);
+    Replay::ReplayFiles::StoreReplay(*report.RawInput, unlinked);
     if (!report.ScoreModel) {
         // The summary sets the record before the task starts; nothing to link otherwise.
         Log::Error("invalid state. Score model is null after {} attempts to wait for it! skip update.", 0);
+        std::error_code ignored;
+        fs::remove(unlinked, ignored);
         return;
     }
     report.ScoreModel->InputData = std::string(Replay::ReplayFiles::LocalPrefix) + name;
     Storage::VexStore::DataStore().UpdateScoreById(*report.ScoreModel);
+    fs::rename(unlinked, records / name);
+}
+
+AfterPlayRecords::Leftovers AfterPlayRecords::MendLeftovers() {
+    Leftovers done;
+    std::error_code error;
+    const fs::path packs = fs::path(PlatformControl::PlatformPathUtil::TemporaryCachePath()) / "Orvane" / "scores-pack";
+    for (const auto& entry : fs::directory_iterator(packs, error)) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && entry.path().extension() == ".asar" && fs::remove(entry.path(), ignored))
+            ++done.Removed;
+    }
+    const fs::path records = PlatformControl::PlatformPathUtil::DataRecordsPath();
+    const std::string_view suffix = UnlinkedSuffix;
+    for (const auto& entry : fs::directory_iterator(records, error)) {
+        const std::string file = entry.path().filename().string();
+        std::error_code ignored;
+        if (!file.ends_with(suffix) || !entry.is_regular_file(ignored))
+            continue;
+        const std::string name = file.substr(0, file.size() - suffix.size());
+        if (!Replay::ReplayFiles::IsGuid(name))
+            continue;
+        const std::string link = std::string(Replay::ReplayFiles::LocalPrefix) + name;
+        bool keep = false;
+        try {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+            const ScoreModel meta = Replay::ReplayFiles::UnpackReplay(bytes).ParseMeta();
+            auto& store = Storage::VexStore::DataStore();
+            std::optional<ScoreModel> row;
+            try {
+                row = store.GetScoreByID(meta.ID);
+            } catch (const Corvik::Exceptions::EntityNotFoundException&) {
+            }
+            if (row && row->ChartID == meta.ChartID && (row->InputData.empty() || row->InputData == link)) {
+                if (row->InputData.empty()) {
+                    row->InputData = link;
+                    store.UpdateScoreById(*row);
+                }
+                fs::rename(entry.path(), records / name);
+                keep = true;
+                ++done.Linked;
+                Log::Info("the replay {} of score {} is linked after an interrupted save", name, meta.ID);
+            }
+        } catch (const std::exception& e) {
+            Log::Warning("the unlinked replay {} cannot be read: {}", name, e.what());
+        }
+        if (!keep && fs::remove(entry.path(), ignored)) {
+            ++done.Removed;
+            Log::Info("the unlinked replay {} has no score record and is removed", name);
+        }
+    }
+    return done;
 }
 
 void AfterPlayRecords::UpdateLocalReplayFile(ResultReport& report, const std::string& onlineID) {

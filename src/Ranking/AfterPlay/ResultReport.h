@@ -107,7 +107,19 @@ struct AfterPlayRecords {
 
     // Packs the report's replay, moves it to the records folder under a new GUID and links it from
     // the score record (written over its database row). The warnings of skipped steps are logged.
+    // The file is written as "<GUID>.unlinked" and takes its name once the row links it, so a kill
+    // in between leaves a file MendLeftovers finds.
     static void SaveReplay(ResultReport& report);
+    static constexpr const char* UnlinkedSuffix = ".unlinked";
+    // What MendLeftovers did.
+    struct Leftovers {
+        int Linked = 0;  // replays linked from their score record (or already linked) and renamed
+        int Removed = 0; // replays without their record, unreadable ones and upload packs
+    };
+    // At start, before any play: each "<GUID>.unlinked" replay of the records folder whose score
+    // record (the metadata's id and chart) links nothing or this file is linked and takes its
+    // name; any other is removed, as are the upload packs left in the cache. Errors are logged.
+    static Leftovers MendLeftovers();
     // Writes the online id into the stored replay's metadata; a failure propagates.
     static void UpdateLocalReplayFile(ResultReport& report, const std::string& onlineID);
     // The upload request of a score record with its replay file's bytes.

@@ -3,6 +3,9 @@
 
 #include "src/Findrel/Tokenizer/Utf16.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace Searching {
 
 using namespace Findrel::Tokenizer;
@@ -20,11 +23,22 @@ const std::vector<std::string>& SearchTokenizers::Delimiters() {
 
 namespace {
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Both rules read the token's text in UTF-16 units; an ASCII text has one unit per byte, and is
+// read without converting it (every token of a query passes them).
 bool LongerThanTwo(const TokenModel& token) {
+    if (IsAscii(token.Value))
+        return token.Value.size() > 2;
     return Utf16::FromUtf8(token.Value).size() > 2;
 }
 
 bool NotBlank(const TokenModel& token) {
+    if (IsAscii(token.Value))
+        return std::any_of(token.Value.begin(), token.Value.end(),
+                           [](char c) { return !Utf16::IsWhiteSpace(static_cast<char32_t>(c)); });
     return !Utf16::IsWhiteSpace(Utf16::FromUtf8(token.Value));
 }
 

@@ -71,7 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "Title (feat. X)-Remix",
                   std::vector<std::string>{" ", "(", ")", ".", "-"},
                   false,
-                  {T("title", 0, 4), T("feat", 7, 10), T("x", 13, 13), T("remix", 16, 20)}}),
+                  {T("title", 0, 4), T("feat", 7, 10), T("x", 13, 13), T("remix", 16, 20)}},
+        // A repeated word keeps each place of its own, also when its cases differ.
+        BasicCase{"RepeatedWords",
+                  "Ночь ночь НОЧЬ Ночь",
+                  std::nullopt,
+                  false,
+                  {T("ночь", 0, 3), T("ночь", 5, 8), T("ночь", 10, 13), T("ночь", 15, 18)}},
+        BasicCase{"RepeatedWordsCaseSensitive", "Ab ab Ab", std::nullopt, true,
+                  {T("Ab", 0, 1), T("ab", 3, 4), T("Ab", 6, 7)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BasicTokenizer, PredictorDecidesWhichTokensStay) {
@@ -131,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   false,
                   {T("a\U0001F600", 0, 2), T("\U0001F600b", 1, 3), T("bc", 3, 4)}},
-        NGramCase{"Kana", "あいう", 2, false, {T("あい", 0, 1), T("いう", 1, 2)}}),
+        NGramCase{"Kana", "あいう", 2, false, {T("あい", 0, 1), T("いう", 1, 2)}},
+        NGramCase{"RepeatedWords", "abc x ABC abc", 2, true,
+                  {T("ab", 0, 1), T("bc", 1, 2), T("x", 4, 4), T("ab", 6, 7), T("bc", 7, 8), T("ab", 10, 11),
+                   T("bc", 11, 12)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NGramTokenizer, RefusesNBelowOne) {

@@ -35,7 +35,9 @@ public:
     std::shared_ptr<Entry> empty;
     int plain = 0;
 
-    std::string Formatter() const override { return ""; }
+    // The view's culture, read when its labels are linked.
+    std::string culture;
+    std::string Formatter() const override { return culture; }
     const Quenta::BindingTable& RuntimeBindingFields() const override { return BindingFields(); }
     QUENTA_BINDING_FIELDS(Board, QUENTA_BIND(Board, score), QUENTA_BIND(Board, accuracy),
                           QUENTA_BIND(Board, date), QUENTA_BIND(Board, grade), QUENTA_BIND(Board, combo),
@@ -53,12 +55,13 @@ using QuentaTest::Board;
 class Bindings : public QuentaTest::EngineFixture {
 protected:
     // A view whose labels hold the given template texts; it wakes (and parses them) at once.
-    Board* MakeView(const std::vector<std::string>& texts) {
+    Board* MakeView(const std::vector<std::string>& texts, const std::string& culture = "") {
         Engine::GameObject* root = Engine::UIFactory::CreateCanvas("View")->GetGameObject();
         root->SetActive(false);
         for (const std::string& text : texts)
             labels.push_back(Engine::UIFactory::CreateLabel(root->GetTransform(), text));
         Board* view = root->AddComponent<Board>();
+        view->culture = culture;
         root->SetActive(true);
         return view;
     }
@@ -139,6 +142,13 @@ TEST_F(Bindings, FormattersDatesEnumsAndVariables) {
     EXPECT_EQ(labels[4]->Text(), "x42");
 }
 
+TEST_F(Bindings, NumbersAreWrittenInTheViewsCulture) {
+    Board* view = MakeView({"{{score:N2}} / {{score}}"}, "fr");
+    view->score->SetValue(1234);
+    Frames(1);
+    EXPECT_EQ(labels[0]->Text(), "1\u202F234,00 / 1234");
+}
+
 TEST_F(Bindings, ADestroyedLabelIsDroppedAtTheNextChange) {
     Board* view = MakeView({"{{score}}", "{{score}}!"});
     Frames(1);
@@ -191,6 +201,30 @@ TEST(BindingFormatTest, NumbersDatesAndEnumsInTheInvariantCulture) {
     for (const Case& c : cases)
         EXPECT_EQ(Quenta::FormatDisplayValue(c.value, c.format, ""), c.text) << c.format;
     EXPECT_THROW(Quenta::FormatDisplayValue(1.5, "D2", ""), std::invalid_argument);
+}
+
+TEST(BindingFormatTest, NumbersTakeTheSeparatorsOfTheCulture) {
+    using Quenta::DisplayValue;
+    struct Case {
+        DisplayValue value;
+        const char* format;
+        const char* culture;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234.5, "N2", "fr", "1\u202F234,50"},
+        {2.5, "F0", "fr", "3"},
+        {std::int64_t{1234567}, "N0", "de-DE", "1.234.567"},
+        {0.98765, "P1", "de-DE", "98,8 %"},
+        {1234.5, "#,##0.00", "es-ES", "1.234,50"},
+        {1234.5, "N2", "en", "1,234.50"},
+        {0.1, "", "fr", "0,1"},
+        {std::int64_t{42}, "", "fr", "42"},
+        {std::string("1,5 texts stay"), "N2", "fr", "1,5 texts stay"},
+        {Common::Util::DateTime::Make(2026, 12, 28, 7, 4, 9), "yyyy-MM-dd", "fr", "2026-12-28"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Quenta::FormatDisplayValue(c.value, c.format, c.culture), c.text) << c.format << " " << c.culture;
 }
 
 } // namespace

@@ -156,6 +156,7 @@ TEST_F(Records, HeadlessPlayLeavesScoreRecordSaveAndReplayFile) {
     const fs::path file = fs::path(PlatformControl::PlatformPathUtil::StoragePath()) / "data" / "records" / name;
     ASSERT_TRUE(fs::exists(file));
     EXPECT_TRUE(Replay::ReplayFiles::IsGuid(name));
+    EXPECT_FALSE(fs::exists(file.string() + AfterPlayRecords::UnlinkedSuffix));
 
     // The replay file reads back: both records and the metadata.
     const auto replay = Replay::ReplayFiles::LoadReplayFile(rows[0], false);
@@ -390,6 +391,82 @@ TEST_F(Records, FailedReplayRewriteIsReported) {
     report.ScoreModel = std::make_shared<Corvik::Storage::Model::ScoreModel>();
     report.ScoreModel->InputData = "orvanedocument://data/records/0b5c2a3e-6f4d-4c1a-9e8b-7d6f5a4b3c2d";
     EXPECT_ANY_THROW(AfterPlayRecords::UpdateLocalReplayFile(report, "online-1")); // no such file
+}
+
+// What a kill in the after-play task leaves in the records folder, and what the next start makes
+// of it: a replay whose record links nothing yet or already links it keeps it; any other goes.
+TEST_F(Records, StartLinksOrRemovesTheReplaysAKillLeftUnlinked) {
+    auto& store = Storage::VexStore::DataStore();
+    const fs::path records = PlatformControl::PlatformPathUtil::DataRecordsPath();
+    fs::create_directories(records);
+    const std::string prefix = Replay::ReplayFiles::LocalPrefix;
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* rowLink;  // the row's link before the start ("" none; "self" this file)
+        bool rowExists;       // the metadata's id names a row of the same chart
+        bool readable;
+        bool kept;            // renamed to its own name and linked from the row
+    };
+    const Case cases[] = {
+        {"killed before the row was linked", "1b6c1f2e-0c8a-4d6b-9a51-5f0d3c2b1a01", "", true, true, true},
+        {"killed after the row was linked", "1b6c1f2e-0c8a-4d6b-9a51-5f0d3c2b1a02", "self", true, true, true},
+        {"the row links another replay", "1b6c1f2e-0c8a-4d6b-9a51-5f0d3c2b1a03",
+         "orvanedocument://data/records/1b6c1f2e-0c8a-4d6b-9a51-5f0d3c2b1aff", true, true, false},
+        {"no row of that id", "1b6c1f2e-0c8a-4d6b-9a51-5f0d3c2b1a04", "", false, true, false},
+        {"not a replay", "1b6c1f2e-0c8a-4d6b-9a51-5f0d3c2b1a05", "", true, false, false},
+    };
+    std::vector<std::int64_t> ids;
+    for (const auto& c : cases) {
+        Corvik::Storage::Model::ScoreModel row;
+        row.ChartID = kChart;
+        row.Score = 900000;
+        row.InputData = std::string(c.rowLink) == "self" ? prefix + c.name : c.rowLink;
+        store.AddScore(row);
+        ids.push_back(row.ID);
+        Corvik::Storage::Model::ScoreModel meta = row;
+        if (!c.rowExists) meta.ID = row.ID + 1000;
+        Replay::ReplayModel replay;
+        replay.InputTraceData = {1, 2, 3};
+        replay.HitObjectsRecords = {4, 5};
+        replay.SetMeta(meta);
+        const fs::path unlinked = records / (std::string(c.name) + AfterPlayRecords::UnlinkedSuffix);
+        if (c.readable) {
+            Replay::ReplayFiles::StoreReplay(replay, unlinked);
+        } else {
+            std::ofstream(unlinked) << "torn";
+        }
+    }
+    // A linked replay and a file of another kind stay as they are; upload packs of the cache go.
+    const fs::path linked = records / "1b6c1f2e-0c8a-4d6b-9a51-5f0d3c2b1a10";
+    std::ofstream(linked) << "linked";
+    std::ofstream(records / "notes.txt.unlinked") << "not ours";
+    const fs::path packs = fs::path(PlatformControl::PlatformPathUtil::TemporaryCachePath()) / "Orvane" / "scores-pack";
+    fs::create_directories(packs);
+    std::ofstream(packs / "1b6c1f2e-0c8a-4d6b-9a51-5f0d3c2b1a20.asar") << "pack";
+
+    const auto done = AfterPlayRecords::MendLeftovers();
+    EXPECT_EQ(done.Linked, 2);
+    EXPECT_EQ(done.Removed, 4);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(fs::exists(records / (std::string(c.name) + AfterPlayRecords::UnlinkedSuffix)));
+        EXPECT_EQ(fs::exists(records / c.name), c.kept);
+        const auto row = store.GetScoreByID(ids[i]);
+        if (c.kept) {
+            EXPECT_EQ(row.InputData, prefix + c.name);
+            EXPECT_EQ(Replay::ReplayFiles::LoadReplayFile(row, false).ParseMeta().ID, ids[i]);
+        } else {
+            EXPECT_EQ(row.InputData, std::string(c.rowLink)); // rows are never dropped
+        }
+    }
+    EXPECT_TRUE(fs::exists(linked));
+    EXPECT_TRUE(fs::exists(records / "notes.txt.unlinked"));
+    EXPECT_TRUE(fs::is_empty(packs));
+    // A second start finds nothing left.
+    const auto again = AfterPlayRecords::MendLeftovers();
+    EXPECT_EQ(again.Linked + again.Removed, 0);
 }
 
 TEST_F(Records, BestRecordMerge) {

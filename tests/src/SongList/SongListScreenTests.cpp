@@ -244,6 +244,39 @@ TEST_F(SongListScreenTest, TheMenuMusicFadesInAfterBack) {
     EXPECT_FLOAT_EQ(player->Volume(), preset);
 }
 
+TEST_F(SongListScreenTest, TheCarouselFadesInFromBlackAndToBlackBeforeTheSongList) {
+    Open("All");
+    view_->OpenChapterList();
+    for (int i = 0; i < 60 && view_->Exiting(); ++i)
+        Engine::Application::Step();
+    auto* carousel = SongList::ChapterView::Instance;
+    ASSERT_NE(carousel, nullptr);
+    ASSERT_NE(carousel->BlackPanel, nullptr);
+    ASSERT_TRUE(carousel->Canvases[0]->ActiveInHierarchy());
+    EXPECT_GT(carousel->BlackPanel->Color().a, 0.9f) << "the carousel opens black";
+    Engine::Application::RunFrames(15); // 0.25 s of the 0.5 s fade
+    const float halfway = carousel->BlackPanel->Color().a;
+    EXPECT_GT(halfway, 0.1f);
+    EXPECT_LT(halfway, 0.9f);
+    Engine::Application::RunFrames(20);
+    EXPECT_FLOAT_EQ(carousel->BlackPanel->Color().a, 0);
+
+    SongList::ChapterManager::Instance->LoadChapter(SongList::ChapterManager::Instance->AllSongs);
+    ASSERT_TRUE(carousel->Loading());
+    Engine::Application::RunFrames(15);
+    EXPECT_TRUE(carousel->Canvases[0]->ActiveInHierarchy()) << "the carousel stays while the cover darkens";
+    EXPECT_GT(carousel->BlackPanel->Color().a, 0.1f);
+    EXPECT_LT(carousel->BlackPanel->Color().a, 0.9f);
+    EXPECT_FALSE(view_->IsInSongList);
+    Engine::Application::RunFrames(20);
+    EXPECT_FALSE(carousel->Loading());
+    EXPECT_FALSE(carousel->Canvases[0]->ActiveInHierarchy());
+    ASSERT_FALSE(view_->Canvases.empty());
+    EXPECT_TRUE(view_->Canvases[0]->ActiveInHierarchy());
+    Engine::Application::RunFrames(40);
+    EXPECT_TRUE(view_->IsInSongList);
+}
+
 TEST_F(SongListScreenTest, TabsLeaveOutHiddenChartsAndEndWithTheJumpButtonWithoutClear) {
     Open("All");
     // The jump button's label: an arrow and the difficulty it leads to, never a play sign.

@@ -41,6 +41,10 @@ TEST(LogRedaction, RemovesCredentialsFromUrlsBodiesHeadersAndJson) {
          "orvane://h/settings/login/callback?%63ode=[REDACTED]&%73tate=[REDACTED]&lev%65l=3"},
         {"?%2563ode=twice&access%5Ftoken=t&a+b=c", "?%2563ode=[REDACTED]&access%5Ftoken=[REDACTED]&a+b=c"},
         {"no secrets here {braces} = fine", "no secrets here {braces} = fine"},
+        // A kept value does not hide the pairs written after it.
+        {"http://host.ex=ample/?code=1", "http://host.ex=ample/?code=[REDACTED]"},
+        {"https://h/=a+b/callback?%63ode=abc&x=1", "https://h/=a+b/callback?%63ode=[REDACTED]&x=1"},
+        {"next=/login?state=s1", "next=/login?state=[REDACTED]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LogRedaction::Redact(c.text), c.redacted) << c.text;

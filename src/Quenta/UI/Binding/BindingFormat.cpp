@@ -1,11 +1,17 @@
-// Invariant formatting of bound values.
+// Formatting of bound values: the invariant rules, with a culture's separators.
 #include "src/Quenta/UI/Binding/BindingFormat.h"
 
+#include "src/Format/CultureInfo.h"
 #include "src/Quenta/Infra/EnumIdentifier.h"
+
+#include "engine/core/Log.h"
 
 #include <fmt/format.h>
 
 #include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <cmath>
 #include <stdexcept>
 
@@ -220,9 +226,51 @@ std::string Date(const Common::Util::DateTime& value, std::string_view format) {
     return out;
 }
 
+// The decimal and group separators of a culture, each culture asked of ICU once; none for a
+// name no culture has.
+std::optional<std::pair<std::string, std::string>> Separators(std::string_view name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::optional<std::pair<std::string, std::string>>, std::less<>> known;
+    std::lock_guard lock(mutex);
+    if (const auto found = known.find(name); found != known.end())
+        return found->second;
+    std::optional<std::pair<std::string, std::string>> separators;
+    try {
+        const Format::CultureInfo culture(name);
+        // The group separator is what the culture writes between "1" and "000".
+        const std::string thousand = culture.FormatPattern(1000.0, "#,##0");
+        if (thousand.size() > 4 && thousand.front() == '1' && thousand.ends_with("000"))
+            separators.emplace(culture.NumberDecimalSeparator(), thousand.substr(1, thousand.size() - 4));
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("bound values keep the invariant culture for \"{}\": {}", name, e.what());
+    }
+    known.emplace(std::string(name), separators);
+    return separators;
+}
+
+// number, written with the invariant separators, with the culture's instead.
+std::string WithSeparators(const std::string& number, std::string_view culture) {
+    if (culture.empty())
+        return number;
+    const auto separators = Separators(culture);
+    if (!separators)
+        return number;
+    std::string out;
+    out.reserve(number.size() + 4);
+    for (const char c : number) {
+        if (c == '.')
+            out += separators->first;
+        else if (c == ',')
+            out += separators->second;
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
-std::string FormatDisplayValue(const DisplayValue& value, std::string_view format, std::string_view) {
+std::string FormatDisplayValue(const DisplayValue& value, std::string_view format, std::string_view culture) {
     return std::visit(
         [&](const auto& v) -> std::string {
             using V = std::decay_t<decltype(v)>;
@@ -235,9 +283,9 @@ std::string FormatDisplayValue(const DisplayValue& value, std::string_view forma
             else if constexpr (std::is_same_v<V, std::int64_t> || std::is_same_v<V, std::uint64_t>) {
                 if (format.empty())
                     return fmt::format("{}", v);
-                return Number(static_cast<double>(v), true, format);
+                return WithSeparators(Number(static_cast<double>(v), true, format), culture);
             } else if constexpr (std::is_same_v<V, double>)
-                return Number(v, false, format);
+                return WithSeparators(Number(v, false, format), culture);
             else if constexpr (std::is_same_v<V, Common::Util::DateTime>)
                 return Date(v, format);
             else {

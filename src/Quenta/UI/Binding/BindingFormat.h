@@ -43,12 +43,14 @@ template <typename T> DisplayValue ToDisplay(const T& value) {
         return std::monostate{};
 }
 
-// Writes a value with a format text in the invariant culture: numbers take the standard forms
-// N, F, D, P and G with a precision ("N0", "F2") or a custom pattern of 0, #, "." and ","
-// ("0.00", "#,##0"); dates take custom patterns of yyyy, yy, MM, M, dd, d, HH, H, hh, h, mm, m,
-// ss, s, fff, tt and quoted literals ("yyyy-MM-dd"); enumerations G (name) or D (number). Texts
-// ignore the format. An empty format is the general form. Throws std::invalid_argument for a
-// format text that does not apply to the value.
+// Writes a value with a format text in culture ("" the invariant culture): numbers take the
+// standard forms N, F, D, P and G with a precision ("N0", "F2") or a custom pattern of 0, #, "."
+// and "," ("0.00", "#,##0"), with the decimal and group separators of the culture (ICU's; a name
+// no culture has writes as the invariant culture, with a warning once); dates take custom
+// patterns of yyyy, yy, MM, M, dd, d, HH, H, hh, h, mm, m, ss, s, fff, tt and quoted literals
+// ("yyyy-MM-dd"); enumerations G (name) or D (number). Texts ignore the format. An empty format
+// is the general form. Throws std::invalid_argument for a format text that does not apply to the
+// value.
 std::string FormatDisplayValue(const DisplayValue& value, std::string_view format, std::string_view culture);
 
 } // namespace Quenta

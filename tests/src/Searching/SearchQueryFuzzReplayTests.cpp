@@ -1,0 +1,17 @@
+// Replays the search query fuzz corpus and seeded mutations of it through the fuzz target's body.
+#include "fuzz/searchquery/SearchQueryFuzzBody.h"
+#include "tests/support/FuzzReplay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SearchQueryFuzzReplay, CorpusAndMutationsParseIntoWellFormedClauses) {
+    const auto seeds = TestSupport::CorpusSeeds(SEARCHQUERY_FUZZ_CORPUS_DIR);
+    ASSERT_GE(seeds.size(), 4u) << "no corpus in " << SEARCHQUERY_FUZZ_CORPUS_DIR;
+    TestSupport::ReplayWithMutations(seeds, 2000, [](const std::uint8_t* data, std::size_t size) {
+        ASSERT_TRUE(SearchQueryFuzz::Run(data, size)) << std::string(reinterpret_cast<const char*>(data), size);
+    });
+}
+
+} // namespace
