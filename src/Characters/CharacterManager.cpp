@@ -99,8 +99,6 @@ const CharacterForm* CharacterManager::GetForm(const CharacterKey& id) {
 }
 
 bool CharacterManager::IsUnlocked(const std::string& id, const std::string& form) {
-    if (id == DefaultCharacter)
-        return true;
     const auto& unlocked = CharacterServices::Current().IsUnlocked;
     return unlocked ? unlocked(id, form) : true;
 }
