@@ -51,6 +51,7 @@
 #include "src/Play/ResultHandOver.h"
 #include "src/CharacterViews/SweetDreamView.h"
 #include "src/Characters/CharacterManager.h"
+#include "src/Characters/CharacterProps.h"
 #include "src/Characters/SweetDreamMode.h"
 #include "src/Play/PlayScene.h"
 #include "src/PV/PVUIController.h"
@@ -532,6 +533,7 @@ void InstallLinksAndServices() {
 // end with the play scene and its view, and its share of the result (the record's extra
 // information, the drivers' end of play and the summary page's lines).
 void InstallCharacters() {
+    Characters::CharacterProps::Instance().Collect();
     auto& characters = Characters::CharacterServices::Current();
     characters.RecordCount = [] {
         const auto scores = PlayerFile::PlayerFileScoreManager::Instance();

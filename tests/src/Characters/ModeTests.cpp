@@ -5,6 +5,7 @@
 #include "src/Characters/CharacterManager.h"
 #include "src/Characters/Drivers/Drivers.h"
 #include "src/Characters/OffFieldBuff.h"
+#include "src/Characters/CharacterProps.h"
 #include "tests/support/LogSupport.h"
 
 #include <gtest/gtest.h>
@@ -399,4 +400,19 @@ TEST(DazivGarden, NobodyToSummonSkipsTheAwakening) {
     EXPECT_EQ(garden->_falseAwakeningChara, nullptr);
     EXPECT_FALSE(garden->falseAwakening->IsTriggering());
     CharacterServices::Current() = {};
+}
+
+TEST(CharacterTuning, PropDictByCharacter) {
+    auto& props = CharacterProps::Instance();
+    props.Collect();
+    struct Case {
+        const char* prefix;
+        std::size_t count;
+    };
+    for (const Case c : {Case{"selene.", 14}, Case{"solara.", 1}, Case{"daziv_garden.", 4}, Case{"daziv_arcadia.", 0}})
+        EXPECT_EQ(props.GetPropDict(c.prefix).size(), c.count) << c.prefix;
+    EXPECT_FLOAT_EQ(props.GetProp("selene.moon_soul.hp.drop_rate"), 0.016f);
+    EXPECT_FLOAT_EQ(props.GetProp("daziv_garden.false.awakening.droplet.boost"), 2.0f);
+    EXPECT_FLOAT_EQ(props.GetPropDict("solara.").at("solara.droplet.boost"), 0.009f);
+    EXPECT_THROW(props.GetProp("solara.sunny.lost"), std::out_of_range) << "off-field values are not collected";
 }
