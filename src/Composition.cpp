@@ -49,6 +49,7 @@
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/ReplayStart/ReplayStart.h"
 #include "src/Play/ResultHandOver.h"
+#include "src/CharacterViews/CharacterView.h"
 #include "src/CharacterViews/SweetDreamView.h"
 #include "src/Characters/CharacterManager.h"
 #include "src/Characters/CharacterProps.h"
@@ -570,6 +571,9 @@ void InstallCharacters() {
         Characters::SweetDreamMode::EndPlay();
         if (ending)
             ending(director);
+    };
+    SongList::SongListHooks::Current().ShowCharacterScreen = [](std::function<void()> start) {
+        CharacterViews::CharacterView::Show(std::move(start));
     };
     auto& result = Ranking::SweetDreamResult::Current();
     result.Enabled = [] { return Characters::SweetDreamMode::Enabled; };
