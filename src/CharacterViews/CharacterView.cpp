@@ -115,7 +115,7 @@ void CharacterView::Build() {
     Place(back, {0, 0}, {1920, 1080});
     Engine::Image* top = Engine::UIFactory::CreatePanel(root, {0.95f, 0.75f, 0.88f, 0.25f});
     Place(top, {0, 500}, {1920, 80});
-    Text(root, Translation::Lang::Get("character.screen.title"), 44, {-600, 500}, {700, 70});
+    Text(root, Translation::Lang::Get("character.screen.title"), 44, {-420, 500}, {800, 70});
     // The portrait: a large card with the character's initial.
     Engine::Image* card = Engine::UIFactory::CreatePanel(root, {0.95f, 0.8f, 0.9f, 0.9f});
     card->GetGameObject()->SetName("Character");
@@ -132,7 +132,10 @@ void CharacterView::Build() {
     const float step = 150;
     float x = -step * static_cast<float>(available.size() - 1) / 2.0f;
     for (const CharacterData* chara : available) {
-        Engine::Button* row = ButtonAt(root, "CharacterRow", chara->ID.substr(0, 1), {x, -400}, {120, 120});
+        Engine::Button* row = ButtonAt(root, "CharacterRow", "", {x, -400}, {120, 120});
+        Text(row->GetTransform(), std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(chara->ID[0])))),
+             60, {0, 0}, {120, 120}, Engine::TextAnchor::MiddleCenter)
+            ->SetColor({0.2f, 0.1f, 0.25f, 1});
         row->OnClick().Subscribe([this, chara] { SelectCharacter(*chara); });
         rows_.emplace_back(chara, row->GetGameObject()->GetComponent<Engine::Image>());
         x += step;
