@@ -53,6 +53,9 @@
 #include "src/CharacterViews/SweetDreamView.h"
 #include "src/Characters/CharacterManager.h"
 #include "src/Characters/CharacterProps.h"
+#include "src/Characters/Drivers/Drivers.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/GameLock/GameLockConfig.h"
 #include "src/Characters/SweetDreamMode.h"
 #include "src/Play/PlayScene.h"
 #include "src/PV/PVUIController.h"
@@ -550,6 +553,27 @@ void InstallCharacters() {
     characters.PlaySound = [](const std::string& name) {
         if (auto* sounds = Audio::SndPlayer::Instance())
             sounds->Play(name, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
+    };
+    // Selene's stars: the touches down now.
+    Characters::Drivers::SeleneCharacter::TouchCount = [] {
+        std::int32_t down = 0;
+        if (Play::PlaySession* session = Play::PlaySession::Instance()) {
+            for (const auto& input : session->Core().Inputs().MappedInputs())
+                down += input.IsRemoved ? 0 : 1;
+        }
+        return down;
+    };
+    // Honoka's story chart: Tidewater Signal's story chart while the rei boss of its difficulty is
+    // not beaten.
+    Characters::Drivers::HonokaCharacter::IsAnomalyChart = [] {
+        const auto& pack = Charts::BeatmapLauncher::CurrentResPack;
+        if (!pack)
+            return false;
+        const std::string& difficulty = pack->BindingLevel.Difficulty;
+        if (!difficulty.ends_with("_Story") ||
+            General::Catalogue::BeatmapUtils::ToSongID(pack->BindingLevel.BeatmapID) != "2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7")
+            return false;
+        return !GameLock::GameLockConfig::IsBossUnlocked("rei", difficulty.substr(0, difficulty.find('_')));
     };
     auto& play = Play::PlaySceneServices::Current();
     play.SessionStarted = [started = play.SessionStarted](Play::PlayDirector& director) {
