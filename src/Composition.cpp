@@ -563,6 +563,15 @@ void InstallCharacters() {
         }
         return down;
     };
+    // Daziv Garden's perfect heat in place of the shown accuracy.
+    Characters::Drivers::DazivGardenCharacter::ReplaceAccuracy = [](std::function<float()> provider) {
+        if (Play::PlaySession* session = Play::PlaySession::Instance()) {
+            if (provider)
+                session->Accuracy().RegisterAccValHandler(std::move(provider));
+            else
+                session->Accuracy().ClearAccValHandler();
+        }
+    };
     // Honoka's story chart: Tidewater Signal's story chart while the rei boss of its difficulty is
     // not beaten.
     Characters::Drivers::HonokaCharacter::IsAnomalyChart = [] {

@@ -230,6 +230,9 @@ void DazivGardenCharacter::Initialize(SceneResources& res, CharacterBuffManager&
             at->second->SetColor(1, 1, 1, 1);
         }
     }
+    // The accuracy on the screen shows the perfect heat.
+    if (ReplaceAccuracy)
+        ReplaceAccuracy([] { return static_cast<float>(JudgeResult::Instance().PerfectHeat()); });
     banHandler_ = MakeBuffHandler([](IBuffHandlerContext& context) {
         if (auto* set = dynamic_cast<HashSetBuffHandlerContext<std::string>*>(&context))
             set->Set.insert("daziv_garden");
@@ -373,6 +376,8 @@ void DazivGardenCharacter::Dispose() {
         _falseAwakeningChara->Dispose();
         _falseAwakeningChara.reset();
     }
+    if (ReplaceAccuracy)
+        ReplaceAccuracy({});
     if (resources_) {
         for (const char* name : {CharaResID::PerfectHeatBase, CharaResID::PerfectHeatFill}) {
             if (auto at = resources_->find(name); at != resources_->end())

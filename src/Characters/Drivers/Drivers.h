@@ -117,6 +117,9 @@ public:
     float _startTime = 0;
     std::vector<AwakeningRecord> _extraInfos;
     HashSetBuffHandlerContext<std::string> _banChara;
+    // Replaces the play's shown accuracy by a provider, or gives it back with an empty one (set by
+    // the game).
+    static inline std::function<void(std::function<float()>)> ReplaceAccuracy;
 
     void Initialize(SceneResources& res, CharacterBuffManager& buffManager) override;
     void OnReset() override;
