@@ -49,6 +49,15 @@
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/ReplayStart/ReplayStart.h"
 #include "src/Play/ResultHandOver.h"
+#include "src/CharacterViews/CharacterView.h"
+#include "src/CharacterViews/SweetDreamView.h"
+#include "src/Characters/CharacterManager.h"
+#include "src/Characters/CharacterProps.h"
+#include "src/Characters/Drivers/Drivers.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/GameLock/GameLockConfig.h"
+#include "src/Characters/SweetDreamMode.h"
+#include "src/Play/PlayScene.h"
 #include "src/PV/PVUIController.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
@@ -59,6 +68,7 @@
 #include "src/Ranking/Screens/ResultScreenShow.h"
 #include "src/Ranking/Screens/ResultScreens.h"
 #include "src/Ranking/Screens/ResultWidgets.h"
+#include "src/Ranking/Screens/SaveChooser.h"
 #include "src/Ranking/Screens/SharedScoreLink.h"
 #include "src/Searching/Indexing/SearchingConfiguration.h"
 #include "src/ScenesControl/Cutscene.h"
@@ -541,6 +551,98 @@ void InstallMends() {
     };
 }
 
+// The sweet-dream mode: the characters' services (records, grades, sounds), the mode's start and
+// end with the play scene and its view, and its share of the result (the record's extra
+// information, the drivers' end of play and the summary page's lines).
+void InstallCharacters() {
+    Characters::CharacterProps::Instance().Collect();
+    auto& characters = Characters::CharacterServices::Current();
+    characters.RecordCount = [] {
+        const auto scores = PlayerFile::PlayerFileScoreManager::Instance();
+        return scores ? scores->GetRecordCount() : 0;
+    };
+    characters.SRankOrBetterCount = [] {
+        const auto save = PlayerFile::PlayerFile::Instance();
+        if (!save)
+            return 0;
+        const auto description = Ranking::PlayerFileDescription::CreateDescription(*save);
+        return description.MCount + description.SSCount + description.SCount;
+    };
+    characters.PlaySound = [](const std::string& name) {
+        if (auto* sounds = Audio::SndPlayer::Instance())
+            sounds->Play(name, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
+    };
+    // Selene's stars: the touches down now.
+    Characters::Drivers::SeleneCharacter::TouchCount = [] {
+        std::int32_t down = 0;
+        if (Play::PlaySession* session = Play::PlaySession::Instance()) {
+            for (const auto& input : session->Core().Inputs().MappedInputs())
+                down += input.IsRemoved ? 0 : 1;
+        }
+        return down;
+    };
+    // Daziv Garden's perfect heat in place of the shown accuracy.
+    Characters::Drivers::DazivGardenCharacter::ReplaceAccuracy = [](std::function<float()> provider) {
+        if (Play::PlaySession* session = Play::PlaySession::Instance()) {
+            if (provider)
+                session->Accuracy().RegisterAccValHandler(std::move(provider));
+            else
+                session->Accuracy().ClearAccValHandler();
+        }
+    };
+    // Honoka's story chart: Tidewater Signal's story chart while the rei boss of its difficulty is
+    // not beaten.
+    Characters::Drivers::HonokaCharacter::IsAnomalyChart = [] {
+        const auto& pack = Charts::BeatmapLauncher::CurrentResPack;
+        if (!pack)
+            return false;
+        const std::string& difficulty = pack->BindingLevel.Difficulty;
+        if (!difficulty.ends_with("_Story") ||
+            General::Catalogue::BeatmapUtils::ToSongID(pack->BindingLevel.BeatmapID) != "2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7")
+            return false;
+        return !GameLock::GameLockConfig::IsBossUnlocked("rei", difficulty.substr(0, difficulty.find('_')));
+    };
+    auto& play = Play::PlaySceneServices::Current();
+    play.SessionStarted = [started = play.SessionStarted](Play::PlayDirector& director) {
+        if (started)
+            started(director);
+        const auto& pack = Charts::BeatmapLauncher::CurrentResPack;
+        try {
+            Characters::SweetDreamMode::StartPlay({pack ? pack->BindingLevel.Difficulty : std::string(),
+                                                   CharacterViews::SweetDreamView::BuffColumnX,
+                                                   CharacterViews::SweetDreamView::BuffColumnY});
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The sweet dream did not start: {}", e.what());
+            Characters::SweetDreamMode::EndPlay();
+        }
+        if (Characters::SweetDreamMode::Enabled)
+            CharacterViews::SweetDreamView::Build();
+    };
+    play.SceneEnding = [ending = play.SceneEnding](Play::PlayDirector& director) {
+        Characters::SweetDreamMode::EndPlay();
+        if (ending)
+            ending(director);
+    };
+    SongList::SongListHooks::Current().ShowCharacterScreen = [](std::function<void()> start) {
+        CharacterViews::CharacterView::Show(std::move(start));
+    };
+    auto& result = Ranking::SweetDreamResult::Current();
+    result.Enabled = [] { return Characters::SweetDreamMode::Enabled; };
+    result.ExtraInfoJson = [] { return Characters::SweetDreamMode::ExtraInfoJson(); };
+    result.BroadcastResult = [](Ranking::ResultReport& report) {
+        using Characters::SweetDreamMode;
+        const float boost = SweetDreamMode::GetGardenBoost();
+        SweetDreamMode::BroadcastResult();
+        const auto* data = Characters::CharacterManager::GetCharacterData(SweetDreamMode::CurrentID.first);
+        const std::string name = data ? Translation::Lang::Get(data->NameKey) : SweetDreamMode::CurrentID.first;
+        report.SweetDreamLines.push_back(Translation::Lang::Get("sweet_dream.result.character", "name", name));
+        report.SweetDreamLines.push_back(Translation::Lang::Get(
+            "sweet_dream.result.hp", "hp",
+            fmt::format("{}", Characters::SweetDreamHPDisplay::NumberOf(Judgements::JudgeResult::Instance().HP())),
+            "boost", fmt::format("{:.2f}", boost)));
+    };
+}
+
 } // namespace
 
 void InstallGameServices() {
@@ -655,6 +757,7 @@ void InstallGameServices() {
     InstallAudioAndRecords();
     InstallMenuServices();
     InstallLinksAndServices();
+    InstallCharacters();
 }
 
 } // namespace Orvane

@@ -59,6 +59,15 @@ public:
     virtual float OnHeal(GamePlay::JudgeLevel level, float heal, GamePlay::HitObject& note) = 0;
     // Every counted judgement (not during a replay).
     virtual void OnHitNote(GamePlay::HitObject& note) = 0;
+    // The same with the note's judge status (a hold's phase), which the characters read.
+    virtual void OnHitNote(GamePlay::HitObject& note, GamePlay::JudgeStatus) { OnHitNote(note); }
+    // The play has failed (instead of HP <= 0).
+    virtual bool IsCharacterFailed(float hp) { return hp <= 0.0f; }
+    // A retry has restarted the song.
+    virtual void ResetAll() {}
+    // One frame of the play loop: deltaTime seconds, whether the song plays, the song time and
+    // length in seconds.
+    virtual void Frame(float /*deltaTime*/, bool /*songPlaying*/, float /*songTime*/, float /*songLength*/) {}
     virtual float HPDropFactor() const = 0;
     virtual float HPRecoverFactor() const = 0;
     // HP above which a Good still costs hit points.

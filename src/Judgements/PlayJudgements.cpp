@@ -392,7 +392,7 @@ void PlayJudgements::AddJudgeStatus(JudgeStatus status, HitObject& note, const J
     }
     result.AddJudge(note);
     if (ISweetDreamMode* mode = JudgeResult::SweetDream; mode != nullptr && !JudgeResult::ReplayPlaying) {
-        mode->OnHitNote(note);
+        mode->OnHitNote(note, status);
         const float hp = result.HP();
         switch (note.JudgeLevel) {
         case JudgeLevel::Good:
@@ -407,7 +407,8 @@ void PlayJudgements::AddJudgeStatus(JudgeStatus status, HitObject& note, const J
             break;
         case JudgeLevel::Perfect:
         case JudgeLevel::Exact:
-            if (mode->Random01() <= 1.0f - note.JudgeBias / 0.07f) {
+            // The chance falls with the size of the bias, early or late alike.
+            if (mode->Random01() <= 1.0f - std::fabs(note.JudgeBias) / 0.07f) {
                 const bool small = note.Type == HitType::Drag || note.Type == HitType::Fracture || note.IsAlwaysPerfect;
                 const float heal =
                     small ? 0.03f : std::min(static_cast<float>(result.Combo()) * 0.25f, 4.0f) * 0.1f;

@@ -306,6 +306,8 @@ void PlayDirector::Awake() {
     Judgements::PlayBackJID* replayDevice = replay.get();
     DisableNoteThemes();
     session_ = std::make_unique<PlaySession>(*chart_, std::move(options), std::move(replay));
+    if (const auto& started = PlaySceneServices::Current().SessionStarted)
+        started(*this);
     if (replayDevice != nullptr) {
         Engine::Vector3 pivot{kWorldHeight * Aspect() / 2 - 1.2f, -kWorldHeight / 2 + 1.0f, -1};
         for (auto* object : Engine::AllGameObjects()) {
@@ -494,6 +496,10 @@ void PlayDirector::Update() {
 }
 
 void PlayDirector::OnDestroy() {
+    if (session_) {
+        if (const auto& ending = PlaySceneServices::Current().SceneEnding)
+            ending(*this);
+    }
     if (feedback_) {
         feedback_->EffectShown = nullptr;
         feedback_->BallShown = nullptr;

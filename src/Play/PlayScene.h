@@ -38,6 +38,7 @@ class HudView;
 class PlayOverlay;
 class PlayBackView;
 class NoteSpriteThemeController;
+class PlayDirector;
 
 // What the play scene needs of the application around it; set once by its owner.
 struct PlaySceneServices {
@@ -45,6 +46,10 @@ struct PlaySceneServices {
     std::function<void(const std::string& message)> ShowError;
     // Leaves the play scene (back to the previous scene).
     std::function<void()> Leave;
+    // The session of the scene has been built (the mode hosts of the play start here), and the
+    // scene is about to end (before the session goes).
+    std::function<void(PlayDirector&)> SessionStarted;
+    std::function<void(PlayDirector&)> SceneEnding;
 
     static PlaySceneServices& Current();
 };

@@ -104,8 +104,11 @@ bool PlaySession::RunUntil(const std::function<bool()>& done, std::span<const Ju
 }
 
 bool PlaySession::IsFailed() const {
-    // The sweet-dream mode's own failure rule stands behind its hit-point hook.
-    return JudgeResult::Instance().HP() <= 0.0f;
+    // The sweet-dream mode's characters decide while it runs.
+    const float hp = JudgeResult::Instance().HP();
+    if (Judgements::ISweetDreamMode* mode = JudgeResult::SweetDream)
+        return mode->IsCharacterFailed(hp);
+    return hp <= 0.0f;
 }
 
 void PlaySession::Update(float deltaTime) {
@@ -113,6 +116,9 @@ void PlaySession::Update(float deltaTime) {
         return;
     }
     JudgeResult& result = Result();
+    // The sweet-dream mode's frame: its buffs and characters.
+    if (Judgements::ISweetDreamMode* mode = JudgeResult::SweetDream)
+        mode->Frame(deltaTime, play_->Song().IsPlaying(), Audio::AudioTimeUpdater::Time(), play_->Song().Length());
     // 1. The combo title.
     if (!ModifierManager::Cache(Modifier::AutoPlay)) {
         const auto& s = result.Statistic;
@@ -370,6 +376,8 @@ void PlaySession::Retry() {
     if (options_.FieldRebuilt) {
         options_.FieldRebuilt();
     }
+    if (Judgements::ISweetDreamMode* mode = JudgeResult::SweetDream)
+        mode->ResetAll();
     retrying_ = false;
     retryLeft_ = -1;
     ++retries_;

@@ -50,6 +50,9 @@ struct SongListHooks {
     std::function<void(const std::string& pageId)> OpenSettings;
     // The cloud account can redeem plays (enabled and signed in). Empty: offline.
     std::function<bool()> CloudUsable;
+    // Opens the character screen of a sweet-dream play; its start button calls start. Empty: the
+    // play starts directly.
+    std::function<void(std::function<void()> start)> ShowCharacterScreen;
     // Shows a message with one confirm button; the callback runs on confirmation. Empty: logged.
     std::function<void(const std::string& title, const std::string& content, std::function<void()> onConfirm)>
         ShowMessage;

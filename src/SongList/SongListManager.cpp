@@ -449,9 +449,12 @@ void SongListManager::StartPlay() {
         return;
     }
     if (SweetDreamAllowed()) {
-        // The character screen would come first; the game has no characters, so the play
-        // starts directly.
-        Engine::Log::Info("SweetDream is on: no character screen in this game, the play starts");
+        // The character screen comes first; its start button launches the play.
+        if (const auto& show = SongListHooks::Current().ShowCharacterScreen) {
+            show([this] { LaunchPlayByCurrentSongList(); });
+            return;
+        }
+        Engine::Log::Info("SweetDream is on: no character screen, the play starts");
     }
     LaunchPlayByCurrentSongList();
 }

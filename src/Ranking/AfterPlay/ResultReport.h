@@ -37,6 +37,9 @@ struct ResultReport {
     bool RawInputError = false;
     // A restart reloads the whole play scene: no play of the chart had been recorded before.
     bool NeedFullRetry = false;
+    // The sweet-dream mode's lines of the summary page (the character, its HP and droplet factor);
+    // empty when the mode was off.
+    std::vector<std::string> SweetDreamLines;
     // Warnings the summary leaves for the result screen (rendered title and content), oldest first.
     std::vector<std::pair<std::string, std::string>> Warnings;
 };

@@ -31,7 +31,17 @@ double RoundedReality() {
 
 std::shared_ptr<ResultScreenFlags> ResultSummary::ScreenFlags() { return std::atomic_load(&Flags()); }
 
-std::shared_ptr<ResultReport> ResultSummary::Summary(const PlayFacts& facts, AfterPlayHooks hooks) {
+SweetDreamResult& SweetDreamResult::Current() {
+    static SweetDreamResult hooks;
+    return hooks;
+}
+
+std::shared_ptr<ResultReport> ResultSummary::Summary(const PlayFacts& playFacts, AfterPlayHooks hooks) {
+    const auto& sweetDream = SweetDreamResult::Current();
+    const bool sweetDreamOn = sweetDream.Enabled && sweetDream.Enabled();
+    PlayFacts facts = playFacts;
+    if (sweetDreamOn && sweetDream.ExtraInfoJson)
+        facts.ExtraInfoJson = sweetDream.ExtraInfoJson();
     auto& result = Judgements::JudgeResult::Instance();
     auto report = std::make_shared<ResultReport>();
     result.CountEarlyLate();
@@ -78,6 +88,8 @@ std::shared_ptr<ResultReport> ResultSummary::Summary(const PlayFacts& facts, Aft
     }
     const double after = RoundedReality();
     report->RealityOverflow = false;
+    if (sweetDreamOn && sweetDream.BroadcastResult)
+        sweetDream.BroadcastResult(*report);
     if (after > before) report->DeltaReality = after - before;
     report->ShowResultUI = true; // no anomaly provider takes the flow over here
     return report;

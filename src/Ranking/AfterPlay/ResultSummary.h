@@ -4,9 +4,21 @@
 
 #include "src/Ranking/AfterPlay/ResultReport.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace Ranking {
+
+// The sweet-dream mode as the summary sees it (set by the game; empty members: the mode is off).
+struct SweetDreamResult {
+    std::function<bool()> Enabled;
+    // Once per play while the mode is on, after the report is built.
+    std::function<void(ResultReport&)> BroadcastResult;
+    // The score record's extra information while the mode is on (the PlayFacts JSON names).
+    std::function<std::string()> ExtraInfoJson;
+    static SweetDreamResult& Current();
+};
 
 struct ResultSummary {
     // Grades the running result into a report; for a recordable play stores the score record,

@@ -303,6 +303,12 @@ void ResultScreenView::Build(Engine::Canvas& canvas, const ResultReport& report,
     Text(b, fmt::format("{} {}   {} {}", Translation::Lang::Get("result.early"), data.Early,
                         Translation::Lang::Get("result.late"), data.Late),
          36, {480, -30}, {760, 50}, kDim, Engine::TextAnchor::MiddleCenter);
+    // The sweet-dream mode's character, HP and droplet factor under the counts.
+    for (std::size_t i = 0; i < report.SweetDreamLines.size(); ++i)
+        Text(b, report.SweetDreamLines[i], 34, {480, -100 - 50 * static_cast<float>(i)}, {760, 46}, kText,
+             Engine::TextAnchor::MiddleCenter)
+            ->GetGameObject()
+            ->SetName("SweetDreamLine");
 
     // Detail page: the bias bars over a darkening backdrop, late to the right.
     auto* darkness = Box(d, "Darkness", {0, 0}, {1920, 1080}, {0, 0, 0, 0});

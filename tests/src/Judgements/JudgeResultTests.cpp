@@ -268,8 +268,11 @@ TEST(JudgeResultSweetDream, DamageAndHealByLevel) {
     mode.draw = 0.9f;
     f.Judge(JudgeLevel::Perfect, 0.035f); // chance 1 - 0.5: the draw of 0.9 misses
     EXPECT_EQ(mode.heals.size(), 4u);
-    f.Judge(JudgeLevel::Perfect, -0.05f); // early hits always heal
+    f.Judge(JudgeLevel::Perfect, -0.05f); // early as late: chance 1 - 0.05 / 0.07, the draw of 0.9 misses
+    EXPECT_EQ(mode.heals.size(), 4u);
+    mode.draw = 0.2f;
+    f.Judge(JudgeLevel::Perfect, -0.05f); // the draw of 0.2 is inside the chance of about 0.29
     EXPECT_EQ(mode.heals.size(), 5u);
-    EXPECT_EQ(mode.hits, 9);
+    EXPECT_EQ(mode.hits, 10);
     JudgeResult::SweetDream = nullptr;
 }
