@@ -117,6 +117,7 @@ Panel BuildPanel(Engine::Transform* canvas, FoolGame::Status status, FoolBGM* bg
     animation->BindStatus = status;
     animation->BGM = bgm;
     animation->Cover = FullImage("Cover", panel.root->GetTransform(), {0, 0, 0, 0});
+    animation->Cover->SetRaycastTarget(false);
     auto* group = Engine::GameObject::CreateUI("Group", panel.root->GetTransform());
     Stretch(group);
     animation->CanvasGroup = group->AddComponent<Engine::CanvasGroup>();

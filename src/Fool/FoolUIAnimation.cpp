@@ -56,7 +56,9 @@ void FoolUIAnimation::Pose(float t) {
         const float out = QuadOut(t, SucceedHandBack, 0.5f);
         setAlpha(Cover, {0, 0, 0, 1}, t < SucceedHandBack ? in : 1 - out);
         if (Background)
-            Background->SetFillAmount(BezierOut(t, 0, 0.5f));
+            // Never quite 0: an image whose fill is empty when the panel opens keeps no mesh to
+            // grow back from in this build's canvas batching.
+            Background->SetFillAmount(std::max(0.002f, BezierOut(t, 0, 0.5f)));
         if (MainWord) {
             const float s = Lerp(4, 1, in);
             MainWord->GetRectTransform()->SetLocalScale({s, s, s});
