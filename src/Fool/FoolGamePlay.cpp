@@ -385,6 +385,18 @@ void FoolGamePlay::SetEatMask(float progress) {
     Engine::Vector3 p = EatMask->Position();
     p.y = 1.44f - 2.88f * std::clamp(progress, 0.0f, 1.0f);
     EatMask->SetPosition(p);
+    // Its cover hides what is eaten: from the mask up to the top of the cake (1.56).
+    if (EatMask->Children().empty())
+        return;
+    Engine::Transform* cover = EatMask->Children().front();
+    auto* look = cover->GetGameObject()->GetComponent<Engine::SpriteRenderer>();
+    if (!look || !look->GetSprite())
+        return;
+    const float unit = look->GetSprite()->GetRect().height / look->GetSprite()->PixelsPerUnit();
+    const float height = std::max(0.0f, 1.56f - p.y);
+    const Engine::Vector3 scale = cover->LocalScale();
+    cover->SetLocalScale({scale.x, height / unit, 1});
+    cover->SetLocalPosition({0, height / 2, 0});
 }
 
 void FoolGamePlay::OnDestroy() {

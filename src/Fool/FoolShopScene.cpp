@@ -271,8 +271,8 @@ void BuildShop() {
     SpriteObject("Cake", LoadSprite("Fool/Cake"), {6.3f, 0, 2}, {3.0f, 3.0f}, -40);
     auto* mask = Engine::GameObject::Create("EatMask");
     mask->GetTransform()->SetPosition({6.3f, 1.44f, 1});
-    auto* maskLook = SpriteObject("Cover", stripe, {0, 1.5f, 0}, {3.3f, 3.0f}, -39, mask->GetTransform());
-    maskLook->SetColor({0.18f, 0.1f, 0.08f, 1});
+    auto* maskLook = SpriteObject("Cover", stripe, {0, 0, 0}, {3.3f, 1.0f}, -39, mask->GetTransform());
+    maskLook->SetColor({0.36f, 0.21f, 0.17f, 1});
     game->EatMask = mask->GetTransform();
 
     auto* fit = cameraObject->AddComponent<FoolCameraFit>();
