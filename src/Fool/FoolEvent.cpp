@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "src/Audio/SndPlayer.h"
 #include "src/ScenesControl/Cutscene.h"
 
 namespace Fool {
@@ -49,10 +48,5 @@ void DazivDuckButton::OnClick() {
 }
 
 void FoolSceneAction::OpenNews() { Engine::SceneManager::LoadScene(NewsScene); }
-
-void BlinkLoading::PlayBellSnd() {
-    if (auto* snd = Audio::SndPlayer::Instance())
-        snd->Play("bell", Sonvare::Model::VolumePreset::BGMVolume, -1.0f);
-}
 
 } // namespace Fool

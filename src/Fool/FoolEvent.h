@@ -1,8 +1,7 @@
 // Fool::FoolEvent and the event's small scene components: whether the April-fools event runs (the
 // remote game configuration's "EventAprilFool2026" is "started"; nothing fetched counts as
 // "ended"), the local override that makes it run on any date, and the objects that exist only
-// while it runs — AFVisibility, the duck button into "DazivShop", the news shortcut and the bell
-// of the blinking loading screen.
+// while it runs — AFVisibility, the duck button into "DazivShop" and the news shortcut.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -60,12 +59,6 @@ class FoolSceneAction : public Engine::Behaviour {
 public:
     static constexpr const char* NewsScene = "News";
     void OpenNews();
-};
-
-// The blinking loading screen's animation event: the bell.
-class BlinkLoading : public Engine::Behaviour {
-public:
-    void PlayBellSnd();
 };
 
 } // namespace Fool
