@@ -4,6 +4,7 @@
 // 2.5 s later and hides 0.5 s after that; a level left to run out opens the fail panel with the
 // result. And the duck button exists only while the event runs.
 #include "src/Fool/FoolBGM.h"
+#include "src/Fool/FoolEffect.h"
 #include "src/Fool/FoolEvent.h"
 #include "src/Fool/FoolGamePlay.h"
 #include "src/Fool/FoolShop.h"
@@ -19,6 +20,9 @@
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/postprocessing/PostProcessEffects.h"
+#include "engine/render/postprocessing/PostProcessVolume.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
 #include "tests/src/Quenta/QuentaFixture.h"
@@ -118,6 +122,16 @@ TEST_F(FoolShopScene, LoadsTheDropOffTheMainThreadThenPlaysALevelAndItsPanel) {
     Frames(static_cast<int>(0.5f / Frame));
     EXPECT_FALSE(game->SucceedPanel->ActiveSelf()) << "the panel did not hide 0.5 s after handing back";
     EXPECT_TRUE(game->BGM->IntroPlayer()->IsPlaying()) << "the intro did not come back with the panel's end";
+    // With the intro alone the glitch is still and the bloom stays at 10.
+    auto* effect = Engine::Camera::Main()->GetGameObject()->GetComponent<Fool::FoolEffect>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->GlitchMaterial(), nullptr) << "the glitch shader or its noise did not load";
+    EXPECT_FALSE(game->BGM->DropIsPlaying());
+    EXPECT_FLOAT_EQ(effect->SoundData(), 0.0f);
+    auto* bloom = game->LoveVolume->Profile()->GetSetting<Engine::Bloom>();
+    ASSERT_NE(bloom, nullptr);
+    EXPECT_FLOAT_EQ(bloom->intensity.value, 10.0f);
+    EXPECT_FLOAT_EQ(game->LoveVolume->Weight(), 0.01f);
 
     // The second level left alone: the grace period, then its time runs out.
     Frames(static_cast<int>((1.5f + game->Game()->TimeLimit()) / Frame) + 2);
