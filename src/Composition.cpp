@@ -43,6 +43,8 @@
 #include "src/MainScene/MainSceneUIController.h"
 #include "src/MainScene/MenuExtras.h"
 #include "src/PlatformControl/Window/WindowTitleManager.h"
+#include "src/Fool/FoolEvent.h"
+#include "src/Fool/FoolShop.h"
 #include "src/Play/PlayBackView.h"
 #include "src/Play/PlayScene.h"
 #include "src/Play/PlaySession.h"
@@ -643,6 +645,28 @@ void InstallCharacters() {
     };
 }
 
+// The April-fools event: its scenes ("DazivShop", "News"), the local override of the event switch
+// (the setting OverrideAprilFoolEvent, read at each ask, over the online source the unlock
+// conditions use too) and the duck button on the main menu, which exists only while the event
+// runs.
+void InstallAprilFool() {
+    Fool::RegisterFoolScenes();
+    Fool::FoolEventOverrideSource::Install(
+        [] { return Configurations::VexCfg::Config().GameplaySetting.OverrideAprilFoolEvent; });
+    static bool menuHook = false;
+    if (menuHook)
+        return;
+    menuHook = true;
+    Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
+        if (scene.Name() != "MainScene")
+            return;
+        auto* menu = MainScene::MainSceneUIController::Instance;
+        if (!menu || !menu->CanvasObject)
+            return;
+        Fool::AddDuckButton(menu->CanvasObject->GetTransform());
+    });
+}
+
 } // namespace
 
 void InstallGameServices() {
@@ -758,6 +782,7 @@ void InstallGameServices() {
     InstallMenuServices();
     InstallLinksAndServices();
     InstallCharacters();
+    InstallAprilFool();
 }
 
 } // namespace Orvane

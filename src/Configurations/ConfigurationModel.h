@@ -100,6 +100,8 @@ struct GameplaySettingModel {
         NonexistentDifficultyEntryPriorityEnum::GreaterThanAllValid;
     // Empty: the current language's culture.
     std::string SongListSortingLocale;
+    // On: the April-fools event counts as running whatever the online configuration says.
+    bool OverrideAprilFoolEvent = false;
 };
 
 // The chosen output device; "auto" (any letter case) lets the audio engine choose.

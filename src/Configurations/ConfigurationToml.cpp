@@ -182,6 +182,7 @@ const std::vector<Field<Gameplay>>& GameplayFields() {
         Plain("EnableNotifications", &Gameplay::EnableNotifications, 1),
         Plain("NonexistentDifficultyEntryPriority", &Gameplay::NonexistentDifficultyEntryPriority, 1),
         Plain("SongListSortingLocale", &Gameplay::SongListSortingLocale, 1),
+        Plain("OverrideAprilFoolEvent", &Gameplay::OverrideAprilFoolEvent, 1),
     };
     return fields;
 }

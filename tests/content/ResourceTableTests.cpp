@@ -153,6 +153,9 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         } else if (kind == "searchindex") {
             EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 16)),
                       std::string("SQLite format 3\0", 16));
+        } else if (kind == "foolchart") {
+            const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+            EXPECT_FALSE(json.at("note").empty());
         } else if (kind == "video") {
             DecodesAsVideo(BuildContent() / (location + ".webm"));
         } else {
@@ -160,7 +163,8 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         }
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"kso", "chart", "veximg", "png", "sound", "music", "chapters",
-                                            "localisation", "buildinfo", "video", "pgpkey", "searchindex"}));
+                                            "localisation", "buildinfo", "video", "pgpkey", "searchindex",
+                                            "foolchart"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

@@ -3,6 +3,7 @@
 #include "tools/content/Art.h"
 #include "tools/content/ChapterData.h"
 #include "tools/content/Charts.h"
+#include "tools/content/FoolContent.h"
 #include "tools/content/Music.h"
 #include "tools/content/Output.h"
 #include "tools/content/Pack.h"
@@ -152,6 +153,19 @@ void Generate(const fs::path& out, unsigned threads) {
         FixOggSerial(soundtrack, 0, PackOggSerial);
         write("PV/DuvorudIzo-audio.bytes", soundtrack);
     });
+    // The April-fools duck shop: its chart, the intro (plain Ogg Opus) and drop (KSO) loops, voices
+    // and pictures.
+    jobs.push_back([&write] { write("Fool/Chart.json", FoolChartText()); });
+    jobs.push_back([&write] {
+        auto intro = Sonvare::Native::EncodeAudio(*RenderSong(FoolIntro()), Sonvare::Native::KsoCodec::OggOpus, 0.4);
+        FixOggSerial(intro, 0, PackOggSerial);
+        write("Fool/Intro.bytes", intro);
+    });
+    jobs.push_back([&write] { write("Fool/Drop.kso", PackSong(FoolDrop())); });
+    for (auto& sound : FoolSounds())
+        jobs.push_back([&write, sound] { write(sound.path + ".bytes", EncodeWav16(*sound.render())); });
+    for (auto& picture : FoolPictures())
+        jobs.push_back([&write, picture] { write(picture.path + ".png", picture.draw().EncodePng()); });
     RunAll(jobs, threads);
     write.Finish();
 }

@@ -112,6 +112,9 @@ SettingElementConfigs PlayPage::GetConfigs() {
         B::Toggle("{settings.play.enable_ad_lib_effect}",
                   Read(Gameplay, &Configurations::GameplaySettingModel::EnableAdLibEffect),
                   Store(Gameplay, &Configurations::GameplaySettingModel::EnableAdLibEffect), true),
+        B::Toggle("{settings.play.april_fool_event}",
+                  Read(Gameplay, &Configurations::GameplaySettingModel::OverrideAprilFoolEvent),
+                  Store(Gameplay, &Configurations::GameplaySettingModel::OverrideAprilFoolEvent), false),
         B::DropdownOf<Priority, Configurations::EnumNames<Priority>>(
             "{PlaySettings.NonexistentDifficultyEntryPriority.Title}",
             Read(Gameplay, &Configurations::GameplaySettingModel::NonexistentDifficultyEntryPriority),

@@ -204,7 +204,7 @@ TEST_F(GraphicsTest, PlayPageMappings) {
     SettingsView::Build(false);
     auto* b = SettingsBoostrapper::Instance;
     ASSERT_EQ(b->lastPage->ID, "Play");
-    ASSERT_EQ(b->Views().size(), 14u);
+    ASSERT_EQ(b->Views().size(), 15u);
     auto* flow = dynamic_cast<SliderSettingView*>(b->Views()[2]);
     EXPECT_FLOAT_EQ(flow->Slider->Value(), 1.25f);
     EXPECT_TRUE(flow->OverflowDescription->GetGameObject()->ActiveSelf());
@@ -225,6 +225,12 @@ TEST_F(GraphicsTest, PlayPageMappings) {
     EXPECT_EQ(retry->Dropdown->Value(), 1);
     retry->Dropdown->SetValue(0);
     EXPECT_EQ(gameplay.TimeSavingRetryPolicy, "SingleClick");
+    // The April-fools override: off by default, the toggle turns it on.
+    auto* fool = dynamic_cast<ToggleSettingView*>(b->Views()[9]);
+    ASSERT_NE(fool, nullptr);
+    EXPECT_FALSE(fool->Toggle->IsOn());
+    fool->Toggle->SetIsOn(true);
+    EXPECT_TRUE(gameplay.OverrideAprilFoolEvent);
     // The note-size preview on a 1920 × 1080 screen: 0.45 gives 0.8 × 1.45.
     EXPECT_FLOAT_EQ(PlayPage::PreviewScale(0.45f, 1080, 1920), 1.16f);
     EXPECT_EQ(Written().GameplaySetting.TimeSavingRetryPolicy, "SingleClick");
