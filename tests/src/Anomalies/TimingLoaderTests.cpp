@@ -6,6 +6,7 @@
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
 
+#include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 
 namespace {
@@ -216,6 +218,26 @@ TEST_F(TimingLoaderTest, EveryFaultOfAFileStopsTheLoadWithItsMessage) {
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The content pack's timing file of the anomaly song loads on its chart's tempo (140 BPM) into its
+// filters, at least six kinds, every one inside the song (96 beats, 41.1 s).
+TEST_F(TimingLoaderTest, TheAnomalySongsTimingFileLoads) {
+    const auto asset = Engine::Resources::Load<Engine::TextAsset>("Anomalies/TalesOfMisery");
+    ASSERT_NE(asset, nullptr);
+    chart.BPMList = {{0, 140, 4}};
+    Load(asset->Text());
+    std::set<std::string> kinds;
+    for (const auto& [name, filter] : manager->Filters) {
+        kinds.insert(name.substr(0, name.find('_')));
+        EXPECT_GE(filter->startTime, 0.0f) << name;
+        EXPECT_LE(filter->endTime, 96 * 60.0f / 140 + 1e-4f) << name;
+    }
+    EXPECT_GE(kinds.size(), 6u);
 }
 
 } // namespace
