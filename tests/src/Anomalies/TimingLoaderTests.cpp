@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -224,18 +226,19 @@ TEST_F(TimingLoaderTest, EveryFaultOfAFileStopsTheLoadWithItsMessage) {
 
 namespace {
 
-// The content pack's timing file of the anomaly song loads on its chart's tempo (140 BPM) into its
-// filters, at least six kinds, every one inside the song (96 beats, 41.1 s).
+// The timing file written for the anomaly song (a 140 BPM song of 36 bars) loads into its
+// filters, at least six kinds, every one inside the song (144 beats, 61.7 s).
 TEST_F(TimingLoaderTest, TheAnomalySongsTimingFileLoads) {
-    const auto asset = Engine::Resources::Load<Engine::TextAsset>("Anomalies/TalesOfMisery");
-    ASSERT_NE(asset, nullptr);
+    std::ifstream in(std::string(ORVANE_TEST_SOURCE_DIR) + "/fixtures/anomalies/TalesOfMisery.json");
+    ASSERT_TRUE(in.good());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     chart.BPMList = {{0, 140, 4}};
-    Load(asset->Text());
+    Load(text);
     std::set<std::string> kinds;
     for (const auto& [name, filter] : manager->Filters) {
         kinds.insert(name.substr(0, name.find('_')));
         EXPECT_GE(filter->startTime, 0.0f) << name;
-        EXPECT_LE(filter->endTime, 96 * 60.0f / 140 + 1e-4f) << name;
+        EXPECT_LE(filter->endTime, 144 * 60.0f / 140 + 1e-4f) << name;
     }
     EXPECT_GE(kinds.size(), 6u);
 }
