@@ -13,6 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
+#include "src/Anomalies/AnomaliesDeterminer.h"
+#include "src/Anomalies/AnomaliesManager.h"
+#include "src/Anomalies/Providers/TalesOfMiseryAP.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Bootstrap/Components/SceneComponents.h"
@@ -667,6 +670,29 @@ void InstallAprilFool() {
     });
 }
 
+// The anomaly engine: the providers of this build in the chart-to-anomaly table, the table behind
+// the modifier panel, and the end of a play handed to the chart's provider (which may take the flow
+// over instead of the result screen).
+void InstallAnomalies() {
+    Anomalies::AnomaliesDeterminer::RegisterProvider("TalesOfMiseryAP",
+                                                     [] { return std::make_shared<Anomalies::TalesOfMiseryAP>(); });
+    Modifiers::Panel::AnomaliesDeterminer::SetFactory(
+        [](const std::string& chartId) -> std::shared_ptr<Modifiers::Panel::IAnomaliesProvider> {
+            return Anomalies::AnomaliesDeterminer::CreateAnomaliesByChart(chartId);
+        });
+    auto& results = Play::ResultHandOver::Current();
+    results.Summary = [inner = results.Summary](const Play::PlayEnd& end) {
+        const bool shown = inner ? inner(end) : false;
+        auto* anomalies = Anomalies::AnomaliesManager::Instance();
+        const auto& report = Last().Report;
+        if (!shown || anomalies == nullptr || !report) {
+            return shown;
+        }
+        report->ShowResultUI = !anomalies->HandleEndPlay(*report);
+        return report->ShowResultUI;
+    };
+}
+
 } // namespace
 
 void InstallGameServices() {
@@ -773,6 +799,7 @@ void InstallGameServices() {
     auto& results = Play::ResultHandOver::Current();
     results.Summary = SummarisePlay;
     results.ShowResultScreen = ShowResultScreen;
+    InstallAnomalies();
     InstallResultScreenServices();
     results.Back = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "", {}); };
     // The ranking screen's replay start (it wraps the hand-over above, so it comes after it).

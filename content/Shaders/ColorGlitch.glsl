@@ -1,11 +1,4 @@
-// Colour glitch over a camera's picture: bands of rows picked by the noise texture slide sideways,
-// red and blue split apart and the slid bands take on the tint. _Intensity decides how many bands
-// glitch and how strongly they are tinted, _Strength how far they slide and split, _uTime which
-// rows of the noise are read; with intensity and strength 0 the picture passes unchanged.
-uniform float _Intensity = 0.0;
-uniform float _Strength = 0.0;
-uniform float _uTime = 0.0;
-uniform vec4 _Color = vec4(1.0, 0.0, 1.0, 1.0);
+// Colour glitch: the red and blue channels torn apart row by row by the noise, and noisy flecks of _Color; _Strength 0 leaves the picture.
 
 #shader vertex
 layout(location = 0) in vec3 a_Position;
@@ -18,21 +11,22 @@ void main() {
 
 #shader fragment
 uniform sampler2D _MainTex;
-uniform sampler2D _Noise;
 in vec2 v_TexCoord;
 out vec4 o_Color;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float Hash1(float x) { return fract(sin(x * 12.9898) * 43758.5453); }
+uniform float _Intensity = 0.5;
+uniform float _Strength = 0.0;
+uniform float _uTime = 0.0;
+uniform vec4 _Color = vec4(0.0, 0.0, 0.0, 1.0);
+uniform sampler2D _Noise;
 void main() {
     vec2 uv = v_TexCoord;
-    float row = floor(uv.y * 36.0) / 36.0;
-    vec4 n = texture(_Noise, vec2(fract(_uTime * 0.137), fract(row + _uTime * 0.071)));
-    float band = _Intensity > 0.0 ? step(1.0 - _Intensity, n.r) : 0.0;
-    float shift = (n.g - 0.5) * _Strength * band;
-    vec2 split = vec2(_Strength * 0.04 * (0.5 + n.b), 0.0);
-    vec2 at = uv + vec2(shift, 0.0);
-    vec4 centre = texture(_MainTex, at);
-    float red = texture(_MainTex, at + split).r;
-    float blue = texture(_MainTex, at - split).b;
-    vec3 colour = vec3(red, centre.g, blue);
-    colour = mix(colour, colour * _Color.rgb + _Color.rgb * 0.2, band * clamp(_Intensity, 0.0, 1.0) * _Color.a);
-    o_Color = vec4(colour, centre.a);
+    float n = texture(_Noise, fract(vec2(uv.y * 0.5, _uTime * 0.37))).r - 0.5;
+    float shift = n * _Strength * _Intensity * 0.1;
+    vec4 c = texture(_MainTex, uv);
+    float r = texture(_MainTex, uv + vec2(shift, 0.0)).r;
+    float b = texture(_MainTex, uv - vec2(shift, 0.0)).b;
+    float fleck = step(0.97, texture(_Noise, fract(uv * 3.0 + _uTime)).g) * _Strength;
+    o_Color = vec4(mix(vec3(r, c.g, b), _Color.rgb, clamp(fleck, 0.0, 1.0)), c.a);
 }

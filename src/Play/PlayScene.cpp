@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/postprocessing/PostProcessLayer.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Corvik/Storage/Model/ScoreModel.h"
 #include "src/Translation/LanguageManager.h"
@@ -28,6 +29,8 @@
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapResPack.h"
 #include "src/Charts/GameSettings.h"
+#include "src/Anomalies/AnomaliesManager.h"
+#include "src/Anomalies/Filters/FilterManager.h"
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Configurations/ConfigurationModelExtension.h"
 #include "src/Judgements/PlayFeedback.h"
@@ -299,12 +302,21 @@ void PlayDirector::Awake() {
         EffectPools::RecycleAllAnimations(feedback_->HasCustomSkin);
         view_ = std::make_unique<PlayView>(session_->Core().Field(), chart_.get());
         ApplyNoteThemes();
+        if (anomalies_ != nullptr) {
+            anomalies_->Reset();
+        }
     };
     // A replay: the recorded input through its simulated device, shown as dots or key caps.
     auto& playBack = PlayBackHandler::Instance();
     std::unique_ptr<Judgements::PlayBackJID> replay = playBack.IsEnabled ? playBack.TakeSimulatedDevice() : nullptr;
     Judgements::PlayBackJID* replayDevice = replay.get();
     DisableNoteThemes();
+    try {
+        PrepareAnomalies();
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return;
+    }
     session_ = std::make_unique<PlaySession>(*chart_, std::move(options), std::move(replay));
     if (const auto& started = PlaySceneServices::Current().SessionStarted)
         started(*this);
@@ -331,7 +343,10 @@ void PlayDirector::Awake() {
         }
         // Early balls stand left of the combo (right under Mirror).
         const bool mirror = Modifiers::ModifierManager::Cache(Modifiers::Modifier::Mirror);
-        hud_->ShowEarlyLate((ball.X < 0) != mirror, ball.Colour);
+        // An immersive play shows no early/late indicator.
+        if (!Anomalies::AnomaliesManager::ImmerseMode) {
+            hud_->ShowEarlyLate((ball.X < 0) != mirror, ball.Colour);
+        }
     };
     std::string title = chart_->Title + "  " + chart_->Difficulty;
     if (replayDevice != nullptr) {
@@ -355,6 +370,58 @@ void PlayDirector::Awake() {
         };
     }
     LoadSkybox(*pack);
+    // After the chart and the skybox: the provider's filters and script.
+    try {
+        anomalies_->Initialize();
+    } catch (const std::exception& e) {
+        Fail(std::string("the chart's anomaly could not start: ") + e.what());
+        return;
+    }
+    if (Anomalies::AnomaliesManager::ImmerseMode) {
+        session_->ForbidPause();
+    }
+}
+
+void PlayDirector::PrepareAnomalies() {
+    Engine::Camera* camera = Engine::Camera::Main();
+    Engine::GameObject* cameraObject = camera != nullptr ? camera->GetGameObject() : nullptr;
+    auto* filters = cameraObject != nullptr ? cameraObject->GetComponent<Anomalies::Filters::FilterManager>() : nullptr;
+    if (cameraObject != nullptr && filters == nullptr) {
+        filters = cameraObject->AddComponent<Anomalies::Filters::FilterManager>();
+        // Off until a post-process filter switches it on.
+        if (cameraObject->GetComponent<Engine::PostProcessLayer>() == nullptr) {
+            cameraObject->AddComponent<Engine::PostProcessLayer>()->SetEnabled(false);
+        }
+    }
+    if (filters != nullptr) {
+        filters->SongSamples = [this]() -> std::span<const float> {
+            if (!songBuffer_) {
+                return {};
+            }
+            try {
+                const auto& channels = songBuffer_->Samples();
+                return channels.empty() ? std::span<const float>() : std::span<const float>(channels.front());
+            } catch (const std::exception&) {
+                return {};
+            }
+        };
+        filters->SongLength = [this] {
+            try {
+                return songPlayer_ ? songPlayer_->Length() : 0.0f;
+            } catch (const std::exception&) {
+                return 0.0f;
+            }
+        };
+    }
+    auto* holder = Engine::GameObject::Create("AnomalyResources");
+    auto* volume = Engine::GameObject::Create("PostProcess");
+    volume->GetTransform()->SetParent(holder->GetTransform());
+    anomalies_ = Engine::GameObject::Create("AnomaliesManager")->AddComponent<Anomalies::AnomaliesManager>();
+    anomalies_->ResourcesTransform = holder;
+    if (cameraObject != nullptr) {
+        anomalies_->OuterResources = {cameraObject};
+    }
+    anomalies_->Prepare();
 }
 
 void PlayDirector::OnApplicationFocus(bool focused) {
@@ -368,6 +435,15 @@ void PlayDirector::OnApplicationPause(bool paused) {
         return;
     }
     session_->Core().Inputs().OnApplicationPause();
+    // An immersive play cannot be paused: the song waits with the application instead.
+    if (Anomalies::AnomaliesManager::ImmerseMode && song_) {
+        if (paused) {
+            song_->Pause();
+        } else {
+            song_->Play(true);
+        }
+        return;
+    }
     session_->OnApplicationPause(paused);
 }
 
@@ -500,6 +576,11 @@ void PlayDirector::OnDestroy() {
         if (const auto& ending = PlaySceneServices::Current().SceneEnding)
             ending(*this);
     }
+    // The filters read the song this director owns.
+    if (auto* filters = Anomalies::Filters::FilterManager::Instance()) {
+        filters->SongSamples = nullptr;
+        filters->SongLength = nullptr;
+    }
     if (feedback_) {
         feedback_->EffectShown = nullptr;
         feedback_->BallShown = nullptr;
@@ -527,7 +608,7 @@ void PlayDirector::OnDestroy() {
 void RegisterPlayScene() {
     RegisterPlayLoadingTemplate();
     Engine::SceneManager::RegisterScene("PlayScene", [](Engine::Scene) {
-        auto* go = Engine::GameObject::Create("Main Camera");
+        auto* go = Engine::GameObject::Create("Camera"); // an anomaly resource under this name
         go->SetTag("MainCamera");
         go->GetTransform()->SetPosition({0, 0, -50});
         auto* camera = go->AddComponent<Engine::Camera>();

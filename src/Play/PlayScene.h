@@ -29,6 +29,9 @@ namespace Engine {
 class GameObject;
 class SpriteRenderer;
 }
+namespace Anomalies {
+class AnomaliesManager;
+}
 
 
 namespace Play {
@@ -89,6 +92,8 @@ public:
     Engine::SpriteRenderer* Brightness() const { return brightness_; }
     // The firework of a cleared play while it shows, else null.
     Engine::GameObject* Firework() const { return firework_; }
+    // The chart's anomaly driver (scene object "AnomaliesManager"), or null before the start.
+    Anomalies::AnomaliesManager* AnomaliesDriver() const { return anomalies_; }
     // The failure that stopped the play's start, if any.
     const std::optional<std::string>& Failure() const { return failure_; }
 
@@ -114,6 +119,10 @@ private:
     // off. / The field is built: the controllers on and applied to its notes.
     void DisableNoteThemes();
     void ApplyNoteThemes();
+    // The anomaly engine of the scene: the screen filters on the camera, the resources
+    // ("AnomalyResources" with "PostProcess" under it, and the camera as "Camera"), the driver, and
+    // its provider prepared for the chart before the field is built.
+    void PrepareAnomalies();
 
     std::optional<std::string> failure_;
     std::shared_ptr<Corvik::Beatmaps::BeatmapModel> chart_;
@@ -136,6 +145,7 @@ private:
     std::string skyBoxUri_;
     Engine::SpriteRenderer* brightness_ = nullptr;
     Engine::GameObject* firework_ = nullptr;
+    Anomalies::AnomaliesManager* anomalies_ = nullptr;
 };
 
 // The player's play settings from the live configuration: the gameplay settings and the stored

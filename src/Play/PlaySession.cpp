@@ -2,6 +2,7 @@
 #include "src/Play/PlaySession.h"
 
 #include "engine/core/Log.h"
+#include "src/Anomalies/AnomaliesManager.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Charts/BeatmapModelExtension.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
@@ -481,8 +482,23 @@ void PlaySession::AdapterUpdate(float deltaTime) {
             show();
         }
         if (Result().Status == ResultStatus::Clear && options_.ResultMusic != nullptr) {
-            options_.ResultMusic->SetTime(ResultMusicStart);
-            options_.ResultMusic->Play(true);
+            // The chart's anomaly may mute the result music or bring its own.
+            Anomalies::SummaryBGMOverrideState music = Anomalies::SummaryBGMOverrideState::DontOverride;
+            if (auto* anomalies = Anomalies::AnomaliesManager::Instance()) {
+                Anomalies::SongResource clip;
+                float position = 0;
+                music = anomalies->TryOverrideSummaryBGM(clip, position);
+                if (music == Anomalies::SummaryBGMOverrideState::Override) {
+                    // No anomaly of this build brings its own result music yet.
+                    Engine::Log::Error(clip ? "the anomaly's own result music cannot be played; the default plays"
+                                            : "the anomaly overrides the result music without a clip");
+                    music = Anomalies::SummaryBGMOverrideState::DontOverride;
+                }
+            }
+            if (music == Anomalies::SummaryBGMOverrideState::DontOverride) {
+                options_.ResultMusic->SetTime(ResultMusicStart);
+                options_.ResultMusic->Play(true);
+            }
         }
         play_->Song().Pause();
     }

@@ -92,6 +92,9 @@ public:
 
     // The play loop.
     void Pause();
+    // From now on nothing pauses the play (an immersive anomaly): the pause button and losing the
+    // window's focus are ignored.
+    void ForbidPause() { options_.ForbiddenPause = true; }
     bool IsFailed() const;
     // The window lost focus / the application was paused (minimised) or resumed: once the music
     // has reached 0, while the play runs and pausing is allowed, a logged auto pause

@@ -365,17 +365,6 @@ Engine::PixelImage News() {
     return c.Image();
 }
 
-// Coloured noise for the glitch: every channel an independent uniform value.
-Engine::PixelImage Noise() {
-    Engine::PixelImage image(64, 64);
-    Random rnd(64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            image.At(x, y) = {static_cast<std::uint8_t>(rnd.Below(256)), static_cast<std::uint8_t>(rnd.Below(256)),
-                              static_cast<std::uint8_t>(rnd.Below(256)), 255};
-    return image;
-}
-
 // A voice-like "good": a gliding vowel with formants, rising for the later voices.
 std::shared_ptr<Sonvare::Native::AudioData> Voice(int k) {
     constexpr double rate = SongSampleRate;
@@ -466,7 +455,6 @@ std::vector<Picture> FoolPictures() {
     png("Fool/Chara2", 512, 512, [] { return Chara(1); });
     png("Fool/Duck", 200, 200, DuckBadge);
     png("Fool/News", 960, 540, News);
-    png("Shaders/RGBNoise", 64, 64, Noise);
     return p;
 }
 

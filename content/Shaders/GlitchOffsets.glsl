@@ -1,0 +1,28 @@
+// Glitch offsets: horizontal blocks (_Scale per height) whose hash, reseeded by _Random, is below _Value slide by up to _Intensity.
+
+#shader vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_TexCoord;
+out vec2 v_TexCoord;
+void main() {
+    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
+    v_TexCoord = a_TexCoord;
+}
+
+#shader fragment
+uniform sampler2D _MainTex;
+in vec2 v_TexCoord;
+out vec4 o_Color;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float Hash1(float x) { return fract(sin(x * 12.9898) * 43758.5453); }
+uniform float _Value = 0.05;
+uniform float _Scale = 100.0;
+uniform float _Random = 0.0;
+uniform float _Intensity = 0.08;
+void main() {
+    vec2 uv = v_TexCoord;
+    float block = floor(uv.y * _Scale);
+    float h = Hash1(block + _Random * 17.0);
+    float shift = step(h, _Value) * (Hash1(block * 3.1 + _Random) - 0.5) * 2.0 * _Intensity;
+    o_Color = texture(_MainTex, vec2(fract(uv.x + shift), uv.y));
+}

@@ -1,0 +1,31 @@
+// Outline dissolve: outside a circle of _Range round the centre the picture turns to its white outline, by _Opacity.
+
+#shader vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_TexCoord;
+out vec2 v_TexCoord;
+void main() {
+    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
+    v_TexCoord = a_TexCoord;
+}
+
+#shader fragment
+uniform sampler2D _MainTex;
+in vec2 v_TexCoord;
+out vec4 o_Color;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float Hash1(float x) { return fract(sin(x * 12.9898) * 43758.5453); }
+uniform vec4 _ScreenSize = vec4(16.0, 9.0, 0.0, 0.0);
+uniform float _Opacity = 0.0;
+uniform float _Range = 0.0;
+void main() {
+    vec2 uv = v_TexCoord;
+    vec2 px = vec2(1.5 / _ScreenParams.x, 1.5 / _ScreenParams.y);
+    float gx = Luma(texture(_MainTex, uv + vec2(px.x, 0.0)).rgb) - Luma(texture(_MainTex, uv - vec2(px.x, 0.0)).rgb);
+    float gy = Luma(texture(_MainTex, uv + vec2(0.0, px.y)).rgb) - Luma(texture(_MainTex, uv - vec2(0.0, px.y)).rgb);
+    float edge = step(0.05, length(vec2(gx, gy)));
+    vec2 d = (uv - 0.5) * vec2(_ScreenSize.x / max(_ScreenSize.y, 1.0), 1.0);
+    float outside = smoothstep(_Range, _Range + 0.05, length(d));
+    vec4 c = texture(_MainTex, uv);
+    o_Color = vec4(mix(c.rgb, vec3(edge), clamp(_Opacity * outside, 0.0, 1.0)), c.a);
+}
