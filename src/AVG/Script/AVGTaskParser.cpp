@@ -381,7 +381,9 @@ ParseResult Question(ParseArgs& a, const std::vector<ParseValue>& v) {
     std::string current;
     AVGTaskList block;
     int next = position - 1;
-    while (closed < expected) {
+    // Only the closing of the last expected block ends the question: a question without answers
+    // therefore always fails.
+    for (;;) {
         if (position >= count)
             throw AVGParseException(fmt::format("the question '{}' ends before all its choice blocks are closed",
                                                 task->TextID));
@@ -408,8 +410,10 @@ ParseResult Question(ParseArgs& a, const std::vector<ParseValue>& v) {
                 throw AVGParseException(fmt::format("a second choice block for '{}', at line {}", current, position));
             current.clear();
             block.clear();
-            ++closed;
-            next = position;
+            if (++closed >= expected) {
+                next = position;
+                break;
+            }
             ++position;
         } else if (!current.empty()) {
             ParseArgs inner{a.Source, position, {}, {}};
