@@ -10,6 +10,11 @@
 
 namespace AVG {
 
+namespace {
+// Elements nest by recursion when flattened; deeper markup is refused.
+constexpr std::size_t MaxDepth = 256;
+} // namespace
+
 std::string ConvertingState::GenerateRichText(bool rightClosure) const {
     const char* slash = rightClosure ? "/" : "";
     std::string out;
@@ -177,6 +182,8 @@ bool IsWhiteSpaceOnly(std::string_view text) {
 } // namespace
 
 void RichTextParser::Push(std::shared_ptr<XmlNode> node) {
+    if (nodeStack_.size() >= MaxDepth)
+        throw RichTextException(fmt::format("markup nested deeper than {} elements", MaxDepth));
     if (!nodeStack_.empty()) {
         if (auto* element = dynamic_cast<XmlElementNode*>(nodeStack_.back().get()))
             element->Children.push_back(node);
