@@ -4,6 +4,8 @@
 #include "src/AVG/Script/StoryServices.h"
 #include "src/AVG/Script/StoryText.h"
 
+#include "engine/core/Log.h"
+
 #include <fmt/format.h>
 
 namespace AVG {
@@ -117,6 +119,19 @@ bool AVGCondition::IsRightValueValid(const ConditionData& data) {
         return StoryText::TryParseInt64(data.RightValue, value);
     }
     return false;
+}
+
+std::vector<AVGChoiceItemData> AVGCondition::OfferedChoices(const std::vector<AVGChoiceItemData>& items) {
+    std::vector<AVGChoiceItemData> offered;
+    for (const auto& item : items)
+        if (!item.Condition || GetConditionValue(*item.Condition))
+            offered.push_back(item);
+    if (offered.empty() && !items.empty()) {
+        Engine::Log::Warning(fmt::format("[AVG] every answer of a question is filtered out; offering '{}'",
+                                         items.front().ChoiceID));
+        offered.push_back(items.front());
+    }
+    return offered;
 }
 
 } // namespace AVG

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace AVG {
 
@@ -57,6 +58,10 @@ public:
     static bool GetConditionValue(const ConditionData& data);
     static bool IsLeftValueValid(const ConditionData& data);
     static bool IsRightValueValid(const ConditionData& data);
+    // The answers a question offers: those whose condition is absent or holds. When every answer is
+    // filtered out the question could never be answered, so its first answer is offered (and the
+    // fact logged) instead of an empty list.
+    static std::vector<AVGChoiceItemData> OfferedChoices(const std::vector<AVGChoiceItemData>& items);
 };
 
 } // namespace AVG
