@@ -7,6 +7,7 @@
 #include "engine/render/PixelImage.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/Catalogue/ChapterDataReader.h"
+#include "src/AVG/Script/AVGTaskParser.h"
 #include "tools/chart/ChartTool.h"
 #include "tools/veximg/VeximgPacker.h"
 
@@ -153,6 +154,12 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         } else if (kind == "searchindex") {
             EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 16)),
                       std::string("SQLite format 3\0", 16));
+        } else if (kind == "story") {
+            const auto text = Tools::Chart::Decompress(bytes);
+            EXPECT_FALSE(AVG::AVGTaskParser::Parse(std::string(text.begin(), text.end())).empty());
+        } else if (kind == "storylist") {
+            const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+            EXPECT_FALSE(json.at("Stories").empty());
         } else if (kind == "video") {
             DecodesAsVideo(BuildContent() / (location + ".webm"));
         } else {
@@ -160,7 +167,8 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         }
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"kso", "chart", "veximg", "png", "sound", "music", "chapters",
-                                            "localisation", "buildinfo", "video", "pgpkey", "searchindex"}));
+                                            "localisation", "buildinfo", "video", "pgpkey", "searchindex",
+                                            "story", "storylist"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

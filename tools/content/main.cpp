@@ -7,6 +7,7 @@
 #include "tools/content/Output.h"
 #include "tools/content/Pack.h"
 #include "tools/content/Sounds.h"
+#include "tools/content/Story.h"
 #include "tools/content/Video.h"
 #include "tools/veximg/VeximgPacker.h"
 
@@ -152,6 +153,12 @@ void Generate(const fs::path& out, unsigned threads) {
         FixOggSerial(soundtrack, 0, PackOggSerial);
         write("PV/DuvorudIzo-audio.bytes", soundtrack);
     });
+    for (const auto& script : StoryScripts())
+        jobs.push_back([&write, script] {
+            write(StoryScriptPath(script.key) + ".bytes",
+                  Tools::Chart::Compress({script.text.begin(), script.text.end()}, 19));
+        });
+    jobs.push_back([&write] { write("AVG/StoryList.json", WriteStoryList()); });
     RunAll(jobs, threads);
     write.Finish();
 }
