@@ -8,6 +8,7 @@
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/Catalogue/ChapterDataReader.h"
 #include "src/AVG/Script/AVGTaskParser.h"
+#include "src/Story/EpisodeManager.h"
 #include "tools/chart/ChartTool.h"
 #include "tools/veximg/VeximgPacker.h"
 
@@ -160,6 +161,10 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         } else if (kind == "storylist") {
             const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
             EXPECT_FALSE(json.at("Stories").empty());
+        } else if (kind == "storycatalogue") {
+            std::map<std::string, std::shared_ptr<Story::Episode>, std::less<>> triggers;
+            const auto catalogue = Story::EpisodeManager::ReadCatalogue(std::string(bytes.begin(), bytes.end()), triggers);
+            EXPECT_FALSE(catalogue.Chapters.empty());
         } else if (kind == "video") {
             DecodesAsVideo(BuildContent() / (location + ".webm"));
         } else {
@@ -168,7 +173,7 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"kso", "chart", "veximg", "png", "sound", "music", "chapters",
                                             "localisation", "buildinfo", "video", "pgpkey", "searchindex",
-                                            "story", "storylist"}));
+                                            "story", "storylist", "storycatalogue"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

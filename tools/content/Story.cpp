@@ -177,6 +177,13 @@ std::vector<StoryLine> StoryLines() {
         {"main_story_1_7.say4", "Next time, let's climb the tower together.", "La prochaine fois, montons dans la tour ensemble."},
         {"main_story_1_7.say5", "Thank you for following me last night.", "Merci de m'avoir suivie hier soir."},
         {"main_story_1_7.say6", "And the chapter closes on a clear sky.", "Et le chapitre se referme sur un ciel clair."},
+        {"story.chapter1.title", "Rain Over the Station", "Pluie sur la gare"},
+        {"story.chapter1.subtitle", "Chapter 1", "Chapitre 1"},
+        {"story.chapter1.category", "Main story", "Histoire principale"},
+        {"story.episode", "Episode {0}: {1}", "Épisode {0} : {1}"},
+        {"story_1_note", "A note pinned by the ticket office: the tower's signal is heard again at night.",
+         "Une note épinglée au guichet : on entend de nouveau le signal de la tour la nuit."},
+        {"story_1_note.tip", "Found on the station wall", "Trouvée sur le mur de la gare"},
     };
 }
 
@@ -189,6 +196,39 @@ std::string WriteStoryList() {
     for (const auto& script : StoryScripts())
         stories.push_back({{"Name", script.key}, {"Data", StoryScriptPath(script.key)}});
     return nlohmann::json{{"Stories", stories}}.dump(2) + "\n";
+}
+
+std::string WriteStoryCatalogue() {
+    // Song-triggered: clearing "Tidewater Signal" opens the tower episode.
+    return R"(Chapters:
+  - Title: "@story.chapter1.title"
+    SubTitle: "@story.chapter1.subtitle"
+    Category: "@story.chapter1.category"
+    ImmerseTag: chapter1
+    Cover: chapter1
+    HideImmerse: false
+    Episodes:
+      - Title: "@story.episode::5::The station in the rain"
+        Key: main_story_1_5
+        Need: 0
+        IsAVG: true
+      - Title: "@story.episode::5.5::A note"
+        Key: story_1_note
+        Tip: story_1_note.tip
+        Need: 0
+        IsAVG: false
+        HideCharacter: true
+      - Title: "@story.episode::6::The signal tower"
+        Key: main_story_1_6
+        Need: -1
+        IsAVG: true
+        TriggerOnSong: 2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7
+      - Title: "@story.episode::7::Morning after"
+        Key: main_story_1_7
+        Need: 40
+        IsAVG: true
+        HideTitleBeforeUnlock: true
+)";
 }
 
 } // namespace Tools::Content

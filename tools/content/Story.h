@@ -24,5 +24,7 @@ std::vector<StoryLine> StoryLines();
 std::string StoryScriptPath(const std::string& key);
 // The script table ("AVG/StoryList"): {"Stories": [{"Name": key, "Data": location}, …]}.
 std::string WriteStoryList();
+// The story catalogue ("Localization/story", YAML): one chapter holding our episodes.
+std::string WriteStoryCatalogue();
 
 } // namespace Tools::Content

@@ -159,6 +159,7 @@ void Generate(const fs::path& out, unsigned threads) {
                   Tools::Chart::Compress({script.text.begin(), script.text.end()}, 19));
         });
     jobs.push_back([&write] { write("AVG/StoryList.json", WriteStoryList()); });
+    jobs.push_back([&write] { write("Localization/story.yaml", WriteStoryCatalogue()); });
     RunAll(jobs, threads);
     write.Finish();
 }
