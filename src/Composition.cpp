@@ -56,6 +56,8 @@
 #include "src/AVG/Script/StoryServices.h"
 #include "src/Story/AVGLoader.h"
 #include "src/Story/EpisodeManager.h"
+#include "src/Story/Scenes/AVGScene.h"
+#include "src/Story/Scenes/StoryBrowser.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 #include "src/Ranking/AfterPlay/CollectReplay.h"
 #include "src/Ranking/AfterPlay/ResultSummary.h"
@@ -568,6 +570,29 @@ static void InstallStory() {
         const auto bytes = asset->Bytes();
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     };
+
+    Story::AVGAdapter::RegisterScene();
+    Story::StoryBrowser::RegisterScene();
+    Story::StoryBrowser::ReadEpisode() = [](const std::string& key) { PlayerFile::PlayerFile::ReadEpisode(key, true); };
+    Story::StoryBrowser::Back() = [] {
+        RunScene("MainScene", Story::AVGLoader::StorySceneName, ScenesControl::LoadingArgs::Default());
+    };
+    // The main menu's entry to the story browser.
+    Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
+        if (scene.Name() != "MainScene")
+            return;
+        Engine::GameObject* menu = Engine::GameObject::Find("MainSceneUI");
+        if (!menu)
+            return;
+        Engine::Button* story = Engine::UIFactory::CreateButton(menu->GetTransform(), Translation::Lang::Get("MainMenu.Story"));
+        story->GetGameObject()->SetName("MainMenuStoryButton");
+        auto* rect = story->GetGameObject()->GetRectTransform();
+        rect->SetAnchorMin({0.5f, 0.15f});
+        rect->SetAnchorMax({0.5f, 0.15f});
+        rect->SetSizeDelta({320, 80});
+        story->OnClick().Subscribe(
+            [] { RunScene(Story::AVGLoader::StorySceneName, "MainScene", ScenesControl::LoadingArgs::Default()); });
+    });
 
     // Right after the game settings (the chapter list), before the search index.
     auto searching = Bootstrap::GameBootstrapper::InitializeSearching;

@@ -184,6 +184,16 @@ std::vector<StoryLine> StoryLines() {
         {"story_1_note", "A note pinned by the ticket office: the tower's signal is heard again at night.",
          "Une note épinglée au guichet : on entend de nouveau le signal de la tour la nuit."},
         {"story_1_note.tip", "Found on the station wall", "Trouvée sur le mur de la gare"},
+        // The story screens' own texts and the speakers' names.
+        {"MainMenu.Story", "Story", "Histoire"},
+        {"Story.Locked", "locked", "verrouillé"},
+        {"Story.CatalogueError", "The story catalogue could not be read", "Le catalogue des histoires est illisible"},
+        {"template.character.lwy", "Liwy", "Liwy"},
+        {"template.character.ss", "Sasha", "Sasha"},
+        {"template.character.ss.masked", "Masked traveller", "Voyageur masqué"},
+        {"template.character.ss2", "Sasha", "Sasha"},
+        {"template.character.rbt", "Robot", "Robot"},
+        {"template.character.jm", "Station master", "Chef de gare"},
     };
 }
 
