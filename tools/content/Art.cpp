@@ -1,5 +1,6 @@
 // The pack's pictures: note sprites, lines, grade and modifier icons, song art, title layers, cursor.
 #include "tools/content/Art.h"
+#include "tools/content/Story.h"
 
 #include "tools/content/Music.h"
 #include "tools/content/Pack.h"
@@ -749,6 +750,8 @@ std::vector<Picture> PackPictures() {
             vex(std::string("Title/") + times[t] + "/" + layers[l], 960, 540,
                 [t, l] { return TitleLayer(t, l, 960, 540); });
     png("Sprites/Cursor", 48, 48, Cursor);
+    for (auto& picture : StoryPictures())
+        p.push_back(std::move(picture));
     return p;
 }
 

@@ -242,3 +242,234 @@ std::string WriteStoryCatalogue() {
 }
 
 } // namespace Tools::Content
+
+#include <cairo.h>
+#include <cmath>
+#include <memory>
+
+namespace Tools::Content {
+
+namespace {
+
+// A Cairo surface turned into a PixelImage (bottom row first).
+Engine::PixelImage Draw(int w, int h, const std::function<void(cairo_t*)>& paint) {
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(surface.get()), cairo_destroy);
+    cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_GOOD);
+    paint(cr.get());
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    Engine::PixelImage image(w, h);
+    for (int row = 0; row < h; ++row) {
+        const auto* px = reinterpret_cast<const std::uint32_t*>(data + row * stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = px[x];
+            const int a = static_cast<int>(p >> 24);
+            const auto un = [a](int c) {
+                return static_cast<std::uint8_t>(a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a));
+            };
+            image.At(x, h - 1 - row) = {un((p >> 16) & 255), un((p >> 8) & 255), un(p & 255), static_cast<std::uint8_t>(a)};
+        }
+    }
+    return image;
+}
+
+struct Shade {
+    double r, g, b;
+};
+
+void Fill(cairo_t* cr, Shade s, double a = 1) {
+    cairo_set_source_rgba(cr, s.r, s.g, s.b, a);
+}
+
+void Sky(cairo_t* cr, int w, int h, Shade top, Shade bottom) {
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(sky, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    (void)w;
+}
+
+Engine::PixelImage Station(int w, int h) {
+    return Draw(w, h, [w, h](cairo_t* cr) {
+        Sky(cr, w, h, {0.16, 0.2, 0.3}, {0.36, 0.4, 0.5});
+        Fill(cr, {0.2, 0.22, 0.26});
+        cairo_rectangle(cr, 0, h * 0.62, w, h * 0.38); // the platform
+        cairo_fill(cr);
+        Fill(cr, {0.55, 0.5, 0.35});
+        cairo_rectangle(cr, 0, h * 0.62, w, 10); // its yellow edge
+        cairo_fill(cr);
+        Fill(cr, {0.12, 0.13, 0.16});
+        cairo_rectangle(cr, 0, h * 0.12, w, 26); // the roof
+        cairo_fill(cr);
+        for (int i = 0; i < 6; ++i) {
+            cairo_rectangle(cr, w * (0.08 + 0.17 * i), h * 0.12, 18, h * 0.5); // its pillars
+            cairo_fill(cr);
+        }
+        Fill(cr, {0.95, 0.85, 0.55}, 0.9);
+        for (int i = 0; i < 5; ++i) {
+            cairo_arc(cr, w * (0.16 + 0.17 * i), h * 0.18, 12, 0, 2 * M_PI); // the lamps
+            cairo_fill(cr);
+        }
+        cairo_set_line_width(cr, 2);
+        Fill(cr, {0.7, 0.78, 0.9}, 0.35);
+        for (int i = 0; i < 140; ++i) { // the rain
+            const double x = std::fmod(i * 97.0, w), y = std::fmod(i * 53.0, h * 0.6) + 40;
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x - 8, y + 30);
+        }
+        cairo_stroke(cr);
+    });
+}
+
+Engine::PixelImage Tower(int w, int h) {
+    return Draw(w, h, [w, h](cairo_t* cr) {
+        Sky(cr, w, h, {0.03, 0.04, 0.12}, {0.12, 0.12, 0.26});
+        Fill(cr, {1, 1, 1}, 0.8);
+        for (int i = 0; i < 90; ++i) {
+            cairo_arc(cr, std::fmod(i * 131.0, w), std::fmod(i * 71.0, h * 0.55), 1.6, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+        Fill(cr, {0.06, 0.06, 0.1});
+        cairo_move_to(cr, w * 0.46, h);
+        cairo_line_to(cr, w * 0.5, h * 0.18);
+        cairo_line_to(cr, w * 0.54, h);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2); // the city
+        cairo_fill(cr);
+        Fill(cr, {1, 0.3, 0.25});
+        cairo_arc(cr, w * 0.5, h * 0.18, 10, 0, 2 * M_PI); // the signal light
+        cairo_fill(cr);
+        Fill(cr, {0.95, 0.85, 0.5}, 0.8);
+        for (int i = 0; i < 40; ++i) {
+            cairo_rectangle(cr, std::fmod(i * 83.0, w), h * 0.82 + std::fmod(i * 29.0, h * 0.15), 8, 10);
+            cairo_fill(cr);
+        }
+    });
+}
+
+Engine::PixelImage Room(int w, int h) {
+    return Draw(w, h, [w, h](cairo_t* cr) {
+        Fill(cr, {0.93, 0.88, 0.8});
+        cairo_paint(cr);
+        Fill(cr, {0.62, 0.48, 0.36});
+        cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28); // the floor
+        cairo_fill(cr);
+        Fill(cr, {0.62, 0.82, 0.98});
+        cairo_rectangle(cr, w * 0.58, h * 0.16, w * 0.3, h * 0.4); // the window
+        cairo_fill(cr);
+        Fill(cr, {1, 0.95, 0.7});
+        cairo_arc(cr, w * 0.8, h * 0.26, 30, 0, 2 * M_PI); // the morning sun
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 12);
+        Fill(cr, {0.95, 0.95, 0.95});
+        cairo_rectangle(cr, w * 0.58, h * 0.16, w * 0.3, h * 0.4);
+        cairo_move_to(cr, w * 0.73, h * 0.16);
+        cairo_line_to(cr, w * 0.73, h * 0.56);
+        cairo_stroke(cr);
+        Fill(cr, {0.45, 0.32, 0.25});
+        cairo_rectangle(cr, w * 0.1, h * 0.5, w * 0.3, h * 0.06); // a table
+        cairo_fill(cr);
+    });
+}
+
+Engine::PixelImage SignalCg(int w, int h) {
+    return Draw(w, h, [w, h](cairo_t* cr) {
+        Sky(cr, w, h, {0.05, 0.02, 0.1}, {0.2, 0.05, 0.2});
+        for (int ring = 6; ring >= 1; --ring) {
+            Fill(cr, {1, 0.35 + ring * 0.08, 0.3}, 0.12 * ring);
+            cairo_arc(cr, w / 2.0, h / 2.0, ring * 55.0, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+        Fill(cr, {1, 1, 0.9});
+        cairo_arc(cr, w / 2.0, h / 2.0, 26, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
+}
+
+struct Figure {
+    const char* asset;
+    double bodyWidth, pivotX; // the stage's table
+    int width;                // picture width
+    Shade hair, clothes;
+};
+
+// A standing figure whose body is bodyWidth wide, centred at pivotX of the picture's width.
+Engine::PixelImage Character(const Figure& f, const std::string& expression) {
+    const int w = f.width, h = 900;
+    return Draw(w, h, [f, w, h, expression](cairo_t* cr) {
+        const double cx = f.pivotX * w, half = f.bodyWidth / 2;
+        Fill(cr, f.clothes);
+        cairo_move_to(cr, cx - half, h);
+        cairo_curve_to(cr, cx - half, h * 0.55, cx - half * 0.55, h * 0.42, cx, h * 0.42);
+        cairo_curve_to(cr, cx + half * 0.55, h * 0.42, cx + half, h * 0.55, cx + half, h);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        const double headR = half * 0.42, headY = h * 0.42 - headR * 0.9;
+        Fill(cr, {0.98, 0.86, 0.76});
+        cairo_arc(cr, cx, headY, headR, 0, 2 * M_PI);
+        cairo_fill(cr);
+        Fill(cr, f.hair);
+        cairo_arc(cr, cx, headY - headR * 0.15, headR * 1.08, M_PI, 2 * M_PI);
+        cairo_fill(cr);
+        // The face: eyes and mouth by expression.
+        Fill(cr, {0.15, 0.12, 0.12});
+        const double eyeY = headY + headR * 0.1, eyeDx = headR * 0.38;
+        for (const double side : {-1.0, 1.0}) {
+            if (expression == "smile") {
+                cairo_set_line_width(cr, 6);
+                cairo_arc(cr, cx + side * eyeDx, eyeY + 6, headR * 0.14, M_PI * 1.1, M_PI * 1.9);
+                cairo_stroke(cr);
+            } else {
+                const double r = expression == "surprised" ? headR * 0.16 : headR * 0.11;
+                cairo_arc(cr, cx + side * eyeDx, eyeY, r, 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+        }
+        cairo_set_line_width(cr, 6);
+        const double mouthY = headY + headR * 0.55;
+        if (expression == "smile")
+            cairo_arc(cr, cx, mouthY - headR * 0.12, headR * 0.25, M_PI * 0.15, M_PI * 0.85);
+        else if (expression == "sad")
+            cairo_arc(cr, cx, mouthY + headR * 0.18, headR * 0.22, M_PI * 1.2, M_PI * 1.8);
+        else if (expression == "surprised")
+            cairo_arc(cr, cx, mouthY, headR * 0.12, 0, 2 * M_PI);
+        else {
+            cairo_move_to(cr, cx - headR * 0.18, mouthY);
+            cairo_line_to(cr, cx + headR * 0.18, mouthY);
+        }
+        cairo_stroke(cr);
+    });
+}
+
+} // namespace
+
+std::vector<Picture> StoryPictures() {
+    std::vector<Picture> p;
+    const auto vex = [&p](std::string path, int w, int h, std::function<Engine::PixelImage()> draw) {
+        p.push_back({std::move(path), w, h, true, std::move(draw)});
+    };
+    vex("AVG/Background/station", 1280, 720, [] { return Station(1280, 720); });
+    vex("AVG/Background/tower_night", 1280, 720, [] { return Tower(1280, 720); });
+    vex("AVG/Background/room_day", 1280, 720, [] { return Room(1280, 720); });
+    vex("AVG/CG/signal_cg", 960, 540, [] { return SignalCg(960, 540); });
+    static const Figure figures[] = {
+        {"lwy", 561, 0.51370966, 620, {0.3, 0.2, 0.15}, {0.3, 0.45, 0.75}},
+        {"ss", 525, 0.475, 600, {0.85, 0.75, 0.45}, {0.75, 0.35, 0.4}},
+        {"ss2", 526.5, 0.44435483, 620, {0.85, 0.75, 0.45}, {0.2, 0.2, 0.25}},
+        {"rbt", 335, 0.48262033, 374, {0.6, 0.65, 0.7}, {0.5, 0.55, 0.6}},
+        {"npc1", 345, 0.47860962, 374, {0.25, 0.25, 0.25}, {0.25, 0.35, 0.3}},
+    };
+    for (const auto& figure : figures)
+        for (const char* expression : {"default", "smile", "sad", "surprised"})
+            vex(std::string("AVG/Character/") + figure.asset + "/" + expression, figure.width, 900,
+                [&figure, expression] { return Character(figure, expression); });
+    return p;
+}
+
+} // namespace Tools::Content

@@ -28,3 +28,14 @@ std::string WriteStoryList();
 std::string WriteStoryCatalogue();
 
 } // namespace Tools::Content
+
+#include "tools/content/Art.h"
+
+namespace Tools::Content {
+
+// The story's pictures: backgrounds ("AVG/Background/<scene>"), the CG ("AVG/CG/<path>") and the
+// standing characters ("AVG/Character/<asset>/<expression>"), whose body width and centre follow
+// the stage's table (lwy 561 px at 0.5137 of the picture's width, …).
+std::vector<Picture> StoryPictures();
+
+} // namespace Tools::Content

@@ -375,7 +375,7 @@ void AVGAdapter::HideDialog(Done done) {
         After(0.25f, std::move(done), true);
 }
 
-void AVGAdapter::ShowPicture(Engine::Image* image, const std::string& key, const std::string& asset) {
+void AVGAdapter::ShowPicture(Engine::Image* image, const std::string& key, const std::string& asset, bool nativeSize) {
     if (!AVG::StoryText::IsSafeResourceName(key))
         throw std::invalid_argument("refused picture path '" + key + "'");
     bool loaded = false;
@@ -389,7 +389,8 @@ void AVGAdapter::ShowPicture(Engine::Image* image, const std::string& key, const
         return;
     }
     image->SetSprite(textures_.Get(key));
-    image->SetNativeSize();
+    if (nativeSize)
+        image->SetNativeSize();
 }
 
 void AVGAdapter::ApplyEmotion(StageCharacter& character, const std::string& emotion) {
@@ -512,7 +513,7 @@ void AVGAdapter::Scene(const AVG::AVGSceneTask& task, Done done) {
         throw std::invalid_argument(fmt::format("unknown scene animation {} for '{}'", task.Animation, task.Target));
     const std::string key = task.Target;
     auto show = [this, key] {
-        ShowPicture(Background, key, "AVG/Background/" + key);
+        ShowPicture(Background, key, "AVG/Background/" + key, false);
         Background->SetColor(hue_);
     };
     if (task.Animation == 0) {

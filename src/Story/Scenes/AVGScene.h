@@ -97,7 +97,7 @@ private:
     };
     void Play(float duration, std::function<void(float)> step, std::function<void()> done = {}, bool unscaled = false);
     void After(float seconds, std::function<void()> done, bool unscaled = false);
-    void ShowPicture(Engine::Image* image, const std::string& key, const std::string& asset);
+    void ShowPicture(Engine::Image* image, const std::string& key, const std::string& asset, bool nativeSize = true);
     void ApplyEmotion(StageCharacter& character, const std::string& emotion);
     void SetFocus(const std::string& id);
     void ResetFocus();
