@@ -56,6 +56,7 @@
 #include "src/AVG/Script/StoryServices.h"
 #include "src/Story/AVGLoader.h"
 #include "src/Story/EpisodeManager.h"
+#include "src/Story/TipManager.h"
 #include "src/Story/Scenes/AVGScene.h"
 #include "src/Story/Scenes/StoryBrowser.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
@@ -603,6 +604,22 @@ static void InstallStory() {
         });
         if (const auto& error = Story::EpisodeManager::LoadError())
             Engine::Log::Error("The story catalogue cannot be used: {}", *error);
+        // The tips chat, right after: in the Chinese languages, and in our pack's English and French.
+        using Translation::LanguageType;
+        const LanguageType language = Translation::Lang::Language();
+        const char* tag = language == LanguageType::French    ? "fr"
+                          : language == LanguageType::English ? "en"
+                          : (language == LanguageType::ChineseSimplified || language == LanguageType::ChineseTraditionalTW ||
+                             language == LanguageType::YueTraditionalMO)
+                              ? "zh-cn"
+                              : nullptr;
+        if (tag) {
+            Story::TipManager::LoadTips(tag, [](const std::string& location) {
+                return Engine::Resources::LoadOrThrow<Engine::TextAsset>(location)->Text();
+            });
+            if (const auto& error = Story::TipManager::LoadError())
+                Engine::Log::Error("The tips chat cannot be used: {}", *error);
+        }
         if (searching)
             searching();
     };

@@ -9,6 +9,7 @@
 #include "src/General/Catalogue/ChapterDataReader.h"
 #include "src/AVG/Script/AVGTaskParser.h"
 #include "src/Story/EpisodeManager.h"
+#include "src/Story/TipManager.h"
 #include "tools/chart/ChartTool.h"
 #include "tools/veximg/VeximgPacker.h"
 
@@ -165,6 +166,10 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
             std::map<std::string, std::shared_ptr<Story::Episode>, std::less<>> triggers;
             const auto catalogue = Story::EpisodeManager::ReadCatalogue(std::string(bytes.begin(), bytes.end()), triggers);
             EXPECT_FALSE(catalogue.Chapters.empty());
+        } else if (kind == "tipsindex") {
+            EXPECT_FALSE(Story::TipManager::ReadIndex(std::string(bytes.begin(), bytes.end())).Tips.empty());
+        } else if (kind == "tipscontent") {
+            EXPECT_FALSE(Story::TipManager::ReadContent(std::string(bytes.begin(), bytes.end())).Msg.empty());
         } else if (kind == "video") {
             DecodesAsVideo(BuildContent() / (location + ".webm"));
         } else {
@@ -173,7 +178,8 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"kso", "chart", "veximg", "png", "sound", "music", "chapters",
                                             "localisation", "buildinfo", "video", "pgpkey", "searchindex",
-                                            "story", "storylist", "storycatalogue"}));
+                                            "story", "storylist", "storycatalogue", "tipsindex",
+                                            "tipscontent"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

@@ -6,7 +6,11 @@
 // localisation (StoryLines), so that the game speaks the player's language.
 #include "tools/content/Story.h"
 
+#include <cairo.h>
+#include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace Tools::Content {
 
@@ -243,9 +247,6 @@ std::string WriteStoryCatalogue() {
 
 } // namespace Tools::Content
 
-#include <cairo.h>
-#include <cmath>
-#include <memory>
 
 namespace Tools::Content {
 
@@ -469,7 +470,89 @@ std::vector<Picture> StoryPictures() {
         for (const char* expression : {"default", "smile", "sad", "surprised"})
             vex(std::string("AVG/Character/") + figure.asset + "/" + expression, figure.width, 900,
                 [&figure, expression] { return Character(figure, expression); });
+    // The tips chat's avatars (the people who speak in it) and its one picture message.
+    for (const auto& figure : figures) {
+        if (std::string_view(figure.asset) != "lwy" && std::string_view(figure.asset) != "ss" &&
+            std::string_view(figure.asset) != "rbt")
+            continue;
+        p.push_back({std::string("Murmuro/avatar_") + figure.asset, 128, 128, false, [&figure] {
+                         return Draw(128, 128, [&figure](cairo_t* cr) {
+                             Fill(cr, figure.clothes);
+                             cairo_arc(cr, 64, 64, 62, 0, 2 * M_PI);
+                             cairo_fill(cr);
+                             Fill(cr, {0.98, 0.86, 0.76});
+                             cairo_arc(cr, 64, 58, 30, 0, 2 * M_PI);
+                             cairo_fill(cr);
+                             Fill(cr, figure.hair);
+                             cairo_arc(cr, 64, 52, 32, M_PI, 2 * M_PI);
+                             cairo_fill(cr);
+                         });
+                     }});
+    }
+    p.push_back({"Murmuro/offset_hint", 320, 180, false, [] {
+                     return Draw(320, 180, [](cairo_t* cr) {
+                         Fill(cr, {0.12, 0.14, 0.2});
+                         cairo_paint(cr);
+                         cairo_set_line_width(cr, 4);
+                         Fill(cr, {0.4, 0.8, 1});
+                         for (int i = 0; i < 4; ++i) {
+                             cairo_move_to(cr, 40 + i * 80, 40);
+                             cairo_line_to(cr, 40 + i * 80, 140);
+                         }
+                         cairo_stroke(cr);
+                         Fill(cr, {1, 0.85, 0.4});
+                         cairo_arc(cr, 200, 90, 14, 0, 2 * M_PI);
+                         cairo_fill(cr);
+                     });
+                 }});
     return p;
+}
+
+} // namespace Tools::Content
+
+namespace Tools::Content {
+
+std::vector<std::pair<std::string, std::string>> TipFiles() {
+    struct Lines {
+        const char* lang;
+        const char* titleOffset;
+        const char* titleRain;
+        const char* offsetText[4];
+        const char* rainText[3];
+    };
+    static const Lines languages[] = {
+        {"en", "Notes feel early or late?", "Reading in the rain",
+         {"My taps always feel a little late...", "Open Settings and play the offset page: tap with the beat.",
+          "The game measures how early or late you are and keeps the offset.", "Thanks! I'll try it."},
+         {"Murmuro: new episodes unlock as your chapter progress grows.", "Some episodes open only after a song is cleared.",
+          "Look for the lock label in the story list."}},
+        {"fr", "Les notes semblent en avance ou en retard ?", "Lire sous la pluie",
+         {"Mes appuis semblent toujours un peu en retard...",
+          "Ouvre les Réglages et joue la page de décalage : tape en rythme.",
+          "Le jeu mesure ton avance ou ton retard et garde le décalage.", "Merci ! Je vais essayer."},
+         {"Murmuro : de nouveaux épisodes se débloquent à mesure que le chapitre avance.",
+          "Certains épisodes ne s'ouvrent qu'après avoir réussi une chanson.",
+          "Cherche l'étiquette de verrou dans la liste des histoires."}},
+    };
+    auto quote = [](const std::string& text) { return nlohmann::json(text).dump(); };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& l : languages) {
+        const std::string lang = l.lang;
+        files.emplace_back("Tips/config_" + lang + ".yaml",
+                           "Tips:\n  - Title: " + quote(l.titleOffset) + "\n    File: offset\n    Important: 1\n" +
+                               "  - Title: " + quote(l.titleRain) + "\n    File: story_unlocks\n    Important: 0\n");
+        files.emplace_back("Tips/Resources/offset_" + lang + ".yaml",
+                           "Msg:\n  - Sender: me\n    IsImage: 0\n    Content: " + quote(l.offsetText[0]) +
+                               "\n  - Sender: lwy\n    IsImage: 0\n    Content: " + quote(l.offsetText[1]) +
+                               "\n  - Sender: lwy\n    IsImage: 1\n    Content: offset_hint\n" +
+                               "  - Sender: ss\n    IsImage: 0\n    Content: " + quote(l.offsetText[2]) +
+                               "\n  - Sender: me\n    IsImage: 0\n    Content: " + quote(l.offsetText[3]) + "\n");
+        files.emplace_back("Tips/Resources/story_unlocks_" + lang + ".yaml",
+                           "Msg:\n  - Sender: system\n    IsImage: 0\n    Content: " + quote(l.rainText[0]) +
+                               "\n  - Sender: murmuro\n    IsImage: 0\n    Content: " + quote(l.rainText[1]) +
+                               "\n  - Sender: rbt\n    IsImage: 0\n    Content: " + quote(l.rainText[2]) + "\n");
+    }
+    return files;
 }
 
 } // namespace Tools::Content

@@ -160,6 +160,8 @@ void Generate(const fs::path& out, unsigned threads) {
         });
     jobs.push_back([&write] { write("AVG/StoryList.json", WriteStoryList()); });
     jobs.push_back([&write] { write("Localization/story.yaml", WriteStoryCatalogue()); });
+    for (const auto& [path, text] : TipFiles())
+        jobs.push_back([&write, path, text] { write(path, text); });
     RunAll(jobs, threads);
     write.Finish();
 }

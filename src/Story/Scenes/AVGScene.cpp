@@ -186,7 +186,8 @@ void AVGAdapter::SetFastForward(bool on) {
         StatusLabel->SetText(on ? ">> x8" : "");
 }
 
-void AVGAdapter::Play(float duration, std::function<void(float)> step, std::function<void()> done, bool unscaled) {
+void AVGAdapter::Play(float duration, std::function<void(float)> step, std::function<void()> done, bool unscaled,
+                      const void* owner) {
     if (duration <= 0) {
         if (step)
             step(1);
@@ -194,7 +195,22 @@ void AVGAdapter::Play(float duration, std::function<void(float)> step, std::func
             done();
         return;
     }
-    tweens_.push_back({duration, 0, unscaled, std::move(step), std::move(done)});
+    tweens_.push_back({duration, 0, unscaled, std::move(step), std::move(done), owner});
+}
+
+void AVGAdapter::Release(const void* owner) {
+    std::vector<std::function<void()>> finished;
+    for (auto it = tweens_.begin(); it != tweens_.end();) {
+        if (it->owner == owner) {
+            if (it->done)
+                finished.push_back(std::move(it->done));
+            it = tweens_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& done : finished)
+        done();
 }
 
 void AVGAdapter::After(float seconds, std::function<void()> done, bool unscaled) {
@@ -422,9 +438,9 @@ void AVGAdapter::UpdatePosition(const std::vector<std::string>& characters) {
             record.Render->SetColor({1, 1, 1, 0});
             ApplyEmotion(record, emotion);
             Engine::Image* image = record.Render;
-            After(0.5f, [this, image] {
-                Play(0.5f, [image](float p) { image->SetColor({1, 1, 1, EaseInQuad(p)}); });
-            });
+            Play(0.5f, {}, [this, image] {
+                Play(0.5f, [image](float p) { image->SetColor({1, 1, 1, EaseInQuad(p)}); }, {}, false, image);
+            }, false, image);
         } else {
             listed[static_cast<std::size_t>(found - stage_.begin())] = true;
             record = *found;
@@ -446,8 +462,13 @@ void AVGAdapter::UpdatePosition(const std::vector<std::string>& characters) {
         if (listed[i])
             continue;
         Engine::Image* image = stage_[i].Render;
+        Release(image);
         Play(1.0f, [image](float p) { image->SetColor({1, 1, 1, 1 - EaseInQuad(p)}); },
-             [image] { Engine::Object::Destroy(image->GetGameObject()); });
+             [this, image] {
+                 Release(image);
+                 Engine::Object::Destroy(image->GetGameObject());
+             },
+             false, image);
     }
     stage_ = std::move(next);
 }
@@ -465,7 +486,8 @@ void AVGAdapter::SetFocus(const std::string& id) {
         Engine::Image* image = c.Render;
         const Color from = image->Color();
         const float v = c.ID == id ? 1.0f : 0.7f;
-        Play(0.25f, [image, from, v](float p) { image->SetColor(Lerp(from, {v, v, v, from.a}, EaseInQuad(p))); });
+        Play(0.25f, [image, from, v](float p) { image->SetColor(Lerp(from, {v, v, v, from.a}, EaseInQuad(p))); }, {},
+             false, image);
     }
 }
 
@@ -473,7 +495,8 @@ void AVGAdapter::ResetFocus() {
     for (auto& c : stage_) {
         Engine::Image* image = c.Render;
         const Color from = image->Color();
-        Play(0.25f, [image, from](float p) { image->SetColor(Lerp(from, {1, 1, 1, from.a}, EaseInQuad(p))); });
+        Play(0.25f, [image, from](float p) { image->SetColor(Lerp(from, {1, 1, 1, from.a}, EaseInQuad(p))); }, {},
+             false, image);
     }
 }
 
@@ -576,8 +599,10 @@ void AVGAdapter::Camera(const AVG::AVGCameraTask& task, Done done) {
 
 void AVGAdapter::CGLifeCycle(const AVG::AVGCGLifeCycleTask& task) {
     if (task.Action == "create") {
-        if (cgs_.contains(task.ID))
+        if (cgs_.contains(task.ID)) {
+            Release(cgs_[task.ID]);
             Engine::Object::Destroy(cgs_[task.ID]->GetGameObject());
+        }
         Engine::GameObject* object = Engine::GameObject::CreateUI("CG_" + task.ID, CGLayer->GetTransform());
         Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
         auto* image = object->AddComponent<Engine::Image>();
@@ -585,6 +610,7 @@ void AVGAdapter::CGLifeCycle(const AVG::AVGCGLifeCycleTask& task) {
         ShowPicture(image, "cg/" + task.Path, "AVG/CG/" + task.Path);
         cgs_[task.ID] = image;
     } else if (const auto found = cgs_.find(task.ID); found != cgs_.end()) {
+        Release(found->second);
         Engine::Object::Destroy(found->second->GetGameObject());
         cgs_.erase(found);
     }
@@ -607,23 +633,23 @@ void AVGAdapter::CG(const AVG::AVGCGTask& task, Done done) {
         Play(task.Duration, [rect, from, to, linear](float p) {
             const float e = linear ? p : EaseInOutQuad(p);
             rect->SetAnchoredPosition({from.x + (to.x - from.x) * e, from.y + (to.y - from.y) * e});
-        }, done);
+        }, done, false, image);
     } else if (target == "size") {
         const float from = transform->LocalScale().x;
         Play(task.Duration, [transform, from, value](float p) {
             const float s = from + (value - from) * EaseInOutQuad(p);
             transform->SetLocalScale({s, s, s});
-        }, done);
+        }, done, false, image);
     } else if (target == "alpha") {
         const float from = image->Color().a;
         Play(task.Duration, [image, from, value](float p) {
             image->SetColor({1, 1, 1, from + (value - from) * EaseInOutQuad(p)});
-        }, done);
+        }, done, false, image);
     } else if (target == "rotate") {
         const float from = transform->LocalEulerAngles().z;
         Play(task.Duration, [transform, from, value](float p) {
             transform->SetLocalEulerAngles({0, 0, from + (value - from) * EaseInOutQuad(p)});
-        }, done);
+        }, done, false, image);
     } else {
         throw std::invalid_argument("unknown CG target '" + target + "'");
     }

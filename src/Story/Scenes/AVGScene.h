@@ -89,13 +89,18 @@ private:
         bool unscaled = false;
         std::function<void(float)> step; // progress 0..1
         std::function<void()> done;
+        // The image the tween moves; its tweens end (done called) when the image goes away.
+        const void* owner = nullptr;
     };
     struct StageCharacter {
         std::string ID;
         std::string Emotion;
         Engine::Image* Render = nullptr;
     };
-    void Play(float duration, std::function<void(float)> step, std::function<void()> done = {}, bool unscaled = false);
+    void Play(float duration, std::function<void(float)> step, std::function<void()> done = {}, bool unscaled = false,
+              const void* owner = nullptr);
+    // Ends the tweens of an image about to be destroyed: their done callbacks run, their steps no more.
+    void Release(const void* owner);
     void After(float seconds, std::function<void()> done, bool unscaled = false);
     void ShowPicture(Engine::Image* image, const std::string& key, const std::string& asset, bool nativeSize = true);
     void ApplyEmotion(StageCharacter& character, const std::string& emotion);
