@@ -31,7 +31,8 @@ TEST(Tips, PreviewsComeFromTheFirstTextMessage) {
     ASSERT_FALSE(TipManager::LoadError()) << *TipManager::LoadError();
     const auto& tips = TipManager::Instance().Tips;
     ASSERT_EQ(tips.size(), 2u);
-    EXPECT_EQ(tips[0].Description, "How do I set the offset?"); // IsImage 2 is text; the picture before it is skipped
+    // The picture first and the IsImage 2 message (shown as text, not a preview) are passed over.
+    EXPECT_EQ(tips[0].Description, "Tap along.");
     EXPECT_EQ(tips[0].Important, 1);
     EXPECT_EQ(tips[1].Description, "Hold until the end.");
     EXPECT_EQ(tips[1].Important, 0);
