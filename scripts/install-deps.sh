@@ -25,6 +25,8 @@ packages=(
   libx11-dev libxi-dev libxtst-dev libdw-dev
   # configuration, network, expressions, JSON charts
   libtomlplusplus-dev libcurl4-openssl-dev libcpp-httplib-dev libmuparser-dev libsimdjson-dev
+  # story catalogue and tips chat (YAML)
+  libyaml-cpp-dev
   # peer library of the tween benchmark (header-only)
   libtweeny-dev
   # hashing, OpenPGP (gnupg for the tests' signatures)

@@ -4,6 +4,7 @@
 #include "src/Composition.h"
 
 #include "engine/content/Assets.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -65,6 +66,13 @@
 #include "src/Play/PlayScene.h"
 #include "src/PV/PVUIController.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/PlayerFile/PlayerFileScoreManager.h"
+#include "src/AVG/Script/StoryServices.h"
+#include "src/Story/AVGLoader.h"
+#include "src/Story/EpisodeManager.h"
+#include "src/Story/TipManager.h"
+#include "src/Story/Scenes/AVGScene.h"
+#include "src/Story/Scenes/StoryBrowser.h"
 #include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 #include "src/Ranking/AfterPlay/CollectReplay.h"
 #include "src/Ranking/AfterPlay/ResultReport.h"
@@ -695,6 +703,98 @@ void InstallAnomalies() {
 
 } // namespace
 
+// The story: the story engine reads and writes the save file through its services, the catalogue
+// is loaded with the start-up (a content error fails the catalogue only and is kept for the story
+// screen), and stories launch through the loader's scene switch.
+static void InstallStory() {
+    AVG::StoryServices services;
+    services.GetStoryFlag = [](std::string_view flag) { return PlayerFile::PlayerFile::GetStoryFlag(flag); };
+    services.SetStoryFlag = [](std::string_view flag, std::optional<std::string> value) {
+        PlayerFile::PlayerFile::SetStoryFlag(flag, std::move(value));
+        PlayerFile::PlayerFile::Save();
+    };
+    services.IsChartExist = [](std::string_view chart) { return General::Catalogue::BeatmapUtils::IsChartExist(chart); };
+    services.GetBestScore = [](std::string_view chart) -> std::optional<std::int64_t> {
+        const auto scores = PlayerFile::PlayerFileScoreManager::Instance();
+        const auto record = scores ? scores->GetRecord(chart) : nullptr;
+        return record ? std::optional<std::int64_t>(record->BestScore) : std::nullopt;
+    };
+    services.PlayerNickname = [] {
+        const auto save = PlayerFile::PlayerFile::Instance();
+        return save ? save->Nickname : std::string();
+    };
+    AVG::StoryServices::Install(std::move(services));
+
+    auto& unlocks = Story::StoryUtils::Current();
+    unlocks.HasReadEpisode = [](std::string_view key) { return PlayerFile::PlayerFile::HasReadEpisode(key); };
+    unlocks.HasMark = [](std::string_view mark) { return PlayerFile::PlayerFile::HasMark(mark); };
+    unlocks.GetImmerseProgress = [](std::string_view tag) { return PlayerFile::PlayerFile::GetImmerseProgress(tag); };
+    unlocks.IsBossUnlocked = [](std::string_view mark, std::string_view difficulty) {
+        return GameLock::GameLockConfig::IsBossUnlocked(mark, difficulty);
+    };
+
+    Story::AVGLoader::ChangeScene() = [](const std::string& scene) {
+        RunScene(scene, Engine::SceneManager::GetActiveScene().Name(), ScenesControl::LoadingArgs::Default());
+    };
+    Story::AVGLoader::ReadScript() = [](const std::string& location) {
+        const auto asset = Engine::Resources::LoadOrThrow<Engine::BinaryAsset>(location);
+        const auto bytes = asset->Bytes();
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+
+    Story::AVGAdapter::RegisterScene();
+    Story::StoryBrowser::RegisterScene();
+    Story::StoryBrowser::ReadEpisode() = [](const std::string& key) { PlayerFile::PlayerFile::ReadEpisode(key, true); };
+    Story::StoryBrowser::Back() = [] {
+        RunScene("MainScene", Story::AVGLoader::StorySceneName, ScenesControl::LoadingArgs::Default());
+    };
+    // The main menu's entry to the story browser.
+    Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
+        if (scene.Name() != "MainScene")
+            return;
+        Engine::GameObject* menu = Engine::GameObject::Find("MainSceneUI");
+        if (!menu)
+            return;
+        Engine::Button* story = Engine::UIFactory::CreateButton(menu->GetTransform(), Translation::Lang::Get("MainMenu.Story"));
+        story->GetGameObject()->SetName("MainMenuStoryButton");
+        auto* rect = story->GetGameObject()->GetRectTransform();
+        rect->SetAnchorMin({0.5f, 0.15f});
+        rect->SetAnchorMax({0.5f, 0.15f});
+        rect->SetSizeDelta({320, 80});
+        story->OnClick().Subscribe(
+            [] { RunScene(Story::AVGLoader::StorySceneName, "MainScene", ScenesControl::LoadingArgs::Default()); });
+    });
+
+    // Right after the game settings (the chapter list), before the search index.
+    auto searching = Bootstrap::GameBootstrapper::InitializeSearching;
+    Bootstrap::GameBootstrapper::InitializeSearching = [searching] {
+        Engine::Log::Info("Loading the story catalogue...");
+        Story::EpisodeManager::LoadEpisodes([](const std::string& location) {
+            return Engine::Resources::LoadOrThrow<Engine::TextAsset>(location)->Text();
+        });
+        if (const auto& error = Story::EpisodeManager::LoadError())
+            Engine::Log::Error("The story catalogue cannot be used: {}", *error);
+        // The tips chat, right after: in the Chinese languages, and in our pack's English and French.
+        using Translation::LanguageType;
+        const LanguageType language = Translation::Lang::Language();
+        const char* tag = language == LanguageType::French    ? "fr"
+                          : language == LanguageType::English ? "en"
+                          : (language == LanguageType::ChineseSimplified || language == LanguageType::ChineseTraditionalTW ||
+                             language == LanguageType::YueTraditionalMO)
+                              ? "zh-cn"
+                              : nullptr;
+        if (tag) {
+            Story::TipManager::LoadTips(tag, [](const std::string& location) {
+                return Engine::Resources::LoadOrThrow<Engine::TextAsset>(location)->Text();
+            });
+            if (const auto& error = Story::TipManager::LoadError())
+                Engine::Log::Error("The tips chat cannot be used: {}", *error);
+        }
+        if (searching)
+            searching();
+    };
+}
+
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
     InstallMends();
@@ -725,6 +825,7 @@ void InstallGameServices() {
     GameBootstrapper::ShutdownDeepLinkService = [] { DeepLink::VexDeepLink::End(); };
     RegisterMainScene();
     InstallSongListServices();
+    InstallStory();
 
     // After the boot tasks: the splash and the title, which lead to "MainScene" or, for a player
     // who has not completed the tutorial, to the offset page of the settings.

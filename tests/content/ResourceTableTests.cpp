@@ -7,6 +7,9 @@
 #include "engine/render/PixelImage.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/Catalogue/ChapterDataReader.h"
+#include "src/AVG/Script/AVGTaskParser.h"
+#include "src/Story/EpisodeManager.h"
+#include "src/Story/TipManager.h"
 #include "tools/chart/ChartTool.h"
 #include "tools/veximg/VeximgPacker.h"
 
@@ -156,6 +159,20 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         } else if (kind == "foolchart") {
             const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
             EXPECT_FALSE(json.at("note").empty());
+        } else if (kind == "story") {
+            const auto text = Tools::Chart::Decompress(bytes);
+            EXPECT_FALSE(AVG::AVGTaskParser::Parse(std::string(text.begin(), text.end())).empty());
+        } else if (kind == "storylist") {
+            const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+            EXPECT_FALSE(json.at("Stories").empty());
+        } else if (kind == "storycatalogue") {
+            std::map<std::string, std::shared_ptr<Story::Episode>, std::less<>> triggers;
+            const auto catalogue = Story::EpisodeManager::ReadCatalogue(std::string(bytes.begin(), bytes.end()), triggers);
+            EXPECT_FALSE(catalogue.Chapters.empty());
+        } else if (kind == "tipsindex") {
+            EXPECT_FALSE(Story::TipManager::ReadIndex(std::string(bytes.begin(), bytes.end())).Tips.empty());
+        } else if (kind == "tipscontent") {
+            EXPECT_FALSE(Story::TipManager::ReadContent(std::string(bytes.begin(), bytes.end())).Msg.empty());
         } else if (kind == "video") {
             DecodesAsVideo(BuildContent() / (location + ".webm"));
         } else {
@@ -164,7 +181,9 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"kso", "chart", "veximg", "png", "sound", "music", "chapters",
                                             "localisation", "buildinfo", "video", "pgpkey", "searchindex",
-                                            "foolchart"}));
+                                            "foolchart",
+                                            "story", "storylist", "storycatalogue", "tipsindex",
+                                            "tipscontent"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

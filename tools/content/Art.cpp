@@ -1,6 +1,7 @@
 // The pack's pictures: note sprites, lines, grade and modifier icons, song art, title layers, cursor.
 #include "tools/content/Art.h"
 #include "tools/content/Noise.h"
+#include "tools/content/Story.h"
 
 #include "tools/content/Music.h"
 #include "tools/content/Pack.h"
@@ -753,6 +754,8 @@ std::vector<Picture> PackPictures() {
     // The screen filters' noise textures.
     for (auto& noise : NoisePictures())
         p.push_back(std::move(noise));
+    for (auto& picture : StoryPictures())
+        p.push_back(std::move(picture));
     return p;
 }
 

@@ -8,6 +8,7 @@
 #include "tools/content/Output.h"
 #include "tools/content/Pack.h"
 #include "tools/content/Sounds.h"
+#include "tools/content/Story.h"
 #include "tools/content/Video.h"
 #include "tools/veximg/VeximgPacker.h"
 
@@ -166,6 +167,15 @@ void Generate(const fs::path& out, unsigned threads) {
         jobs.push_back([&write, sound] { write(sound.path + ".bytes", EncodeWav16(*sound.render())); });
     for (auto& picture : FoolPictures())
         jobs.push_back([&write, picture] { write(picture.path + ".png", picture.draw().EncodePng()); });
+    for (const auto& script : StoryScripts())
+        jobs.push_back([&write, script] {
+            write(StoryScriptPath(script.key) + ".bytes",
+                  Tools::Chart::Compress({script.text.begin(), script.text.end()}, 19));
+        });
+    jobs.push_back([&write] { write("AVG/StoryList.json", WriteStoryList()); });
+    jobs.push_back([&write] { write("Localization/story.yaml", WriteStoryCatalogue()); });
+    for (const auto& [path, text] : TipFiles())
+        jobs.push_back([&write, path, text] { write(path, text); });
     RunAll(jobs, threads);
     write.Finish();
 }

@@ -1,0 +1,705 @@
+// The story scene's stage.
+#include "src/Story/Scenes/AVGScene.h"
+
+#include "src/AVG/Script/AVGTaskParser.h"
+#include "src/AVG/Script/StoryServices.h"
+#include "src/AVG/Script/StoryText.h"
+#include "src/AVG/Stage/AVGCharacterLayout.h"
+#include "src/Format/Localizer.h"
+#include "src/Story/AVGLoader.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIFactory.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace Story {
+
+AVGAdapter* AVGAdapter::Instance = nullptr;
+
+namespace {
+
+using Engine::Color;
+
+void Place(Engine::GameObject* object, Engine::Vector2 anchorMin, Engine::Vector2 anchorMax, Engine::Vector2 position,
+           Engine::Vector2 size) {
+    auto* rect = object->GetRectTransform();
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+}
+
+Engine::Image* FullScreenImage(Engine::Transform* parent, const char* name, Color color) {
+    Engine::GameObject* object = Engine::GameObject::CreateUI(name, parent);
+    Place(object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* image = object->AddComponent<Engine::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+Color Lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float EaseInQuad(float t) {
+    return t * t;
+}
+
+float EaseInOutQuad(float t) {
+    return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
+}
+
+// The characters who speak as nobody on stage: narration and the player.
+bool IsNarration(const std::string& id) {
+    return id == "pb" || id == "w";
+}
+
+} // namespace
+
+std::string AVGAdapter::GetCharacterName(const AVG::AVGDialogTask& task) {
+    if (task.IsNameHidden)
+        return Format::Localizer::Get("template.chara.hidden");
+    if (!task.AliasID || task.AliasID->empty()) {
+        if (task.Character == "w") {
+            const auto& nickname = AVG::StoryServices::Current().PlayerNickname;
+            return nickname ? nickname() : std::string();
+        }
+        return Format::Localizer::Get("template.character." + task.Character);
+    }
+    return Format::Localizer::Get("template.character." + task.Character + "." + *task.AliasID);
+}
+
+void AVGAdapter::RegisterScene() {
+    Engine::SceneManager::RegisterScene(AVGLoader::SceneName, [](Engine::Scene) {
+        if (Engine::EventSystem::Current() == nullptr)
+            Engine::UIFactory::CreateEventSystem();
+        Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("AVGStage");
+        Engine::GameObject* root = canvas->GetGameObject();
+        root->SetActive(false);
+        auto* stage = root->AddComponent<AVGAdapter>();
+        Engine::Transform* t = root->GetTransform();
+
+        stage->Background = FullScreenImage(t, "Background", {0.12f, 0.13f, 0.17f, 1});
+        stage->CGLayer = Engine::GameObject::CreateUI("CG", t);
+        Place(stage->CGLayer, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        stage->CharacterLayer = Engine::GameObject::CreateUI("Characters", t);
+        Place(stage->CharacterLayer, {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 0});
+
+        // The dialogue box: panel, name plate and name, the text, the continue marker.
+        Engine::GameObject* panel = Engine::GameObject::CreateUI("DialogPanel", t);
+        Place(panel, {0, 0}, {1, 0}, {0, 170}, {-160, 300});
+        panel->AddComponent<Engine::Image>()->SetColor({0.05f, 0.06f, 0.1f, 0.82f});
+        stage->DialogPanel = panel;
+        Engine::GameObject* nameBar = Engine::GameObject::CreateUI("NameBar", panel->GetTransform());
+        Place(nameBar, {0, 1}, {0, 1}, {230, 10}, {380, 64});
+        stage->NameBar = nameBar->AddComponent<Engine::Image>();
+        stage->NameBar->SetColor({0.32f, 0.5f, 0.78f, 1});
+        stage->Name = Engine::UIFactory::CreateLabel(nameBar->GetTransform(), "", 36);
+        Place(stage->Name->GetGameObject(), {0, 0}, {1, 1}, {0, 0}, {-24, 0});
+        stage->Name->SetAlignment(Engine::TextAnchor::MiddleLeft);
+        stage->Text = Engine::UIFactory::CreateLabel(panel->GetTransform(), "", 40);
+        Place(stage->Text->GetGameObject(), {0, 0}, {1, 1}, {0, -20}, {-120, -90});
+        stage->Text->SetAlignment(Engine::TextAnchor::UpperLeft);
+        stage->Text->SetRichText(true);
+        stage->Text->SetWrapping(true);
+        stage->Arrow = Engine::UIFactory::CreateLabel(panel->GetTransform(), "▼", 30);
+        Place(stage->Arrow->GetGameObject(), {1, 0}, {1, 0}, {-60, 40}, {60, 40});
+        stage->Arrow->GetGameObject()->SetActive(false);
+        panel->SetActive(false);
+
+        // The choice panel.
+        Engine::GameObject* choices = Engine::GameObject::CreateUI("ChoicePanel", t);
+        Place(choices, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        choices->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.7f});
+        stage->Problem = Engine::UIFactory::CreateLabel(choices->GetTransform(), "", 44);
+        Place(stage->Problem->GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 303}, {1400, 80});
+        stage->Problem->SetAlignment(Engine::TextAnchor::MiddleCenter);
+        for (int i = 0; i < 6; ++i) {
+            Engine::Button* button = Engine::UIFactory::CreateButton(choices->GetTransform(), "");
+            Place(button->GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 160.0f - i * 110.0f}, {900, 90});
+            button->GetGameObject()->SetName(fmt::format("Choice{}", i));
+            stage->ChoiceButtons.push_back(button);
+        }
+        choices->SetActive(false);
+        stage->ChoicePanel = choices;
+
+        stage->CoverImage = FullScreenImage(t, "Cover", {0, 0, 0, 0});
+        stage->StatusLabel = Engine::UIFactory::CreateLabel(t, "", 28);
+        Place(stage->StatusLabel->GetGameObject(), {1, 1}, {1, 1}, {-220, -40}, {400, 50});
+        stage->StatusLabel->SetAlignment(Engine::TextAnchor::MiddleRight);
+        root->SetActive(true);
+    });
+}
+
+void AVGAdapter::Start() {
+    Instance = this;
+    SetInstance(this);
+    AVG::AVGTaskParser::PreloadBackground() = [this](const std::string& key, const std::string& path) {
+        try {
+            textures_.LoadFromVeximgIfAbsent(key, path);
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("{}  cannot be loaded: {}", path, e.what());
+        }
+    };
+}
+
+void AVGAdapter::OnDestroy() {
+    if (fastForward_)
+        SetFastForward(false);
+    if (Instance == this)
+        Instance = nullptr;
+    if (AVGStage::Instance() == this)
+        SetInstance(nullptr);
+    AVG::AVGTaskParser::PreloadBackground() = nullptr;
+    textures_.Dispose();
+}
+
+void AVGAdapter::Fail(const std::exception& e) {
+    Engine::Log::Error("[AVG] {}", e.what());
+}
+
+void AVGAdapter::SetFastForward(bool on) {
+    if (on == fastForward_)
+        return;
+    fastForward_ = on;
+    if (on) {
+        scaleBefore_ = Engine::Time::TimeScale();
+        Engine::Time::SetTimeScale(FastForwardScale);
+    } else {
+        Engine::Time::SetTimeScale(scaleBefore_);
+    }
+    if (StatusLabel)
+        StatusLabel->SetText(on ? ">> x8" : "");
+}
+
+void AVGAdapter::Play(float duration, std::function<void(float)> step, std::function<void()> done, bool unscaled,
+                      const void* owner) {
+    if (duration <= 0) {
+        if (step)
+            step(1);
+        if (done)
+            done();
+        return;
+    }
+    tweens_.push_back({duration, 0, unscaled, std::move(step), std::move(done), owner});
+}
+
+void AVGAdapter::Release(const void* owner) {
+    std::vector<std::function<void()>> finished;
+    for (auto it = tweens_.begin(); it != tweens_.end();) {
+        if (it->owner == owner) {
+            if (it->done)
+                finished.push_back(std::move(it->done));
+            it = tweens_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& done : finished)
+        done();
+}
+
+void AVGAdapter::After(float seconds, std::function<void()> done, bool unscaled) {
+    Play(seconds, {}, std::move(done), unscaled);
+}
+
+void AVGAdapter::Update() {
+    if (!started_) {
+        // The first frame, after every object of the scene has woken.
+        started_ = true;
+        try {
+            AVGLoader::StartStory(manager_);
+        } catch (const std::exception& e) {
+            Fail(e);
+            if (auto callback = AVGLoader::Callback())
+                callback();
+            return;
+        }
+    }
+    const float dt = Engine::Time::DeltaTime();
+    const float unscaledDt = Engine::Time::UnscaledDeltaTime();
+
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::F))
+        SetFastForward(!fastForward_);
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) {
+        if (auto callback = AVGLoader::Callback())
+            callback();
+        return;
+    }
+
+    // Tweens and timers; finishing ones may add more.
+    for (std::size_t i = 0; i < tweens_.size();) {
+        Tween& tween = tweens_[i];
+        tween.elapsed += tween.unscaled ? unscaledDt : dt;
+        const float p = std::min(1.0f, tween.elapsed / tween.duration);
+        if (tween.step)
+            tween.step(p);
+        if (p >= 1) {
+            auto done = std::move(tween.done);
+            tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (done)
+                done();
+            continue;
+        }
+        ++i;
+    }
+
+    // The typewriter: units a hundredth of a second apart, plus their pauses.
+    if (playStatus_ == 0) {
+        nextRevealIn_ -= dt;
+        while (playStatus_ == 0 && nextRevealIn_ <= 0)
+            RevealNext();
+    }
+    keepTick_ = playStatus_ == 1 ? keepTick_ + dt : 0;
+    const bool request = fastForward_ ? playStatus_ == 1
+                                      : Engine::Input::GetKeyUp(Engine::KeyCode::Space) ||
+                                            Engine::Input::GetKeyUp(Engine::KeyCode::Return) ||
+                                            Engine::Input::GetMouseButtonUp(0);
+    if (request && interactable_ && !blockInput_ && keepTick_ > 0.25f)
+        ClearLine();
+
+    try {
+        manager_.Update();
+    } catch (const std::exception& e) {
+        // The failing machine has moved past its task; it goes on next frame.
+        Fail(e);
+    }
+}
+
+void AVGAdapter::LoadDialog(AVG::AVGDialogTask& task, Done done, bool interactable) {
+    if (playStatus_ != 2) {
+        // The line still shown is cleared at once (its callback runs) before the new one.
+        auto previous = std::move(lineDone_);
+        lineDone_ = nullptr;
+        playStatus_ = 2;
+        if (previous)
+            previous();
+    }
+    lineDone_ = std::move(done);
+    units_ = &task.DialogData;
+    interactable_ = interactable;
+    speaker_ = task.Character;
+    const std::string name = GetCharacterName(task);
+    Name->SetText(name);
+    NameBar->GetGameObject()->SetActive(task.Character != "pb");
+    if (IsNarration(task.Character)) {
+        ResetFocus();
+    } else {
+        SetFocus(task.Character);
+        if (!task.Emotion.empty())
+            UpdateEmotion(task.Character, task.Emotion);
+    }
+    // History: one row per line feed of the line.
+    std::string row;
+    bool first = true;
+    auto add = [&] {
+        history_.push_back({name, row, first && task.Character != lastSpeaker_});
+        first = false;
+        row.clear();
+    };
+    for (const auto& unit : units_->Characters) {
+        if (unit.Char == "\n") {
+            add();
+            continue;
+        }
+        row += *unit.RichTextParameter + unit.Char + *unit.RichTextClosure;
+    }
+    add();
+    lastSpeaker_ = task.Character;
+
+    revealed_ = 0;
+    nextRevealIn_ = 0;
+    keepTick_ = 0;
+    playStatus_ = 0;
+    Arrow->GetGameObject()->SetActive(false);
+    Text->SetText("");
+    if (!dialogVisible_) {
+        DialogPanel->SetActive(true);
+        dialogVisible_ = true;
+    }
+    RevealNext();
+}
+
+void AVGAdapter::RevealNext() {
+    if (playStatus_ != 0 || !units_)
+        return;
+    if (revealed_ >= static_cast<int>(units_->Characters.size())) {
+        playStatus_ = 1;
+        nextRevealIn_ = 0;
+        if (interactable_)
+            After(0.5f, [this] {
+                if (playStatus_ == 1 && interactable_)
+                    Arrow->GetGameObject()->SetActive(true);
+            });
+        return;
+    }
+    const auto& unit = units_->Characters[static_cast<std::size_t>(revealed_)];
+    float pause = 0;
+    for (const auto& action : *unit.Parameters)
+        if (action.Type == AVG::TextActionType::Pause) {
+            pause = action.Value;
+            break;
+        }
+    ++revealed_;
+    nextRevealIn_ += pause + 0.01f;
+    RenderText();
+}
+
+void AVGAdapter::RenderText() {
+    std::string text;
+    for (int i = 0; i < revealed_; ++i) {
+        const auto& unit = units_->Characters[static_cast<std::size_t>(i)];
+        text += *unit.RichTextParameter + unit.Char + *unit.RichTextClosure;
+    }
+    Text->SetText(text);
+}
+
+void AVGAdapter::ClearLine() {
+    playStatus_ = 2;
+    Arrow->GetGameObject()->SetActive(false);
+    After(0.25f, [this] {
+        if (playStatus_ != 2)
+            return; // a new line has come meanwhile
+        Text->SetText("");
+        units_ = nullptr;
+        auto done = std::move(lineDone_);
+        lineDone_ = nullptr;
+        if (done)
+            done();
+    });
+}
+
+void AVGAdapter::HideDialog(Done done) {
+    DialogPanel->SetActive(false);
+    dialogVisible_ = false;
+    ResetFocus();
+    if (done)
+        After(0.25f, std::move(done), true);
+}
+
+void AVGAdapter::ShowPicture(Engine::Image* image, const std::string& key, const std::string& asset, bool nativeSize) {
+    if (!AVG::StoryText::IsSafeResourceName(key))
+        throw std::invalid_argument("refused picture path '" + key + "'");
+    bool loaded = false;
+    try {
+        loaded = textures_.LoadFromVeximgIfAbsent(key, asset) || textures_.Contains(key);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("{}  cannot be loaded: {}", asset, e.what());
+    }
+    if (!loaded || !textures_.Contains(key)) {
+        Engine::Log::Warning("{}  cannot be loaded.", asset);
+        return;
+    }
+    image->SetSprite(textures_.Get(key));
+    if (nativeSize)
+        image->SetNativeSize();
+}
+
+void AVGAdapter::ApplyEmotion(StageCharacter& character, const std::string& emotion) {
+    const std::string asset = AVG::AVGCharacterLayout::GetCharaAssetID(character.ID);
+    const std::string key = asset + "/" + emotion;
+    const float scale = AVG::AVGCharacterLayout::AssetScale(asset);
+    character.Render->GetGameObject()->GetTransform()->SetLocalScale({scale, scale, scale});
+    ShowPicture(character.Render, key, "AVG/Character/" + key);
+}
+
+void AVGAdapter::UpdatePosition(const std::vector<std::string>& characters) {
+    std::vector<StageCharacter> next;
+    std::vector<bool> listed(stage_.size(), false);
+    std::vector<AVG::AVGCharacterLayout::Slot> slots;
+    for (const auto& entry : characters) {
+        const auto slash = entry.find('/');
+        const std::string id = entry.substr(0, slash);
+        const std::string emotion = slash == std::string::npos ? "default" : entry.substr(slash + 1);
+        auto found = std::find_if(stage_.begin(), stage_.end(), [&](const auto& c) { return c.ID == id; });
+        StageCharacter record;
+        if (found == stage_.end()) {
+            Engine::GameObject* object = Engine::GameObject::CreateUI("Character_" + id, CharacterLayer->GetTransform());
+            auto* rect = object->GetRectTransform();
+            rect->SetAnchorMin({0.5f, 0});
+            rect->SetAnchorMax({0.5f, 0});
+            rect->SetPivot({0, 0});
+            record = {id, emotion, object->AddComponent<Engine::Image>()};
+            record.Render->SetRaycastTarget(false);
+            record.Render->SetColor({1, 1, 1, 0});
+            ApplyEmotion(record, emotion);
+            Engine::Image* image = record.Render;
+            Play(0.5f, {}, [this, image] {
+                Play(0.5f, [image](float p) { image->SetColor({1, 1, 1, EaseInQuad(p)}); }, {}, false, image);
+            }, false, image);
+        } else {
+            listed[static_cast<std::size_t>(found - stage_.begin())] = true;
+            record = *found;
+            record.Emotion = emotion;
+        }
+        const std::string asset = AVG::AVGCharacterLayout::GetCharaAssetID(id);
+        const std::string key = asset + "/" + record.Emotion;
+        std::optional<float> width;
+        if (textures_.Contains(key))
+            if (const auto sprite = textures_.Get(key))
+                width = sprite->GetRect().width;
+        slots.push_back({asset, width, AVG::AVGCharacterLayout::AssetScale(asset)});
+        next.push_back(record);
+    }
+    const auto targets = AVG::AVGCharacterLayout::Targets(slots);
+    for (std::size_t i = 0; i < next.size(); ++i)
+        next[i].Render->GetGameObject()->GetRectTransform()->SetAnchoredPosition({targets[i], 0});
+    for (std::size_t i = 0; i < stage_.size(); ++i) {
+        if (listed[i])
+            continue;
+        Engine::Image* image = stage_[i].Render;
+        Release(image);
+        Play(1.0f, [image](float p) { image->SetColor({1, 1, 1, 1 - EaseInQuad(p)}); },
+             [this, image] {
+                 Release(image);
+                 Engine::Object::Destroy(image->GetGameObject());
+             },
+             false, image);
+    }
+    stage_ = std::move(next);
+}
+
+void AVGAdapter::UpdateEmotion(const std::string& character, const std::string& emotion) {
+    for (auto& c : stage_)
+        if (c.ID == character) {
+            ApplyEmotion(c, emotion);
+            return;
+        }
+}
+
+void AVGAdapter::SetFocus(const std::string& id) {
+    for (auto& c : stage_) {
+        Engine::Image* image = c.Render;
+        const Color from = image->Color();
+        const float v = c.ID == id ? 1.0f : 0.7f;
+        Play(0.25f, [image, from, v](float p) { image->SetColor(Lerp(from, {v, v, v, from.a}, EaseInQuad(p))); }, {},
+             false, image);
+    }
+}
+
+void AVGAdapter::ResetFocus() {
+    for (auto& c : stage_) {
+        Engine::Image* image = c.Render;
+        const Color from = image->Color();
+        Play(0.25f, [image, from](float p) { image->SetColor(Lerp(from, {1, 1, 1, from.a}, EaseInQuad(p))); }, {},
+             false, image);
+    }
+}
+
+void AVGAdapter::Popup(const std::string& question, const std::vector<AVG::AVGChoiceItemData>& items,
+                       std::function<void(const std::string&)> choose) {
+    const auto offered = AVG::AVGCondition::OfferedChoices(items);
+    Problem->SetText(question);
+    blockInput_ = true;
+    ChoicePanel->SetActive(true);
+    for (std::size_t i = 0; i < ChoiceButtons.size(); ++i) {
+        Engine::Button* button = ChoiceButtons[i];
+        button->OnClick().Clear();
+        const bool shown = i < offered.size();
+        button->GetGameObject()->SetActive(shown);
+        if (!shown)
+            continue;
+        if (auto* label = button->GetGameObject()->GetTransform()->Find("Label"))
+            label->GetGameObject()->GetComponent<Engine::Label>()->SetText(offered[i].Content);
+        const AVG::AVGChoiceItemData item = offered[i];
+        button->OnClick().Subscribe([this, item, choose] {
+            if (!ChoicePanel->ActiveSelf())
+                return;
+            history_.push_back({});
+            history_.push_back({"", "<i>[" + item.Content + "]</i>", false});
+            history_.push_back({});
+            ChoicePanel->SetActive(false);
+            After(0.5f, [this, item, choose] {
+                blockInput_ = false;
+                choose(item.ChoiceID);
+            }, true);
+        });
+    }
+}
+
+void AVGAdapter::Scene(const AVG::AVGSceneTask& task, Done done) {
+    if (task.Animation < 0 || task.Animation > 2)
+        throw std::invalid_argument(fmt::format("unknown scene animation {} for '{}'", task.Animation, task.Target));
+    const std::string key = task.Target;
+    auto show = [this, key] {
+        ShowPicture(Background, key, "AVG/Background/" + key, false);
+        Background->SetColor(hue_);
+    };
+    if (task.Animation == 0) {
+        show();
+        done();
+    } else if (task.Animation == 1) {
+        Play(0.5f, [this](float p) { Background->SetColor(Lerp(hue_, {hue_.r, hue_.g, hue_.b, 0}, p)); },
+             [this, show, done] {
+                 show();
+                 Play(0.5f, [this](float p) { Background->SetColor(Lerp({hue_.r, hue_.g, hue_.b, 0}, hue_, p)); }, done);
+             });
+    } else {
+        const Color before = CoverImage->Color();
+        Play(0.5f, [this, before](float p) { CoverImage->SetColor(Lerp(before, {0, 0, 0, 1}, p)); },
+             [this, show, done] {
+                 show();
+                 Play(0.5f, [this](float p) { CoverImage->SetColor(Lerp({0, 0, 0, 1}, {0, 0, 0, 0}, p)); }, done);
+             });
+    }
+}
+
+void AVGAdapter::Cover(const AVG::AVGCoverTask& task, Done done) {
+    const auto pieces = AVG::StoryText::Split(task.Target, ',');
+    if (pieces.size() != 3 && pieces.size() != 4)
+        throw std::out_of_range("a cover colour has 3 or 4 pieces: " + task.Target);
+    const float r = AVG::StoryText::ParseNumber(pieces[0]) / 255, g = AVG::StoryText::ParseNumber(pieces[1]) / 255,
+                b = AVG::StoryText::ParseNumber(pieces[2]) / 255;
+    const float a = pieces.size() == 4 ? AVG::StoryText::ParseNumber(pieces[3]) / 255 : 1.0f;
+    const Color from = CoverImage->Color(), to{r, g, b, a};
+    Play(task.Duration, [this, from, to](float p) { CoverImage->SetColor(Lerp(from, to, p)); }, done);
+}
+
+void AVGAdapter::Camera(const AVG::AVGCameraTask& task, Done done) {
+    auto* rect = Background->GetGameObject()->GetRectTransform();
+    auto* transform = Background->GetGameObject()->GetTransform();
+    const float value = task.Value;
+    if (task.Target == "x" || task.Target == "y") {
+        const Engine::Vector2 from = rect->AnchoredPosition();
+        const Engine::Vector2 to = task.Target == "x" ? Engine::Vector2{-value, from.y} : Engine::Vector2{from.x, -value};
+        Play(task.Duration, [rect, from, to](float p) {
+            const float e = EaseInOutQuad(p);
+            rect->SetAnchoredPosition({from.x + (to.x - from.x) * e, from.y + (to.y - from.y) * e});
+        }, done);
+    } else if (task.Target == "size") {
+        const float from = transform->LocalScale().x;
+        Play(task.Duration, [transform, from, value](float p) {
+            const float s = from + (value - from) * EaseInOutQuad(p);
+            transform->SetLocalScale({s, s, s});
+        }, done);
+    } else if (task.Target == "rotate") {
+        const float from = transform->LocalEulerAngles().z;
+        Play(task.Duration, [transform, from, value](float p) {
+            transform->SetLocalEulerAngles({0, 0, from + (value - from) * EaseInOutQuad(p)});
+        }, done);
+    } else {
+        // An unknown target would never finish: the task fails and the story goes on.
+        throw std::invalid_argument("unknown camera target '" + task.Target + "'");
+    }
+}
+
+void AVGAdapter::CGLifeCycle(const AVG::AVGCGLifeCycleTask& task) {
+    if (task.Action == "create") {
+        if (cgs_.contains(task.ID)) {
+            Release(cgs_[task.ID]);
+            Engine::Object::Destroy(cgs_[task.ID]->GetGameObject());
+        }
+        Engine::GameObject* object = Engine::GameObject::CreateUI("CG_" + task.ID, CGLayer->GetTransform());
+        Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        auto* image = object->AddComponent<Engine::Image>();
+        image->SetRaycastTarget(false);
+        ShowPicture(image, "cg/" + task.Path, "AVG/CG/" + task.Path);
+        cgs_[task.ID] = image;
+    } else if (const auto found = cgs_.find(task.ID); found != cgs_.end()) {
+        Release(found->second);
+        Engine::Object::Destroy(found->second->GetGameObject());
+        cgs_.erase(found);
+    }
+}
+
+void AVGAdapter::CG(const AVG::AVGCGTask& task, Done done) {
+    const auto found = cgs_.find(task.ID);
+    if (found == cgs_.end())
+        throw std::invalid_argument("unknown CG '" + task.ID + "'");
+    Engine::Image* image = found->second;
+    auto* rect = image->GetGameObject()->GetRectTransform();
+    auto* transform = image->GetGameObject()->GetTransform();
+    const float value = task.Value;
+    const std::string& target = task.Target;
+    if (target == "x" || target == "y" || target == "linear-x" || target == "linear-y") {
+        const bool linear = target.starts_with("linear-");
+        const bool horizontal = target.ends_with("x");
+        const Engine::Vector2 from = rect->AnchoredPosition();
+        const Engine::Vector2 to = horizontal ? Engine::Vector2{-value, from.y} : Engine::Vector2{from.x, -value};
+        Play(task.Duration, [rect, from, to, linear](float p) {
+            const float e = linear ? p : EaseInOutQuad(p);
+            rect->SetAnchoredPosition({from.x + (to.x - from.x) * e, from.y + (to.y - from.y) * e});
+        }, done, false, image);
+    } else if (target == "size") {
+        const float from = transform->LocalScale().x;
+        Play(task.Duration, [transform, from, value](float p) {
+            const float s = from + (value - from) * EaseInOutQuad(p);
+            transform->SetLocalScale({s, s, s});
+        }, done, false, image);
+    } else if (target == "alpha") {
+        const float from = image->Color().a;
+        Play(task.Duration, [image, from, value](float p) {
+            image->SetColor({1, 1, 1, from + (value - from) * EaseInOutQuad(p)});
+        }, done, false, image);
+    } else if (target == "rotate") {
+        const float from = transform->LocalEulerAngles().z;
+        Play(task.Duration, [transform, from, value](float p) {
+            transform->SetLocalEulerAngles({0, 0, from + (value - from) * EaseInOutQuad(p)});
+        }, done, false, image);
+    } else {
+        throw std::invalid_argument("unknown CG target '" + target + "'");
+    }
+}
+
+void AVGAdapter::Hue(const AVG::AVGHueTask& task, Done done) {
+    Color to;
+    if (task.Target == "normal" || task.Target == "day")
+        to = {1, 1, 1, 1};
+    else if (task.Target == "dusk")
+        to = {255 / 255.0f, 233 / 255.0f, 209 / 255.0f, 1};
+    else if (task.Target == "night")
+        to = {123 / 255.0f, 126 / 255.0f, 204 / 255.0f, 1};
+    else
+        throw std::invalid_argument("Unknown hue set " + task.Target);
+    const Color from = hue_;
+    Play(task.Duration, [this, from, to](float p) {
+        hue_ = Lerp(from, to, p);
+        Background->SetColor({hue_.r, hue_.g, hue_.b, Background->Color().a});
+    }, done);
+}
+
+void AVGAdapter::PostProcess(const AVG::AVGPostProcessTask& task, Done done) {
+    const std::string target = task.Target;
+    const float from = post_.contains(target) ? post_[target] : 0.0f, to = task.Value;
+    Play(task.Duration, [this, target, from, to](float p) { post_[target] = from + (to - from) * EaseInQuad(p); }, done);
+}
+
+void AVGAdapter::Weather(const AVG::AVGWeatherTask& task) {
+    if (task.Weather == "rainy")
+        post_["rain"] = task.Intensity;
+    else if (task.Weather == "clear")
+        post_["rain"] = 0;
+}
+
+void AVGAdapter::Music(const AVG::AVGMusicTask& task, Done done) {
+    if (task.AudioFile && !AVG::StoryText::IsSafeResourceName(*task.AudioFile))
+        throw std::invalid_argument("refused music path '" + *task.AudioFile + "'");
+    Engine::Log::Info("[AVG] {} {}", task.Target, task.AudioFile.value_or("stops"));
+    After(0.5f, done);
+}
+
+void AVGAdapter::Volume(const AVG::AVGVolumeTask& task, Done done) {
+    Engine::Log::Info("[AVG] {} volume {}", task.Target, task.Value);
+    done();
+}
+
+double AVGAdapter::Snd(const std::string& target) {
+    Engine::Log::Info("[AVG] sound {}", target);
+    return 0;
+}
+
+} // namespace Story

@@ -1,0 +1,141 @@
+// Story::AVGAdapter: the story scene "AVG" — the stage the story's tasks drive: background and
+// cover, standing characters with focus, CGs, hue, the dialogue box with its typewriter reveal and
+// advance (Space, Enter, a click), the choice panel, fast-forward (F: time scale 8) and skip (Esc).
+#pragma once
+
+#include "src/AVG/Tasks/AVGStage.h"
+#include "src/AVG/Tasks/AVGTask.h"
+#include "src/AVG/Tasks/AVGTaskMachine.h"
+#include "src/General/ResourceManager/TextureManager.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Image;
+class Label;
+class Button;
+class GameObject;
+} // namespace Engine
+
+namespace Story {
+
+class AVGAdapter : public Engine::Behaviour, public AVG::AVGStage {
+public:
+    static constexpr float FastForwardScale = 8;
+
+    // Registers the scene "AVG": builds the stage and starts the story the loader holds.
+    static void RegisterScene();
+    static AVGAdapter* Instance;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // AVGStage.
+    void LoadDialog(AVG::AVGDialogTask& task, Done done, bool interactable) override;
+    void HideDialog(Done done) override;
+    bool IsDialogVisible() const override { return dialogVisible_; }
+    void UpdatePosition(const std::vector<std::string>& characters) override;
+    void UpdateEmotion(const std::string& character, const std::string& emotion) override;
+    void Popup(const std::string& question, const std::vector<AVG::AVGChoiceItemData>& items,
+               std::function<void(const std::string&)> choose) override;
+    void Scene(const AVG::AVGSceneTask& task, Done done) override;
+    void Cover(const AVG::AVGCoverTask& task, Done done) override;
+    void Camera(const AVG::AVGCameraTask& task, Done done) override;
+    void CGLifeCycle(const AVG::AVGCGLifeCycleTask& task) override;
+    void CG(const AVG::AVGCGTask& task, Done done) override;
+    void Hue(const AVG::AVGHueTask& task, Done done) override;
+    void PostProcess(const AVG::AVGPostProcessTask& task, Done done) override;
+    void Weather(const AVG::AVGWeatherTask& task) override;
+    void Music(const AVG::AVGMusicTask& task, Done done) override;
+    void Volume(const AVG::AVGVolumeTask& task, Done done) override;
+    double Snd(const std::string& target) override;
+
+    bool FastForward() const { return fastForward_; }
+    void SetFastForward(bool on);
+    // The dialogue history, one row per line of the box.
+    const std::vector<AVG::AVGHistoryItem>& History() const { return history_; }
+    // The post-processing settings the story has set ("depth", "bloom", …).
+    const std::map<std::string, float>& PostProcessing() const { return post_; }
+
+    // Scene objects, set by the builder.
+    Engine::Image* Background = nullptr;
+    Engine::Image* CoverImage = nullptr;
+    Engine::GameObject* CharacterLayer = nullptr;
+    Engine::GameObject* CGLayer = nullptr;
+    Engine::GameObject* DialogPanel = nullptr;
+    Engine::Image* NameBar = nullptr;
+    Engine::Label* Name = nullptr;
+    Engine::Label* Text = nullptr;
+    Engine::Label* Arrow = nullptr;
+    Engine::GameObject* ChoicePanel = nullptr;
+    Engine::Label* Problem = nullptr;
+    std::vector<Engine::Button*> ChoiceButtons;
+    Engine::Label* StatusLabel = nullptr;
+
+    static std::string GetCharacterName(const AVG::AVGDialogTask& task);
+
+private:
+    struct Tween {
+        float duration = 0;
+        float elapsed = 0;
+        bool unscaled = false;
+        std::function<void(float)> step; // progress 0..1
+        std::function<void()> done;
+        // The image the tween moves; its tweens end (done called) when the image goes away.
+        const void* owner = nullptr;
+    };
+    struct StageCharacter {
+        std::string ID;
+        std::string Emotion;
+        Engine::Image* Render = nullptr;
+    };
+    void Play(float duration, std::function<void(float)> step, std::function<void()> done = {}, bool unscaled = false,
+              const void* owner = nullptr);
+    // Ends the tweens of an image about to be destroyed: their done callbacks run, their steps no more.
+    void Release(const void* owner);
+    void After(float seconds, std::function<void()> done, bool unscaled = false);
+    void ShowPicture(Engine::Image* image, const std::string& key, const std::string& asset, bool nativeSize = true);
+    void ApplyEmotion(StageCharacter& character, const std::string& emotion);
+    void SetFocus(const std::string& id);
+    void ResetFocus();
+    void RevealNext();
+    void RenderText();
+    void ClearLine();
+    void Fail(const std::exception& e);
+
+    AVG::AVGTaskManager manager_;
+    General::TextureManager textures_;
+    std::vector<Tween> tweens_;
+    std::vector<StageCharacter> stage_;
+    std::map<std::string, Engine::Image*> cgs_;
+    std::map<std::string, float> post_;
+    std::vector<AVG::AVGHistoryItem> history_;
+    std::string lastSpeaker_;
+
+    // The dialogue line.
+    const AVG::AVGDialogData* units_ = nullptr;
+    std::string speaker_;
+    Done lineDone_;
+    bool interactable_ = true;
+    int playStatus_ = 2; // 0 revealing, 1 shown, 2 idle
+    int revealed_ = 0;
+    float nextRevealIn_ = 0;
+    float keepTick_ = 0;
+    bool dialogVisible_ = false;
+    bool blockInput_ = false;
+
+    bool fastForward_ = false;
+    float scaleBefore_ = 1;
+    bool started_ = false;
+    Engine::Color hue_{1, 1, 1, 1};
+};
+
+} // namespace Story
