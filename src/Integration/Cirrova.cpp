@@ -25,6 +25,19 @@ ServiceState& State() {
 
 } // namespace
 
+CirrovaException::CirrovaException() : std::runtime_error("Exception of type 'CirrovaException' was thrown.") {}
+
+CirrovaException::CirrovaException(std::exception_ptr cause)
+    : std::runtime_error("unknown error"), inner_(std::move(cause)) {}
+
+CirrovaException::CirrovaException(const CirrovaError& error, std::exception_ptr cause)
+    : std::runtime_error(Format(error)), code_(error.Code), inner_(std::move(cause)) {}
+
+std::string CirrovaException::Format(const CirrovaError& error) {
+    if (error.Code == CirrovaErrors::OK) return error.Message;
+    return "Code: " + error.Code + ", " + error.Message;
+}
+
 bool CirrovaException::IsSessionInvalid() const {
     return code_ == CirrovaErrors::TokenExpireError || code_ == CirrovaErrors::TokenRevokedError ||
            code_ == CirrovaErrors::InvalidSessionError;

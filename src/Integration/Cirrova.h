@@ -9,6 +9,7 @@
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,23 +21,45 @@ namespace Integration {
 
 // The error codes of the service that the game reacts to.
 struct CirrovaErrors {
+    static constexpr const char* OK = "OK";
+    static constexpr const char* GameSaveEmptyError = "GameSaveEmptyError";
     static constexpr const char* TokenExpireError = "TokenExpireError";
     static constexpr const char* TokenRevokedError = "TokenRevokedError";
     static constexpr const char* InvalidSessionError = "InvalidSessionError";
 };
 
-// An error answered by the service, with its code text.
+// The error record of the service {code, message}: the body of a failed call, or an envelope.
+struct CirrovaError {
+    std::string Code;
+    std::string Message;
+};
+
+// The one error of a cloud call, with the service's code ("OK" for a failure that is not the
+// service's own: a transport failure or an unreadable error answer).
 class CirrovaException : public std::runtime_error {
 public:
+    // Code "OK" and the default text.
+    CirrovaException();
+    // "unknown error", code "OK", cause inside.
+    explicit CirrovaException(std::exception_ptr cause);
+    // From an error record: the message "Code: <code>, <message>", or the record's message alone
+    // when its code is "OK"; the cause (may be none) inside.
+    explicit CirrovaException(const CirrovaError& error, std::exception_ptr cause = nullptr);
+    // A code and a message as they stand (the game's own failures that name a code).
     CirrovaException(std::string code, const std::string& message)
         : std::runtime_error(message), code_(std::move(code)) {}
     const std::string& Code() const { return code_; }
+    // The failure this one wraps; none when it wraps none.
+    const std::exception_ptr& Inner() const { return inner_; }
     // The service says the session can never be used again (expired, revoked or unknown), as opposed
     // to a failure of the transfer or of the service itself.
     bool IsSessionInvalid() const;
 
+    static std::string Format(const CirrovaError& error);
+
 private:
-    std::string code_;
+    std::string code_ = CirrovaErrors::OK;
+    std::exception_ptr inner_;
 };
 
 // One garden item or plant of the catalogues.
