@@ -93,6 +93,13 @@ Engine::Task<std::string> CirrovaClient::DownloadFile(Engine::CancellationToken,
     co_return std::string{};
 }
 
+Engine::Task<nlohmann::json> CirrovaClient::GetOnlineConfiguration(Engine::CancellationToken) {
+    Offline();
+    co_return nlohmann::json{};
+}
+
+bool Cirrova::Available() { return State().available; }
+
 CirrovaClient& Cirrova::Client() { return *State().client; }
 
 void Cirrova::SetClient(std::unique_ptr<CirrovaClient> client, bool available) {
@@ -130,9 +137,5 @@ const std::vector<GardenItem>& Inventory::Items() { return State().items; }
 const std::vector<GardenItem>& Inventory::Plants() { return State().plants; }
 const std::vector<std::uint32_t>& Inventory::UserItems() { return State().userItems; }
 
-Engine::Task<> OnlineStatus::InitializeFromServer() {
-    // Without a service the defaults are the configuration: nothing is out of date.
-    co_return;
-}
 
 } // namespace Integration

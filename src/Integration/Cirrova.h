@@ -4,10 +4,13 @@
 #pragma once
 
 #include "src/Integration/CirrovaModels.h"
+#include "src/Integration/OnlineConfiguration.h"
+#include "src/Corvik/Storage/KVStoreService.h"
 
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -106,6 +109,10 @@ public:
     virtual Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token);
     // The bytes at a replay file's address.
     virtual Engine::Task<std::string> DownloadFile(Engine::CancellationToken token, std::string url);
+    // GET "v1/game/config": the envelope's data (null when it has none).
+    virtual Engine::Task<nlohmann::json> GetOnlineConfiguration(Engine::CancellationToken token);
+    // The build is older than the service accepts: drop the authorisation for the rest of the run.
+    virtual void OutOfDateDisable() {}
 };
 
 // The client of a build without a cloud service: never signed in, empty catalogues.
@@ -125,6 +132,8 @@ struct Cirrova {
     static CirrovaClient& Client();
     // Installs a client; available says whether it reaches a service (false for the offline one).
     static void SetClient(std::unique_ptr<CirrovaClient> client, bool available);
+    // Whether the installed client reaches a service.
+    static bool Available();
     // Starts the service; a failure propagates. Marks the client initialised.
     static Engine::Task<> Init();
     // Initialised, reaching a service, not ErrorOnInit and the version not out of date.
@@ -148,11 +157,21 @@ struct Inventory {
     static const std::vector<std::uint32_t>& UserItems();
 };
 
-// The online game configuration.
+// The online game configuration and the minimum-version gate. Both are published for readers on
+// any thread: the configuration as a whole (never edited in place), the gate as an atomic flag.
 struct OnlineStatus {
-    // Loads the configuration from the service; without one the defaults stay. Failures propagate.
+    static constexpr const char* CacheKey = "cirrova.game.config";
+    // Without a service the defaults stay. Otherwise: the fetched configuration (cached in the
+    // secret store only once its minimum version has parsed), else the cached copy, else the
+    // defaults; then the gate: a minimum above this build's version closes it and disables the
+    // client. A version text that does not parse fails with SemanticVersionFormatException.
     static Engine::Task<> InitializeFromServer();
-    static inline bool IsCurrentVersionOutDated = false;
+    // The same with another store (tests) and another version of this build.
+    static Engine::Task<> InitializeFromServer(const Corvik::Storage::KVStoreService& store, std::string appVersion);
+    static std::shared_ptr<const Configuration> Instance();
+    static void SetInstance(std::shared_ptr<const Configuration> configuration);
+    static Configuration MakeDefaultConfig() { return Configuration{}; }
+    static inline std::atomic<bool> IsCurrentVersionOutDated{false};
 };
 
 } // namespace Integration

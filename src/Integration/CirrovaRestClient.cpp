@@ -3,6 +3,7 @@
 #include "src/Integration/CirrovaRestClient.h"
 
 #include "src/Rpc/NetworkTimeouts.h"
+#include "engine/core/Log.h"
 #include "src/Translation/LanguageManager.h"
 
 #include <fmt/format.h>
@@ -48,7 +49,16 @@ RestCirrovaClient::RestCirrovaClient(std::shared_ptr<Rpc::RestClient> rest, std:
 RestCirrovaClient::RestCirrovaClient(std::shared_ptr<Rpc::RestClient> rest, std::string token)
     : RestCirrovaClient(rest, rest->Options().BaseUrl, std::move(token)) {}
 
+void RestCirrovaClient::OutOfDateDisable() {
+    transport_.SetAuthenticator(nullptr);
+    outOfDateDisable_ = true;
+}
+
 void RestCirrovaClient::SetToken(const std::string& accessToken, const std::string& tokenType) {
+    if (outOfDateDisable_) {
+        Engine::Log::Info("[Cirrova] client is disabled due to out-of-date, skipping auth update");
+        return;
+    }
     const std::string access = Trim(accessToken);
     if (access.empty()) {
         transport_.SetAuthenticator(nullptr);

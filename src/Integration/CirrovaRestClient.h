@@ -7,6 +7,7 @@
 #include "src/Integration/CirrovaTransport.h"
 #include "src/Rpc/RestClient.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,12 @@ public:
     Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token) override;
     Engine::Task<std::string> DownloadFile(Engine::CancellationToken token, std::string url) override;
 
+    Engine::Task<nlohmann::json> GetOnlineConfiguration(Engine::CancellationToken token) override {
+        return GetConfig(std::move(token));
+    }
+    // Drops the authorisation; later SetToken calls keep the client signed out for this run.
+    void OutOfDateDisable() override;
+
     // PATCH "v1/user" {"nickname"}: the service's plain result; not cancellable by the caller.
     Engine::Task<CommonResult> SetUserNickname(std::string nickname);
     // PATCH "v1/user" {"replay_visibility"}; a value outside the two raises before sending.
@@ -74,6 +81,7 @@ public:
 private:
     template <typename T> Engine::Task<T> Envelope(Engine::CancellationToken token, Rpc::RestRequest request);
     CirrovaTransport transport_;
+    std::atomic<bool> outOfDateDisable_{false};
 };
 
 } // namespace Integration
