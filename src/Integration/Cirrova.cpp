@@ -13,6 +13,7 @@ struct ServiceState {
     std::unique_ptr<CirrovaClient> client = std::make_unique<OfflineCirrovaClient>();
     bool available = false;
     bool initialized = false;
+    std::function<std::unique_ptr<CirrovaClient>()> factory;
     std::vector<GardenItem> items;
     std::vector<GardenItem> plants;
     std::vector<std::uint32_t> userItems;
@@ -107,7 +108,15 @@ void Cirrova::SetClient(std::unique_ptr<CirrovaClient> client, bool available) {
     State().available = available;
 }
 
+void Cirrova::SetClientFactory(std::function<std::unique_ptr<CirrovaClient>()> factory) {
+    State().factory = std::move(factory);
+}
+
 Engine::Task<> Cirrova::Init() {
+    if (State().factory && !State().available) {
+        std::unique_ptr<CirrovaClient> client = State().factory();
+        if (client) SetClient(std::move(client), true);
+    }
     if (!State().available)
         Engine::Log::Info("Cloud service: none in this build, playing offline");
     State().initialized = true;

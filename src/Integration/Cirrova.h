@@ -136,6 +136,9 @@ struct Cirrova {
     static bool Available();
     // Starts the service; a failure propagates. Marks the client initialised.
     static Engine::Task<> Init();
+    // Makes the client of a configured service when Init runs (after the region is known); a
+    // factory that throws fails Init. Installed by the composition root.
+    static void SetClientFactory(std::function<std::unique_ptr<CirrovaClient>()> factory);
     // Initialised, reaching a service, not ErrorOnInit and the version not out of date.
     static bool Enabled();
     static bool IsEnableAndLogin() { return Enabled() && Client().IsLogin(); }

@@ -112,7 +112,60 @@ Engine::Task<T> RestCirrovaClient::Envelope(Engine::CancellationToken token, Rpc
     co_return data.get<T>();
 }
 
-Engine::Task<> RestCirrovaClient::RefreshSession(Engine::CancellationToken) { co_return; }
+RestCirrovaClient::~RestCirrovaClient() {
+    if (session_) session_->Dispose();
+}
+
+void RestCirrovaClient::AttachCredentials(std::shared_ptr<CirrovaCredentialManager> credentials) {
+    credentials_ = std::move(credentials);
+    try {
+        const Token token = credentials_->GetCredential();
+        SetToken(token.AccessToken, token.TokenType);
+    } catch (const std::exception&) {
+        // No stored sign-in (or an unreadable one): signed out.
+        SetToken("");
+    }
+    CirrovaSession::Seams seams;
+    seams.IsLogin = [this] { return IsLogin(); };
+    seams.StoredToken = [this]() -> std::optional<Token> {
+        try {
+            return credentials_->GetCredential();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    // The sign-in provider comes with the sign-in itself; until then nothing refreshes.
+    seams.OidcEnabled = [] { return false; };
+    seams.Refresh = [](std::string) -> Engine::Task<Token> {
+        throw std::runtime_error("No sign-in provider.");
+        co_return Token{};
+    };
+    seams.Apply = [this](const Token& token) { UpdateOidcSession(token); };
+    session_ = std::make_unique<CirrovaSession>(std::move(seams));
+}
+
+void RestCirrovaClient::UpdateOidcSession(const Token& token) {
+    if (credentials_) credentials_->UpdateCredential(token);
+    SetToken(token.AccessToken, token.TokenType);
+    if (session_) session_->NoteTokenApplied();
+}
+
+void RestCirrovaClient::Logout() {
+    transport_.SetAuthenticator(nullptr);
+    if (credentials_) credentials_->RemoveCredential();
+}
+
+void RestCirrovaClient::StartSessionDaemon() {
+    if (session_ && !daemon_) daemon_ = session_->StartSessionDaemon();
+}
+
+void RestCirrovaClient::EmitRefreshSession() {
+    if (session_) session_->EmitRefreshSession();
+}
+
+Engine::Task<> RestCirrovaClient::RefreshSession(Engine::CancellationToken) {
+    if (session_) co_await session_->RefreshSession();
+}
 Engine::Task<GardenItemList> RestCirrovaClient::GetGardenItemList() { co_return GardenItemList{}; }
 Engine::Task<GardenItemList> RestCirrovaClient::GetGardenPlantList() { co_return GardenItemList{}; }
 Engine::Task<std::vector<std::uint32_t>> RestCirrovaClient::FetchUserItems(Engine::CancellationToken) {

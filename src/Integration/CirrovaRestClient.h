@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/Integration/Cirrova.h"
+#include "src/Integration/CirrovaSession.h"
 #include "src/Integration/CirrovaTransport.h"
 #include "src/Rpc/RestClient.h"
 
@@ -31,9 +32,18 @@ public:
     std::shared_ptr<const RequestAuthenticator> GetCacheIdentifier() const { return transport_.Authenticator(); }
     // Uses token (type and access token trimmed); an empty access token signs out.
     void SetToken(const std::string& accessToken, const std::string& tokenType = "Bearer");
+    // Keeps the sign-in in this credential store from now on: the stored token (if any) signs the
+    // client in, sign-out removes it, and the session refresh runs on it.
+    void AttachCredentials(std::shared_ptr<CirrovaCredentialManager> credentials);
+    // Stores the token (failures propagate) and signs the client in with it.
+    void UpdateOidcSession(const Token& token);
     Engine::Task<> RefreshSession(Engine::CancellationToken token) override;
-    void Logout() override { transport_.SetAuthenticator(nullptr); }
-    void StartSessionDaemon() override {}
+    // Drops the authorisation and the stored credential.
+    void Logout() override;
+    void StartSessionDaemon() override;
+    // Wakes the session daemon (the application regained focus).
+    void EmitRefreshSession();
+    ~RestCirrovaClient() override;
     Engine::Task<GardenItemList> GetGardenItemList() override;
     Engine::Task<GardenItemList> GetGardenPlantList() override;
     Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken token) override;
@@ -82,6 +92,9 @@ private:
     template <typename T> Engine::Task<T> Envelope(Engine::CancellationToken token, Rpc::RestRequest request);
     CirrovaTransport transport_;
     std::atomic<bool> outOfDateDisable_{false};
+    std::shared_ptr<CirrovaCredentialManager> credentials_;
+    std::unique_ptr<CirrovaSession> session_;
+    std::optional<Engine::Task<>> daemon_;
 };
 
 } // namespace Integration
