@@ -1,6 +1,7 @@
 // Integration::RestCirrovaClient: requests and answers of the account, save, score, replay,
 // leaderboard, configuration and telemetry endpoints.
 #include "src/Integration/CirrovaRestClient.h"
+#include "src/Integration/CirrovaSignIn.h"
 
 #include "src/Rpc/NetworkTimeouts.h"
 #include "engine/core/Log.h"
@@ -153,6 +154,7 @@ void RestCirrovaClient::UpdateOidcSession(const Token& token) {
 void RestCirrovaClient::Logout() {
     transport_.SetAuthenticator(nullptr);
     if (credentials_) credentials_->RemoveCredential();
+    CirrovaSignInEvents::Publish(false);
 }
 
 void RestCirrovaClient::StartSessionDaemon() {

@@ -1,6 +1,7 @@
 // The online service's client against the service double: every kind of answer mapped to its
 // error, time-outs, the exact request of every endpoint (method, path, query order, body bytes,
 // headers), the address joins, the replay head address check and the identity headers.
+#include "src/Integration/CirrovaConfiguration.h"
 #include "src/Integration/CirrovaRestClient.h"
 
 #include "src/Configurations/ConfigurationDaemon.h"
@@ -394,6 +395,39 @@ TEST(CirrovaModelsTest, ReplayVisibilityTexts) {
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Unknown replay visibility value: friends");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CirrovaConfigurationTest, HostChoiceAndLoopbackOverride) {
+    Configurations::CirrovaServiceSettingModel settings;
+    const auto china = [] { return true; };
+    const auto global = [] { return false; };
+    const auto unknown = []() -> bool { throw std::logic_error("LocaleListInfo is not initialized."); };
+    EXPECT_EQ(CirrovaConfiguration::HostFor(settings, china), "https://cn.cirrova.invalid");
+    EXPECT_EQ(CirrovaConfiguration::HostFor(settings, global), "https://global.cirrova.invalid");
+    EXPECT_THROW(CirrovaConfiguration::HostFor(settings, unknown), std::logic_error);
+    settings.UseStaging = true;
+    EXPECT_EQ(CirrovaConfiguration::HostFor(settings, unknown), "https://staging.cirrova.invalid");
+
+    struct Case {
+        const char* origin;
+        bool loopback;
+    } cases[] = {
+        {"http://127.0.0.1:8080", true}, {"http://localhost:1/", true},   {"http://[::1]:65535", true},
+        {"http://127.0.0.1", false},      {"http://127.0.0.1:0", false},  {"http://127.0.0.1:65536", false},
+        {"https://evil.example:80", false}, {"http://127.0.0.1.evil.example:80", false},
+        {"http://127.0.0.1:80/path", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CirrovaConfiguration::IsLoopbackOrigin(c.origin), c.loopback) << c.origin;
+        settings.LoopbackOverride = c.origin;
+        EXPECT_EQ(CirrovaConfiguration::HostFor(settings, unknown) == "https://staging.cirrova.invalid", !c.loopback)
+            << c.origin;
+    }
+    EXPECT_EQ(CirrovaConfiguration::HostName("https://CN.example:443/api/"), "CN.example");
 }
 
 } // namespace
