@@ -4,6 +4,7 @@
 #include "src/Integration/CirrovaTransport.h"
 
 #include "engine/core/Log.h"
+#include "src/Util/LogRedaction.h"
 #include "engine/tasks/FrameAwaitables.h"
 
 #include <fmt/chrono.h>
@@ -122,7 +123,7 @@ void CirrovaCredentialManager::UpdateCredential(const Token& token) const {
     try {
         store_->Delete(OldCredentialStoreKey);
     } catch (const std::exception& e) {
-        Engine::Log::Warning("[Cirrova] Failed to delete the older credential: {}", e.what());
+        Engine::Log::Warning("[Cirrova] Failed to delete the older credential: {}", Util::LogRedaction::Redact(e.what()));
     }
 }
 
@@ -138,7 +139,7 @@ void CirrovaCredentialManager::RemoveCredential() const {
         try {
             store_->Delete(key);
         } catch (const std::exception& e) {
-            Engine::Log::Warning("[Cirrova] Failed to delete a credential: {}", e.what());
+            Engine::Log::Warning("[Cirrova] Failed to delete a credential: {}", Util::LogRedaction::Redact(e.what()));
         }
     }
 }
@@ -178,7 +179,7 @@ Engine::Task<RefreshSessionResult> CirrovaSession::RefreshSession() {
     try {
         expiration = token->GetExpiration();
     } catch (const std::exception& e) {
-        Engine::Log::Error("[Cirrova] Failed to read the session's expiration: {}", e.what());
+        Engine::Log::Error("[Cirrova] Failed to read the session's expiration: {}", Util::LogRedaction::Redact(e.what()));
         std::lock_guard lock(mutex_);
         if (token->ExpiresIn && *token->ExpiresIn > 0 && appliedAt_)
             expiration = *appliedAt_ + std::chrono::seconds(*token->ExpiresIn);
@@ -240,7 +241,7 @@ Engine::Task<> CirrovaSession::StartSessionDaemon() {
             const RefreshSessionResult result = co_await RefreshSession();
             wait = std::chrono::duration_cast<std::chrono::milliseconds>(result.RefreshSessionTime - Now());
         } catch (const std::exception& e) {
-            Engine::Log::Error("[Cirrova] Session refresh failed: {}", e.what());
+            Engine::Log::Error("[Cirrova] Session refresh failed: {}", Util::LogRedaction::Redact(e.what()));
             wait = FailureRetry;
         }
         if (wait.count() < 0) wait = std::chrono::milliseconds(0);
@@ -263,7 +264,7 @@ Engine::Task<> CirrovaSession::StartSessionDaemon() {
         } catch (const Engine::OperationCanceledException&) {
             Engine::Log::Info("[Cirrova] skip delay");
         } catch (const std::exception& e) {
-            Engine::Log::Error("[Cirrova] Session wait failed: {}", e.what());
+            Engine::Log::Error("[Cirrova] Session wait failed: {}", Util::LogRedaction::Redact(e.what()));
         }
         if (exit_.IsCancellationRequested()) {
             Engine::Log::Info("[Cirrova] session daemon worker exit requested, exiting");

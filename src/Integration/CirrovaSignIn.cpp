@@ -2,6 +2,7 @@
 #include "src/Integration/CirrovaSignIn.h"
 
 #include "engine/core/Log.h"
+#include "src/Util/LogRedaction.h"
 
 #include <map>
 #include <mutex>
@@ -51,7 +52,7 @@ Engine::Task<bool> CirrovaLoginHandler::PerformPostLoginActions(Token token, Ste
     try {
         if (steps.StoreToken) steps.StoreToken(token);
     } catch (const std::exception& e) {
-        Engine::Log::Error("[Cirrova] Failed to update session credential: {}", e.what());
+        Engine::Log::Error("[Cirrova] Failed to update session credential: {}", Util::LogRedaction::Redact(e.what()));
         co_return false;
     }
     try {
@@ -59,7 +60,7 @@ Engine::Task<bool> CirrovaLoginHandler::PerformPostLoginActions(Token token, Ste
         if (steps.UpdateProfile) co_await steps.UpdateProfile(source.Token());
         if (steps.FetchUserItems) co_await steps.FetchUserItems(source.Token());
     } catch (const std::exception& e) {
-        Engine::Log::Error("[Cirrova] Failed to fetch user data: {}", e.what());
+        Engine::Log::Error("[Cirrova] Failed to fetch user data: {}", Util::LogRedaction::Redact(e.what()));
     }
     CirrovaSignInEvents::Publish(true);
     co_return true;

@@ -3,6 +3,7 @@
 #include "src/Integration/SemanticVersion.h"
 
 #include "engine/core/Log.h"
+#include "src/Util/LogRedaction.h"
 #include "src/Rpc/HTTP.h"
 #include "src/Storage/VexStore.h"
 
@@ -27,7 +28,7 @@ Engine::Task<std::optional<Configuration>> TryFetchFromCirrova() {
         if (data.is_null()) co_return std::nullopt;
         co_return data.get<Configuration>();
     } catch (const std::exception& e) {
-        Engine::Log::Error("[Cirrova] Failed to fetch the online configuration: {}", e.what());
+        Engine::Log::Error("[Cirrova] Failed to fetch the online configuration: {}", Util::LogRedaction::Redact(e.what()));
     }
     co_return std::nullopt;
 }
@@ -38,7 +39,7 @@ std::optional<Configuration> TryReadFromVexStore(const Corvik::Storage::KVStoreS
         if (!text) return std::nullopt;
         return nlohmann::json::parse(*text).get<Configuration>();
     } catch (const std::exception& e) {
-        Engine::Log::Error("[Cirrova] Failed to read the cached online configuration: {}", e.what());
+        Engine::Log::Error("[Cirrova] Failed to read the cached online configuration: {}", Util::LogRedaction::Redact(e.what()));
     }
     return std::nullopt;
 }

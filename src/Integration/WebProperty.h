@@ -7,6 +7,7 @@
 #include "src/Integration/CirrovaSignIn.h"
 
 #include "engine/core/Log.h"
+#include "src/Util/LogRedaction.h"
 #include "engine/tasks/FrameAwaitables.h"
 
 #include <chrono>
@@ -70,7 +71,7 @@ public:
             co_return value;
         } catch (const std::exception& e) {
             Invalidate();
-            Engine::Log::Error("[Cirrova] Failed to get a server value: {}", e.what());
+            Engine::Log::Error("[Cirrova] Failed to get a server value: {}", Util::LogRedaction::Redact(e.what()));
             throw;
         }
     }
@@ -105,7 +106,7 @@ public:
             try {
                 std::rethrow_exception(failure);
             } catch (const CirrovaException& e) {
-                if (e.Code() != CirrovaErrors::TokenExpireError) Engine::Log::Error("[Cirrova] {}", e.what());
+                if (e.Code() != CirrovaErrors::TokenExpireError) Engine::Log::Error("[Cirrova] {}", Util::LogRedaction::Redact(e.what()));
             } catch (...) {
             }
         }
@@ -185,7 +186,7 @@ private:
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                Engine::Log::Error("[Cirrova] Failed to fetch a server value: {}", e.what());
+                Engine::Log::Error("[Cirrova] Failed to fetch a server value: {}", Util::LogRedaction::Redact(e.what()));
             } catch (...) {
             }
             std::rethrow_exception(error);

@@ -5,6 +5,8 @@
 #include "src/Integration/CirrovaRestClient.h"
 
 #include "src/Configurations/ConfigurationDaemon.h"
+#include "src/Storage/VexStore.h"
+#include "tests/support/TestSupport.h"
 #include "src/Rpc/HTTP.h"
 #include "src/Rpc/SocketsHttpHandler.h"
 
@@ -428,6 +430,71 @@ TEST(CirrovaConfigurationTest, HostChoiceAndLoopbackOverride) {
             << c.origin;
     }
     EXPECT_EQ(CirrovaConfiguration::HostName("https://CN.example:443/api/"), "CN.example");
+}
+
+} // namespace
+
+#include "src/Integration/CirrovaSession.h"
+#include "src/Integration/CirrovaSignIn.h"
+#include "src/Integration/WebProperty.h"
+
+namespace {
+
+// Every log line of a run of the client's failure paths whose errors carry the secrets they were
+// given: none of the secrets may reach the log.
+TEST_F(CirrovaClientTest, TheLogOfARunHoldsNoTokenCodeOrVerifier) {
+    const std::vector<std::string> secrets{"sekrit-access", "sekrit-refresh", "sekrit-code", "sekrit-verifier"};
+    const std::string echo = R"(bad request: Authorization: Bearer sekrit-access )"
+                             R"(refresh_token=sekrit-refresh code=sekrit-code code_verifier=sekrit-verifier)";
+    std::mutex mutex;
+    std::string log;
+    const auto id = Engine::Log::MessageReceived().Subscribe(
+        [&](const std::string& message, const std::string& stack, Engine::LogType) {
+            std::lock_guard lock(mutex);
+            log += message + "\n" + stack + "\n";
+        });
+
+    // A configuration fetch the service refuses with the secrets in its message.
+    service.Script("GET", "/api/v1/game/config", DoubleAnswer::Error(400, "InvalidGrant", echo));
+    TestSupport::TempFolder folder("redaction");
+    Storage::VexStore::SetFoldersForTesting({folder.Path().string(), folder.Path().string()});
+    Cirrova::ResetForTesting();
+    Cirrova::SetClient(Client("sekrit-access"), true);
+    auto status = OnlineStatus::InitializeFromServer(Storage::VexStore::SecretStore(), "1.0.0");
+    ASSERT_TRUE(Finish(pump, status));
+
+    // A session refresh that fails the same way.
+    CirrovaSession::Seams seams;
+    seams.IsLogin = [] { return true; };
+    seams.StoredToken = [] { return std::optional<Token>(Token{"Bearer", std::nullopt, "sekrit-access", "", "sekrit-refresh"}); };
+    seams.OidcEnabled = [] { return true; };
+    seams.Refresh = [echo](std::string) -> Engine::Task<Token> {
+        throw CirrovaException(CirrovaError{"InvalidGrant", echo});
+        co_return Token{};
+    };
+    CirrovaSession session(seams);
+    auto refresh = session.RefreshSession();
+    ASSERT_TRUE(Finish(pump, refresh));
+    EXPECT_THROW(std::move(refresh).GetResult(), CirrovaException);
+
+    // A sign-in whose token cannot be stored, and a cached value whose fetch fails.
+    CirrovaLoginHandler::Steps steps;
+    steps.StoreToken = [echo](const Token&) { throw std::runtime_error(echo); };
+    auto login = CirrovaLoginHandler::PerformPostLoginActions(Token{"Bearer", 1, "sekrit-access", "", "sekrit-refresh"}, steps);
+    ASSERT_TRUE(Finish(pump, login));
+    WebProperty<int> property([echo](Engine::CancellationToken) -> Engine::Task<int> {
+        throw CirrovaException(CirrovaError{"InvalidGrant", echo});
+        co_return 0;
+    });
+    auto value = property.Get({});
+    ASSERT_TRUE(Finish(pump, value));
+
+    Engine::Log::MessageReceived().Unsubscribe(id);
+    Cirrova::ResetForTesting();
+    Storage::VexStore::Dispose();
+    std::lock_guard lock(mutex);
+    EXPECT_NE(log.find("[Cirrova]"), std::string::npos) << "the failures were logged";
+    for (const auto& secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in:\n" << log;
 }
 
 } // namespace
