@@ -20,6 +20,32 @@ ChainNode RequestChain::MakeChain(const RequestOptions& options, ChainNode final
     return node;
 }
 
+Engine::Task<CirrovaResponse> WithSignature::Invoke(Engine::CancellationToken token, Rpc::RestClient& client,
+                                                    Rpc::RestRequest request, ChainNode next) {
+    request.AddHeader("X-Cirrova-Signature-Request", "true");
+    CirrovaResponse response = co_await next(std::move(token), client, std::move(request));
+    // Header names match in any letter case; the first value counts.
+    const auto first = [&](std::string_view name) -> std::optional<std::string> {
+        const auto values = response.Headers.Values(name);
+        if (values.empty()) return std::nullopt;
+        return values.front();
+    };
+    std::optional<std::string> error = first("X-Cirrova-Signature-Error");
+    if (error) {
+        for (char& c : *error)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (error && *error == "true") {
+        IsError = true;
+    } else if (const auto signature = first("X-Cirrova-Signature")) {
+        Signature = *signature;
+        Body = response.Body;
+    } else {
+        IsError = true;
+    }
+    co_return response;
+}
+
 CirrovaTransport::CirrovaTransport(std::shared_ptr<Rpc::RestClient> rest, std::string apiEndpoint)
     : rest_(std::move(rest)), apiEndpoint_(std::move(apiEndpoint)) {
     while (!apiEndpoint_.empty() && apiEndpoint_.back() == '/') apiEndpoint_.pop_back();

@@ -64,6 +64,17 @@ public:
 
 using RequestOptions = std::vector<std::shared_ptr<IOptionDelegate>>;
 
+// Asks the service to sign its answer ("X-Cirrova-Signature-Request: true") and captures the
+// signature header and the raw body; a signature error, or no signature, sets IsError. One per call.
+class WithSignature final : public IOptionDelegate {
+public:
+    Engine::Task<CirrovaResponse> Invoke(Engine::CancellationToken token, Rpc::RestClient& client,
+                                         Rpc::RestRequest request, ChainNode next) override;
+    bool IsError = false;
+    std::string Signature;
+    std::optional<std::string> Body;
+};
+
 struct RequestChain {
     // The node that runs options around finalTask, the first option outermost.
     static ChainNode MakeChain(const RequestOptions& options, ChainNode finalTask);
