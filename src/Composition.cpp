@@ -531,11 +531,10 @@ void InstallLinksAndServices() {
 // starts during loading (the region is known then), on the shared HTTP client, with the sign-in
 // kept in the secret store. Without a configured service the offline client stays.
 void InstallCirrovaService() {
-    if (!Integration::CirrovaConfiguration::Configured()) {
-        Integration::Cirrova::SetClientFactory({});
-        return;
-    }
+    // The configuration is read when the service starts, not here: the start-up reads it first.
     Integration::Cirrova::SetClientFactory([]() -> std::unique_ptr<Integration::CirrovaClient> {
+        if (!Integration::CirrovaConfiguration::Configured())
+            return nullptr;
         const std::string endpoint = Integration::CirrovaConfiguration::CirrovaEndpoint();
         // The shared client lives for the process.
         std::shared_ptr<Rpc::RestClient> rest(&Rpc::HTTP::Client(), [](Rpc::RestClient*) {});
