@@ -19,17 +19,18 @@ struct Source {
     int calls = 0;
     int value = 0;
     bool fail = false;
-    std::shared_ptr<std::atomic<bool>> release = std::make_shared<std::atomic<bool>>(true);
+    std::atomic<bool> release{true};
+    static Engine::Task<int> Answer(Source* self) {
+        ++self->calls;
+        const int answer = ++self->value;
+        const bool failing = self->fail;
+        std::atomic<bool>* gate = &self->release;
+        co_await Engine::WaitUntil([gate] { return gate->load(); });
+        if (failing) throw CirrovaException(CirrovaError{"Busy", "try later"});
+        co_return answer;
+    }
     WebProperty<int>::Source Make() {
-        return [this](Engine::CancellationToken) -> Engine::Task<int> {
-            ++calls;
-            const int answer = ++value;
-            const bool failing = fail;
-            auto gate = release;
-            co_await Engine::WaitUntil([gate] { return gate->load(); });
-            if (failing) throw CirrovaException(CirrovaError{"Busy", "try later"});
-            co_return answer;
-        };
+        return [this](Engine::CancellationToken) { return Answer(this); };
     }
 };
 
@@ -47,13 +48,13 @@ TEST(WebPropertyTest, CallersTogetherShareOneFetchAndItsOutcome) {
         SCOPED_TRACE(c.name);
         Source source;
         source.fail = c.fail;
-        source.release->store(false);
+        source.release.store(false);
         WebProperty<int> property(source.Make());
         auto first = property.Get({});
         for (int i = 0; i < 3; ++i) pump.Frame();
         auto second = property.Get({});
         for (int i = 0; i < 3; ++i) pump.Frame();
-        source.release->store(true);
+        source.release.store(true);
         ASSERT_TRUE(Done(pump, first));
         ASSERT_TRUE(Done(pump, second));
         EXPECT_EQ(source.calls, 1);
