@@ -36,6 +36,10 @@
 #include "engine/render/text/Font.h"
 #include "src/GameLock/GameLockConfig.h"
 #include "src/Integration/CirrovaUnlockSource.h"
+#include "src/Integration/CirrovaConfiguration.h"
+#include "src/Integration/CirrovaRestClient.h"
+#include "src/Rpc/HTTP.h"
+#include "src/Rpc/Redaction.h"
 #include "src/Notifications/Notifications.h"
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageType.h"
@@ -701,6 +705,25 @@ void InstallAnomalies() {
     };
 }
 
+// The online service, where the configuration names one: its client is made when the service
+// starts during loading (the region is known then), on the shared HTTP client, with the sign-in
+// kept in the secret store. Without a configured service the offline client stays.
+void InstallCirrovaService() {
+    // The configuration is read when the service starts, not here: the start-up reads it first.
+    Integration::Cirrova::SetClientFactory([]() -> std::unique_ptr<Integration::CirrovaClient> {
+        if (!Integration::CirrovaConfiguration::Configured())
+            return nullptr;
+        const std::string endpoint = Integration::CirrovaConfiguration::CirrovaEndpoint();
+        // The shared client lives for the process.
+        std::shared_ptr<Rpc::RestClient> rest(&Rpc::HTTP::Client(), [](Rpc::RestClient*) {});
+        auto client = std::make_unique<Integration::RestCirrovaClient>(rest, endpoint, std::string());
+        client->AttachCredentials(std::make_shared<Integration::CirrovaCredentialManager>(
+            Storage::VexStore::SecretStore(), endpoint, Integration::CirrovaConfiguration::ReleaseHosts()));
+        Engine::Log::Info("[Cirrova] service at {}", Rpc::Redaction::Url(endpoint));
+        return client;
+    });
+}
+
 } // namespace
 
 // The story: the story engine reads and writes the save file through its services, the catalogue
@@ -803,6 +826,7 @@ void InstallGameServices() {
     Play::RegisterPlayScene();
     PV::RegisterPVScene();
     Ranking::InstallRankingScreens();
+    InstallCirrovaService();
 
     // Links: the handlers early in the start-up (their scene switch is the loading screen's), the
     // link service once the game is up; both end on quit, handlers first.

@@ -159,9 +159,27 @@ struct OrvaneHttpClientSettingModel {
     Duration OnlineConfigurationRetrievingTimeout{5};
 };
 
+// Where the online service lives. The hosts are our deployment's origins; the defaults are
+// placeholders that never resolve, and the service is only used when Enabled is set.
+struct CirrovaServiceSettingModel {
+    bool Enabled = false;
+    std::string ChinaHost = "https://cn.cirrova.invalid";
+    std::string GlobalHost = "https://global.cirrova.invalid";
+    std::string StagingHost = "https://staging.cirrova.invalid";
+    // Use the staging host (development builds).
+    bool UseStaging = false;
+    // An origin on the loopback address ("http://127.0.0.1:<port>") used instead of the hosts
+    // (tests); any other value is ignored.
+    std::string LoopbackOverride;
+    // The public keys (an armoured OpenPGP file) that verify the service's signed answers;
+    // empty: the game's built-in key.
+    std::string VerificationKeyring;
+};
+
 struct NetworkSettingModel {
     GeneralHttpClientSettingModel GeneralHttpClient;
     OrvaneHttpClientSettingModel OrvaneHttpClient;
+    CirrovaServiceSettingModel Cirrova;
     // Written under the key "Backend".
     Configurations::HttpClientBackendType HttpClientBackendType = Configurations::HttpClientBackendType::Auto;
 };

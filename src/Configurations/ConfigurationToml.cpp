@@ -261,6 +261,20 @@ const std::vector<Field<OrvaneHttpClientSettingModel>>& OrvaneHttpFields() {
     return fields;
 }
 
+const std::vector<Field<CirrovaServiceSettingModel>>& CirrovaFields() {
+    using C = CirrovaServiceSettingModel;
+    static const std::vector<Field<C>> fields{
+        Plain("Enabled", &C::Enabled, 0),
+        Plain("ChinaHost", &C::ChinaHost, 1),
+        Plain("GlobalHost", &C::GlobalHost, 1),
+        Plain("StagingHost", &C::StagingHost, 1),
+        Plain("UseStaging", &C::UseStaging, 1),
+        Plain("LoopbackOverride", &C::LoopbackOverride, 1),
+        Plain("VerificationKeyring", &C::VerificationKeyring, 1),
+    };
+    return fields;
+}
+
 // The comment key of a field: "Configuration." + the section path + "." + the property name.
 std::string CommentKey(std::string_view path, std::string_view property) {
     return fmt::format("Configuration.{}.{}", path, property);
@@ -384,6 +398,9 @@ std::string ConfigurationToml::Write(const ConfigurationModel& model, const Comm
     out.Lead(0, "Configuration.NetworkSetting.OrvaneHttpClient", true);
     out.w.Table("NetworkSetting.OrvaneHttpClient");
     out.Fields(OrvaneHttpFields(), model.NetworkSetting.OrvaneHttpClient, "NetworkSetting.OrvaneHttpClient");
+    out.Lead(0, "Configuration.NetworkSetting.Cirrova", true);
+    out.w.Table("NetworkSetting.Cirrova");
+    out.Fields(CirrovaFields(), model.NetworkSetting.Cirrova, "NetworkSetting.Cirrova");
     return out.w.Text();
 }
 
@@ -439,6 +456,8 @@ ConfigurationModel ConfigurationToml::Read(std::string_view text, std::vector<Co
                model.NetworkSetting.GeneralHttpClient, "NetworkSetting.GeneralHttpClient", notices);
     ReadFields(SubTable(network, "OrvaneHttpClient", "NetworkSetting.OrvaneHttpClient"), OrvaneHttpFields(),
                model.NetworkSetting.OrvaneHttpClient, "NetworkSetting.OrvaneHttpClient", notices);
+    ReadFields(SubTable(network, "Cirrova", "NetworkSetting.Cirrova"), CirrovaFields(), model.NetworkSetting.Cirrova,
+               "NetworkSetting.Cirrova", notices);
     return model;
 }
 

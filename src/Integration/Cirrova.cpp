@@ -13,6 +13,7 @@ struct ServiceState {
     std::unique_ptr<CirrovaClient> client = std::make_unique<OfflineCirrovaClient>();
     bool available = false;
     bool initialized = false;
+    std::function<std::unique_ptr<CirrovaClient>()> factory;
     std::vector<GardenItem> items;
     std::vector<GardenItem> plants;
     std::vector<std::uint32_t> userItems;
@@ -24,6 +25,19 @@ ServiceState& State() {
 }
 
 } // namespace
+
+CirrovaException::CirrovaException() : std::runtime_error("Exception of type 'CirrovaException' was thrown.") {}
+
+CirrovaException::CirrovaException(std::exception_ptr cause)
+    : std::runtime_error("unknown error"), inner_(std::move(cause)) {}
+
+CirrovaException::CirrovaException(const CirrovaError& error, std::exception_ptr cause)
+    : std::runtime_error(Format(error)), code_(error.Code), inner_(std::move(cause)) {}
+
+std::string CirrovaException::Format(const CirrovaError& error) {
+    if (error.Code == CirrovaErrors::OK) return error.Message;
+    return "Code: " + error.Code + ", " + error.Message;
+}
 
 bool CirrovaException::IsSessionInvalid() const {
     return code_ == CirrovaErrors::TokenExpireError || code_ == CirrovaErrors::TokenRevokedError ||
@@ -80,6 +94,13 @@ Engine::Task<std::string> CirrovaClient::DownloadFile(Engine::CancellationToken,
     co_return std::string{};
 }
 
+Engine::Task<nlohmann::json> CirrovaClient::GetOnlineConfiguration(Engine::CancellationToken) {
+    Offline();
+    co_return nlohmann::json{};
+}
+
+bool Cirrova::Available() { return State().available; }
+
 CirrovaClient& Cirrova::Client() { return *State().client; }
 
 void Cirrova::SetClient(std::unique_ptr<CirrovaClient> client, bool available) {
@@ -87,7 +108,15 @@ void Cirrova::SetClient(std::unique_ptr<CirrovaClient> client, bool available) {
     State().available = available;
 }
 
+void Cirrova::SetClientFactory(std::function<std::unique_ptr<CirrovaClient>()> factory) {
+    State().factory = std::move(factory);
+}
+
 Engine::Task<> Cirrova::Init() {
+    if (State().factory && !State().available) {
+        std::unique_ptr<CirrovaClient> client = State().factory();
+        if (client) SetClient(std::move(client), true);
+    }
     if (!State().available)
         Engine::Log::Info("Cloud service: none in this build, playing offline");
     State().initialized = true;
@@ -117,9 +146,5 @@ const std::vector<GardenItem>& Inventory::Items() { return State().items; }
 const std::vector<GardenItem>& Inventory::Plants() { return State().plants; }
 const std::vector<std::uint32_t>& Inventory::UserItems() { return State().userItems; }
 
-Engine::Task<> OnlineStatus::InitializeFromServer() {
-    // Without a service the defaults are the configuration: nothing is out of date.
-    co_return;
-}
 
 } // namespace Integration

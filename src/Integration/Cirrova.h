@@ -4,11 +4,15 @@
 #pragma once
 
 #include "src/Integration/CirrovaModels.h"
+#include "src/Integration/OnlineConfiguration.h"
+#include "src/Corvik/Storage/KVStoreService.h"
 
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,23 +24,45 @@ namespace Integration {
 
 // The error codes of the service that the game reacts to.
 struct CirrovaErrors {
+    static constexpr const char* OK = "OK";
+    static constexpr const char* GameSaveEmptyError = "GameSaveEmptyError";
     static constexpr const char* TokenExpireError = "TokenExpireError";
     static constexpr const char* TokenRevokedError = "TokenRevokedError";
     static constexpr const char* InvalidSessionError = "InvalidSessionError";
 };
 
-// An error answered by the service, with its code text.
+// The error record of the service {code, message}: the body of a failed call, or an envelope.
+struct CirrovaError {
+    std::string Code;
+    std::string Message;
+};
+
+// The one error of a cloud call, with the service's code ("OK" for a failure that is not the
+// service's own: a transport failure or an unreadable error answer).
 class CirrovaException : public std::runtime_error {
 public:
+    // Code "OK" and the default text.
+    CirrovaException();
+    // "unknown error", code "OK", cause inside.
+    explicit CirrovaException(std::exception_ptr cause);
+    // From an error record: the message "Code: <code>, <message>", or the record's message alone
+    // when its code is "OK"; the cause (may be none) inside.
+    explicit CirrovaException(const CirrovaError& error, std::exception_ptr cause = nullptr);
+    // A code and a message as they stand (the game's own failures that name a code).
     CirrovaException(std::string code, const std::string& message)
         : std::runtime_error(message), code_(std::move(code)) {}
     const std::string& Code() const { return code_; }
+    // The failure this one wraps; none when it wraps none.
+    const std::exception_ptr& Inner() const { return inner_; }
     // The service says the session can never be used again (expired, revoked or unknown), as opposed
     // to a failure of the transfer or of the service itself.
     bool IsSessionInvalid() const;
 
+    static std::string Format(const CirrovaError& error);
+
 private:
-    std::string code_;
+    std::string code_ = CirrovaErrors::OK;
+    std::exception_ptr inner_;
 };
 
 // One garden item or plant of the catalogues.
@@ -83,6 +109,10 @@ public:
     virtual Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token);
     // The bytes at a replay file's address.
     virtual Engine::Task<std::string> DownloadFile(Engine::CancellationToken token, std::string url);
+    // GET "v1/game/config": the envelope's data (null when it has none).
+    virtual Engine::Task<nlohmann::json> GetOnlineConfiguration(Engine::CancellationToken token);
+    // The build is older than the service accepts: drop the authorisation for the rest of the run.
+    virtual void OutOfDateDisable() {}
 };
 
 // The client of a build without a cloud service: never signed in, empty catalogues.
@@ -102,8 +132,13 @@ struct Cirrova {
     static CirrovaClient& Client();
     // Installs a client; available says whether it reaches a service (false for the offline one).
     static void SetClient(std::unique_ptr<CirrovaClient> client, bool available);
+    // Whether the installed client reaches a service.
+    static bool Available();
     // Starts the service; a failure propagates. Marks the client initialised.
     static Engine::Task<> Init();
+    // Makes the client of a configured service when Init runs (after the region is known); a
+    // factory that throws fails Init. Installed by the composition root.
+    static void SetClientFactory(std::function<std::unique_ptr<CirrovaClient>()> factory);
     // Initialised, reaching a service, not ErrorOnInit and the version not out of date.
     static bool Enabled();
     static bool IsEnableAndLogin() { return Enabled() && Client().IsLogin(); }
@@ -125,11 +160,21 @@ struct Inventory {
     static const std::vector<std::uint32_t>& UserItems();
 };
 
-// The online game configuration.
+// The online game configuration and the minimum-version gate. Both are published for readers on
+// any thread: the configuration as a whole (never edited in place), the gate as an atomic flag.
 struct OnlineStatus {
-    // Loads the configuration from the service; without one the defaults stay. Failures propagate.
+    static constexpr const char* CacheKey = "cirrova.game.config";
+    // Without a service the defaults stay. Otherwise: the fetched configuration (cached in the
+    // secret store only once its minimum version has parsed), else the cached copy, else the
+    // defaults; then the gate: a minimum above this build's version closes it and disables the
+    // client. A version text that does not parse fails with SemanticVersionFormatException.
     static Engine::Task<> InitializeFromServer();
-    static inline bool IsCurrentVersionOutDated = false;
+    // The same with another store (tests) and another version of this build.
+    static Engine::Task<> InitializeFromServer(const Corvik::Storage::KVStoreService& store, std::string appVersion);
+    static std::shared_ptr<const Configuration> Instance();
+    static void SetInstance(std::shared_ptr<const Configuration> configuration);
+    static Configuration MakeDefaultConfig() { return Configuration{}; }
+    static inline std::atomic<bool> IsCurrentVersionOutDated{false};
 };
 
 } // namespace Integration

@@ -2,6 +2,8 @@
 // defaults, so an answer with fewer fields still reads.
 #include "src/Integration/CirrovaModels.h"
 
+#include <stdexcept>
+
 namespace Integration {
 
 namespace {
@@ -85,6 +87,44 @@ void from_json(const nlohmann::json& json, UploadScoreRequest& s) {
     Take(json, "replay", s.Replay);
     Take(json, "device_info_hash", s.DeviceInfoHash);
 }
+
+nlohmann::ordered_json ToWire(const UploadScoreRequest& s) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    auto write = [&](const char* name, const auto& field) { json[name] = field; };
+    ScoreFields(write, s);
+    json["replay"] = s.Replay;
+    json["device_info_hash"] = s.DeviceInfoHash;
+    return json;
+}
+
+std::string SerializeReplayVisibility(ReplayVisibility value) {
+    switch (value) {
+    case ReplayVisibility::Public: return "public";
+    case ReplayVisibility::Private: return "private";
+    }
+    throw std::out_of_range("self");
+}
+
+ReplayVisibility DeserializeReplayVisibility(const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (lower == "public") return ReplayVisibility::Public;
+    if (lower == "private") return ReplayVisibility::Private;
+    throw std::invalid_argument("Unknown replay visibility value: " + text);
+}
+
+void from_json(const nlohmann::json& json, GetSaveInfoResponse& value) {
+    Take(json, "meta", value.Meta);
+    Take(json, "updated_at", value.UpdatedAt);
+}
+
+void from_json(const nlohmann::json& json, CommonResult& value) {
+    Take(json, "code", value.Code);
+    Take(json, "message", value.Message);
+}
+
+void from_json(const nlohmann::json& json, DownloadSaveResponse& value) { Take(json, "file_url", value.FileUrl); }
 
 void from_json(const nlohmann::json& json, UploadScoreResponse& value) { Take(json, "id", value.Id); }
 

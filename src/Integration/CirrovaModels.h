@@ -90,7 +90,38 @@ struct ReplayInfoResponse {
     std::string FileUrl;
 };
 
+// Who may watch the player's replays.
+enum class ReplayVisibility { Public = 0, Private = 1 };
+// "public" / "private"; any other value throws std::out_of_range naming "self".
+std::string SerializeReplayVisibility(ReplayVisibility value);
+// Case-blind "public" / "private"; other texts throw std::invalid_argument
+// "Unknown replay visibility value: <text>".
+ReplayVisibility DeserializeReplayVisibility(const std::string& text);
+
+// The plain result of user and garden updates {code, message}.
+struct CommonResult {
+    std::int32_t Code = 0;
+    std::string Message;
+};
+
+// The cloud save's summary as the service keeps it.
+struct GetSaveInfoResponse {
+    std::string Meta;      // JSON text of the save description
+    std::string UpdatedAt; // ISO 8601 with offset
+};
+// Names a file to fetch (the cloud save).
+struct DownloadSaveResponse {
+    std::string FileUrl;
+};
+
+// The request bodies as the service reads them: compact, members in the service's order, every
+// member written.
+nlohmann::ordered_json ToWire(const UploadScoreRequest& value);
+
 void from_json(const nlohmann::json& json, ScoreResponseModel& value);
+void from_json(const nlohmann::json& json, GetSaveInfoResponse& value);
+void from_json(const nlohmann::json& json, CommonResult& value);
+void from_json(const nlohmann::json& json, DownloadSaveResponse& value);
 void to_json(nlohmann::json& json, const ScoreResponseModel& value);
 void from_json(const nlohmann::json& json, LeaderBoardInfoResp& value);
 void to_json(nlohmann::json& json, const UploadScoreRequest& value);

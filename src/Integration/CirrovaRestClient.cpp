@@ -1,17 +1,74 @@
-// Integration::RestCirrovaClient: requests and answers of the score endpoints.
+// Integration::RestCirrovaClient: requests and answers of the account, save, score, replay,
+// leaderboard, configuration and telemetry endpoints.
 #include "src/Integration/CirrovaRestClient.h"
+#include "src/Integration/CirrovaSignIn.h"
 
 #include "src/Rpc/NetworkTimeouts.h"
+#include "engine/core/Log.h"
 #include "src/Translation/LanguageManager.h"
 
 #include <fmt/format.h>
 
 #include <cctype>
+#include <random>
+#include <stdexcept>
 
 namespace Integration {
 
+namespace {
+
+std::string Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return std::string(text);
+}
+
+// The same request with another method (the builders give GET and POST).
+Rpc::RestRequest WithMethod(const Rpc::RestRequest& built, std::string method) {
+    Rpc::RestRequest request(built.Resource(), std::move(method));
+    for (const auto& [name, value] : built.Query()) request.AddQueryParameter(name, value);
+    for (const auto& [name, value] : built.Headers().Fields()) request.AddHeader(name, value);
+    if (built.Body()) request.AddBody(*built.Body(), built.ContentType());
+    if (built.Timeout()) request.SetTimeout(*built.Timeout());
+    request.SetMaxBodyBytes(built.MaxBodyBytes());
+    return request;
+}
+
+std::string Boundary() {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return fmt::format("----OrvaneForm{:016x}{:016x}", random(), random());
+}
+
+} // namespace
+
+RestCirrovaClient::RestCirrovaClient(std::shared_ptr<Rpc::RestClient> rest, std::string apiEndpoint,
+                                     std::string token, std::string tokenType)
+    : transport_(std::move(rest), std::move(apiEndpoint)) {
+    SetToken(token, tokenType);
+}
+
 RestCirrovaClient::RestCirrovaClient(std::shared_ptr<Rpc::RestClient> rest, std::string token)
-    : rest_(std::move(rest)), token_(std::move(token)) {}
+    : RestCirrovaClient(rest, rest->Options().BaseUrl, std::move(token)) {}
+
+void RestCirrovaClient::OutOfDateDisable() {
+    transport_.SetAuthenticator(nullptr);
+    outOfDateDisable_ = true;
+}
+
+void RestCirrovaClient::SetToken(const std::string& accessToken, const std::string& tokenType) {
+    if (outOfDateDisable_) {
+        Engine::Log::Info("[Cirrova] client is disabled due to out-of-date, skipping auth update");
+        return;
+    }
+    const std::string access = Trim(accessToken);
+    if (access.empty()) {
+        transport_.SetAuthenticator(nullptr);
+        return;
+    }
+    auto authenticator = std::make_shared<RequestAuthenticator>();
+    authenticator->HeaderValue = Trim(tokenType) + " " + access;
+    transport_.SetAuthenticator(std::move(authenticator));
+}
 
 std::string RestCirrovaClient::EncodePathSegment(std::string_view text) {
     std::string out;
@@ -21,78 +78,191 @@ std::string RestCirrovaClient::EncodePathSegment(std::string_view text) {
         else
             out += fmt::format("%{:02X}", c);
     }
+    // "." and ".." are path steps, not names: escape them so they stay one segment.
+    if (out == ".") return "%2E";
+    if (out == "..") return "%2E%2E";
     return out;
 }
 
-Engine::Task<> RestCirrovaClient::RefreshSession(Engine::CancellationToken) { co_return; }
+std::string RestCirrovaClient::BuildReplayHeadUrl(std::string replayIdAndQuery) {
+    const std::string_view text = replayIdAndQuery;
+    const std::string_view path = text.substr(0, text.find_first_of("?#"));
+    const auto refuse = [&](const char* why) {
+        throw std::invalid_argument(fmt::format("Not a replay address ({}).", why));
+    };
+    if (path.rfind("v1/", 0) != 0) refuse("not under v1/");
+    if (path.find(':') != std::string_view::npos || path.find("//") != std::string_view::npos) refuse("scheme or host");
+    if (path.find('\\') != std::string_view::npos || path.find('%') != std::string_view::npos) refuse("escaped path");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment == ".." || segment == ".") refuse("path steps");
+        start = end + 1;
+    }
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F || c == ' ') refuse("control characters");
+    return replayIdAndQuery;
+}
+
+template <typename T>
+Engine::Task<T> RestCirrovaClient::Envelope(Engine::CancellationToken token, Rpc::RestRequest request) {
+    const nlohmann::json data =
+        co_await transport_.SendRequestAndDeserializeBaseResponse(std::move(token), std::move(request));
+    if (data.is_null()) throw NullReferenceException("The service's answer holds no data.");
+    co_return data.get<T>();
+}
+
+RestCirrovaClient::~RestCirrovaClient() {
+    if (session_) session_->Dispose();
+}
+
+void RestCirrovaClient::AttachCredentials(std::shared_ptr<CirrovaCredentialManager> credentials) {
+    credentials_ = std::move(credentials);
+    try {
+        const Token token = credentials_->GetCredential();
+        SetToken(token.AccessToken, token.TokenType);
+    } catch (const std::exception&) {
+        // No stored sign-in (or an unreadable one): signed out.
+        SetToken("");
+    }
+    CirrovaSession::Seams seams;
+    seams.IsLogin = [this] { return IsLogin(); };
+    seams.StoredToken = [this]() -> std::optional<Token> {
+        try {
+            return credentials_->GetCredential();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    // The sign-in provider comes with the sign-in itself; until then nothing refreshes.
+    seams.OidcEnabled = [] { return false; };
+    seams.Refresh = [](std::string) -> Engine::Task<Token> {
+        throw std::runtime_error("No sign-in provider.");
+        co_return Token{};
+    };
+    seams.Apply = [this](const Token& token) { UpdateOidcSession(token); };
+    session_ = std::make_unique<CirrovaSession>(std::move(seams));
+}
+
+void RestCirrovaClient::UpdateOidcSession(const Token& token) {
+    if (credentials_) credentials_->UpdateCredential(token);
+    SetToken(token.AccessToken, token.TokenType);
+    if (session_) session_->NoteTokenApplied();
+}
+
+void RestCirrovaClient::Logout() {
+    transport_.SetAuthenticator(nullptr);
+    if (credentials_) credentials_->RemoveCredential();
+    CirrovaSignInEvents::Publish(false);
+}
+
+void RestCirrovaClient::StartSessionDaemon() {
+    if (session_ && !daemon_) daemon_ = session_->StartSessionDaemon();
+}
+
+void RestCirrovaClient::EmitRefreshSession() {
+    if (session_) session_->EmitRefreshSession();
+}
+
+Engine::Task<> RestCirrovaClient::RefreshSession(Engine::CancellationToken) {
+    if (session_) co_await session_->RefreshSession();
+}
 Engine::Task<GardenItemList> RestCirrovaClient::GetGardenItemList() { co_return GardenItemList{}; }
 Engine::Task<GardenItemList> RestCirrovaClient::GetGardenPlantList() { co_return GardenItemList{}; }
 Engine::Task<std::vector<std::uint32_t>> RestCirrovaClient::FetchUserItems(Engine::CancellationToken) {
     co_return std::vector<std::uint32_t>{};
 }
 
-Engine::Task<nlohmann::json> RestCirrovaClient::SendJson(Rpc::RestRequest request, Engine::CancellationToken token) {
-    if (!token_.empty()) request.AddHeader("Authorization", "Bearer " + token_);
-    if (!request.Timeout())
-        if (const auto timeout = Rpc::NetworkTimeouts::General()) request.SetTimeout(*timeout);
-    const Rpc::HttpResponse response = co_await rest_->ExecuteAsync(std::move(request), token);
-    nlohmann::json body = nlohmann::json::parse(response.Body, nullptr, false);
-    if (!response.IsSuccessStatusCode()) {
-        std::string code = std::to_string(response.StatusCode);
-        std::string message = fmt::format("HTTP {} {}", response.StatusCode, response.ReasonPhrase);
-        if (body.is_object()) {
-            if (body.contains("code") && body["code"].is_string()) code = body["code"].get<std::string>();
-            if (body.contains("message") && body["message"].is_string()) message = body["message"].get<std::string>();
-        }
-        throw CirrovaException(code, message);
-    }
-    if (body.is_discarded()) throw CirrovaException("ParseError", "The service's answer is not JSON.");
-    co_return body;
-}
-
 Engine::Task<LeaderBoardInfoResp> RestCirrovaClient::GetChartLeaderboard(Engine::CancellationToken token,
                                                                          std::string chartId, bool withMyself,
                                                                          std::string mode, std::int32_t limit,
                                                                          std::int32_t offset) {
-    Rpc::RestRequest request("/v1/game/charts/" + EncodePathSegment(chartId) + "/leaderboard");
-    request.AddQueryParameter("with_myself", withMyself ? "true" : "false");
-    request.AddQueryParameter("mode", mode);
-    request.AddQueryParameter("limit", std::to_string(limit));
-    request.AddQueryParameter("offset", std::to_string(offset));
-    const nlohmann::json body = co_await SendJson(std::move(request), token);
-    co_return body.get<LeaderBoardInfoResp>();
+    Rpc::RestRequest request = transport_.BuildGetRequest("/v1/game/charts/" + EncodePathSegment(chartId) + "/leaderboard",
+                                                          {{"with_myself", withMyself ? "true" : "false"},
+                                                           {"mode", mode},
+                                                           {"limit", std::to_string(limit)},
+                                                           {"offset", std::to_string(offset)}});
+    co_return co_await Envelope<LeaderBoardInfoResp>(std::move(token), std::move(request));
 }
 
 Engine::Task<UploadScoreResponse> RestCirrovaClient::UploadScore(Engine::CancellationToken token,
                                                                  UploadScoreRequest upload) {
-    Rpc::RestRequest request("v1/game/score", "POST");
-    request.AddJsonBody(nlohmann::json(upload));
-    const nlohmann::json body = co_await SendJson(std::move(request), token);
-    co_return body.get<UploadScoreResponse>();
+    Rpc::RestRequest request = transport_.BuildPostRequest("v1/game/score", ToWire(upload));
+    co_return co_await Envelope<UploadScoreResponse>(std::move(token), std::move(request));
 }
 
 Engine::Task<ScoreResponseModel> RestCirrovaClient::GetScoreById(Engine::CancellationToken token, std::string id) {
-    const nlohmann::json body = co_await SendJson(Rpc::RestRequest("v1/game/scores/" + EncodePathSegment(id)), token);
-    // The record comes in the service's envelope ("data").
-    const auto data = body.find("data");
-    co_return (data != body.end() && data->is_object() ? *data : body).get<ScoreResponseModel>();
+    co_return co_await Envelope<ScoreResponseModel>(std::move(token),
+                                                    transport_.BuildGetRequest("v1/game/scores/" + EncodePathSegment(id)));
 }
 
 Engine::Task<ReplayInfoResponse> RestCirrovaClient::GetReplayInfo(Engine::CancellationToken token, std::string id) {
-    const nlohmann::json body = co_await SendJson(Rpc::RestRequest("v1/game/replays/" + EncodePathSegment(id)), token);
-    co_return body.get<ReplayInfoResponse>();
+    co_return co_await Envelope<ReplayInfoResponse>(std::move(token),
+                                                    transport_.BuildGetRequest("v1/game/replays/" + EncodePathSegment(id)));
 }
 
 Engine::Task<UserResponse> RestCirrovaClient::GetCurrentUser(Engine::CancellationToken token) {
-    const nlohmann::json body = co_await SendJson(Rpc::RestRequest("v1/users/me"), token);
-    co_return body.get<UserResponse>();
+    co_return co_await Envelope<UserResponse>(std::move(token), transport_.BuildGetRequest("v1/user"));
+}
+
+Engine::Task<CommonResult> RestCirrovaClient::SetUserNickname(std::string nickname) {
+    nlohmann::ordered_json body{{"nickname", nickname}};
+    Rpc::RestRequest request = WithMethod(transport_.BuildPostRequest("v1/user", body), "PATCH");
+    co_return co_await Envelope<CommonResult>(Engine::CancellationToken{}, std::move(request));
+}
+
+Engine::Task<CommonResult> RestCirrovaClient::SetUserReplayVisibility(ReplayVisibility visibility) {
+    nlohmann::ordered_json body{{"replay_visibility", SerializeReplayVisibility(visibility)}};
+    Rpc::RestRequest request = WithMethod(transport_.BuildPostRequest("v1/user", body), "PATCH");
+    co_return co_await Envelope<CommonResult>(Engine::CancellationToken{}, std::move(request));
+}
+
+Engine::Task<GetSaveInfoResponse> RestCirrovaClient::GetSaveInfo(Engine::CancellationToken token) {
+    co_return co_await Envelope<GetSaveInfoResponse>(std::move(token), transport_.BuildGetRequest("v1/game/save/info"));
+}
+
+Engine::Task<DownloadSaveResponse> RestCirrovaClient::DownloadSave(Engine::CancellationToken token) {
+    co_return co_await Envelope<DownloadSaveResponse>(std::move(token), transport_.BuildGetRequest("v1/game/save"));
+}
+
+Engine::Task<> RestCirrovaClient::UpdateSave(Engine::CancellationToken token, std::string save, std::string metaJson) {
+    Rpc::RestRequest request = WithMethod(transport_.BuildGetRequest("v1/game/save"), "POST");
+    const std::string boundary = Boundary();
+    std::string body;
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"file\"; filename=\"file\"\r\n";
+    body += "Content-Type: application/octet-stream\r\n\r\n";
+    body += save;
+    body += "\r\n--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"meta\"\r\n\r\n";
+    body += metaJson;
+    body += "\r\n--" + boundary + "--\r\n";
+    request.AddBody(std::move(body), "multipart/form-data; boundary=" + boundary);
+    co_await transport_.SendRequest(std::move(token), std::move(request));
+}
+
+Engine::Task<nlohmann::json> RestCirrovaClient::GetConfig(Engine::CancellationToken token, RequestOptions options) {
+    Rpc::RestRequest request = transport_.BuildGetRequest("v1/game/config");
+    if (const auto timeout = Rpc::NetworkTimeouts::OnlineConfiguration()) request.SetTimeout(*timeout);
+    co_return co_await transport_.SendRequestAndDeserializeBaseResponse(std::move(token), std::move(request),
+                                                                        std::move(options));
+}
+
+Engine::Task<> RestCirrovaClient::UploadDeviceInfo(Engine::CancellationToken token, nlohmann::ordered_json record) {
+    Rpc::RestRequest request = transport_.BuildPostRequest("v1/game/telemetry/device_info", record);
+    try {
+        co_await transport_.SendRequest(std::move(token), std::move(request));
+    } catch (...) {
+        // Telemetry never fails its caller.
+    }
 }
 
 Engine::Task<std::string> RestCirrovaClient::DownloadFile(Engine::CancellationToken token, std::string url) {
     Rpc::RestRequest request(std::move(url));
     request.SetMaxBodyBytes(Rpc::HttpRequest::DownloadMaxBodyBytes);
     if (const auto timeout = Rpc::NetworkTimeouts::Download()) request.SetTimeout(*timeout);
-    const Rpc::HttpResponse response = co_await rest_->ExecuteAsync(std::move(request), token);
+    const Rpc::HttpResponse response = co_await transport_.Rest().ExecuteAsync(std::move(request), token);
     if (!response.IsSuccessStatusCode())
         throw CirrovaException(std::to_string(response.StatusCode), Translation::Lang::Get("general.downloadable_file.download.fail"));
     if (response.Body.empty()) throw CirrovaException("NoBytes", "Error downloading file, no bytes received");

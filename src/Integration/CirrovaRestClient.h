@@ -1,27 +1,49 @@
-// Integration::RestCirrovaClient: a cloud client over the game's REST client that speaks the
-// score, leaderboard and replay endpoints of the online service with a bearer token.
+// Integration::RestCirrovaClient: the cloud client over the game's REST client: the account,
+// save, score, replay, leaderboard, configuration and telemetry endpoints of the online service,
+// sent through the service's request pipeline (CirrovaTransport) with the sign-in's authorisation.
 #pragma once
 
 #include "src/Integration/Cirrova.h"
+#include "src/Integration/CirrovaSession.h"
+#include "src/Integration/CirrovaTransport.h"
 #include "src/Rpc/RestClient.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
 namespace Integration {
 
-// Signed in while it holds a token. The session, garden and item endpoints are not spoken yet:
-// RefreshSession does nothing and the catalogues are empty. An answer outside 2xx fails with
-// CirrovaException (the answer's "code" and "message" when it carries them, else the status);
-// a failed transfer fails with the REST client's error.
+// Signed in while it holds an authorisation. Every envelope call raises as the pipeline says:
+// CirrovaException with the service's code for its refusals, with "OK" for a transport failure,
+// the cancellation itself for a time-out or a cancelled call. An "OK" envelope without data fails
+// the typed calls with NullReferenceException rather than handing out an empty record.
 class RestCirrovaClient final : public CirrovaClient {
 public:
+    // apiEndpoint: the API base (such as "https://host/api/"); token: the access token, empty when
+    // signed out; tokenType: its type.
+    RestCirrovaClient(std::shared_ptr<Rpc::RestClient> rest, std::string apiEndpoint, std::string token,
+                      std::string tokenType = "Bearer");
+    // The API base is the REST client's base address.
     RestCirrovaClient(std::shared_ptr<Rpc::RestClient> rest, std::string token);
 
-    bool IsLogin() const override { return !token_.empty(); }
+    bool IsLogin() const override { return transport_.Authenticator() != nullptr; }
+    // The current authorisation object; a new one per sign-in change, none while signed out.
+    std::shared_ptr<const RequestAuthenticator> GetCacheIdentifier() const { return transport_.Authenticator(); }
+    // Uses token (type and access token trimmed); an empty access token signs out.
+    void SetToken(const std::string& accessToken, const std::string& tokenType = "Bearer");
+    // Keeps the sign-in in this credential store from now on: the stored token (if any) signs the
+    // client in, sign-out removes it, and the session refresh runs on it.
+    void AttachCredentials(std::shared_ptr<CirrovaCredentialManager> credentials);
+    // Stores the token (failures propagate) and signs the client in with it.
+    void UpdateOidcSession(const Token& token);
     Engine::Task<> RefreshSession(Engine::CancellationToken token) override;
-    void Logout() override { token_.clear(); }
-    void StartSessionDaemon() override {}
+    // Drops the authorisation and the stored credential.
+    void Logout() override;
+    void StartSessionDaemon() override;
+    // Wakes the session daemon (the application regained focus).
+    void EmitRefreshSession();
+    ~RestCirrovaClient() override;
     Engine::Task<GardenItemList> GetGardenItemList() override;
     Engine::Task<GardenItemList> GetGardenPlantList() override;
     Engine::Task<std::vector<std::uint32_t>> FetchUserItems(Engine::CancellationToken token) override;
@@ -35,14 +57,44 @@ public:
     Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token) override;
     Engine::Task<std::string> DownloadFile(Engine::CancellationToken token, std::string url) override;
 
+    Engine::Task<nlohmann::json> GetOnlineConfiguration(Engine::CancellationToken token) override {
+        return GetConfig(std::move(token));
+    }
+    // Drops the authorisation; later SetToken calls keep the client signed out for this run.
+    void OutOfDateDisable() override;
+
+    // PATCH "v1/user" {"nickname"}: the service's plain result; not cancellable by the caller.
+    Engine::Task<CommonResult> SetUserNickname(std::string nickname);
+    // PATCH "v1/user" {"replay_visibility"}; a value outside the two raises before sending.
+    Engine::Task<CommonResult> SetUserReplayVisibility(ReplayVisibility visibility);
+    // GET "v1/game/save/info".
+    Engine::Task<GetSaveInfoResponse> GetSaveInfo(Engine::CancellationToken token);
+    // GET "v1/game/save".
+    Engine::Task<DownloadSaveResponse> DownloadSave(Engine::CancellationToken token);
+    // POST "v1/game/save" as a multipart form: file part "file" and the field "meta"; the answer's
+    // body is not read.
+    Engine::Task<> UpdateSave(Engine::CancellationToken token, std::string save, std::string metaJson);
+    // GET "v1/game/config" with the online-configuration time-out; the envelope's data (may be null).
+    Engine::Task<nlohmann::json> GetConfig(Engine::CancellationToken token, RequestOptions options = {});
+    // POST "v1/game/telemetry/device_info"; every failure of the exchange is absorbed.
+    Engine::Task<> UploadDeviceInfo(Engine::CancellationToken token, nlohmann::ordered_json record);
+
+    // The path and query of a cloud replay link, checked: a relative "v1/..." path without "..",
+    // scheme, host or backslash; anything else throws std::invalid_argument.
+    static std::string BuildReplayHeadUrl(std::string replayIdAndQuery);
     // Percent-encodes every byte but ASCII letters, digits and - _ . ~, so that a text from
     // outside stays one path segment.
     static std::string EncodePathSegment(std::string_view text);
 
+    CirrovaTransport& Transport() { return transport_; }
+
 private:
-    Engine::Task<nlohmann::json> SendJson(Rpc::RestRequest request, Engine::CancellationToken token);
-    std::shared_ptr<Rpc::RestClient> rest_;
-    std::string token_;
+    template <typename T> Engine::Task<T> Envelope(Engine::CancellationToken token, Rpc::RestRequest request);
+    CirrovaTransport transport_;
+    std::atomic<bool> outOfDateDisable_{false};
+    std::shared_ptr<CirrovaCredentialManager> credentials_;
+    std::unique_ptr<CirrovaSession> session_;
+    std::optional<Engine::Task<>> daemon_;
 };
 
 } // namespace Integration

@@ -52,6 +52,10 @@ ConfigurationModel ChangedModel() {
     n.OrvaneHttpClient.GeneralTimeout = Duration(0);
     n.OrvaneHttpClient.OnlineConfigurationRetrievingTimeout = Duration(90);
     n.HttpClientBackendType = HttpClientBackendType::SocketsHandler;
+    n.Cirrova.Enabled = true;
+    n.Cirrova.GlobalHost = "https://play.example";
+    n.Cirrova.LoopbackOverride = "http://127.0.0.1:8080";
+    n.Cirrova.VerificationKeyring = "/keys/service.asc";
     return m;
 }
 
@@ -95,6 +99,13 @@ void ExpectSameModel(const ConfigurationModel& a, const ConfigurationModel& b) {
     EXPECT_EQ(na.OrvaneHttpClient.OnlineConfigurationRetrievingTimeout,
               nb.OrvaneHttpClient.OnlineConfigurationRetrievingTimeout);
     EXPECT_EQ(na.HttpClientBackendType, nb.HttpClientBackendType);
+    EXPECT_EQ(na.Cirrova.Enabled, nb.Cirrova.Enabled);
+    EXPECT_EQ(na.Cirrova.ChinaHost, nb.Cirrova.ChinaHost);
+    EXPECT_EQ(na.Cirrova.GlobalHost, nb.Cirrova.GlobalHost);
+    EXPECT_EQ(na.Cirrova.StagingHost, nb.Cirrova.StagingHost);
+    EXPECT_EQ(na.Cirrova.UseStaging, nb.Cirrova.UseStaging);
+    EXPECT_EQ(na.Cirrova.LoopbackOverride, nb.Cirrova.LoopbackOverride);
+    EXPECT_EQ(na.Cirrova.VerificationKeyring, nb.Cirrova.VerificationKeyring);
 }
 
 TEST(ConfigurationToml, WrittenFileReadsBackEqualToTheModel) {

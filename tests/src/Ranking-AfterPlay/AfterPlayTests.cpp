@@ -603,7 +603,7 @@ public:
             auths_.push_back(q.get_header_value("Authorization"));
             const int status = bodies_.size() <= statuses_.size() ? statuses_[bodies_.size() - 1] : 200;
             r.status = status;
-            r.set_content(status == 200 ? R"({"id":"score-77"})" : R"({"code":"Busy","message":"try later"})",
+            r.set_content(status == 200 ? R"({"code":"OK","message":"","data":{"id":"score-77"}})" : R"({"code":"Busy","message":"try later"})",
                           "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");

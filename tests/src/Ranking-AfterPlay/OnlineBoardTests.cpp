@@ -38,7 +38,9 @@ public:
             requests_.push_back(seen);
             const auto [status, body] = answer_(seen);
             r.status = status;
-            r.set_content(body.dump(), "application/json");
+            // Successful answers come in the service's envelope.
+            const json sent = status / 100 == 2 ? json{{"code", "OK"}, {"message", ""}, {"data", body}} : body;
+            r.set_content(sent.dump(), "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -168,7 +170,7 @@ TEST_F(OnlineBoards, FailuresReachTheScreenAsRankDataException) {
         Await(keyboard.ResetAndLoadFirstPage("c1"));
         ADD_FAILURE() << "no failure";
     } catch (const RankDataException& e) {
-        EXPECT_STREQ(e.what(), "down for maintenance");
+        EXPECT_STREQ(e.what(), "Code: Maintenance, down for maintenance");
         EXPECT_NE(e.InnerException(), nullptr);
     }
     EXPECT_EQ(service.Requests().at(0)["mode"], "keyboard");
@@ -217,7 +219,7 @@ TEST(CloudReplays, AreDownloadedThroughTheCloudClient) {
     int port = 0;
     server.Get(R"(/v1/game/replays/([^/]+))", [&](const httplib::Request& q, httplib::Response& r) {
         ++requests;
-        r.set_content(json{{"file_url", "http://127.0.0.1:" + std::to_string(port) + "/files/" + q.matches[1].str()}}.dump(),
+        r.set_content(json{{"code", "OK"}, {"data", {{"file_url", "http://127.0.0.1:" + std::to_string(port) + "/files/" + q.matches[1].str()}}}}.dump(),
                       "application/json");
     });
     server.Get("/files/abc", [&](const httplib::Request&, httplib::Response& r) {

@@ -128,7 +128,7 @@ protected:
 TEST_F(SharedScoreLinks, FetchedScoreOpensTheRankingScreenAtRankOne) {
     scores.AddPlays(Chart, 3); // local plays of the chart must not show on the shared board
     SignIn();
-    service.Answer(200, json{{"data", Score(Chart)}});
+    service.Answer(200, json{{"code", "OK"}, {"data", Score(Chart)}});
     Follow("s-42");
     ASSERT_TRUE(Await([] { return RankingView::Instance && !RankingView::Instance->Switching() &&
                                   RankingView::Instance->First().ScoreModel(); }));
@@ -154,10 +154,10 @@ TEST_F(SharedScoreLinks, UnusableAnswersShowTheErrorBoxAndOpenNothing) {
         std::string error;
     } cases[] = {
         {"service error", "s-404", 404, json{{"code", "NotFound"}, {"message", "score not found"}},
-         "/v1/game/scores/s-404", "score not found"},
-        {"no chart", "s-7", 200, json{{"data", Score("")}}, "/v1/game/scores/s-7", "Unknown error"},
+         "/v1/game/scores/s-404", "Code: NotFound, score not found"},
+        {"no chart", "s-7", 200, json{{"code", "OK"}, {"data", Score("")}}, "/v1/game/scores/s-7", "Unknown error"},
         {"id kept in its segment", "../users/me", 404, json{{"message", "no such score"}},
-         "/v1/game/scores/..%2Fusers%2Fme", "no such score"},
+         "/v1/game/scores/..%2Fusers%2Fme", "Code: , no such score"},
     };
     SignIn();
     std::size_t asked = 0;

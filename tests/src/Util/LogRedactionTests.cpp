@@ -34,6 +34,9 @@ TEST(LogRedaction, RemovesCredentialsFromUrlsBodiesHeadersAndJson) {
          "https://orvane.example/scores/abc?q=rain&level=3"},
         {"x-session-id=42 errorcode=7 decode=1", "x-session-id=[REDACTED] errorcode=7 decode=1"},
         {"CODE=1&State=2", "CODE=[REDACTED]&State=[REDACTED]"},
+        // A service error that echoes what it was sent.
+        {R"(Code: InvalidGrant, refresh_token=r3fr code_verifier=v3r {"device_code":"d"})",
+         R"(Code: InvalidGrant, refresh_token=[REDACTED] code_verifier=[REDACTED] {"device_code":"[REDACTED]"})"},
         {"code= &state=", "code= &state="},
         {"", ""},
         // Names written with percent-escapes are what the query parser decodes them to.

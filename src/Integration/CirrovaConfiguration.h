@@ -1,0 +1,35 @@
+// Integration::CirrovaConfiguration: the three addresses of the online service, from the
+// configuration's hosts (network settings, "Cirrova" table) and the player's region.
+#pragma once
+
+#include "src/Configurations/ConfigurationModel.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Integration {
+
+struct CirrovaConfiguration {
+    // Set in the configuration: the game then talks to the service.
+    static bool Configured();
+    // The chosen host + "/api/", "/api/oidc", "/login/complete/orvane". Staging when set, else
+    // the China host when the region is China, else the global one; a valid loopback override
+    // comes before all of them. A release choice before the region is known throws (the region's
+    // error).
+    static std::string CirrovaEndpoint();
+    static std::string OidcEndpoint();
+    static std::string RedirectUri();
+    // The two release hosts' names (the credential store's key follows them).
+    static std::vector<std::string> ReleaseHosts();
+
+    // The host for the settings and a region (the rule above, testable without the live state).
+    static std::string HostFor(const Configurations::CirrovaServiceSettingModel& settings,
+                               const std::function<bool()>& isChina);
+    // "http://127.0.0.1:<port>", "http://localhost:<port>" or "http://[::1]:<port>", nothing else.
+    static bool IsLoopbackOrigin(std::string_view origin);
+    // The host name of an origin ("https://a.example:443" gives "a.example").
+    static std::string HostName(std::string_view origin);
+};
+
+} // namespace Integration
