@@ -71,6 +71,7 @@
 #include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/UI/MessageBox.h"
+#include "src/Settings/Pages/MorePages.h"
 #include "src/Settings/SettingsBoostrapper.h"
 #include "src/Settings/SettingsServices.h"
 #include "src/Settings/SettingsView.h"
@@ -523,6 +524,12 @@ void InstallLinksAndServices() {
     });
 }
 
+// The settings pages beyond play, offset, audio and graphics: user, info, experiments, the
+// configuration error, debug (development builds) and log (log builds).
+void InstallSettingsPages() {
+    Settings::RegisterMorePages();
+}
+
 } // namespace
 
 void InstallGameServices() {
@@ -636,6 +643,7 @@ void InstallGameServices() {
     InstallAudioAndRecords();
     InstallMenuServices();
     InstallLinksAndServices();
+    InstallSettingsPages();
 }
 
 } // namespace Orvane

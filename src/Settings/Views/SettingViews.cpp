@@ -445,3 +445,24 @@ Engine::GameObject* ThirdPartyItemView::NavigationTarget() const {
 }
 
 } // namespace Settings
+
+#include "src/Integration/Cirrova.h"
+#include "src/Settings/Pages/UserPage.h"
+
+namespace Settings {
+
+void AccountPanelView::Initialize(const std::any&, const std::string&, const std::vector<std::any>&) {
+    if (Status != nullptr) {
+        Status->SetText(Translation::Lang::Get(Integration::Cirrova::Enabled() ? "web.login.notlogin"
+                                                                               : "web.login.offline"));
+    }
+}
+
+void AccountPanelView::SetAdditionalSettings(std::shared_ptr<CirrovaAdditionalSettings> settings) {
+    Additional = std::move(settings);
+    if (Additional) {
+        Additional->SetVisible(Integration::Cirrova::IsEnableAndLogin());
+    }
+}
+
+} // namespace Settings

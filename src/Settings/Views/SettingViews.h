@@ -241,3 +241,24 @@ public:
 };
 
 } // namespace Settings
+
+namespace Settings {
+
+class CirrovaAdditionalSettings;
+
+// The account panel row of the user page. This build's panel is the signed-out one: it says that
+// no player is signed in and keeps the server-bound options hidden; a sign-in panel replaces the
+// template through AccountPanelView::Template.
+class AccountPanelView : public SettingElementView {
+public:
+    Engine::Label* Status = nullptr;
+    std::shared_ptr<CirrovaAdditionalSettings> Additional;
+
+    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    // Keeps the options and shows them exactly while a player is signed in.
+    virtual void SetAdditionalSettings(std::shared_ptr<CirrovaAdditionalSettings> settings);
+    // Builds the panel row under a parent; unset: the signed-out panel.
+    static inline std::function<SettingElementView*(Engine::Transform*)> Template;
+};
+
+} // namespace Settings
