@@ -202,8 +202,12 @@ public:
 class TextSettingView : public SettingElementView {
 public:
     Engine::Label* Text = nullptr;
+    // Sets the text; a text taller than the row makes the row as tall as the text.
     void Initialize(const std::any& data, const std::string& title,
                     const std::vector<std::any>& args) override;
+
+private:
+    float baseHeight_ = 0;
 };
 
 class EmptySettingView : public SettingElementView {
@@ -223,6 +227,9 @@ public:
     void Click();
     void SetEnable(bool enable) override;
     Engine::GameObject* NavigationTarget() const override;
+
+private:
+    float baseWidth_ = 0;
 };
 
 // An entry of the licence list: icon, title; a click shows its text in a message box.
