@@ -570,7 +570,7 @@ void InstallSettingsPages() {
             rect->SetAnchorMin({0, 1});
             rect->SetAnchorMax({0, 1});
             rect->SetPivot({0, 1});
-            rect->SetAnchoredPosition({16, -16});
+            rect->SetAnchoredPosition({16, -110});
             rect->SetSizeDelta({900, 400});
             label->SetAlignment(Engine::TextAnchor::UpperLeft);
             label->GetGameObject()->AddComponent<Experiments::DebugInfo>();

@@ -39,10 +39,10 @@ class CaptionReset : public Engine::Behaviour {
 public:
     double Due = 0;
     std::string Text;
-    Engine::Label* Target = nullptr;
+    ButtonSettingView* Target = nullptr;
     void Update() override {
         if (Target != nullptr && Due > 0 && Engine::Time::RealtimeSinceStartup() >= Due) {
-            Target->SetText(Text);
+            Target->SetCaption(Text);
             Due = 0;
         }
     }
@@ -216,7 +216,7 @@ void InfoPage::OnLoad() {
 
 void InfoPage::SetCaption(const std::string& text) {
     if (auto* view = copyBtn.TryGetView<ButtonSettingView>(); view != nullptr && view->Text != nullptr) {
-        view->Text->SetText(text);
+        view->SetCaption(text);
     }
 }
 
@@ -229,7 +229,7 @@ void InfoPage::ScheduleCaptionReset() {
     if (reset == nullptr) {
         reset = view->GetGameObject()->AddComponent<CaptionReset>();
     }
-    reset->Target = view->Text;
+    reset->Target = view;
     reset->Text = Lang::Get("general.copy");
     reset->Due = Engine::Time::RealtimeSinceStartup() + 3.0;
 }

@@ -416,9 +416,8 @@ void TextSettingView::Initialize(const std::any&, const std::string& title, cons
     label->SetSizeDelta({label->SizeDelta().x, height});
 }
 
-void ButtonSettingView::Initialize(const std::any&, const std::string& title,
-                                   const std::vector<std::any>& args) {
-    Text->SetText(title);
+void ButtonSettingView::SetCaption(const std::string& text) {
+    Text->SetText(text);
     // A long caption widens the button (up to the reset button's column) instead of wrapping.
     if (Button != nullptr) {
         if (auto* rect = Button->GetGameObject()->GetRectTransform()) {
@@ -430,6 +429,11 @@ void ButtonSettingView::Initialize(const std::any&, const std::string& title,
             rect->SetSizeDelta({width, rect->SizeDelta().y});
         }
     }
+}
+
+void ButtonSettingView::Initialize(const std::any&, const std::string& title,
+                                   const std::vector<std::any>& args) {
+    SetCaption(title);
     if (args.empty()) {
         onClick = {};
         return;

@@ -225,6 +225,8 @@ public:
     void Initialize(const std::any& data, const std::string& title,
                     const std::vector<std::any>& args) override;
     void Click();
+    // Sets the caption; a long one widens the button instead of wrapping.
+    void SetCaption(const std::string& text);
     void SetEnable(bool enable) override;
     Engine::GameObject* NavigationTarget() const override;
 
