@@ -8,6 +8,8 @@
 #include "src/SongList/SongTitleUtil.h"
 #include "src/Translation/LanguageManager.h"
 
+#include <optional>
+
 namespace Settings {
 
 namespace {
@@ -21,8 +23,7 @@ LanguageType ConfiguredLanguage() {
 }
 
 // The table of a language's own translation file has texts (not only its parents').
-bool PackHasLanguage(LanguageType language) {
-    const auto& provider = Translation::LanguageManager::GetTextProvider(language);
+bool PackHas(const Translation::LanguageTextProvider& provider) {
     std::string text;
     return provider.TryGetText("LanguageSetting.Tip", text, false, false);
 }
@@ -98,18 +99,28 @@ std::string UserPage::LanguageCaption(int index) {
     if (index < 0 || index >= static_cast<int>(options.size())) {
         return {};
     }
+    // The translation pack does not change during a run: each caption is worked out once.
+    static std::array<std::optional<std::string>, 11> captions;
+    auto& caption = captions[static_cast<std::size_t>(index)];
+    if (caption) {
+        return *caption;
+    }
     const LanguageOption& option = options[static_cast<std::size_t>(index)];
-    std::string caption(option.Text);
-    if (option.Language == LanguageType::NotDefined || PackHasLanguage(option.Language)) {
-        return caption;
+    caption = std::string(option.Text);
+    if (option.Language == LanguageType::NotDefined) {
+        return *caption;
     }
     // The texts come from the first ancestor whose table the pack has (English at the root).
     const Translation::LanguageTextProvider* provider =
         &Translation::LanguageManager::GetTextProvider(option.Language);
-    while (provider->ParentLanguageProvider() != nullptr && !PackHasLanguage(provider->Language())) {
+    if (PackHas(*provider)) {
+        return *caption;
+    }
+    while (provider->ParentLanguageProvider() != nullptr && !PackHas(*provider)) {
         provider = provider->ParentLanguageProvider();
     }
-    return caption + " (" + provider->LanguageName() + ")";
+    *caption += " (" + provider->LanguageName() + ")";
+    return *caption;
 }
 
 SettingElementConfigs UserPage::GetConfigs() {
