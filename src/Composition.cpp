@@ -44,6 +44,7 @@
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageType.h"
 #include "src/UI/FontControl/FontReplacer.h"
+#include "src/Util/ApplicationVersion.h"
 #include "src/Util/LogUtils.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/MainThreadDispatcher.h"
@@ -99,6 +100,10 @@
 #include "src/Sonvare/Audio/JuceKSOSourcePlayer.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/UI/MessageBox.h"
+#include "src/Common/Model/VersionModel.h"
+#include "src/Experiments/DebugInfo.h"
+#include "src/Experiments/TestScenes.h"
+#include "src/Settings/Pages/MorePages.h"
 #include "src/Settings/SettingsBoostrapper.h"
 #include "src/Settings/SettingsServices.h"
 #include "src/Settings/SettingsView.h"
@@ -724,6 +729,56 @@ void InstallCirrovaService() {
     });
 }
 
+// The settings pages beyond play, offset, audio and graphics: user, info, experiments, the
+// configuration error, debug (development builds) and log (log builds); and in development builds
+// the developer tools: F10 opens the developer menu of test scenes, and every play shows the
+// debug overlay.
+void InstallSettingsPages() {
+    Settings::RegisterMorePages();
+    Experiments::DeveloperScenes::Register([](const std::string& scene) { RunScene(scene, "MainScene", {}); },
+                                           [] { RunScene("MainScene", "MainScene", {}); });
+    static bool sceneHook = false;
+    if (sceneHook)
+        return;
+    sceneHook = true;
+    Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
+        static const bool dev = [] {
+            try {
+                return Common::Model::SemanticVersionModelExtension::EnableDev(
+                    Util::ApplicationVersion::VersionInfo().StructuredVersion);
+            } catch (const std::exception& e) {
+                Engine::Log::Exception(e);
+                return false;
+            }
+        }();
+        if (!dev)
+            return;
+        static bool menuKey = false;
+        if (!menuKey) {
+            menuKey = true;
+            Engine::GameObject* object = Engine::GameObject::Create("[DeveloperMenuKey]");
+            Engine::GameObject::DontDestroyOnLoad(object);
+            object->AddComponent<Experiments::DeveloperMenuKey>()->Open = [] {
+                if (Engine::SceneManager::GetActiveScene().Name() != "DeveloperMenu")
+                    RunScene("DeveloperMenu", "MainScene", {});
+            };
+        }
+        if (scene.Name() == "PlayScene") {
+            Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("[DebugInfo]");
+            canvas->SetSortingOrder(2000);
+            Engine::Label* label = Engine::UIFactory::CreateLabel(canvas->GetGameObject()->GetTransform(), "", 22);
+            auto* rect = label->GetGameObject()->GetRectTransform();
+            rect->SetAnchorMin({0, 1});
+            rect->SetAnchorMax({0, 1});
+            rect->SetPivot({0, 1});
+            rect->SetAnchoredPosition({16, -110});
+            rect->SetSizeDelta({900, 400});
+            label->SetAlignment(Engine::TextAnchor::UpperLeft);
+            label->GetGameObject()->AddComponent<Experiments::DebugInfo>();
+        }
+    });
+}
+
 } // namespace
 
 // The story: the story engine reads and writes the save file through its services, the catalogue
@@ -935,6 +990,7 @@ void InstallGameServices() {
     InstallLinksAndServices();
     InstallCharacters();
     InstallAprilFool();
+    InstallSettingsPages();
 }
 
 } // namespace Orvane

@@ -118,6 +118,12 @@ void ConfigurationDaemon::SaveConfiguration(bool force) {
     WriteLocked(snapshot);
 }
 
+void ConfigurationDaemon::ResetToWrittenModel() {
+    SaveConfiguration(true);
+    succeed_ = true;
+    error_ = nullptr;
+}
+
 void ConfigurationDaemon::ScheduleSave() {
     if (!succeed_) {
         return;

@@ -4,6 +4,7 @@
 #include "src/Configurations/ConfigurationModel.h"
 #include "src/Configurations/ConfigurationToml.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -56,6 +57,10 @@ public:
     // force. A pending delayed save is dropped (this write includes it). Write errors
     // (Engine::FileWriteException) propagate.
     void SaveConfiguration(bool force);
+    // After a failed load, writes the model now and, once it is written, takes the written file
+    // as the loaded one: Succeed() becomes true, Error() null, and delayed saves write again.
+    // Write errors propagate and leave the state as it was.
+    void ResetToWrittenModel();
     // Asks for a write saveDelay after the last call; a burst of calls makes one write, of the
     // model as it was at the last call. Nothing when the load failed. Any thread. A failed
     // delayed write is logged as an error.
@@ -77,7 +82,7 @@ private:
     std::string configPath_;
     std::chrono::milliseconds saveDelay_;
     ConfigurationModel config_;
-    bool succeed_ = false;
+    std::atomic<bool> succeed_ = false;
     std::exception_ptr error_;
     std::vector<ConfigurationValueNotice> valueNotices_;
 
@@ -102,6 +107,7 @@ struct VexCfg {
     static void ScheduleSave() { ConfigDaemon().ScheduleSave(); }
     static void SaveImmediate() { ConfigDaemon().SaveConfiguration(false); }
     static void ForceSaveImmediate() { ConfigDaemon().SaveConfiguration(true); }
+    static void ResetToWrittenModel() { ConfigDaemon().ResetToWrittenModel(); }
     // Writes a pending delayed save now (at quit).
     static void Flush() { ConfigDaemon().Flush(); }
     // The duration mapping is built into the reader and writer; kept for the start-up order.

@@ -230,6 +230,30 @@ SettingElementView* BuildLineScalePreview(Transform* parent) {
     return view;
 }
 
+// The signed-out account panel: the account state on the left of a tall row.
+SettingElementView* BuildAccountPanel(Transform* parent) {
+    if (AccountPanelView::Template) {
+        return AccountPanelView::Template(parent);
+    }
+    GameObject* row = Row(parent, "CirrovaUserControl", 120);
+    row->GetComponent<Engine::Image>()->SetColor({0.16f, 0.2f, 0.28f, 0.6f});
+    auto* view = AddView<AccountPanelView>(row);
+    Label* name = RowLabel(row->GetTransform(), 24, 10, L::TitleWidth, 50, 34, Engine::TextAnchor::MiddleLeft);
+    name->SetText(Translation::Lang::Get("web.login.notlogin"));
+    view->Status = RowLabel(row->GetTransform(), 24, 62, L::RowWidth - 48, 44, 24, Engine::TextAnchor::MiddleLeft);
+    view->Status->SetColor({0.78f, 0.8f, 0.85f, 1});
+    return view;
+}
+
+// The legacy save migration's entry (listed only while the online service is enabled).
+SettingElementView* BuildTapTapArchive(Transform* parent) {
+    GameObject* row = Row(parent, "TapTapArchive", 84);
+    auto* view = AddView<EmptySettingView>(row);
+    RowLabel(row->GetTransform(), 24, 0, L::RowWidth - 48, 84, 26, Engine::TextAnchor::MiddleLeft)
+        ->SetText(Translation::Lang::Get("web.need.login.tip"));
+    return view;
+}
+
 } // namespace
 
 std::vector<SettingElementTemplate> DefaultElementTemplates() {
@@ -247,6 +271,8 @@ std::vector<SettingElementTemplate> DefaultElementTemplates() {
         {"ThirdPartyItem", BuildThirdPartyItem},
         {"LineScalePreview", BuildLineScalePreview},
         {"OffsetAdjuster", BuildOffsetAdjuster},
+        {"CirrovaUserControl", BuildAccountPanel},
+        {"TapTapArchive", BuildTapTapArchive},
     };
 }
 

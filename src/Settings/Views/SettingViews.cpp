@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "src/Translation/StringTemplate.h"
@@ -396,11 +397,43 @@ Engine::GameObject* TextFieldSettingView::NavigationTarget() const {
 
 void TextSettingView::Initialize(const std::any&, const std::string& title, const std::vector<std::any>&) {
     Text->SetText(title);
+    // A text of several lines makes its row taller (never shorter than the template's row).
+    auto* row = GetGameObject()->GetRectTransform();
+    auto* layout = GetGameObject()->GetComponent<Engine::LayoutElement>();
+    auto* label = Text->GetGameObject()->GetRectTransform();
+    if (row == nullptr || layout == nullptr || label == nullptr) {
+        return;
+    }
+    if (baseHeight_ <= 0) {
+        baseHeight_ = row->SizeDelta().y;
+    }
+    Text->CalculateLayoutInputHorizontal();
+    Text->CalculateLayoutInputVertical();
+    const float height = std::max(baseHeight_, std::ceil(Text->PreferredHeight()) + 24.0f);
+    row->SetSizeDelta({row->SizeDelta().x, height});
+    layout->SetPreferredHeight(height);
+    layout->SetMinHeight(height);
+    label->SetSizeDelta({label->SizeDelta().x, height});
+}
+
+void ButtonSettingView::SetCaption(const std::string& text) {
+    Text->SetText(text);
+    // A long caption widens the button (up to the reset button's column) instead of wrapping.
+    if (Button != nullptr) {
+        if (auto* rect = Button->GetGameObject()->GetRectTransform()) {
+            if (baseWidth_ <= 0) {
+                baseWidth_ = rect->SizeDelta().x;
+            }
+            Text->CalculateLayoutInputHorizontal();
+            const float width = std::clamp(std::ceil(Text->PreferredWidth()) + 48.0f, baseWidth_, 840.0f);
+            rect->SetSizeDelta({width, rect->SizeDelta().y});
+        }
+    }
 }
 
 void ButtonSettingView::Initialize(const std::any&, const std::string& title,
                                    const std::vector<std::any>& args) {
-    Text->SetText(title);
+    SetCaption(title);
     if (args.empty()) {
         onClick = {};
         return;
@@ -442,6 +475,27 @@ void ThirdPartyItemView::OnClick() {
 
 Engine::GameObject* ThirdPartyItemView::NavigationTarget() const {
     return Button != nullptr ? Button->GetGameObject() : nullptr;
+}
+
+} // namespace Settings
+
+#include "src/Integration/Cirrova.h"
+#include "src/Settings/Pages/UserPage.h"
+
+namespace Settings {
+
+void AccountPanelView::Initialize(const std::any&, const std::string&, const std::vector<std::any>&) {
+    if (Status != nullptr) {
+        Status->SetText(Translation::Lang::Get(Integration::Cirrova::Enabled() ? "web.login.notlogin"
+                                                                               : "web.login.offline"));
+    }
+}
+
+void AccountPanelView::SetAdditionalSettings(std::shared_ptr<CirrovaAdditionalSettings> settings) {
+    Additional = std::move(settings);
+    if (Additional) {
+        Additional->SetVisible(Integration::Cirrova::IsEnableAndLogin());
+    }
 }
 
 } // namespace Settings

@@ -202,8 +202,12 @@ public:
 class TextSettingView : public SettingElementView {
 public:
     Engine::Label* Text = nullptr;
+    // Sets the text; a text taller than the row makes the row as tall as the text.
     void Initialize(const std::any& data, const std::string& title,
                     const std::vector<std::any>& args) override;
+
+private:
+    float baseHeight_ = 0;
 };
 
 class EmptySettingView : public SettingElementView {
@@ -221,8 +225,13 @@ public:
     void Initialize(const std::any& data, const std::string& title,
                     const std::vector<std::any>& args) override;
     void Click();
+    // Sets the caption; a long one widens the button instead of wrapping.
+    void SetCaption(const std::string& text);
     void SetEnable(bool enable) override;
     Engine::GameObject* NavigationTarget() const override;
+
+private:
+    float baseWidth_ = 0;
 };
 
 // An entry of the licence list: icon, title; a click shows its text in a message box.
@@ -238,6 +247,27 @@ public:
                     const std::vector<std::any>& args) override;
     void OnClick();
     Engine::GameObject* NavigationTarget() const override;
+};
+
+} // namespace Settings
+
+namespace Settings {
+
+class CirrovaAdditionalSettings;
+
+// The account panel row of the user page. This build's panel is the signed-out one: it says that
+// no player is signed in and keeps the server-bound options hidden; a sign-in panel replaces the
+// template through AccountPanelView::Template.
+class AccountPanelView : public SettingElementView {
+public:
+    Engine::Label* Status = nullptr;
+    std::shared_ptr<CirrovaAdditionalSettings> Additional;
+
+    void Initialize(const std::any& data, const std::string& title, const std::vector<std::any>& args) override;
+    // Keeps the options and shows them exactly while a player is signed in.
+    virtual void SetAdditionalSettings(std::shared_ptr<CirrovaAdditionalSettings> settings);
+    // Builds the panel row under a parent; unset: the signed-out panel.
+    static inline std::function<SettingElementView*(Engine::Transform*)> Template;
 };
 
 } // namespace Settings

@@ -62,7 +62,10 @@ bool TitleShown(const Shot& s) {
     return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
 }
 bool OffsetPageShown(const Shot& s) {
-    return s.ShareNear(OffsetTab, SelectedTab, 20) > 0.7 && s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9;
+    // The offset tab is the second, or the third when the configuration-error page leads the list.
+    const Area third{OffsetTab.X, OffsetTab.Y + 56, OffsetTab.W, OffsetTab.H};
+    return (s.ShareNear(OffsetTab, SelectedTab, 20) > 0.7 || s.ShareNear(third, SelectedTab, 20) > 0.7) &&
+           s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9;
 }
 // The pause panel: its Resume, Retry and Quit buttons in a column in the middle.
 constexpr Area ResumeButton{505, 310, 270, 45};
