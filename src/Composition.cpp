@@ -4,6 +4,7 @@
 #include "src/Composition.h"
 
 #include "engine/content/Assets.h"
+#include "engine/core/FrameTimeLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -78,6 +79,7 @@
 #include "src/Sonvare/Service/PlayerManager.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace Orvane {
@@ -523,6 +525,16 @@ void InstallLinksAndServices() {
     });
 }
 
+// Measuring: with ORVANE_FRAME_LOG naming a file, each frame's wall and CPU time goes there.
+void InstallFeelAndEffects() {
+    if (const char* file = std::getenv("ORVANE_FRAME_LOG"); file && *file && !Engine::FrameTimeLog::IsOpen()) {
+        if (Engine::FrameTimeLog::Open(file))
+            Engine::Log::Info("Frame times are written to {}", file);
+        else
+            Engine::Log::Warning("Frame times cannot be written to {}", file);
+    }
+}
+
 } // namespace
 
 void InstallGameServices() {
@@ -636,6 +648,7 @@ void InstallGameServices() {
     InstallAudioAndRecords();
     InstallMenuServices();
     InstallLinksAndServices();
+    InstallFeelAndEffects();
 }
 
 } // namespace Orvane
