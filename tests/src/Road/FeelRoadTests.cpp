@@ -47,6 +47,39 @@ bool SongListWithSongs(const Shot& s) {
            s.ShareBrighterThan(SongColumn, 150) > 0.004;
 }
 
+// The offset page: its selected (blue) page tab on the left over the dark ground, and the button
+// that starts the tutorial.
+constexpr Rgb SettingsGround{15, 18, 23};
+constexpr Rgb SelectedTab{66, 115, 191};
+constexpr Area OffsetTab{32, 148, 190, 38};
+constexpr Rgb ButtonFace{61, 66, 79};
+constexpr Area StartTutorialButton{570, 584, 230, 34};
+constexpr int StartTutorialX = 685, StartTutorialY = 601;
+bool OffsetPageShown(const Shot& s) {
+    return s.ShareNear(OffsetTab, SelectedTab, 20) > 0.7 && s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9;
+}
+// A play: the score digits at the top right, the judgement line across the field.
+constexpr Area Score{1080, 30, 175, 42};
+constexpr int JudgementLineY = 506;
+bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
+// The notes of the field: bright cyan bars.
+bool NotePixel(Rgb c) { return c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40; }
+// The result screen: its selected "Summary" tab at the top right, the Details tab beside it.
+constexpr Area SummaryTab{850, 55, 150, 36};
+constexpr Rgb SummaryBlue{92, 115, 191};
+constexpr int DetailsTabX = 1105, DetailsTabY = 73;
+bool ResultShown(const Shot& s) { return s.ShareNear(SummaryTab, SummaryBlue, 24) > 0.6; }
+// The share of an area's pixels that differ between two pictures.
+double Changed(const Shot& a, const Shot& b, Area area) {
+    long changed = 0, total = 0;
+    for (int y = area.Y; y < area.Y + area.H; ++y)
+        for (int x = area.X; x < area.X + area.W; ++x) {
+            ++total;
+            changed += a.At(x, y).Distance(b.At(x, y)) > 40 ? 1 : 0;
+        }
+    return total ? static_cast<double>(changed) / static_cast<double>(total) : 0.0;
+}
+
 // The frame-time log the game writes with ORVANE_FRAME_LOG: "<scene>\t<wall ms>\t<cpu ms>" a frame.
 struct FrameTimes {
     int Frames = 0;
@@ -137,6 +170,52 @@ protected:
         FAIL() << "taps on the title never led to " << nextScene;
     }
 
+    // A new player's way into the tutorial: the title, the offset page (two pictures of its click
+    // track a moment apart), its button.
+    void StartTutorial(bool showTrack) {
+        ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s)) << "the title screen was not seen";
+        ASSERT_NO_FATAL_FAILURE(TapThroughTitle("Settings"));
+        Shot first;
+        ASSERT_TRUE(road->WaitForScreen("offset-page", OffsetPageShown, 15s, &first)) << "no offset page";
+        if (showTrack) {
+            std::this_thread::sleep_for(1500ms);
+            const Shot a = road->Screenshot("calibration-track");
+            std::this_thread::sleep_for(250ms);
+            const Shot b = road->Screenshot("calibration-track-later");
+            EXPECT_GT(Changed(a, b, {240, 100, 1040, 470}), 0.0003) << "nothing on the offset page moves with the clicks";
+            for (int i = 0; i < 4; ++i) {
+                road->Key(XK_space);
+                std::this_thread::sleep_for(350ms);
+            }
+            road->Screenshot("calibration-taps");
+        }
+        ASSERT_TRUE(road->WaitForScreen("tutorial-button", [](const Shot& s) {
+            return s.ShareNear(StartTutorialButton, ButtonFace, 16) > 0.5;
+        }, 5s)) << "no button to start the tutorial";
+        road->Click(StartTutorialX, StartTutorialY);
+        ASSERT_TRUE(road->Game().WaitForLog("Scene PlayScene loaded", 30s)) << "the tutorial did not start";
+        ASSERT_TRUE(road->WaitForScreen("tutorial-play", PlayHudShown, 20s)) << "no play on the screen";
+    }
+
+    // Waits until a note's lower edge is on the judgement line; false when none came in time.
+    bool WaitForNoteAtLine(std::chrono::milliseconds timeout, Shot& at) {
+        const Area zone{0, JudgementLineY + 3, PlayerRoad::ScreenWidth, 12};
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            at = road->Grab();
+            if (at.Share(zone, NotePixel) > 0.0004)
+                return true;
+        }
+        return false;
+    }
+    // Waits until no note is at the line.
+    void WaitForLineClear() {
+        const Area zone{0, JudgementLineY + 3, PlayerRoad::ScreenWidth, 12};
+        const auto deadline = Clock::now() + 3s;
+        while (Clock::now() < deadline && road->Grab().Share(zone, NotePixel) > 0.0004) {
+        }
+    }
+
     std::unique_ptr<PlayerRoad> road;
 };
 
@@ -170,6 +249,59 @@ TEST_F(FeelRoadTest, TitleCostsAtMostTwiceTheSongList) {
     RecordProperty("TitleCpuMs", std::to_string(title.Cpu));
     RecordProperty("SongListCpuMs", std::to_string(list.Cpu));
     EXPECT_LE(title.Cpu, 2 * list.Cpu) << "the title costs more than twice the song list";
+}
+
+// A new player's first minutes: the offset page's track moves with its clicks; the tutorial opens
+// with its instruction; a press on time, one late and none give their bursts and words (Exact or
+// Perfect, Good, Miss), each in a picture taken just after.
+TEST_F(FeelRoadTest, FirstMinutesShowTheirFeedback) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(StartTutorial(true));
+    // The instruction, before the first note reaches the line.
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("tutorial-instruction");
+    // The first key press of a play is not judged yet (an open fault of the play's keyboard input):
+    // one press before the first note, so that the presses below are the ones judged.
+    road->Key(XK_space);
+
+    struct Press {
+        const char* name;
+        std::optional<std::chrono::milliseconds> delay; // after the note reached the line; none: no press
+    };
+    const Press presses[] = {{"on-time", 0ms}, {"late-good", 100ms}, {"missed", std::nullopt}};
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.name);
+        Shot before;
+        ASSERT_TRUE(WaitForNoteAtLine(40s, before)) << "no note reached the line";
+        if (press.delay) {
+            std::this_thread::sleep_for(*press.delay);
+            road->KeyDown(XK_space);
+            std::this_thread::sleep_for(90ms);
+            const Shot after = road->Screenshot(std::string("hit-") + press.name);
+            road->KeyUp(XK_space);
+            EXPECT_GT(Changed(before, after, {240, JudgementLineY - 160, 800, 200}), 0.002)
+                << "no burst or word at the line";
+        } else {
+            std::this_thread::sleep_for(260ms);
+            road->Screenshot(std::string("hit-") + press.name);
+        }
+        WaitForLineClear();
+    }
+    EXPECT_TRUE(PlayHudShown(road->Grab()));
+}
+
+// A tutorial played without a single press: its result's details page says so, with no mean of
+// hits that never were.
+TEST_F(FeelRoadTest, ResultDetailsWithNoHits) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(StartTutorial(false));
+    ASSERT_TRUE(road->WaitForScreen("result", ResultShown, 150s)) << "the result screen never showed";
+    std::this_thread::sleep_for(1500ms);
+    road->Screenshot("result-summary");
+    road->Click(DetailsTabX, DetailsTabY);
+    std::this_thread::sleep_for(1500ms);
+    const Shot details = road->Screenshot("result-details-no-hits");
+    EXPECT_LT(details.ShareNear(SummaryTab, SummaryBlue, 24), 0.6) << "the Details tab did not take the selection";
 }
 
 } // namespace
