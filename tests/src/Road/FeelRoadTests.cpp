@@ -64,6 +64,9 @@ constexpr int JudgementLineY = 506;
 bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
 // The notes of the field: bright cyan bars.
 bool NotePixel(Rgb c) { return c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40; }
+// The word of a judgement, above the field's middle.
+constexpr Area JudgementWord{540, 125, 200, 50};
+bool JudgementWordShown(const Shot& s) { return s.ShareBrighterThan(JudgementWord, 150) > 0.02; }
 // The result screen: its selected "Summary" tab at the top right, the Details tab beside it.
 constexpr Area SummaryTab{850, 55, 150, 36};
 constexpr Rgb SummaryBlue{92, 115, 191};
@@ -276,15 +279,14 @@ TEST_F(FeelRoadTest, FirstMinutesShowTheirFeedback) {
         if (press.delay) {
             std::this_thread::sleep_for(*press.delay);
             road->KeyDown(XK_space);
-            std::this_thread::sleep_for(90ms);
-            const Shot after = road->Screenshot(std::string("hit-") + press.name);
+            std::this_thread::sleep_for(60ms);
             road->KeyUp(XK_space);
-            EXPECT_GT(Changed(before, after, {240, JudgementLineY - 160, 800, 200}), 0.002)
-                << "no burst or word at the line";
         } else {
-            std::this_thread::sleep_for(260ms);
-            road->Screenshot(std::string("hit-") + press.name);
+            std::this_thread::sleep_for(200ms);
         }
+        // The judgement's word over the field (the burst is at the line), in the picture.
+        EXPECT_TRUE(road->WaitForScreen(std::string("hit-") + press.name, JudgementWordShown, 1500ms))
+            << "no judgement word over the field";
         WaitForLineClear();
     }
     EXPECT_TRUE(PlayHudShown(road->Grab()));
