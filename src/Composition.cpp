@@ -5,6 +5,7 @@
 
 #include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
+#include "engine/core/FrameTimeLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -111,6 +112,7 @@
 #include "src/Sonvare/Service/PlayerManager.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace Orvane {
@@ -779,6 +781,16 @@ void InstallSettingsPages() {
     });
 }
 
+// Measuring: with ORVANE_FRAME_LOG naming a file, each frame's wall and CPU time goes there.
+void InstallFeelAndEffects() {
+    if (const char* file = std::getenv("ORVANE_FRAME_LOG"); file && *file && !Engine::FrameTimeLog::IsOpen()) {
+        if (Engine::FrameTimeLog::Open(file))
+            Engine::Log::Info("Frame times are written to {}", file);
+        else
+            Engine::Log::Warning("Frame times cannot be written to {}", file);
+    }
+}
+
 } // namespace
 
 // The story: the story engine reads and writes the save file through its services, the catalogue
@@ -991,6 +1003,7 @@ void InstallGameServices() {
     InstallCharacters();
     InstallAprilFool();
     InstallSettingsPages();
+    InstallFeelAndEffects();
 }
 
 } // namespace Orvane

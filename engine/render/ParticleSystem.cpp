@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Engine {
@@ -627,6 +628,20 @@ void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const Outp
     const MinMaxCurve& width = trails_.widthOverTrail;
     const bool constantWidth = width.mode == ParticleCurveMode::Constant;
     const bool plainColor = trails_.colorOverTrail.keys.empty();
+    // A width curve and the colour gradient are one function of the age share along the trail for
+    // every particle: sampled once per call into tables read with a linear blend of the two
+    // nearest samples, instead of a curve search per strip point.
+    constexpr int Samples = 64;
+    const bool widthTable = width.mode == ParticleCurveMode::Curve;
+    std::array<float, Samples + 1> halfWidths{};
+    std::array<Color, Samples + 1> colours{};
+    for (int i = 0; i <= Samples; ++i) {
+        const float f = static_cast<float>(i) / Samples;
+        if (widthTable)
+            halfWidths[static_cast<std::size_t>(i)] = 0.5f * width.Evaluate(f, 0);
+        if (!plainColor)
+            colours[static_cast<std::size_t>(i)] = trails_.colorOverTrail.Evaluate(f);
+    }
     // Locals, so that the vertex stores cannot make the compiler read these again.
     const Vector3 forward = frame.forward, right = frame.right;
     const Matrix4x4* toOutput = frame.toOutput;
@@ -667,9 +682,15 @@ void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const Outp
             const float lengthSq = side.SqrMagnitude();
             side = lengthSq > 1e-16f ? side * (1 / std::sqrt(lengthSq)) : right;
             const float f = std::clamp((age - ageHere) * ageScale, 0.0f, 1.0f);
-            const float half = constantWidth ? half0 : 0.5f * width.Evaluate(f, random);
+            const float x = f * Samples;
+            const int i = std::min(static_cast<int>(x), Samples - 1);
+            const float blend = x - static_cast<float>(i);
+            const auto at = static_cast<std::size_t>(i);
+            const float half = constantWidth ? half0
+                               : widthTable ? halfWidths[at] + (halfWidths[at + 1] - halfWidths[at]) * blend
+                                            : 0.5f * width.Evaluate(f, random);
             const Color32 color =
-                plainColor ? plain : ToColor32(trails_.colorOverTrail.Evaluate(f) * particleColor);
+                plainColor ? plain : ToColor32(Color::Lerp(colours[at], colours[at + 1], blend) * particleColor);
             const float u = static_cast<float>(k) * uStep;
             const Vector3 offset = side * half;
             Put(vertices[0], here - offset, color, {u, 0}, custom);

@@ -40,6 +40,16 @@ const char* const EnginePrelude = "uniform mat4 _MatrixV;\n"
                                   "uniform vec4 _LightColor;\n"
                                   "uniform vec4 _AmbientColor;\n";
 
+// The vertex stage of a full-screen pass ("#shader vertex fullscreen"): the quad's position
+// through the engine's matrices and its texture coordinate as v_TexCoord.
+const char* const FullScreenVertex = "layout(location = 0) in vec3 a_Position;\n"
+                                     "layout(location = 2) in vec2 a_TexCoord;\n"
+                                     "out vec2 v_TexCoord;\n"
+                                     "void main() {\n"
+                                     "    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);\n"
+                                     "    v_TexCoord = a_TexCoord;\n"
+                                     "}\n";
+
 bool IsEngineUniform(std::string_view name) {
     static const std::set<std::string_view> names = {
         "_MatrixV", "_MatrixP",      "_MatrixVP",           "_ObjectToWorld",
@@ -263,6 +273,7 @@ std::shared_ptr<Shader> Shader::Parse(std::string name, std::string_view source)
     std::string shared, stage[2];
     int stageFirstLine[2] = {0, 0};
     bool seen[2] = {false, false};
+    bool fullScreen = false; // in a "#shader vertex fullscreen" section
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= source.size()) {
@@ -276,17 +287,22 @@ std::shared_ptr<Shader> Shader::Parse(std::string name, std::string_view source)
             const auto words = Words(trimmed);
             const std::string_view kind = words.size() >= 2 ? words[1] : std::string_view{};
             int index;
+            fullScreen = false;
             if (words.size() == 2 && kind == "vertex")
                 index = 0, section = Section::Vertex;
+            else if (words.size() == 3 && kind == "vertex" && words[2] == "fullscreen")
+                index = 0, section = Section::Vertex, fullScreen = true;
             else if (words.size() == 2 && kind == "fragment")
                 index = 1, section = Section::Fragment;
             else
-                throw ShaderException(
-                    fmt::format("{}: expected '#shader vertex' or '#shader fragment'", where));
+                throw ShaderException(fmt::format(
+                    "{}: expected '#shader vertex', '#shader vertex fullscreen' or '#shader fragment'", where));
             if (seen[index])
                 throw ShaderException(fmt::format("{}: second '#shader {}' section", where, kind));
             seen[index] = true;
             stageFirstLine[index] = lineNumber + 1;
+            if (fullScreen)
+                stage[0] = FullScreenVertex;
         } else if (trimmed.starts_with("#version")) {
             throw ShaderException(fmt::format("{}: '#version' is set by the engine; leave it out", where));
         } else if (section == Section::Shared && trimmed.starts_with("#pragma")) {
@@ -319,6 +335,10 @@ std::shared_ptr<Shader> Shader::Parse(std::string name, std::string_view source)
             } else {
                 shared.append(line).push_back('\n');
             }
+        } else if (fullScreen) {
+            if (!trimmed.empty() && !trimmed.starts_with("//"))
+                throw ShaderException(
+                    fmt::format("{}: a '#shader vertex fullscreen' section is the engine's; write nothing in it", where));
         } else {
             auto& target = section == Section::Shared ? shared : stage[section == Section::Vertex ? 0 : 1];
             target.append(line).push_back('\n');

@@ -52,6 +52,10 @@ struct ShaderProperty {
 //   #shader fragment
 //   ...
 //
+// A full-screen pass may write "#shader vertex fullscreen" with nothing under it instead of its own
+// vertex stage: the engine's, which draws the quad through _MatrixVP and _ObjectToWorld and hands
+// the fragment stage "in vec2 v_TexCoord".
+//
 // Both stages get "#version 330 core" and the engine's uniforms: _MatrixV, _MatrixP, _MatrixVP,
 // _ObjectToWorld (mat4), _Time, _ScreenParams (vec4), _WorldSpaceCameraPos (vec3), and the
 // camera's light _LightDirection, _LightColor, _AmbientColor (vec4, see Light); for every

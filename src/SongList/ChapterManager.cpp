@@ -3,6 +3,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/input/Input.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Templates.h"
@@ -11,6 +13,8 @@
 #include "engine/ui/UIFactory.h"
 #include "src/Format/I18nUtils.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
+#include "src/General/ResourceManager/ResUtils.h"
+#include "src/Quenta/ResourceManager/UsageDetector/UsageDetectors.h"
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlatformControl/Window/WindowTitleManager.h"
 #include "src/PlayerFile/PlayerFile.h"
@@ -45,6 +49,24 @@ bool ChapterItemData::CanEnter() const {
     return !EnterConfig || EnterConfig->IsMeetRequirement(false);
 }
 
+namespace {
+
+std::shared_ptr<Engine::Sprite> CardPicture(const std::string& chapterId, const char* kind) {
+    for (const std::string& id : {chapterId, std::string("All")}) {
+        try {
+            if (auto sprite = General::ResUtils::LoadRes<Engine::Sprite>("resources:///Chapters/" + id + "/" + kind,
+                                                                         Quenta::ResUsage::Scene()))
+                return sprite;
+        } catch (const std::exception&) {
+            // the next candidate
+        }
+    }
+    Engine::Log::Warning("No chapter card picture {} for {}", kind, chapterId);
+    return nullptr;
+}
+
+} // namespace
+
 std::vector<ChapterItemData> ChapterManager::CatalogueCards() {
     std::vector<ChapterItemData> cards;
     for (const auto& chapter : BeatmapUtils::Chapters()) {
@@ -52,6 +74,8 @@ std::vector<ChapterItemData> ChapterManager::CatalogueCards() {
         card.Data = chapter;
         card.Title = chapter->Title;
         card.SubTitle = chapter->SubTitle;
+        card.Shadow = CardPicture(chapter->ChapterID, "Shadow");
+        card.Light = CardPicture(chapter->ChapterID, "Light");
         cards.push_back(std::move(card));
     }
     return cards;
@@ -263,8 +287,27 @@ std::string ChapterView::ProgressText(const ChapterData& data, const std::string
 }
 
 void ChapterView::UpdateAppearance(const ChapterItemData& data) {
-    if (Progress && data.Data && SongListManager::Instance)
-        Progress->SetText(ProgressText(*data.Data, SongListManager::Instance->CurrentDifficulty));
+    auto* manager = SongListManager::Instance;
+    if (!manager)
+        return;
+    const std::string difficulty = manager->CurrentDifficulty;
+    std::string name = difficulty;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (auto [image, suffix] : {std::pair{Icon, ""}, std::pair{IconBack, "_back"}}) {
+        if (!image)
+            continue;
+        std::shared_ptr<Engine::Sprite> sprite;
+        try {
+            sprite = General::ResUtils::LoadRes<Engine::Sprite>("resources:///Difficulty/" + name + suffix,
+                                                                Quenta::ResUsage::Scene());
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("No difficulty picture for {}: {}", difficulty, e.what());
+        }
+        image->SetSprite(sprite);
+        image->SetEnabled(sprite != nullptr);
+    }
+    if (Progress && data.Data)
+        Progress->SetText(ProgressText(*data.Data, difficulty));
 }
 
 // ---- cards ----
@@ -279,28 +322,45 @@ void ChapterListItem::RegisterTemplate() {
             rect->SetAnchorMin({0, 0.5f});
             rect->SetAnchorMax({0, 0.5f});
             rect->SetPivot({0, 0.5f});
-            rect->SetSizeDelta({Width, 480});
+            rect->SetSizeDelta({Width, Height});
             root.AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0});
             // The body moves sideways; the root stays where the carousel puts it.
             auto* body = Engine::GameObject::CreateUI("Body", root.GetTransform());
             body->GetRectTransform()->SetAnchorMin({0, 0});
             body->GetRectTransform()->SetAnchorMax({1, 1});
             body->GetRectTransform()->SetSizeDelta({0, 0});
-            auto* look = body->AddComponent<Engine::Image>();
-            look->SetColor({1, 1, 1, 0.12f});
             auto* item = root.AddComponent<ChapterListItem>();
             item->Body = body->GetRectTransform();
-            item->Look = look;
+            auto* shadow = Engine::GameObject::CreateUI("Shadow", body->GetTransform());
+            shadow->GetRectTransform()->SetSizeDelta({2 * Width, 2 * Height});
+            shadow->GetRectTransform()->SetLocalScale({0.5f, 0.5f, 1});
+            item->Shadow = shadow->AddComponent<Engine::Image>();
+            item->Shadow->SetRaycastTarget(false);
+            auto* light = Engine::GameObject::CreateUI("Light", body->GetTransform());
+            light->GetRectTransform()->SetAnchorMin({0, 0});
+            light->GetRectTransform()->SetAnchorMax({1, 1});
+            light->GetRectTransform()->SetSizeDelta({0, 0});
+            item->Light = light->AddComponent<Engine::Image>();
+            item->Light->SetColor({1, 1, 1, 0});
+            item->Light->SetRaycastTarget(false);
             item->Title = Engine::UIFactory::CreateLabel(body->GetTransform(), "", 40);
             item->Title->SetAlignment(Engine::TextAnchor::MiddleCenter);
             item->Title->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, 40});
             item->SubTitle = Engine::UIFactory::CreateLabel(body->GetTransform(), "", 24);
             item->SubTitle->SetAlignment(Engine::TextAnchor::MiddleCenter);
             item->SubTitle->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, -30});
-            item->LockIcon = Engine::GameObject::CreateUI("Lock", body->GetTransform());
-            item->LockIcon->GetRectTransform()->SetSizeDelta({64, 64});
-            item->LockIcon->GetRectTransform()->SetAnchoredPosition({0, -140});
-            item->LockIcon->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 0.8f});
+            auto* lock = Engine::GameObject::CreateUI("Lock", body->GetTransform());
+            lock->GetRectTransform()->SetSizeDelta({64, 64});
+            lock->GetRectTransform()->SetAnchoredPosition({0, -140});
+            item->LockIcon = lock->AddComponent<Engine::Image>();
+            item->LockIcon->SetColor({1, 1, 1, 0});
+            item->LockIcon->SetRaycastTarget(false);
+            try {
+                item->LockIcon->SetSprite(
+                    General::ResUtils::LoadRes<Engine::Sprite>("resources:///Grade/lock", Quenta::ResUsage::Scene()));
+            } catch (const std::exception& e) {
+                Engine::Log::Warning("No lock mark for the chapter cards: {}", e.what());
+            }
         },
         true);
 }
@@ -332,6 +392,15 @@ void ChapterListItem::AdjustAppearance(float leading) {
         SubTitle->SetColor({1, 1, 1, o * 0.75f});
     if (Body)
         Body->SetAnchoredPosition({BodyOffset(pos, selected ? 0.0f : 1.0f), 0});
+    // The unlit picture shrinks and fades toward the ends of the carousel.
+    if (Shadow) {
+        const float scale = (0.5f * c + 0.5f) * 0.5f;
+        Shadow->GetRectTransform()->SetLocalScale({scale, scale, 1});
+        const Engine::Color unlit{1, 1, 1, 0.7f * c + 0.3f};
+        Animator().ModifyState(UIState::Default, Shadow, Tweska::Members::Image::Color, unlit);
+        if (!selected && !Animator().IsWorking())
+            Shadow->SetColor(unlit);
+    }
     // The card that passes the centre takes the selection; while the carousel travels to a card,
     // only that card may.
     if (!list || !InCenterWindow(pos))
@@ -345,15 +414,21 @@ void ChapterListItem::AdjustAppearance(float leading) {
 }
 
 Tweska::Core::VexStateParameters ChapterListItem::ConfigDefaultState() {
+    using Tweska::Core::EaseFunction;
+    using Tweska::Core::EaseType;
     using Tweska::Members::Image;
-    return {Tweska::Core::VexState(Look, Image::Color, Engine::Color{1, 1, 1, 0.12f}, Tweska::Core::EaseFunction::Back,
-                                   Tweska::Core::EaseType::Out)};
+    return {Tweska::Core::VexState(Light, Image::Color, Engine::Color{1, 1, 1, 0}, EaseFunction::Back, EaseType::Out),
+            Tweska::Core::VexState(Shadow, Image::Color, Engine::Color{1, 1, 1, 1}, EaseFunction::Quad, EaseType::In),
+            Tweska::Core::VexState(LockIcon, Image::Color, Engine::Color{1, 1, 1, 0}, EaseFunction::Back, EaseType::Out)};
 }
 
 Tweska::Core::VexStateParameters ChapterListItem::ConfigSelectedState() {
+    using Tweska::Core::EaseFunction;
+    using Tweska::Core::EaseType;
     using Tweska::Members::Image;
-    return {Tweska::Core::VexState(Look, Image::Color, Engine::Color{0.45f, 0.6f, 0.75f, 0.55f},
-                                   Tweska::Core::EaseFunction::Quad, Tweska::Core::EaseType::In)};
+    return {Tweska::Core::VexState(Light, Image::Color, Engine::Color{1, 1, 1, 1}, EaseFunction::Quad, EaseType::In),
+            Tweska::Core::VexState(Shadow, Image::Color, Engine::Color{1, 1, 1, 0}, EaseFunction::Quad, EaseType::Out),
+            Tweska::Core::VexState(LockIcon, Image::Color, Engine::Color{1, 1, 1, 1}, EaseFunction::Quad, EaseType::In)};
 }
 
 void ChapterListItem::UpdateAppearance() {
@@ -362,7 +437,17 @@ void ChapterListItem::UpdateAppearance() {
         return;
     Title->SetText(LocalizeChapterText(card->Title));
     SubTitle->SetText(LocalizeChapterText(card->SubTitle));
-    LockIcon->SetActive(!card->CanEnter());
+    if (Light && card->Light)
+        Light->SetSprite(card->Light);
+    if (Shadow && card->Shadow)
+        Shadow->SetSprite(card->Shadow);
+    const bool open = card->CanEnter();
+    LockIcon->GetGameObject()->SetActive(!open);
+    // A card that cannot be entered stays grey when selected.
+    const Engine::Color lit = open ? Engine::Color{1, 1, 1, 1} : Engine::Color{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+    Animator().ModifyState(UIState::Selected, Light, Tweska::Members::Image::Color, lit);
+    if (Animator().CurrentState() == static_cast<std::int32_t>(UIState::Selected))
+        Light->SetColor(lit);
 }
 
 void ChapterListItem::OnSelect(Engine::PointerEventData* pointerEvent) {

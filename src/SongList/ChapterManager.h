@@ -17,6 +17,7 @@ class GameObject;
 class Image;
 class Label;
 class RectTransform;
+class Sprite;
 } // namespace Engine
 namespace Tweska::Core {
 class VexListView;
@@ -32,6 +33,8 @@ struct ChapterItemData {
     std::shared_ptr<GameLock::GameLockConfigGroup> LockConfig;
     std::shared_ptr<GameLock::GameLockConfigGroup> EnterConfig;
     bool ReverseLockResult = false;
+    // The card's two pictures: unlit (the other cards) and lit (the selected card).
+    std::shared_ptr<Engine::Sprite> Shadow, Light;
     SpecialAction Action = SpecialAction::None;
 
     // Whether the card is listed: LockConfig met, or not met for a reversed card.
@@ -47,7 +50,8 @@ public:
     std::shared_ptr<General::Catalogue::ChapterData> WillLoadChapterData;
     std::shared_ptr<General::Catalogue::ChapterData> AllSongs;
 
-    // The cards of the catalogue's chapters.
+    // The cards of the catalogue's chapters, with the pack's pictures of each ("Chapters/<id>/Light"
+    // and ".../Shadow"; a chapter without its own takes the all-songs card's).
     static std::vector<ChapterItemData> CatalogueCards();
     // The chapter of the save's LastSelectChapterID among the cards, else AllSongs.
     std::shared_ptr<General::Catalogue::ChapterData> GetCurrentSelectChapterData() const;
@@ -67,6 +71,9 @@ public:
     static inline ChapterView* Instance = nullptr;
     std::vector<Engine::GameObject*> Canvases;
     Engine::Label* Progress = nullptr;
+    // The current difficulty's tab picture over its glow, beside the progress.
+    Engine::Image* Icon = nullptr;
+    Engine::Image* IconBack = nullptr;
     // The black cover over the carousel (inside Canvases).
     Engine::Image* BlackPanel = nullptr;
     // The cover's fades take half a second (quadratic ease-in).
@@ -118,17 +125,21 @@ public:
     // The sideways offset of a card's body at pos (toward the centre), for spaceFactor 1.
     static float BodyOffset(float pos, float spaceFactor);
     Engine::RectTransform* Body = nullptr;
-    Engine::Image* Look = nullptr;
+    // The lit picture fills the card; the unlit one is twice the card's size, scaled down to the
+    // card at the centre and to half of it at the ends.
+    Engine::Image* Light = nullptr;
+    Engine::Image* Shadow = nullptr;
     float SpaceFactor = 1;
     Tweska::Core::VexStateParameters ConfigDefaultState() override;
     Tweska::Core::VexStateParameters ConfigSelectedState() override;
     void AdjustAppearance(float pos) override;
     static constexpr const char* Template = "SongList/ChapterListItem";
     static constexpr float Width = 360;
+    static constexpr float Height = 480;
     static void RegisterTemplate();
     Engine::Label* Title = nullptr;
     Engine::Label* SubTitle = nullptr;
-    Engine::GameObject* LockIcon = nullptr;
+    Engine::Image* LockIcon = nullptr;
 
     void OnSelect(Engine::PointerEventData* pointerEvent) override;
     void UpdateAppearance() override;

@@ -209,15 +209,29 @@ void SongListScreen::Build() {
     chapters->ListView = carousel;
     chapters->Data = ChapterManager::CatalogueCards();
     chapters->AllSongs = General::Catalogue::BeatmapUtils::All();
-    // The three progress lines (cleared, full combo, all perfect) with their names beside them.
-    Text(chapterRoot->GetTransform(), "ProgressLabels", 32, {0.05f, 0.02f}, {0.2f, 0.18f})
+    // The three progress lines (cleared, full combo, all perfect) with their names beside them,
+    // under the difficulty they count.
+    auto* icons = Engine::GameObject::CreateUI("DifficultyIcon", chapterRoot->GetTransform());
+    Place(icons, {0, 0}, {0, 0}, {192, 300}, {192, 64});
+    chapterView->IconBack = icons->AddComponent<Engine::Image>();
+    chapterView->IconBack->SetRaycastTarget(false);
+    auto* icon = Engine::GameObject::CreateUI("Icon", icons->GetTransform());
+    Place(icon, {0, 0}, {1, 1});
+    chapterView->Icon = icon->AddComponent<Engine::Image>();
+    chapterView->Icon->SetRaycastTarget(false);
+    Text(chapterRoot->GetTransform(), "ProgressLabels", 32, {0.05f, 0.1f}, {0.2f, 0.26f})
         ->SetText(Translation::Lang::Get("SongList.ProgressLabels"));
     chapterView->Progress =
-        Text(chapterRoot->GetTransform(), "Progress", 32, {0.21f, 0.02f}, {0.4f, 0.18f});
+        Text(chapterRoot->GetTransform(), "Progress", 32, {0.21f, 0.1f}, {0.4f, 0.26f});
     ButtonAt(chapterRoot->GetTransform(), "AllSongsButton", Translation::Lang::Get("SongList.AllSongs"), {1, 0}, {-170, 60},
              {260, 64})
         ->OnClick()
         .Subscribe([chapters] { chapters->LoadAllSongs(); });
+    // Back to the song list the carousel was opened from, on its chapter.
+    ButtonAt(chapterRoot->GetTransform(), "ChapterBackButton", Translation::Lang::Get("SongList.Back"), {0, 0},
+             {110, 50}, {180, 64})
+        ->OnClick()
+        .Subscribe([chapterView] { chapterView->BeginSongListView(); });
     // The black cover, over everything of the carousel.
     auto* chapterBlack = Engine::GameObject::CreateUI("BlackPanel", chapterRoot->GetTransform());
     Place(chapterBlack, {0, 0}, {1, 1});

@@ -667,7 +667,100 @@ Engine::PixelImage StatusWord(const std::string& word, Rgb colour) {
     return c.Image();
 }
 
+// A chapter card of the carousel, 360 × 480: lit (the selected card) in the chapter's colour with
+// its own sign, a moon and rain; unlit (the others) a dark, cool silhouette of the same card. The
+// middle band stays calm for the card's title and subtitle.
+Engine::PixelImage ChapterCard(int chapter, bool lit) {
+    static const Rgb hues[4] = {{0.3, 0.55, 1.0}, {0.62, 0.45, 1.0}, {0.35, 0.85, 0.55}, {1.0, 0.66, 0.3}};
+    const Rgb hue = hues[chapter % 4];
+    const auto scaled = [](Rgb c, double f) { return Rgb{c.r * f, c.g * f, c.b * f}; };
+    const auto mixed = [](Rgb a, Rgb b, double t) {
+        return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+    };
+    const Rgb grey{0.2, 0.23, 0.3};
+    Canvas c(360, 480);
+    cairo_t* cr = *c;
+    Random rnd(4200u + static_cast<std::uint32_t>(chapter));
+    RoundRect(cr, 6, 6, 348, 468, 26);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 480);
+    const Rgb top = lit ? scaled(hue, 0.62) : mixed(scaled(grey, 1.5), scaled(hue, 0.6), 0.45);
+    const Rgb bottom = lit ? scaled(hue, 0.16) : scaled(grey, 0.7);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // The moon, high on the card.
+    cairo_pattern_t* glow = cairo_pattern_create_radial(250, 110, 10, 250, 110, 120);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, lit ? 0.55 : 0.12);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    cairo_arc(cr, 250, 110, 30, 0, 2 * Pi);
+    cairo_set_source_rgba(cr, 1, 0.98, 0.9, lit ? 0.9 : 0.4);
+    cairo_fill(cr);
+    // The chapter's sign, low on the card: rings (all songs), one note bar (singles), leaves
+    // (garden), a lantern (the side story).
+    const Rgb sign = lit ? mixed(hue, {1, 1, 1}, 0.45) : mixed(grey, hue, 0.25);
+    const double signAlpha = lit ? 0.85 : 0.55;
+    Colour(cr, sign, signAlpha);
+    cairo_set_line_width(cr, 5);
+    switch (chapter % 4) {
+    case 0:
+        for (int i = 0; i < 3; ++i) {
+            cairo_arc(cr, 180, 380, 26 + i * 22, 0, 2 * Pi);
+            cairo_stroke(cr);
+        }
+        break;
+    case 1:
+        RoundRect(cr, 90, 368, 180, 26, 13);
+        cairo_fill(cr);
+        break;
+    case 2:
+        for (int i = 0; i < 3; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, 130 + i * 50, 390 - (i % 2) * 16);
+            cairo_rotate(cr, -0.6 + i * 0.6);
+            cairo_scale(cr, 1, 0.45);
+            cairo_arc(cr, 0, 0, 26, 0, 2 * Pi);
+            cairo_restore(cr);
+            cairo_fill(cr);
+        }
+        break;
+    default:
+        RoundRect(cr, 154, 350, 52, 70, 16);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 176, 326, 8, 24);
+        cairo_fill(cr);
+        break;
+    }
+    // Rain across the card.
+    cairo_set_line_width(cr, 2);
+    for (int i = 0; i < 36; ++i) {
+        const double x = rnd.Unit() * 400 - 20, y = rnd.Unit() * 480, len = 18 + rnd.Unit() * 26;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x - len * 0.2, y + len);
+        cairo_set_source_rgba(cr, 1, 1, 1, (lit ? 0.16 : 0.06) + rnd.Unit() * 0.08);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    // The rim: bright on the lit card.
+    RoundRect(cr, 6, 6, 348, 468, 26);
+    Colour(cr, lit ? mixed(hue, {1, 1, 1}, 0.6) : mixed(scaled(grey, 1.8), hue, 0.4), lit ? 0.95 : 0.85);
+    cairo_set_line_width(cr, lit ? 5 : 3);
+    cairo_stroke(cr);
+    return c.Image();
+}
+
 } // namespace
+
+const std::vector<std::string>& ChapterCardIds() {
+    static const std::vector<std::string> ids = {"All", "Single", "Garden", "SideStory1"};
+    return ids;
+}
 
 const std::vector<std::string>& StatusWords() {
     static const std::vector<std::string> words = {"COMPLETE",  "NEW RECORD", "RHYTHM OF RAIN",
@@ -756,6 +849,12 @@ std::vector<Picture> PackPictures() {
         p.push_back(std::move(noise));
     for (auto& picture : StoryPictures())
         p.push_back(std::move(picture));
+    // The chapter cards: "Chapters/<chapter id>/Light" and ".../Shadow".
+    for (std::size_t k = 0; k < ChapterCardIds().size(); ++k) {
+        const int chapter = static_cast<int>(k);
+        png("Chapters/" + ChapterCardIds()[k] + "/Light", 360, 480, [chapter] { return ChapterCard(chapter, true); });
+        png("Chapters/" + ChapterCardIds()[k] + "/Shadow", 360, 480, [chapter] { return ChapterCard(chapter, false); });
+    }
     return p;
 }
 

@@ -27,5 +27,7 @@ const std::vector<std::string>& GradeNames();
 const std::vector<std::string>& ModifierNames();
 // The words of the result statuses in value order (Complete … AutoplayAwesome).
 const std::vector<std::string>& StatusWords();
+// The chapters that have card pictures ("Chapters/<id>/Light" and "Chapters/<id>/Shadow").
+const std::vector<std::string>& ChapterCardIds();
 
 } // namespace Tools::Content

@@ -5,14 +5,7 @@ uniform vec4 _FogColor = vec4(1.0);
 uniform vec4 _FogTex_ST = vec4(1.0, 1.0, 0.0, 0.0);
 uniform float _UseFogTex = 0.0;
 
-#shader vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_TexCoord;
-out vec2 v_TexCoord;
-void main() {
-    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
-    v_TexCoord = a_TexCoord;
-}
+#shader vertex fullscreen
 
 #shader fragment
 uniform sampler2D _MainTex;

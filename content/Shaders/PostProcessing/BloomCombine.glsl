@@ -5,14 +5,7 @@ uniform sampler2D _BloomTex; // default: black
 uniform sampler2D _DirtTex;  // default: black
 uniform vec4 _Bloom;         // intensity, dirt intensity
 uniform vec4 _BloomColor = vec4(1.0);
-#shader vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_TexCoord;
-out vec2 v_TexCoord;
-void main() {
-    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
-    v_TexCoord = a_TexCoord;
-}
+#shader vertex fullscreen
 
 #shader fragment
 in vec2 v_TexCoord;

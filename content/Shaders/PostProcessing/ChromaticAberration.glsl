@@ -2,14 +2,7 @@
 // by up to 4 % of the screen at the edges; eight taps weighted along a spectrum, or three.
 uniform sampler2D _MainTex;
 uniform vec4 _Aberration; // intensity (0..1), fast mode
-#shader vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_TexCoord;
-out vec2 v_TexCoord;
-void main() {
-    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
-    v_TexCoord = a_TexCoord;
-}
+#shader vertex fullscreen
 
 #shader fragment
 in vec2 v_TexCoord;

@@ -2,14 +2,7 @@
 // step) of 32×32 (red across, green up), interpolated between the two nearest slices.
 uniform sampler2D _MainTex;
 uniform sampler2D _Lut;
-#shader vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_TexCoord;
-out vec2 v_TexCoord;
-void main() {
-    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
-    v_TexCoord = a_TexCoord;
-}
+#shader vertex fullscreen
 
 #shader fragment
 in vec2 v_TexCoord;

@@ -1,13 +1,6 @@
 // The downsampling pass of the dual-filter blur: the centre and four diagonal taps half a texel
 // out, into a target half the size.
-#shader vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_TexCoord;
-out vec2 v_TexCoord;
-void main() {
-    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
-    v_TexCoord = a_TexCoord;
-}
+#shader vertex fullscreen
 
 #shader fragment
 uniform sampler2D _MainTex;

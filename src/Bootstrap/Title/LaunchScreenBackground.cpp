@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/Audio/BGMPlayer.h"
@@ -162,6 +164,151 @@ void LaunchScreenBackground::Awake() {
             label->SetText(Translation::Lang::Get(k < WordContent.size() ? WordContent[k] : std::string()));
     }
     SetRainIntensity();
+    DrawMerged(MergeLayers() && LayersTogether());
+}
+
+std::vector<std::uint8_t> LaunchScreenBackground::BlendLayers(const std::vector<Layer>& layers,
+                                                              std::size_t pixelCount) {
+    // Blended with premultiplied values, as the device blends them over whatever is below, and
+    // stored straight: drawn over a ground g, the picture gives what the layers drawn one by one
+    // give.
+    std::vector<float> sum(pixelCount * 4, 0.0f);
+    for (const Layer& layer : layers) {
+        const float tr = layer.Tint.r, tg = layer.Tint.g, tb = layer.Tint.b, ta = layer.Tint.a;
+        const std::uint8_t* p = layer.Pixels.data();
+        for (std::size_t i = 0; i < pixelCount; ++i, p += 4) {
+            float* out = &sum[i * 4];
+            const float a = p[3] * ta / 255.0f, keep = 1 - a;
+            out[0] = p[0] * tr * a + out[0] * keep;
+            out[1] = p[1] * tg * a + out[1] * keep;
+            out[2] = p[2] * tb * a + out[2] * keep;
+            out[3] = a + out[3] * keep;
+        }
+    }
+    std::vector<std::uint8_t> pixels(pixelCount * 4, 0);
+    const auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+    for (std::size_t i = 0; i < pixelCount; ++i) {
+        const float* in = &sum[i * 4];
+        if (in[3] <= 0)
+            continue;
+        pixels[i * 4 + 0] = channel(in[0] / in[3]);
+        pixels[i * 4 + 1] = channel(in[1] / in[3]);
+        pixels[i * 4 + 2] = channel(in[2] / in[3]);
+        pixels[i * 4 + 3] = channel(in[3] * 255.0f);
+    }
+    return pixels;
+}
+
+std::vector<Engine::Image*> LaunchScreenBackground::ShownLayers() const {
+    std::vector<Engine::Image*> shown;
+    for (Engine::Image* image : {Bg, Blur, Ref, Chara, Fg})
+        if (image && image->GetGameObject()->ActiveSelf() && image->GetSprite())
+            shown.push_back(image);
+    std::sort(shown.begin(), shown.end(), [](Engine::Image* a, Engine::Image* b) {
+        return a->GetTransform()->GetSiblingIndex() < b->GetTransform()->GetSiblingIndex();
+    });
+    return shown;
+}
+
+bool LaunchScreenBackground::MergeLayers() {
+    mergedLayers_.clear();
+    if (!Merged)
+        return false;
+    const std::vector<Engine::Image*> shown = ShownLayers();
+    if (shown.empty())
+        return false;
+    std::vector<Layer> layers;
+    std::shared_ptr<Engine::Texture2D> first;
+    for (Engine::Image* image : shown) {
+        const auto& sprite = image->GetSprite();
+        const auto& texture = sprite->GetTexture();
+        if (!texture || image->GetMaterial() || image->Type() != Engine::ImageType::Simple ||
+            image->PreserveAspect() || !texture->IsReadable() || texture->Format() != Engine::TextureFormat::RGBA32 ||
+            image->GetTransform()->Parent() != Merged->GetTransform()->Parent())
+            return false;
+        if (!first)
+            first = texture;
+        const Engine::Rect whole(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+        if (texture->Width() != first->Width() || texture->Height() != first->Height() || sprite->GetRect() != whole)
+            return false;
+        layers.push_back({texture->GetRawTextureData(), image->Color()});
+    }
+    const std::size_t count = static_cast<std::size_t>(first->Width()) * static_cast<std::size_t>(first->Height());
+    std::vector<std::uint8_t> pixels = BlendLayers(layers, count);
+    auto texture = std::make_shared<Engine::Texture2D>(first->Width(), first->Height());
+    std::copy(pixels.begin(), pixels.end(), texture->RawPixels().begin());
+    texture->SetFilterMode(first->GetFilterMode());
+    texture->SetWrapMode(first->WrapMode());
+    texture->Apply(false, true);
+    Merged->SetTexture(std::move(texture));
+    for (Engine::Image* image : shown)
+        mergedLayers_.push_back({image, image->GetSprite(), image->Color()});
+    return true;
+}
+
+bool LaunchScreenBackground::LayersTogether() const {
+    if (mergedLayers_.empty())
+        return false;
+    const std::vector<Engine::Image*> shown = ShownLayers();
+    if (shown.size() != mergedLayers_.size())
+        return false;
+    const Engine::RectTransform* lead = shown.front()->GetRectTransform();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const MergedLayer& merged = mergedLayers_[i];
+        Engine::Image* image = shown[i];
+        if (image != merged.Image || image->GetSprite() != merged.Sprite || !(image->Color() == merged.Tint))
+            return false;
+        const Engine::RectTransform* rect = image->GetRectTransform();
+        if (!(rect->AnchoredPosition() == lead->AnchoredPosition()) || !(rect->SizeDelta() == lead->SizeDelta()) ||
+            !(rect->AnchorMin() == lead->AnchorMin()) || !(rect->AnchorMax() == lead->AnchorMax()) ||
+            !(rect->Pivot() == lead->Pivot()) || !(rect->LocalScale() == lead->LocalScale()) ||
+            !(rect->LocalRotation() == lead->LocalRotation()))
+            return false;
+    }
+    return true;
+}
+
+void LaunchScreenBackground::DrawMerged(bool merged) {
+    drawsMerged_ = merged;
+    if (Merged) {
+        Merged->SetEnabled(merged);
+        if (merged && !mergedLayers_.empty()) {
+            // The merged picture stands where the layers stand.
+            const Engine::RectTransform* lead = mergedLayers_.front().Image->GetRectTransform();
+            Engine::RectTransform* rect = Merged->GetRectTransform();
+            rect->SetAnchorMin(lead->AnchorMin());
+            rect->SetAnchorMax(lead->AnchorMax());
+            rect->SetPivot(lead->Pivot());
+            rect->SetSizeDelta(lead->SizeDelta());
+            rect->SetAnchoredPosition(lead->AnchoredPosition());
+            rect->SetLocalScale(lead->LocalScale());
+            rect->SetLocalRotation(lead->LocalRotation());
+        }
+    }
+    for (Engine::Image* image : {Bg, Blur, Ref, Chara, Fg})
+        if (image)
+            image->SetEnabled(!merged);
+}
+
+void LaunchScreenBackground::UpdateMerged() {
+    if (!Merged)
+        return;
+    bool together = LayersTogether();
+    if (!together && !mergedLayers_.empty()) {
+        // A layer took another picture or colour while standing with the others: merged again
+        // (on such a change only); layers that move apart are drawn one by one.
+        const auto before = mergedLayers_;
+        std::vector<Engine::Image*> shown = ShownLayers();
+        bool contentChanged = shown.size() != before.size();
+        for (std::size_t i = 0; !contentChanged && i < shown.size(); ++i)
+            contentChanged = shown[i] != before[i].Image || shown[i]->GetSprite() != before[i].Sprite ||
+                             !(shown[i]->Color() == before[i].Tint);
+        if (contentChanged)
+            together = MergeLayers() && LayersTogether();
+    }
+    // Also while merged: layers moving together take the merged picture along.
+    if (together || together != drawsMerged_)
+        DrawMerged(together);
 }
 
 void LaunchScreenBackground::BackgroundMover::Step(float x, float y, bool autoMove, float deltaTime) {
@@ -203,9 +350,15 @@ void LaunchScreenBackground::LateUpdate() {
     lstY_ = y;
     for (int i = 0; i < moverCount_; ++i)
         movers_[static_cast<std::size_t>(i)].Step(x, y, autoMove_, dt);
+    UpdateMerged();
 }
 
 void LaunchScreenBackground::DisposeImages() {
+    if (Merged) {
+        DrawMerged(false);
+        Merged->SetTexture(nullptr);
+    }
+    mergedLayers_.clear();
     for (auto* slot : {&bgVeximg_, &fgVeximg_, &charaVeximg_, &refVeximg_, &blurVeximg_})
         if (*slot) {
             (*slot)->Dispose();

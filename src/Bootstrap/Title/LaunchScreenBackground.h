@@ -8,16 +8,21 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace Engine {
 class Image;
+class RawImage;
 class RectTransform;
 class Animator;
+class Sprite;
+class Texture2D;
 } // namespace Engine
 
 namespace Audio {
@@ -95,6 +100,11 @@ public:
     int TestHour = -1;
     std::array<float, 4> RainIntensity = {0.3f, 0.1f, 0.5f, 0.8f};
     Engine::Image *Bg = nullptr, *Fg = nullptr, *Chara = nullptr, *Ref = nullptr, *Blur = nullptr;
+    // The shown layers blended into one picture, drawn instead of them while they stand together
+    // (same place, size and scale, which is always so without a tilt sensor or layer animations):
+    // one full-screen draw a frame instead of five. A sibling of the layers, behind them; none
+    // keeps the layers drawn one by one.
+    Engine::RawImage* Merged = nullptr;
     // Rects each holding a label, placed at the base position / −1.1, and the localisation key of
     // each one's text.
     std::vector<Engine::RectTransform*> Words;
@@ -108,6 +118,17 @@ public:
     GraphicComponents::RainController* Rain = nullptr;
 
     bool AutoMove() const { return autoMove_; }
+    // Whether the merged picture is drawn instead of the layers now.
+    bool DrawsMerged() const { return drawsMerged_; }
+
+    // The straight-alpha RGBA32 pixels of layers drawn over one another in order with alpha
+    // blending, each tinted by its colour, as one picture of the same size (every layer's pixels
+    // have that size).
+    struct Layer {
+        std::span<const std::uint8_t> Pixels;
+        Engine::Color Tint;
+    };
+    static std::vector<std::uint8_t> BlendLayers(const std::vector<Layer>& layers, std::size_t pixelCount);
 
 protected:
     void Awake() override;
@@ -126,12 +147,30 @@ private:
     void ShowLayer(Engine::Image* image, const std::string& path,
                    std::shared_ptr<Corvik::Images::Veximg>& slot);
     void DisposeImages();
+    // The shown layers in drawing order.
+    std::vector<Engine::Image*> ShownLayers() const;
+    // Blends the shown layers into the merged picture; false (nothing merged) when they cannot be
+    // blended on the CPU (a material of their own, another drawing type, pictures of other sizes).
+    bool MergeLayers();
+    // Whether the shown layers still stand together with the pictures and colours they were
+    // merged with.
+    bool LayersTogether() const;
+    void DrawMerged(bool merged);
+    void UpdateMerged();
 
     std::shared_ptr<Corvik::Images::Veximg> bgVeximg_, fgVeximg_, charaVeximg_, refVeximg_, blurVeximg_;
     std::array<BackgroundMover, 3> movers_{};
     int moverCount_ = 0;
     float lstX_ = 0, lstY_ = 0, idleTime_ = 0, rain_ = 0;
     bool autoMove_ = true;
+    // What the merged picture was made of: each layer with its sprite and colour then.
+    struct MergedLayer {
+        Engine::Image* Image;
+        std::shared_ptr<Engine::Sprite> Sprite;
+        Engine::Color Tint;
+    };
+    std::vector<MergedLayer> mergedLayers_;
+    bool drawsMerged_ = false;
 };
 
 } // namespace Title

@@ -48,10 +48,13 @@ float Window(float t, float start, float end) {
     return std::min(Ramp(t, start, start + 0.6f), 1 - Ramp(t, end - 0.6f, end));
 }
 
+// A graphic faded out is not drawn at all (the fade and the words cover the whole screen or
+// much of it, and a transparent draw costs what an opaque one does).
 void SetAlpha(Engine::Graphic* graphic, float alpha) {
     Engine::Color c = graphic->Color();
     c.a = alpha;
     graphic->SetColor(c);
+    graphic->SetEnabled(alpha > 0);
 }
 
 Engine::Image* FullScreen(Engine::Transform* parent, const std::string& name, Engine::Color color) {
@@ -92,6 +95,11 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
     // The pack holds the prologue's pictures only: the chapters' own title pictures fall back to them.
     title->AddComponent<LaunchScreenBackgroundSelector>()->Prologue = background->GetGameObject();
     Engine::Transform* layers = background->GetTransform();
+    // The layers merged into one picture, drawn where they stand (behind them).
+    Engine::GameObject* merged = Engine::GameObject::CreateUI("Merged", layers);
+    merged->GetRectTransform()->SetSizeDelta({1920, 1080});
+    background->Merged = merged->AddComponent<Engine::RawImage>();
+    background->Merged->SetRaycastTarget(false);
     for (auto [slot, name] : {std::pair{&background->Bg, "Bg"}, std::pair{&background->Blur, "Blur"},
                               std::pair{&background->Ref, "Ref"}, std::pair{&background->Chara, "Chara"},
                               std::pair{&background->Fg, "Fg"}})

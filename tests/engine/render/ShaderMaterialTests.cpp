@@ -49,6 +49,10 @@ TEST(Shader, RefusesSourcesThatBreakTheFileRules) {
         {"bad queue", std::string("#pragma queue later\n") + Stages, "unknown render queue 'later'"},
         {"bad cull", std::string("#pragma cull sometimes\n") + Stages, "unknown cull mode"},
         {"pragma without value", std::string("#pragma zwrite\n") + Stages, "takes one value"},
+        {"code under the engine's full-screen stage",
+         "#shader vertex fullscreen\nout vec2 v_Other;\n#shader fragment\nvoid main() {}\n", "write nothing in it"},
+        {"another kind of vertex stage", "#shader vertex quad\n#shader fragment\nvoid main() {}\n",
+         "expected '#shader vertex'"},
     };
     for (const Case& c : cases) {
         try {
@@ -118,6 +122,25 @@ TEST(Shader, StagesGetTheEngineHeaderAndKeepLineNumbers) {
     EXPECT_NE(shader->FragmentSource().find("uniform float _A;"), std::string::npos);
     EXPECT_NE(shader->VertexSource().find("#line 3\nvoid main()"), std::string::npos);
     EXPECT_NE(shader->FragmentSource().find("#line 5\nvoid main()"), std::string::npos);
+}
+
+// A full-screen pass takes the engine's vertex stage: the quad through the matrices, v_TexCoord out;
+// comments and blank lines may stand under it, and the fragment stage keeps its line numbers.
+TEST(Shader, AFullScreenPassTakesTheEnginesVertexStage) {
+    const auto shader = Shader::Parse("pass", "uniform sampler2D _MainTex;\n#shader vertex fullscreen\n// the quad\n\n"
+                                              "#shader fragment\nin vec2 v_TexCoord;\nout vec4 o;\nvoid main() {}\n");
+    const std::string& vertex = shader->VertexSource();
+    EXPECT_NE(vertex.find("out vec2 v_TexCoord;"), std::string::npos) << vertex;
+    EXPECT_NE(vertex.find("gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);"), std::string::npos);
+    EXPECT_NE(vertex.find("uniform sampler2D _MainTex;"), std::string::npos) << "the shared part too";
+    EXPECT_NE(shader->FragmentSource().find("#line 6\nin vec2 v_TexCoord;"), std::string::npos);
+    // The content's passes all use it and still parse.
+    for (const char* path : {"Shaders/Engine/Blit", "Shaders/PostProcessing/Vignette", "Shaders/PostProcessing/BloomPrefilter",
+                             "Shaders/UI/BlurDown", "Shaders/Engine/Fog2D"}) {
+        const auto pass = Shader::Find(path);
+        ASSERT_NE(pass, nullptr) << path;
+        EXPECT_NE(pass->VertexSource().find("v_TexCoord = a_TexCoord;"), std::string::npos) << path;
+    }
 }
 
 TEST(Shader, PropertyIdsAreStablePerName) {

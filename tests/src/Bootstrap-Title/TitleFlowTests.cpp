@@ -13,6 +13,8 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
@@ -28,6 +30,9 @@
 #include "tests/src/Quenta/QuentaFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <span>
 
 namespace {
 
@@ -255,6 +260,49 @@ TEST(TitleBackground, PictureOfTheHourAndTheInterpolatorsSteps) {
     EXPECT_NEAR(next.y, 1.9f, 1e-4f);
 }
 
+// Drawn over any ground, the merged picture gives what the layers drawn one by one with alpha
+// blending give.
+TEST(TitleBackground, MergedLayersBlendAsTheLayersDrawnInTurn) {
+    using Px = std::array<std::uint8_t, 4>;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Px, Engine::Color>> layers; // pixel, tint
+    };
+    const Engine::Color white{1, 1, 1, 1};
+    const Case cases[] = {
+        {"an opaque top hides what is below", {{{10, 200, 30, 255}, white}, {{250, 20, 90, 255}, white}}},
+        {"half over opaque", {{{0, 0, 255, 255}, white}, {{255, 0, 0, 128}, white}}},
+        {"two halves over nothing", {{{0, 255, 0, 128}, white}, {{255, 255, 255, 128}, white}}},
+        {"a clear top leaves the bottom", {{{40, 80, 120, 200}, white}, {{255, 255, 255, 0}, white}}},
+        {"tinted and faded", {{{200, 200, 200, 255}, {0.5f, 1, 0.25f, 0.5f}}, {{90, 180, 40, 60}, white}}},
+        {"nothing at all", {{{0, 0, 0, 0}, white}}},
+    };
+    const Engine::Color grounds[] = {{0, 0, 0, 1}, {1, 1, 1, 1}, {0.2f, 0.5f, 0.9f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<LaunchScreenBackground::Layer> layers;
+        for (const auto& [pixel, tint] : c.layers)
+            layers.push_back({std::span<const std::uint8_t>(pixel.data(), 4), tint});
+        const std::vector<std::uint8_t> merged = LaunchScreenBackground::BlendLayers(layers, 1);
+        ASSERT_EQ(merged.size(), 4u);
+        for (const Engine::Color ground : grounds) {
+            float turn[3] = {ground.r, ground.g, ground.b};
+            for (const auto& [pixel, tint] : c.layers) {
+                const float a = pixel[3] / 255.0f * tint.a;
+                const float colour[3] = {pixel[0] / 255.0f * tint.r, pixel[1] / 255.0f * tint.g,
+                                         pixel[2] / 255.0f * tint.b};
+                for (int k = 0; k < 3; ++k)
+                    turn[k] = colour[k] * a + turn[k] * (1 - a);
+            }
+            const float a = merged[3] / 255.0f;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(merged[static_cast<std::size_t>(k)] / 255.0f * a + (&ground.r)[k] * (1 - a), turn[k],
+                            1.5f / 255)
+                    << "channel " << k << " over (" << ground.r << ", " << ground.g << ", " << ground.b << ")";
+        }
+    }
+}
+
 TEST(TitleParallax, TheTiltIsDampedTowardsTheAnglesFromTheReference) {
     ParallaxDaemon daemon;
     auto& attitude = ParallaxDaemon::Attitude();
@@ -328,11 +376,25 @@ TEST_F(TitleFlow, TheBackgroundShowsTheHoursLayersAndMovesThemByTheirAnimationWh
     EXPECT_NEAR(music->Length(), 43.636f, 0.05f) << "16 bars at 88 BPM";
     Frames(20);
     EXPECT_TRUE(background->AutoMove()) << "no tilt on a desktop: the layers follow their animations";
+    // Standing together, the layers are drawn as their one merged picture.
+    const auto layers = {background->Bg, background->Fg, background->Chara, background->Ref, background->Blur};
+    ASSERT_NE(background->Merged, nullptr);
+    EXPECT_TRUE(background->DrawsMerged());
+    EXPECT_TRUE(background->Merged->Enabled());
+    ASSERT_NE(background->Merged->GetTexture(), nullptr);
+    EXPECT_EQ(background->Merged->GetTexture()->Width(), background->Bg->GetSprite()->GetTexture()->Width());
+    for (Engine::Image* layer : layers)
+        EXPECT_FALSE(layer->Enabled()) << layer->GetGameObject()->Name() << " is drawn besides the merged picture";
     ParallaxDaemon::Instance().X = 0.5f;
     Frames(1);
     EXPECT_FALSE(background->AutoMove());
     Frames(30);
     EXPECT_GT(background->Fg->GetRectTransform()->AnchoredPosition().x, 0) << "the foreground drifts right";
+    // Drifting apart, each is drawn again where it is.
+    EXPECT_FALSE(background->DrawsMerged());
+    EXPECT_FALSE(background->Merged->Enabled());
+    for (Engine::Image* layer : layers)
+        EXPECT_TRUE(layer->Enabled()) << layer->GetGameObject()->Name();
     ParallaxDaemon::Instance().X = 0;
 }
 

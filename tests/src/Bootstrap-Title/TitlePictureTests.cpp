@@ -8,6 +8,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "src/Bootstrap/Title/LaunchScreenBackground.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,35 @@ TEST_F(TitlePicture, SplashThenTitleScreen) {
     SavePng(title, "title-screen.png");
     EXPECT_FALSE(TestSupport::Near(title.At(20, 20), {0, 0, 0, 255}, 20)) << "the picture, not black";
     EXPECT_GT(CountBright(title, 200, 120, 760, 240), 1000) << "the title's logo";
+}
+
+// The merged background looks like its five layers drawn one by one: the same title drawn with
+// and without the merged picture.
+TEST_F(TitlePicture, TheMergedBackgroundLooksLikeItsLayers) {
+    PixelImage pictures[2];
+    for (int merged = 0; merged < 2; ++merged) {
+        Title::LoginController::Login = false;
+        Title::StartupTitleObjects objects;
+        Engine::SceneManager::RegisterScene("Startup", [&](Engine::Scene) {
+            objects = Title::BuildStartupTitle("MainScene", 19);
+            if (!merged) {
+                objects.Background->Merged->GetGameObject()->SetActive(false);
+                objects.Background->Merged = nullptr;
+            }
+        });
+        Engine::SceneManager::LoadScene("Startup");
+        pictures[merged] = Render(60 * 12);
+        ASSERT_TRUE(objects.TitleScreen->ActiveSelf());
+        EXPECT_EQ(objects.Background->DrawsMerged(), merged == 1);
+    }
+    SavePng(pictures[0], "title-layers.png");
+    SavePng(pictures[1], "title-merged.png");
+    ASSERT_EQ(pictures[0].width, pictures[1].width);
+    int far = 0;
+    for (int y = 0; y < pictures[0].height; ++y)
+        for (int x = 0; x < pictures[0].width; ++x)
+            far += TestSupport::Near(pictures[0].At(x, y), pictures[1].At(x, y), 6) ? 0 : 1;
+    EXPECT_LT(far, pictures[0].width * pictures[0].height / 1000) << "pixels that differ by more than 6";
 }
 
 } // namespace

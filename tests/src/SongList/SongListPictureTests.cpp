@@ -32,6 +32,7 @@
 #include "LocalisationSupport.h"
 #include "ScreenSupport.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,39 @@ TEST_F(SongListPicture, ChapterCarouselWithTheSavedChapterInTheMiddle) {
         return n;
     };
     EXPECT_GT(bright(captured.width / 20, captured.width / 6), 300) << "the names drawn at the bottom left";
+    // The selected card shows its lit picture (the singles' violet), the others their unlit ones:
+    // darker, not flat grey boxes.
+    const auto mean = [&captured](int cx, int cy) {
+        int r = 0, g = 0, b = 0, n = 0;
+        for (int y = cy - 20; y < cy + 20; ++y)
+            for (int x = cx - 20; x < cx + 20; ++x) {
+                const auto c = captured.At(x, captured.height - 1 - y);
+                r += c.r, g += c.g, b += c.b, ++n;
+            }
+        return Engine::Color32{static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                               static_cast<std::uint8_t>(b / n), 255};
+    };
+    const int w = captured.width, h = captured.height;
+    const Engine::Color32 lit = mean(w / 2, h * 62 / 100), side = mean(w * 29 / 100, h * 55 / 100);
+    EXPECT_GT(lit.b, lit.g + 30) << "violet, not grey: " << int(lit.r) << " " << int(lit.g) << " " << int(lit.b);
+    EXPECT_GT(lit.r, lit.g + 10);
+    EXPECT_LT(side.r + side.g + side.b, lit.r + lit.g + lit.b) << "the unlit cards are darker";
+    // The difficulty the counts are for, beside them.
+    auto* view = SongList::ChapterView::Instance;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Icon, nullptr);
+    EXPECT_NE(view->Icon->GetSprite(), nullptr) << "the current difficulty's picture";
+
+    // Back leads to the song list again, on the chapter it showed.
+    Engine::GameObject* back = Engine::GameObject::Find("ChapterBackButton");
+    ASSERT_NE(back, nullptr);
+    const std::string before = SongList::SongListManager::Instance->CurrentChapterID;
+    ASSERT_TRUE(back->GetComponent<Engine::Button>()->Click());
+    for (int i = 0; i < 60; ++i) // the song list's fade in
+        Engine::Application::Step();
+    EXPECT_TRUE(SongList::SongListView::Instance->IsInSongList);
+    EXPECT_FALSE(view->Canvases[0]->ActiveSelf()) << "the carousel is closed";
+    EXPECT_EQ(SongList::SongListManager::Instance->CurrentChapterID, before);
 }
 
 } // namespace
