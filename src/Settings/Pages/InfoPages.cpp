@@ -1,5 +1,6 @@
 // The info and experiments pages and their text producers.
 #include "src/Settings/Pages/InfoPages.h"
+#include "src/Telemetry/DeviceInfoCollector.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -66,10 +67,6 @@ std::string Join(const std::vector<std::string>& items) {
         out += (out.empty() ? "" : ", ") + item;
     }
     return out;
-}
-
-std::string Line(std::string_view field, const std::string& value) {
-    return fmt::format("\n    - {}: {}", field, value);
 }
 
 const std::vector<LicenceResource> linkedLicences{
@@ -156,25 +153,7 @@ std::string OfficialAccountInfo::GetContent() {
 }
 
 std::string SysInfoText::GetContent() {
-    const auto& version = ::Util::ApplicationVersion::VersionInfo();
-    const auto& network = Configurations::VexCfg::Config().NetworkSetting;
-    std::string product = Line("Version", version.FullTag) + Line("BundleVersion", version.BundleVersion) +
-                          Line("BuildSymbols", Join(version.BuildSymbols)) + Line("Platform", "Linux") +
-                          Line("Region", Region::LocaleManager::GetRegion()) +
-                          Line("HttpClientType", Configurations::EnumName(network.HttpClientBackendType));
-    const double gb = static_cast<double>(Engine::SystemInfo::SystemMemorySize()) / 1024.0;
-    std::string device = Line("OperatingSystem", Engine::SystemInfo::OperatingSystem()) + Line("Model", "PC") +
-                         Line("CPU", Engine::SystemInfo::ProcessorType()) +
-                         Line("RAM", fmt::format("{}GB", static_cast<long long>(std::nearbyint(gb))));
-    const auto resolution = Engine::Screen::CurrentResolution();
-    std::string monitor = Line("MaxStageSize", fmt::format("{}x{}", Engine::Screen::Width(), Engine::Screen::Height())) +
-                          Line("RefreshRateRatio", fmt::format("{}", resolution.refreshRate));
-    const auto gpu = Engine::SystemInfo::GraphicsDevice();
-    std::string graphics = Line("DeviceName", gpu.Name) + Line("DeviceType", "OpenGLCore") +
-                           Line("DeviceVendor", gpu.Vendor) + Line("DeviceVersion", gpu.Version);
-    std::string culture = fmt::format("Engine:{}", Translation::ToString(Lang::Language()));
-    return " Orvane: " + product + "\n Device: " + device + "\nCulture: " + culture + "\nMonitor: " + monitor +
-           "\n    GPU: " + graphics;
+    return Telemetry::DeviceInfoCollector::Instance().CollectSystemInfo().ToInfoText();
 }
 
 // ---- info page ----
