@@ -1,0 +1,33 @@
+// Anomalies::ProviderServices: what the song providers ask of the play scene and the scenes above
+// the anomaly engine (the play interface, the result clip, particle templates, the wait for the
+// song's end and the promotional-video reveal). The composed program installs them; until then a
+// request does nothing (a clip or template answers none).
+#pragma once
+
+#include "src/Anomalies/IAnomaliesProvider.h"
+
+#include <functional>
+#include <string>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Anomalies {
+
+struct ProviderServices {
+    // The play interface hidden ("HidePlayUI") or shown ("ShowPlayUI") from the state's start.
+    std::function<void(bool visible)> SetPlayUIVisible;
+    // Raw song bytes of a resource URI ("resources:///Anomalies/…"); throws when it is missing.
+    std::function<SongResource(const std::string& uri)> LoadClip;
+    // A new instance in the play scene of a scene template (particles); throws when it is missing.
+    std::function<Engine::GameObject*(const std::string& uri)> InstantiateTemplate;
+    // Waits while the song plays, then delaySeconds more, then runs the action.
+    std::function<void(float delaySeconds, std::function<void()> action)> WaitForMusicDone;
+    // The song-reveal animation of the promotional-video scene, then the chart's play.
+    std::function<void(const std::string& chartID, const std::string& difficulty)> StartReveal;
+
+    static ProviderServices& Current();
+};
+
+} // namespace Anomalies
