@@ -4,6 +4,7 @@
 #include "src/Composition.h"
 
 #include "engine/content/Assets.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -16,6 +17,11 @@
 #include "src/Anomalies/AnomaliesDeterminer.h"
 #include "src/Anomalies/AnomaliesManager.h"
 #include "src/Anomalies/Providers/TalesOfMiseryAP.h"
+#include "src/Anomalies/Providers/MusicDoneWait.h"
+#include "src/Anomalies/Providers/ProviderServices.h"
+#include "src/Anomalies/Providers/SmallAnomalies.h"
+#include "src/Bootstrap/Components/FrameComponents.h"
+#include "src/PV/PVController.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Bootstrap/Components/SceneComponents.h"
@@ -551,6 +557,56 @@ void InstallAnomalies() {
 
 } // namespace
 
+// The song anomalies: their providers in the chart-to-anomaly table and what they ask of the play
+// scene (the play interface, result clips, particle templates, the wait for the song's end, the
+// promotional-video reveal); the main menu's RainWorld launcher lets the ZodedIrazoz anomaly start.
+static void InstallSongAnomalies() {
+    using namespace Anomalies;
+    const auto add = [](const char* name, auto make) { AnomaliesDeterminer::RegisterProvider(name, make); };
+    add("ElectrodeCoreAP", [] { return std::make_shared<ElectrodeCoreAP>(); });
+    add("RainWorldAnomaliesProvider", [] { return std::make_shared<RainWorldAnomaliesProvider>(); });
+    add("WelcomeToOrvaneAnomaliesProvider", [] { return std::make_shared<WelcomeToOrvaneAnomaliesProvider>(); });
+    add("AlgebraAnomaliesProvider", [] { return std::make_shared<AlgebraAnomaliesProvider>(); });
+    add("ZodedIrazozAP", [] { return std::make_shared<ZodedIrazozAP>(); });
+    add("SheerIceTorrentAP", [] { return std::make_shared<SheerIceTorrentAP>(); });
+
+    auto& services = ProviderServices::Current();
+    services.SetPlayUIVisible = [](bool visible) {
+        if (auto* session = Play::PlaySession::Instance()) {
+            session->PlayUIVisibility = visible;
+        }
+    };
+    services.LoadClip = [](const std::string& uri) -> SongResource {
+        constexpr std::string_view scheme = "resources:///";
+        const std::string path = uri.starts_with(scheme) ? uri.substr(scheme.size()) : uri;
+        const auto asset = Engine::Resources::Load<Engine::BinaryAsset>(path);
+        if (!asset) {
+            return nullptr;
+        }
+        const auto bytes = asset->Bytes();
+        return std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    };
+    services.WaitForMusicDone = [](float delay, std::function<void()> action) {
+        auto* wait = Engine::GameObject::Create("[MusicDoneWait]")->AddComponent<MusicDoneWait>();
+        wait->DelaySeconds = delay;
+        wait->Action = std::move(action);
+        wait->SongPlaying = [] {
+            auto* session = Play::PlaySession::Instance();
+            return session != nullptr && session->Core().Song().IsPlaying();
+        };
+    };
+    services.StartReveal = [](const std::string& chart, const std::string& difficulty) {
+        PV::PVController::StartReveal(chart, difficulty);
+    };
+    auto& launcher = ::Components::RainWorld2Button::Services::Current();
+    launcher.EnableAnomaly = [inner = launcher.EnableAnomaly] {
+        ZodedIrazozAP::Enabled = true;
+        if (inner) {
+            inner();
+        }
+    };
+}
+
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
     Bootstrap::GameBootstrapper::InitializeSearching = [] { Searching::SearchingConfiguration::Init(); };
@@ -655,6 +711,7 @@ void InstallGameServices() {
     results.Summary = SummarisePlay;
     results.ShowResultScreen = ShowResultScreen;
     InstallAnomalies();
+    InstallSongAnomalies();
     InstallResultScreenServices();
     results.Back = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "", {}); };
     // The ranking screen's replay start (it wraps the hand-over above, so it comes after it).

@@ -2,6 +2,7 @@
 // chart times, the marks they write and the take-over answers.
 #include "tests/src/Anomalies-Providers/ProviderFixture.h"
 
+#include "src/Anomalies/Providers/MusicDoneWait.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
 #include "src/Util/GameRules/ModifierUtils.h"
 
@@ -240,6 +241,31 @@ TEST_F(SmallAnomalies, ElectrodeCoreOverridesTheResultMusicFromItsStart) {
     EXPECT_EQ(clip, bytes);
     EXPECT_EQ(position, 0);
     EXPECT_FALSE(provider.HandleGameEnd(report));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MusicDoneWaitTest, WaitsForTheSongThenTheDelayAndActsOnce) {
+    Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
+    bool playing = true;
+    int acted = 0;
+    auto* wait = Engine::GameObject::Create("wait")->AddComponent<Anomalies::MusicDoneWait>();
+    wait->SongPlaying = [&] { return playing; };
+    wait->DelaySeconds = 1.5f;
+    wait->Action = [&] { ++acted; };
+    const struct {
+        float dt;
+        bool playing;
+        int acted;
+    } frames[] = {{1.0f, true, 0}, {5.0f, true, 0}, {1.0f, false, 0}, {0.4f, false, 0}, {0.2f, false, 1}, {3.0f, false, 1}};
+    for (const auto& f : frames) {
+        playing = f.playing;
+        wait->Step(f.dt);
+        EXPECT_EQ(acted, f.acted) << wait->Waited();
+    }
+    Engine::Application::Shutdown();
 }
 
 } // namespace
