@@ -18,6 +18,7 @@
 #include "src/Anomalies/AnomaliesManager.h"
 #include "src/Anomalies/Providers/TalesOfMiseryAP.h"
 #include "src/Anomalies/Providers/MusicDoneWait.h"
+#include "src/Anomalies/Providers/OiiaiAnomaliesProvider.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
 #include "src/Bootstrap/Components/FrameComponents.h"
@@ -569,6 +570,7 @@ static void InstallSongAnomalies() {
     add("AlgebraAnomaliesProvider", [] { return std::make_shared<AlgebraAnomaliesProvider>(); });
     add("ZodedIrazozAP", [] { return std::make_shared<ZodedIrazozAP>(); });
     add("SheerIceTorrentAP", [] { return std::make_shared<SheerIceTorrentAP>(); });
+    add("OiiaiAnomaliesProvider", [] { return std::make_shared<OiiaiAnomaliesProvider>(); });
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
@@ -597,6 +599,25 @@ static void InstallSongAnomalies() {
     };
     services.StartReveal = [](const std::string& chart, const std::string& difficulty) {
         PV::PVController::StartReveal(chart, difficulty);
+    };
+    services.PlaySound = [](const std::string& name, ProviderServices::SoundPreset preset) {
+        if (auto* sounds = Audio::SndPlayer::Instance()) {
+            sounds->Play(name,
+                         preset == ProviderServices::SoundPreset::Music ? Sonvare::Model::VolumePreset::BGMVolume
+                                                                         : Sonvare::Model::VolumePreset::SndVolume,
+                         -1.0f);
+        }
+    };
+    services.TransferToChart = [](const std::string& chart, const std::string& loading, const std::string& previous) {
+        ScenesControl::TransferSceneAction::DoTransfer(
+            [chart, loading, previous] {
+                try {
+                    Charts::BeatmapLauncher::LaunchGameplay(chart, previous, loading);
+                } catch (const std::exception& e) {
+                    Engine::Log::Error("Chart {} not launched: {}", chart, e.what());
+                }
+            },
+            false);
     };
     auto& launcher = ::Components::RainWorld2Button::Services::Current();
     launcher.EnableAnomaly = [inner = launcher.EnableAnomaly] {

@@ -27,6 +27,18 @@ struct ProviderServices {
     // The song-reveal animation of the promotional-video scene, then the chart's play.
     std::function<void(const std::string& chartID, const std::string& difficulty)> StartReveal;
 
+    // How a sound plays: with the sound-effect or the music volume.
+    enum class SoundPreset { SoundEffect, Music };
+    // Plays a named sound of the game's sound bank.
+    std::function<void(const std::string& name, SoundPreset preset)> PlaySound;
+    // The song player's pitch (1 when unknown), and setting it.
+    std::function<float()> SongPitch;
+    std::function<void(float pitch)> SetSongPitch;
+    // Leaves the play through the cut-scene for a chart's play behind a loading animation, with the
+    // scene "<return>" leads back to.
+    std::function<void(const std::string& chartID, const std::string& loading, const std::string& previous)>
+        TransferToChart;
+
     static ProviderServices& Current();
 };
 
