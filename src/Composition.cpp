@@ -17,6 +17,7 @@
 #include "src/Anomalies/AnomaliesDeterminer.h"
 #include "src/Anomalies/AnomaliesManager.h"
 #include "src/Anomalies/Providers/TalesOfMiseryAP.h"
+#include "src/Anomalies/Providers/DuvorudIzoAnomaliesProvider.h"
 #include "src/Anomalies/Providers/MusicDoneWait.h"
 #include "src/Anomalies/Providers/OiiaiAnomaliesProvider.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
@@ -24,6 +25,7 @@
 #include "src/Bootstrap/Components/FrameComponents.h"
 #include "src/PV/PVController.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
+#include "src/Audio/AudioTimeUpdater.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Bootstrap/Components/SceneComponents.h"
 #include "src/Charts/BeatmapNative.h"
@@ -571,6 +573,7 @@ static void InstallSongAnomalies() {
     add("ZodedIrazozAP", [] { return std::make_shared<ZodedIrazozAP>(); });
     add("SheerIceTorrentAP", [] { return std::make_shared<SheerIceTorrentAP>(); });
     add("OiiaiAnomaliesProvider", [] { return std::make_shared<OiiaiAnomaliesProvider>(); });
+    add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
@@ -618,6 +621,13 @@ static void InstallSongAnomalies() {
                 }
             },
             false);
+    };
+    services.SongLength = [] {
+        auto* song = Audio::AudioTimeUpdater::Audio();
+        return song != nullptr ? song->Length() : 0.0f;
+    };
+    services.ReturnToStartup = [] {
+        ScenesControl::Cutscene::Run("Startup", {}, ScenesControl::LoadingArgs::BlackLoading());
     };
     auto& launcher = ::Components::RainWorld2Button::Services::Current();
     launcher.EnableAnomaly = [inner = launcher.EnableAnomaly] {

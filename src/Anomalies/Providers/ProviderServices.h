@@ -39,6 +39,11 @@ struct ProviderServices {
     std::function<void(const std::string& chartID, const std::string& loading, const std::string& previous)>
         TransferToChart;
 
+    // The playing song's length in seconds (0 when unknown).
+    std::function<float()> SongLength;
+    // Goes back to the start-up scene behind the black loading animation.
+    std::function<void()> ReturnToStartup;
+
     static ProviderServices& Current();
 };
 
