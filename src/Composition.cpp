@@ -21,6 +21,7 @@
 #include "src/Anomalies/Providers/MusicDoneWait.h"
 #include "src/Anomalies/Providers/OiiaiAnomaliesProvider.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
+#include "src/Anomalies/Providers/RainCityAnomaliesProvider.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
 #include "src/Bootstrap/Components/FrameComponents.h"
 #include "src/PV/PVController.h"
@@ -574,6 +575,7 @@ static void InstallSongAnomalies() {
     add("SheerIceTorrentAP", [] { return std::make_shared<SheerIceTorrentAP>(); });
     add("OiiaiAnomaliesProvider", [] { return std::make_shared<OiiaiAnomaliesProvider>(); });
     add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
+    add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
@@ -605,9 +607,11 @@ static void InstallSongAnomalies() {
     };
     services.PlaySound = [](const std::string& name, ProviderServices::SoundPreset preset) {
         if (auto* sounds = Audio::SndPlayer::Instance()) {
+            using Preset = Sonvare::Model::VolumePreset;
             sounds->Play(name,
-                         preset == ProviderServices::SoundPreset::Music ? Sonvare::Model::VolumePreset::BGMVolume
-                                                                         : Sonvare::Model::VolumePreset::SndVolume,
+                         preset == ProviderServices::SoundPreset::Music ? Preset::BGMVolume
+                         : preset == ProviderServices::SoundPreset::UI  ? Preset::UIVolume
+                                                                        : Preset::SndVolume,
                          -1.0f);
         }
     };
@@ -625,6 +629,16 @@ static void InstallSongAnomalies() {
     services.SongLength = [] {
         auto* song = Audio::AudioTimeUpdater::Audio();
         return song != nullptr ? song->Length() : 0.0f;
+    };
+    services.RunSceneBlack = [](const std::string& scene) {
+        ScenesControl::Cutscene::Run(scene, {}, ScenesControl::LoadingArgs::BlackLoading());
+    };
+    services.LaunchChart = [](const std::string& chart, const std::string& loading, const std::string& returnScene) {
+        try {
+            Charts::BeatmapLauncher::LaunchGameplay(chart, returnScene, loading);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("Chart {} not launched: {}", chart, e.what());
+        }
     };
     services.ReturnToStartup = [] {
         ScenesControl::Cutscene::Run("Startup", {}, ScenesControl::LoadingArgs::BlackLoading());

@@ -28,7 +28,7 @@ struct ProviderServices {
     std::function<void(const std::string& chartID, const std::string& difficulty)> StartReveal;
 
     // How a sound plays: with the sound-effect or the music volume.
-    enum class SoundPreset { SoundEffect, Music };
+    enum class SoundPreset { SoundEffect, Music, UI };
     // Plays a named sound of the game's sound bank.
     std::function<void(const std::string& name, SoundPreset preset)> PlaySound;
     // The song player's pitch (1 when unknown), and setting it.
@@ -43,6 +43,12 @@ struct ProviderServices {
     std::function<float()> SongLength;
     // Goes back to the start-up scene behind the black loading animation.
     std::function<void()> ReturnToStartup;
+
+    // Switches to a scene behind the black loading animation, with no previous scene.
+    std::function<void(const std::string& scene)> RunSceneBlack;
+    // Launches a chart's play behind a loading template; leaving it returns to returnScene.
+    std::function<void(const std::string& chartID, const std::string& loading, const std::string& returnScene)>
+        LaunchChart;
 
     static ProviderServices& Current();
 };

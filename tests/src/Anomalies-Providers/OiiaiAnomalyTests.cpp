@@ -103,11 +103,10 @@ TEST_F(OiiaiAnomaly, GateByMarkModifiersAndTheGateChartsGrade) {
         }
         ModifierManager::ClearModifiers();
         ModifierManager::Set(c.on, true);
+        ClearRecords();
+        Record("another-chart", GradeA);
         if (c.gateGrade) {
             Record(GateChart, *c.gateGrade);
-        } else {
-            Record("another-chart", GradeA);
-            Record(GateChart, 7);
         }
         OiiaiAnomaliesProvider provider;
         EXPECT_EQ(provider.IsEnabled({}), c.enabled);

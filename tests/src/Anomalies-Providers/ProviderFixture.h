@@ -88,6 +88,28 @@ protected:
         chart_.Difficulty = difficulty;
         Charts::BeatmapLoader::Playing = &chart_;
     }
+    // A catalogue of songs, each with its charts by difficulty.
+    struct Song {
+        std::string id;
+        std::vector<std::pair<std::string, std::string>> charts; // difficulty, chart id
+    };
+    void Catalogue(const std::vector<Song>& songs) {
+        auto chapter = std::make_shared<General::Catalogue::ChapterData>();
+        chapter->ChapterID = "All";
+        for (const Song& s : songs) {
+            auto song = std::make_shared<General::Catalogue::BeatmapObject>();
+            song->SongID = s.id;
+            for (const auto& [difficulty, id] : s.charts) {
+                Level level;
+                level.Difficulty = difficulty;
+                level.BeatmapID = id;
+                level.DifficultyValue = "10";
+                song->Levels.push_back(level);
+            }
+            chapter->Songs.push_back(song);
+        }
+        General::Catalogue::BeatmapUtils::Initialize({chapter});
+    }
     // A catalogue of one song holding the chart.
     void Catalogue(const std::string& songID, const std::string& chartID, const std::string& tag = "") {
         auto song = std::make_shared<General::Catalogue::BeatmapObject>();
@@ -109,6 +131,7 @@ protected:
         r.AchievedStatus = std::move(statuses);
         records_->records[chartID] = r;
     }
+    void ClearRecords() { records_->records.clear(); }
     void SetMarks(const std::set<std::string>& marks) {
         for (const auto& m : marks) {
             PlayerFile::PlayerFile::SetMark(m, true);
