@@ -23,6 +23,7 @@
 #include "src/Anomalies/Providers/ProviderServices.h"
 #include "src/Anomalies/Providers/RainCityAnomaliesProvider.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
+#include "src/Anomalies/Providers/YuNvAnomaliesProvider.h"
 #include "src/Bootstrap/Components/FrameComponents.h"
 #include "src/PV/PVController.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
@@ -59,6 +60,7 @@
 #include "src/Play/PlayBackView.h"
 #include "src/Play/PlayScene.h"
 #include "src/Play/PlaySession.h"
+#include "src/Play/ThemeControllers.h"
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/ReplayStart/ReplayStart.h"
 #include "src/Play/ResultHandOver.h"
@@ -576,6 +578,7 @@ static void InstallSongAnomalies() {
     add("OiiaiAnomaliesProvider", [] { return std::make_shared<OiiaiAnomaliesProvider>(); });
     add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
     add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
+    add("YuNvAnomaliesProvider", [] { return std::make_shared<YuNvAnomaliesProvider>(); });
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
@@ -639,6 +642,12 @@ static void InstallSongAnomalies() {
         } catch (const std::exception& e) {
             Engine::Log::Error("Chart {} not launched: {}", chart, e.what());
         }
+    };
+    services.SetThemeDark = [] { Play::BaseThemeController::Current = Common::Model::Theme::Dark; };
+    services.StartPV = [](const std::string& clip, const std::string& chart, const std::string& difficulty,
+                          const std::string& returnScene) {
+        PV::PVController::StartPV(clip, chart, difficulty);
+        ScenesControl::Cutscene::PreviousScene = returnScene;
     };
     services.ReturnToStartup = [] {
         ScenesControl::Cutscene::Run("Startup", {}, ScenesControl::LoadingArgs::BlackLoading());

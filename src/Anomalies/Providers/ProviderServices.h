@@ -50,6 +50,14 @@ struct ProviderServices {
     std::function<void(const std::string& chartID, const std::string& loading, const std::string& returnScene)>
         LaunchChart;
 
+    // The play's UI theme switched to Dark.
+    std::function<void()> SetThemeDark;
+    // The promotional video of a clip, then the chart's play of that difficulty; leaving it
+    // returns to returnScene.
+    std::function<void(const std::string& clip, const std::string& chartID, const std::string& difficulty,
+                       const std::string& returnScene)>
+        StartPV;
+
     static ProviderServices& Current();
 };
 

@@ -4,6 +4,7 @@
 
 #include "src/Anomalies/AnomaliesManager.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
+#include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
 #include "src/GameLock/GameLockSources.h"
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override {
         Anomalies::ProviderServices::Current() = {};
+        Audio::AudioTimeUpdater::SetTime(0);
         Charts::BeatmapLoader::Playing = nullptr;
         General::Catalogue::BeatmapUtils::Reset();
         Modifiers::ModifierManager::ClearModifiers();
@@ -143,6 +145,7 @@ protected:
         manager->Initialize();
     }
     void RunAt(float chartTime, Judgements::ResultStatus status = Judgements::ResultStatus::None) {
+        Audio::AudioTimeUpdater::SetTime(chartTime + Charts::BeatmapLoader::Delay);
         manager->RunTimings(chartTime, status);
     }
     // The save as written to the store, read back.
