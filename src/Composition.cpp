@@ -18,6 +18,7 @@
 #include "src/Anomalies/AnomaliesManager.h"
 #include "src/Anomalies/Providers/TalesOfMiseryAP.h"
 #include "src/Anomalies/Providers/DuvorudIzoAnomaliesProvider.h"
+#include "src/Anomalies/Providers/FireworkRainAP.h"
 #include "src/Anomalies/Providers/MusicDoneWait.h"
 #include "src/Anomalies/Providers/OiiaiAnomaliesProvider.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
@@ -579,6 +580,7 @@ static void InstallSongAnomalies() {
     add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
     add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
     add("YuNvAnomaliesProvider", [] { return std::make_shared<YuNvAnomaliesProvider>(); });
+    add("FireworkRainAP", [] { return std::make_shared<FireworkRainAP>(); });
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
@@ -649,6 +651,7 @@ static void InstallSongAnomalies() {
         PV::PVController::StartPV(clip, chart, difficulty);
         ScenesControl::Cutscene::PreviousScene = returnScene;
     };
+    services.LoadVeximg = [](const std::string& uri) { return General::ResUtils::LoadVeximg(uri); };
     services.ReturnToStartup = [] {
         ScenesControl::Cutscene::Run("Startup", {}, ScenesControl::LoadingArgs::BlackLoading());
     };

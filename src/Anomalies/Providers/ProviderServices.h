@@ -7,10 +7,14 @@
 #include "src/Anomalies/IAnomaliesProvider.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Engine {
 class GameObject;
+}
+namespace Corvik::Images {
+class Veximg;
 }
 
 namespace Anomalies {
@@ -57,6 +61,9 @@ struct ProviderServices {
     std::function<void(const std::string& clip, const std::string& chartID, const std::string& difficulty,
                        const std::string& returnScene)>
         StartPV;
+
+    // A picture of the content ("resources:///Anomalies/…"); throws when it is missing.
+    std::function<std::shared_ptr<Corvik::Images::Veximg>(const std::string& uri)> LoadVeximg;
 
     static ProviderServices& Current();
 };
