@@ -18,13 +18,11 @@
 #include "src/Anomalies/AnomaliesManager.h"
 #include "src/Anomalies/Providers/TalesOfMiseryAP.h"
 #include "src/Anomalies/Providers/DuvorudIzoAnomaliesProvider.h"
-#include "src/Anomalies/Providers/FireworkRainAP.h"
 #include "src/Anomalies/Providers/MusicDoneWait.h"
 #include "src/Anomalies/Providers/OiiaiAnomaliesProvider.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
 #include "src/Anomalies/Providers/RainCityAnomaliesProvider.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
-#include "src/Anomalies/Providers/YuNvAnomaliesProvider.h"
 #include "src/Bootstrap/Components/FrameComponents.h"
 #include "src/PV/PVController.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
@@ -572,15 +570,15 @@ static void InstallSongAnomalies() {
     const auto add = [](const char* name, auto make) { AnomaliesDeterminer::RegisterProvider(name, make); };
     add("ElectrodeCoreAP", [] { return std::make_shared<ElectrodeCoreAP>(); });
     add("RainWorldAnomaliesProvider", [] { return std::make_shared<RainWorldAnomaliesProvider>(); });
-    add("WelcomeToOrvaneAnomaliesProvider", [] { return std::make_shared<WelcomeToOrvaneAnomaliesProvider>(); });
     add("AlgebraAnomaliesProvider", [] { return std::make_shared<AlgebraAnomaliesProvider>(); });
     add("ZodedIrazozAP", [] { return std::make_shared<ZodedIrazozAP>(); });
     add("SheerIceTorrentAP", [] { return std::make_shared<SheerIceTorrentAP>(); });
     add("OiiaiAnomaliesProvider", [] { return std::make_shared<OiiaiAnomaliesProvider>(); });
     add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
     add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
-    add("YuNvAnomaliesProvider", [] { return std::make_shared<YuNvAnomaliesProvider>(); });
-    add("FireworkRainAP", [] { return std::make_shared<FireworkRainAP>(); });
+    // WelcomeToOrvaneAnomaliesProvider, YuNvAnomaliesProvider and FireworkRainAP wait for their scene
+    // objects ("Rain", the YuNv covers, "BlackMask") in the play scene: without them the play
+    // could not start.
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
