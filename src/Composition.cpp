@@ -18,7 +18,16 @@
 #include "src/Anomalies/AnomaliesDeterminer.h"
 #include "src/Anomalies/AnomaliesManager.h"
 #include "src/Anomalies/Providers/TalesOfMiseryAP.h"
+#include "src/Anomalies/Providers/DuvorudIzoAnomaliesProvider.h"
+#include "src/Anomalies/Providers/MusicDoneWait.h"
+#include "src/Anomalies/Providers/OiiaiAnomaliesProvider.h"
+#include "src/Anomalies/Providers/ProviderServices.h"
+#include "src/Anomalies/Providers/RainCityAnomaliesProvider.h"
+#include "src/Anomalies/Providers/SmallAnomalies.h"
+#include "src/Bootstrap/Components/FrameComponents.h"
+#include "src/PV/PVController.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
+#include "src/Audio/AudioTimeUpdater.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Bootstrap/Components/SceneComponents.h"
 #include "src/Charts/BeatmapNative.h"
@@ -58,6 +67,7 @@
 #include "src/Play/PlayBackView.h"
 #include "src/Play/PlayScene.h"
 #include "src/Play/PlaySession.h"
+#include "src/Play/ThemeControllers.h"
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/ReplayStart/ReplayStart.h"
 #include "src/Play/ResultHandOver.h"
@@ -885,6 +895,106 @@ static void InstallStory() {
     };
 }
 
+// The song anomalies: their providers in the chart-to-anomaly table and what they ask of the play
+// scene (the play interface, result clips, particle templates, the wait for the song's end, the
+// promotional-video reveal); the main menu's RainWorld launcher lets the ZodedIrazoz anomaly start.
+static void InstallSongAnomalies() {
+    using namespace Anomalies;
+    const auto add = [](const char* name, auto make) { AnomaliesDeterminer::RegisterProvider(name, make); };
+    add("ElectrodeCoreAP", [] { return std::make_shared<ElectrodeCoreAP>(); });
+    add("RainWorldAnomaliesProvider", [] { return std::make_shared<RainWorldAnomaliesProvider>(); });
+    add("AlgebraAnomaliesProvider", [] { return std::make_shared<AlgebraAnomaliesProvider>(); });
+    add("ZodedIrazozAP", [] { return std::make_shared<ZodedIrazozAP>(); });
+    add("SheerIceTorrentAP", [] { return std::make_shared<SheerIceTorrentAP>(); });
+    add("OiiaiAnomaliesProvider", [] { return std::make_shared<OiiaiAnomaliesProvider>(); });
+    add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
+    add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
+    // WelcomeToOrvaneAnomaliesProvider, YuNvAnomaliesProvider and FireworkRainAP wait for their scene
+    // objects ("Rain", the YuNv covers, "BlackMask") in the play scene: without them the play
+    // could not start.
+
+    auto& services = ProviderServices::Current();
+    services.SetPlayUIVisible = [](bool visible) {
+        if (auto* session = Play::PlaySession::Instance()) {
+            session->PlayUIVisibility = visible;
+        }
+    };
+    services.LoadClip = [](const std::string& uri) -> SongResource {
+        constexpr std::string_view scheme = "resources:///";
+        const std::string path = uri.starts_with(scheme) ? uri.substr(scheme.size()) : uri;
+        const auto asset = Engine::Resources::Load<Engine::BinaryAsset>(path);
+        if (!asset) {
+            return nullptr;
+        }
+        const auto bytes = asset->Bytes();
+        return std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    };
+    services.WaitForMusicDone = [](float delay, std::function<void()> action) {
+        auto* wait = Engine::GameObject::Create("[MusicDoneWait]")->AddComponent<MusicDoneWait>();
+        wait->DelaySeconds = delay;
+        wait->Action = std::move(action);
+        wait->SongPlaying = [] {
+            auto* session = Play::PlaySession::Instance();
+            return session != nullptr && session->Core().Song().IsPlaying();
+        };
+    };
+    services.StartReveal = [](const std::string& chart, const std::string& difficulty) {
+        PV::PVController::StartReveal(chart, difficulty);
+    };
+    services.PlaySound = [](const std::string& name, ProviderServices::SoundPreset preset) {
+        if (auto* sounds = Audio::SndPlayer::Instance()) {
+            using Preset = Sonvare::Model::VolumePreset;
+            sounds->Play(name,
+                         preset == ProviderServices::SoundPreset::Music ? Preset::BGMVolume
+                         : preset == ProviderServices::SoundPreset::UI  ? Preset::UIVolume
+                                                                        : Preset::SndVolume,
+                         -1.0f);
+        }
+    };
+    services.TransferToChart = [](const std::string& chart, const std::string& loading, const std::string& previous) {
+        ScenesControl::TransferSceneAction::DoTransfer(
+            [chart, loading, previous] {
+                try {
+                    Charts::BeatmapLauncher::LaunchGameplay(chart, previous, loading);
+                } catch (const std::exception& e) {
+                    Engine::Log::Error("Chart {} not launched: {}", chart, e.what());
+                }
+            },
+            false);
+    };
+    services.SongLength = [] {
+        auto* song = Audio::AudioTimeUpdater::Audio();
+        return song != nullptr ? song->Length() : 0.0f;
+    };
+    services.RunSceneBlack = [](const std::string& scene) {
+        ScenesControl::Cutscene::Run(scene, {}, ScenesControl::LoadingArgs::BlackLoading());
+    };
+    services.LaunchChart = [](const std::string& chart, const std::string& loading, const std::string& returnScene) {
+        try {
+            Charts::BeatmapLauncher::LaunchGameplay(chart, returnScene, loading);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("Chart {} not launched: {}", chart, e.what());
+        }
+    };
+    services.SetThemeDark = [] { Play::BaseThemeController::Current = Common::Model::Theme::Dark; };
+    services.StartPV = [](const std::string& clip, const std::string& chart, const std::string& difficulty,
+                          const std::string& returnScene) {
+        PV::PVController::StartPV(clip, chart, difficulty);
+        ScenesControl::Cutscene::PreviousScene = returnScene;
+    };
+    services.LoadVeximg = [](const std::string& uri) { return General::ResUtils::LoadVeximg(uri); };
+    services.ReturnToStartup = [] {
+        ScenesControl::Cutscene::Run("Startup", {}, ScenesControl::LoadingArgs::BlackLoading());
+    };
+    auto& launcher = ::Components::RainWorld2Button::Services::Current();
+    launcher.EnableAnomaly = [inner = launcher.EnableAnomaly] {
+        ZodedIrazozAP::Enabled = true;
+        if (inner) {
+            inner();
+        }
+    };
+}
+
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
     InstallMends();
@@ -992,6 +1102,7 @@ void InstallGameServices() {
     results.Summary = SummarisePlay;
     results.ShowResultScreen = ShowResultScreen;
     InstallAnomalies();
+    InstallSongAnomalies();
     InstallResultScreenServices();
     results.Back = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "", {}); };
     // The ranking screen's replay start (it wraps the hand-over above, so it comes after it).

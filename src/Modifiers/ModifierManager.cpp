@@ -41,6 +41,15 @@ bool ModifierManager::Cache(Modifier modifier) {
 
 std::set<Modifier>& ModifierManager::PendingResetMods() { return TheState().pending; }
 
+void ModifierManager::SetCacheEntry(Modifier modifier, bool on) {
+    auto& s = TheState();
+    if (!s.hasCache) {
+        s.cache = {};
+        s.hasCache = true;
+    }
+    s.cache[static_cast<std::size_t>(modifier)] = on;
+}
+
 void ModifierManager::SetCache() {
     State& s = TheState();
     s.cache = s.data;

@@ -37,6 +37,9 @@ public:
 
     // Cache = Data, in value order.
     static void SetCache();
+    // One entry of the published copy changed on its own (Data stays): a scripted look for the
+    // rest of a play. Publishes an empty state first when nothing was published yet.
+    static void SetCacheEntry(Modifier modifier, bool on);
     // The names of the switched-on modifiers in value order, then "KeyboardMode" or
     // "TouchMode" for the device, joined by ",".
     static std::string GetCurrentCSV(ModifierDeviceKind device);

@@ -1,0 +1,71 @@
+// Anomalies::ProviderServices: what the song providers ask of the play scene and the scenes above
+// the anomaly engine (the play interface, the result clip, particle templates, the wait for the
+// song's end and the promotional-video reveal). The composed program installs them; until then a
+// request does nothing (a clip or template answers none).
+#pragma once
+
+#include "src/Anomalies/IAnomaliesProvider.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Engine {
+class GameObject;
+}
+namespace Corvik::Images {
+class Veximg;
+}
+
+namespace Anomalies {
+
+struct ProviderServices {
+    // The play interface hidden ("HidePlayUI") or shown ("ShowPlayUI") from the state's start.
+    std::function<void(bool visible)> SetPlayUIVisible;
+    // Raw song bytes of a resource URI ("resources:///Anomalies/…"); throws when it is missing.
+    std::function<SongResource(const std::string& uri)> LoadClip;
+    // A new instance in the play scene of a scene template (particles); throws when it is missing.
+    std::function<Engine::GameObject*(const std::string& uri)> InstantiateTemplate;
+    // Waits while the song plays, then delaySeconds more, then runs the action.
+    std::function<void(float delaySeconds, std::function<void()> action)> WaitForMusicDone;
+    // The song-reveal animation of the promotional-video scene, then the chart's play.
+    std::function<void(const std::string& chartID, const std::string& difficulty)> StartReveal;
+
+    // How a sound plays: with the sound-effect or the music volume.
+    enum class SoundPreset { SoundEffect, Music, UI };
+    // Plays a named sound of the game's sound bank.
+    std::function<void(const std::string& name, SoundPreset preset)> PlaySound;
+    // The song player's pitch (1 when unknown), and setting it.
+    std::function<float()> SongPitch;
+    std::function<void(float pitch)> SetSongPitch;
+    // Leaves the play through the cut-scene for a chart's play behind a loading animation, with the
+    // scene "<return>" leads back to.
+    std::function<void(const std::string& chartID, const std::string& loading, const std::string& previous)>
+        TransferToChart;
+
+    // The playing song's length in seconds (0 when unknown).
+    std::function<float()> SongLength;
+    // Goes back to the start-up scene behind the black loading animation.
+    std::function<void()> ReturnToStartup;
+
+    // Switches to a scene behind the black loading animation, with no previous scene.
+    std::function<void(const std::string& scene)> RunSceneBlack;
+    // Launches a chart's play behind a loading template; leaving it returns to returnScene.
+    std::function<void(const std::string& chartID, const std::string& loading, const std::string& returnScene)>
+        LaunchChart;
+
+    // The play's UI theme switched to Dark.
+    std::function<void()> SetThemeDark;
+    // The promotional video of a clip, then the chart's play of that difficulty; leaving it
+    // returns to returnScene.
+    std::function<void(const std::string& clip, const std::string& chartID, const std::string& difficulty,
+                       const std::string& returnScene)>
+        StartPV;
+
+    // A picture of the content ("resources:///Anomalies/…"); throws when it is missing.
+    std::function<std::shared_ptr<Corvik::Images::Veximg>(const std::string& uri)> LoadVeximg;
+
+    static ProviderServices& Current();
+};
+
+} // namespace Anomalies
