@@ -18,6 +18,9 @@
 #include "src/Anomalies/AnomaliesManager.h"
 #include "src/Anomalies/Providers/TalesOfMiseryAP.h"
 #include "src/Anomalies/Providers/HyperMemoriesAP.h"
+#include "src/Anomalies/Providers/ZidazodaveveAP.h"
+#include "src/Settings/Utils/GraphicSettingUtil.h"
+#include "engine/core/Application.h"
 #include "src/Anomalies/Filters/FilterManager.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/BeatmapLoader.h"
@@ -939,6 +942,18 @@ static void InstallChapterAnomalies() {
         ScenesControl::Cutscene::Run(scene, {}, ScenesControl::LoadingArgs::BlackLoading());
     };
     s.Log = [](const std::string& line) { Engine::Log::Info("{}", line); };
+
+    Anomalies::AnomaliesDeterminer::RegisterProvider("ZidazodaveveAP",
+                                                     [] { return std::make_shared<Anomalies::ZidazodaveveAP>(); });
+    auto& boss = Anomalies::ZidazodaveveAP::Current();
+    boss.IsBossUnlocked = s.IsBossUnlocked;
+    boss.PlayingDifficulty = s.PlayingDifficulty;
+    boss.NightmareOn = [] { return Modifiers::ModifierManager::IsOn(Modifiers::Modifier::Nightmare); };
+    boss.SetMark = s.SetMark;
+    boss.AfterMusic = s.AfterMusic;
+    boss.RunSceneBlack = s.RunSceneBlack;
+    boss.SetFrameRate = [](int fps) { Engine::Application::SetTargetFrameRate(fps); };
+    boss.ApplyFrameRateSetting = [] { Settings::Setting::ApplyFPSSettings(); };
 }
 
 void InstallGameServices() {
