@@ -19,6 +19,7 @@
 #include "src/Anomalies/Providers/TalesOfMiseryAP.h"
 #include "src/Anomalies/Providers/HyperMemoriesAP.h"
 #include "src/Anomalies/Providers/ZidazodaveveAP.h"
+#include "src/Anomalies/Providers/ContrastyAngelesAP.h"
 #include "src/Settings/Utils/GraphicSettingUtil.h"
 #include "engine/core/Application.h"
 #include "src/Anomalies/Filters/FilterManager.h"
@@ -954,6 +955,19 @@ static void InstallChapterAnomalies() {
     boss.RunSceneBlack = s.RunSceneBlack;
     boss.SetFrameRate = [](int fps) { Engine::Application::SetTargetFrameRate(fps); };
     boss.ApplyFrameRateSetting = [] { Settings::Setting::ApplyFPSSettings(); };
+
+    Anomalies::AnomaliesDeterminer::RegisterProvider("ContrastyAngelesAP",
+                                                     [] { return std::make_shared<Anomalies::ContrastyAngelesAP>(); });
+    auto& angels = Anomalies::ContrastyAngelesAP::Current();
+    angels.IsBossUnlocked = s.IsBossUnlocked;
+    angels.PlayingDifficulty = s.PlayingDifficulty;
+    angels.SetMark = s.SetMark;
+    angels.ReadEpisode = s.ReadEpisode;
+    angels.AfterMusic = s.AfterMusic;
+    angels.LoadEpisode = s.LoadEpisode;
+    angels.RunSceneBlack = s.RunSceneBlack;
+    angels.SetFrameRate = boss.SetFrameRate;
+    angels.ApplyFrameRateSetting = boss.ApplyFrameRateSetting;
 }
 
 void InstallGameServices() {

@@ -2,6 +2,7 @@
 // and Nightmare; immersion, the modifier rule, the frame rate held at 60 and given back on
 // disposal; the mark at the end of every full play whatever its outcome, and the way to "Startup".
 #include "src/Anomalies/AnomaliesManager.h"
+#include "src/Anomalies/Providers/ContrastyAngelesAP.h"
 #include "src/Anomalies/Providers/ZidazodaveveAP.h"
 #include "src/General/Catalogue/BeatmapObject.h"
 #include "src/Ranking/AfterPlay/ResultReport.h"
@@ -149,5 +150,76 @@ TEST(BossForms, ReducedFormShowsRainToBeat30) {
     EXPECT_FLOAT_EQ(timings[0].StartTime, 0.0f);
     EXPECT_NEAR(timings[1].StartTime, 30 * 60 / 174.17f, 1e-4f);
 }
+
+struct AngelsCase {
+    const char* name;
+    const char* difficulty;
+    std::set<std::string> unlocked;
+    bool nightmareOnly;
+    bool enabled;
+    bool immersive;
+    std::vector<std::string> calls;
+    bool takesOver;
+};
+
+const AngelsCase kAngels[] = {
+    {"locked_cloudburst", "Cloudburst", {}, false, true, true,
+     {"fps 60", "mark contrasty_angels-Cloudburst", "read main_story_1_7", "story main_story_1_7", "scene Startup",
+      "fps setting"},
+     true},
+    {"unlocked_here", "Cloudburst", {"contrasty_angels-Cloudburst"}, true, false, false, {"fps 60", "fps setting"},
+     false},
+    {"clear", "Clear", {}, true, false, false, {"fps 60", "fps setting"}, false},
+};
+
+class AngelsForms : public testing::TestWithParam<AngelsCase> {};
+
+// A refused chart still runs under Nightmare alone: the filters show, no immersion, no marks, the
+// result screen follows; the frame rate comes back on disposal either way.
+TEST_P(AngelsForms, EndThePlay) {
+    const AngelsCase& c = GetParam();
+    std::vector<std::string> calls;
+    std::vector<std::function<void()>> afterMusic;
+    auto& s = Anomalies::ContrastyAngelesAP::Current();
+    s = {};
+    const std::set<std::string> unlocked = c.unlocked;
+    const std::string difficulty = c.difficulty;
+    s.IsBossUnlocked = [&](const std::string& b, const std::string& d) { return unlocked.count(b + "-" + d) > 0; };
+    s.PlayingDifficulty = [&] { return difficulty; };
+    s.SetMark = [&](const std::string& m, bool) { calls.push_back("mark " + m); };
+    s.ReadEpisode = [&](const std::string& e, bool) { calls.push_back("read " + e); };
+    s.AfterMusic = [&](std::function<void()> step) { afterMusic.push_back(std::move(step)); };
+    s.LoadEpisode = [&](const std::string& e, std::function<void()> after) {
+        calls.push_back("story " + e);
+        after();
+    };
+    s.RunSceneBlack = [&](const std::string& scene) { calls.push_back("scene " + scene); };
+    s.SetFrameRate = [&](int fps) { calls.push_back("fps " + std::to_string(fps)); };
+    s.ApplyFrameRateSetting = [&] { calls.push_back("fps setting"); };
+
+    Anomalies::ContrastyAngelesAP provider;
+    General::Catalogue::BeatmapObject::DifficultyObject level;
+    level.Difficulty = c.difficulty;
+    EXPECT_EQ(provider.IsEnabled(level), c.enabled);
+    Anomalies::AnomaliesManager::NightmareOnly = c.nightmareOnly;
+    provider.Initialize({});
+    EXPECT_EQ(provider.IsImmerseModeEnabled(), c.immersive);
+    const auto timings = provider.BuildTimings();
+    ASSERT_EQ(timings.size(), 3u);
+    EXPECT_NEAR(timings[0].StartTime, 48.0f, 1e-4f);
+    EXPECT_NEAR(timings[1].StartTime, 116 * 4 / 7.0f, 1e-4f);
+    EXPECT_NEAR(timings[2].StartTime, 188 * 4 / 7.0f, 1e-4f);
+    Ranking::ResultReport report;
+    EXPECT_EQ(provider.HandleGameEnd(report), c.takesOver);
+    for (auto& step : afterMusic) step();
+    provider.Dispose();
+    provider.Dispose();
+    EXPECT_EQ(calls, c.calls);
+    s = {};
+    Anomalies::AnomaliesManager::NightmareOnly = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(ContrastyAngels, AngelsForms, testing::ValuesIn(kAngels),
+                         [](const testing::TestParamInfo<AngelsCase>& info) { return std::string(info.param.name); });
 
 } // namespace
