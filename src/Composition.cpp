@@ -26,6 +26,18 @@
 #include "src/Anomalies/Providers/SmallAnomalies.h"
 #include "src/Bootstrap/Components/FrameComponents.h"
 #include "src/PV/PVController.h"
+#include "src/Anomalies/Providers/HyperMemoriesAP.h"
+#include "src/Anomalies/Providers/ZidazodaveveAP.h"
+#include "src/Anomalies/Providers/ContrastyAngelesAP.h"
+#include "src/Settings/Utils/GraphicSettingUtil.h"
+#include "engine/core/Application.h"
+#include "src/Anomalies/Filters/FilterManager.h"
+#include "src/Audio/AudioTimeUpdater.h"
+#include "src/Charts/BeatmapLoader.h"
+#include "src/Corvik/Beatmaps/BeatmapModel.h"
+#include "src/GamePlay/HitObject.h"
+#include "src/PV/PVController.h"
+#include "engine/tasks/FrameAwaitables.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Audio/SndPlayer.h"
@@ -995,6 +1007,91 @@ static void InstallSongAnomalies() {
     };
 }
 
+// The chapter anomalies: the gate charts of the two chapter bosses on the player file, the play
+// HUD's score counter, the screen filters, the story and the video scene.
+static Engine::Task<> WaitForMusicDoneThen(std::function<void()> step) {
+    while (Audio::AudioTimeUpdater::Audio() != nullptr && Audio::AudioTimeUpdater::Audio()->IsPlaying())
+        co_await Engine::Delay(0);
+    co_await Engine::Delay(1000);
+    step();
+}
+
+static void InstallChapterAnomalies() {
+    Anomalies::AnomaliesDeterminer::RegisterProvider("HyperMemoriesAP",
+                                                     [] { return std::make_shared<Anomalies::HyperMemoriesAP>(); });
+    auto& s = Anomalies::HyperMemoriesAP::Current();
+    s.HasMark = [](const std::string& mark) { return PlayerFile::PlayerFile::HasMark(mark); };
+    s.SetMark = [](const std::string& mark, bool value) { PlayerFile::PlayerFile::SetMark(mark, value); };
+    s.HasReadEpisode = [](const std::string& episode) { return PlayerFile::PlayerFile::HasReadEpisode(episode); };
+    s.ReadEpisode = [](const std::string& episode, bool value) { PlayerFile::PlayerFile::ReadEpisode(episode, value); };
+    s.IsBossUnlocked = [](const std::string& boss, const std::string& difficulty) {
+        return GameLock::GameLockConfig::IsBossUnlocked(boss, difficulty);
+    };
+    s.PlayingDifficulty = [] {
+        return Charts::BeatmapLoader::Playing ? Charts::BeatmapLoader::Playing->Difficulty : std::string();
+    };
+    s.NightmareOnly = [] { return Anomalies::AnomaliesManager::NightmareOnly; };
+    s.Delay = [] { return Charts::BeatmapLoader::Delay; };
+    s.TargetNotes = [](float from, float to) {
+        std::vector<Anomalies::HyperMemoriesRoute::TargetNote> notes;
+        for (const GamePlay::HitObject* note : GamePlay::HitObject::All())
+            if (note != nullptr && note->From >= from && note->From <= to)
+                notes.push_back({note->JudgeLevel, note->Status});
+        return notes;
+    };
+    // The HUD counter shows the text; its colour stays the HUD's own.
+    s.SetScoreText = [](std::function<Anomalies::HyperMemoriesRoute::ScoreText(std::int64_t)> format) {
+        if (Play::PlaySession* session = Play::PlaySession::Instance())
+            session->Score().RegisterTextHandler([format](std::int64_t score) { return format(score).Text; });
+    };
+    s.ClearScoreText = [] {
+        if (Play::PlaySession* session = Play::PlaySession::Instance())
+            session->Score().ClearTextHandler();
+    };
+    s.SetFiltersDisabled = [](bool disabled) {
+        if (auto* filters = Anomalies::Filters::FilterManager::Instance())
+            filters->Disabled = disabled;
+    };
+    s.AfterMusic = [](std::function<void()> step) { WaitForMusicDoneThen(std::move(step)).Forget(); };
+    s.StartPV = [](const std::string& clip, const std::string& chart, const std::string& difficulty,
+                   const std::string& returnScene) {
+        PV::PVController::StartPV(clip, chart, difficulty);
+        ScenesControl::Cutscene::PreviousScene = returnScene;
+    };
+    s.LoadEpisode = [](const std::string& episode, std::function<void()> after) {
+        Story::AVGLoader::Load(episode, std::move(after));
+    };
+    s.RunSceneBlack = [](const std::string& scene) {
+        ScenesControl::Cutscene::Run(scene, {}, ScenesControl::LoadingArgs::BlackLoading());
+    };
+    s.Log = [](const std::string& line) { Engine::Log::Info("{}", line); };
+
+    Anomalies::AnomaliesDeterminer::RegisterProvider("ZidazodaveveAP",
+                                                     [] { return std::make_shared<Anomalies::ZidazodaveveAP>(); });
+    auto& boss = Anomalies::ZidazodaveveAP::Current();
+    boss.IsBossUnlocked = s.IsBossUnlocked;
+    boss.PlayingDifficulty = s.PlayingDifficulty;
+    boss.NightmareOn = [] { return Modifiers::ModifierManager::IsOn(Modifiers::Modifier::Nightmare); };
+    boss.SetMark = s.SetMark;
+    boss.AfterMusic = s.AfterMusic;
+    boss.RunSceneBlack = s.RunSceneBlack;
+    boss.SetFrameRate = [](int fps) { Engine::Application::SetTargetFrameRate(fps); };
+    boss.ApplyFrameRateSetting = [] { Settings::Setting::ApplyFPSSettings(); };
+
+    Anomalies::AnomaliesDeterminer::RegisterProvider("ContrastyAngelesAP",
+                                                     [] { return std::make_shared<Anomalies::ContrastyAngelesAP>(); });
+    auto& angels = Anomalies::ContrastyAngelesAP::Current();
+    angels.IsBossUnlocked = s.IsBossUnlocked;
+    angels.PlayingDifficulty = s.PlayingDifficulty;
+    angels.SetMark = s.SetMark;
+    angels.ReadEpisode = s.ReadEpisode;
+    angels.AfterMusic = s.AfterMusic;
+    angels.LoadEpisode = s.LoadEpisode;
+    angels.RunSceneBlack = s.RunSceneBlack;
+    angels.SetFrameRate = boss.SetFrameRate;
+    angels.ApplyFrameRateSetting = boss.ApplyFrameRateSetting;
+}
+
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
     InstallMends();
@@ -1103,6 +1200,7 @@ void InstallGameServices() {
     results.ShowResultScreen = ShowResultScreen;
     InstallAnomalies();
     InstallSongAnomalies();
+    InstallChapterAnomalies();
     InstallResultScreenServices();
     results.Back = [] { RunScene(ScenesControl::Cutscene::ReturnScene, "", {}); };
     // The ranking screen's replay start (it wraps the hand-over above, so it comes after it).
