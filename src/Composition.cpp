@@ -727,6 +727,15 @@ void InstallCirrovaService() {
         Engine::Log::Info("[Cirrova] service at {}", Rpc::Redaction::Url(endpoint));
         return client;
     });
+    // The sign-in provider, made when the service starts (its pending browser sign-ins live in the
+    // secret store).
+    Integration::Cirrova::SetOidcFactory([]() -> std::shared_ptr<Integration::Oidc::OidcClient> {
+        if (!Integration::CirrovaConfiguration::Configured())
+            return nullptr;
+        const std::string issuer = Integration::CirrovaConfiguration::OidcIssuer();
+        Engine::Log::Info("[Cirrova] sign-in provider at {}", Rpc::Redaction::Url(issuer));
+        return std::make_shared<Integration::Oidc::OidcClient>(issuer, Integration::CirrovaConfiguration::OidcSettings());
+    });
 }
 
 // The settings pages beyond play, offset, audio and graphics: user, info, experiments, the
