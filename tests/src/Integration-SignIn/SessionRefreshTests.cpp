@@ -4,6 +4,7 @@
 // provider refuses a refresh token that was already used.
 #include "src/Integration/Cirrova.h"
 #include "src/Integration/CirrovaConfiguration.h"
+#include "src/Integration/CirrovaPkceLoginService.h"
 #include "src/Integration/CirrovaRestClient.h"
 #include "src/Integration/CirrovaSignIn.h"
 
@@ -57,16 +58,6 @@ TEST(CirrovaOidcSettings, TheProviderFollowsTheServiceHostUnlessConfigured) {
     }
 }
 
-Token FromOidc(const Oidc::Token& token) {
-    Token out;
-    out.TokenType = token.TokenType;
-    out.ExpiresIn = token.ExpiresIn;
-    out.AccessToken = token.AccessToken;
-    out.Scope = token.Scope;
-    out.RefreshToken = token.RefreshToken;
-    return out;
-}
-
 class CirrovaSessionRefresh : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,7 +91,7 @@ protected:
         TestSupport::OidcBrowser browser;
         const std::string callback = browser.FollowUntil(request.GenerateUrl(), redirect_);
         const auto query = Util::QueryCollection::Parse(callback.substr(callback.find('?')));
-        return FromOidc(Await(pkce.Verify(request.State, query.Get("code").value()).ExchangeAccessToken()));
+        return TokenFromOidc(Await(pkce.Verify(request.State, query.Get("code").value()).ExchangeAccessToken()));
     }
     std::unique_ptr<RestCirrovaClient> Client() {
         auto client = std::make_unique<RestCirrovaClient>(rest_, "http://127.0.0.1:9/api/", std::string());
