@@ -60,6 +60,8 @@
 #include "src/Integration/CirrovaUnlockSource.h"
 #include "src/Integration/CirrovaConfiguration.h"
 #include "src/Integration/CirrovaRestClient.h"
+#include "src/Integration/CirrovaPkceLoginService.h"
+#include "src/Integration/CirrovaSignIn.h"
 #include "src/Rpc/HTTP.h"
 #include "src/Rpc/Redaction.h"
 #include "src/Notifications/Notifications.h"
@@ -1092,6 +1094,69 @@ static void InstallChapterAnomalies() {
     angels.ApplyFrameRateSetting = boss.ApplyFrameRateSetting;
 }
 
+namespace {
+
+// The cloud sign-in: the provider made when the service starts (its pending browser sign-ins live
+// in the secret store), and the browser sign-in's results, from the loopback server or the sign-in
+// link, completed through the sign-in steps on the main thread.
+class CirrovaSignInCallbacks final : public DeepLink::ISignInCallbackService {
+public:
+    void CirrovaPkceLoginCallback(const std::string& code, const std::string& state) override {
+        if (auto service = Service()) service->Enqueue(code, state);
+        else Engine::Log::Warning("[Cirrova] sign-in callback received while the sign-in provider is unavailable");
+    }
+    // Made once the provider is up; none before.
+    static std::shared_ptr<Integration::CirrovaPkceLoginService> Service() {
+        static std::shared_ptr<Integration::CirrovaPkceLoginService> service;
+        auto oidc = Integration::Cirrova::Oidc();
+        if (service || !oidc || !oidc->Enabled()) return service;
+        Integration::CirrovaPkceLoginService::Steps steps;
+        steps.Complete = [](Integration::Token token) -> Engine::Task<bool> {
+            auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+            if (!client) co_return false;
+            Integration::CirrovaLoginHandler::Steps login;
+            login.StoreToken = [client](const Integration::Token& t) { client->UpdateOidcSession(t); };
+            login.UpdateProfile = [client](Engine::CancellationToken cancel) -> Engine::Task<> {
+                co_await client->GetCurrentUser(cancel);
+            };
+            login.FetchUserItems = [client](Engine::CancellationToken cancel) -> Engine::Task<> {
+                Integration::Inventory::SetUserItems(co_await client->FetchUserItems(cancel));
+            };
+            co_return co_await Integration::CirrovaLoginHandler::PerformPostLoginActions(std::move(token), std::move(login));
+        };
+        steps.Failed = [](const std::string&) {
+            UI::MessageBox::Show(Translation::Lang::Get(Translation::LangKeys::GENERAL_TIP),
+                                 Translation::Lang::Get("web.login.failed"));
+        };
+        HTTPServer::HTTPServerOptions options;
+        try {
+            options.AllowedOrigin = Integration::CirrovaConfiguration::RedirectUri();
+        } catch (const std::exception& e) {
+            Engine::Log::Exception(e);
+        }
+        if (const auto slash = options.AllowedOrigin.find('/', options.AllowedOrigin.find("//") + 2);
+            slash != std::string::npos)
+            options.AllowedOrigin.resize(slash);
+        service = std::make_shared<Integration::CirrovaPkceLoginService>(oidc, std::move(steps), options);
+        return service;
+    }
+};
+
+void InstallCirrovaSignIn() {
+    // The sign-in provider, made when the service starts (its pending browser sign-ins live in the
+    // secret store).
+    Integration::Cirrova::SetOidcFactory([]() -> std::shared_ptr<Integration::Oidc::OidcClient> {
+        if (!Integration::CirrovaConfiguration::Configured())
+            return nullptr;
+        const std::string issuer = Integration::CirrovaConfiguration::OidcIssuer();
+        Engine::Log::Info("[Cirrova] sign-in provider at {}", Rpc::Redaction::Url(issuer));
+        return std::make_shared<Integration::Oidc::OidcClient>(issuer, Integration::CirrovaConfiguration::OidcSettings());
+    });
+    DeepLink::LoginCallbackController::SetService(std::make_shared<CirrovaSignInCallbacks>());
+}
+
+} // namespace
+
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
     InstallMends();
@@ -1101,6 +1166,7 @@ void InstallGameServices() {
     PV::RegisterPVScene();
     Ranking::InstallRankingScreens();
     InstallCirrovaService();
+    InstallCirrovaSignIn();
 
     // Links: the handlers early in the start-up (their scene switch is the loading screen's), the
     // link service once the game is up; both end on quit, handlers first.

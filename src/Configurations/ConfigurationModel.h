@@ -174,6 +174,13 @@ struct CirrovaServiceSettingModel {
     // The public keys (an armoured OpenPGP file) that verify the service's signed answers;
     // empty: the game's built-in key.
     std::string VerificationKeyring;
+    // The sign-in provider (OpenID Connect): its issuer (empty: the chosen host + "/api/oidc"),
+    // the registered client, its secret when the provider wants one (empty: the public client
+    // with PKCE) and where the browser returns (empty: the host + "/login/complete/orvane").
+    std::string OidcIssuer;
+    std::string OidcClientId = "orvane";
+    std::string OidcClientSecret;
+    std::string OidcRedirectUri;
 };
 
 struct NetworkSettingModel {

@@ -271,6 +271,10 @@ const std::vector<Field<CirrovaServiceSettingModel>>& CirrovaFields() {
         Plain("UseStaging", &C::UseStaging, 1),
         Plain("LoopbackOverride", &C::LoopbackOverride, 1),
         Plain("VerificationKeyring", &C::VerificationKeyring, 1),
+        Plain("OidcIssuer", &C::OidcIssuer, 1),
+        Plain("OidcClientId", &C::OidcClientId, 1),
+        Plain("OidcClientSecret", &C::OidcClientSecret, 1),
+        Plain("OidcRedirectUri", &C::OidcRedirectUri, 1),
     };
     return fields;
 }

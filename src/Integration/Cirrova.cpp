@@ -2,6 +2,7 @@
 #include "src/Integration/Cirrova.h"
 
 #include "engine/core/Log.h"
+#include "src/Util/LogRedaction.h"
 
 #include <algorithm>
 
@@ -14,6 +15,8 @@ struct ServiceState {
     bool available = false;
     bool initialized = false;
     std::function<std::unique_ptr<CirrovaClient>()> factory;
+    std::function<std::shared_ptr<Oidc::OidcClient>()> oidcFactory;
+    std::shared_ptr<Oidc::OidcClient> oidc;
     std::vector<GardenItem> items;
     std::vector<GardenItem> plants;
     std::vector<std::uint32_t> userItems;
@@ -99,6 +102,12 @@ Engine::Task<nlohmann::json> CirrovaClient::GetOnlineConfiguration(Engine::Cance
     co_return nlohmann::json{};
 }
 
+std::shared_ptr<Oidc::OidcClient> Cirrova::Oidc() { return State().oidc; }
+
+void Cirrova::SetOidcFactory(std::function<std::shared_ptr<Oidc::OidcClient>()> factory) {
+    State().oidcFactory = std::move(factory);
+}
+
 bool Cirrova::Available() { return State().available; }
 
 CirrovaClient& Cirrova::Client() { return *State().client; }
@@ -119,6 +128,19 @@ Engine::Task<> Cirrova::Init() {
     }
     if (!State().available)
         Engine::Log::Info("Cloud service: none in this build, playing offline");
+    if (State().available && State().oidcFactory && !State().oidc) {
+        std::shared_ptr<Oidc::OidcClient> oidc = State().oidcFactory();
+        if (oidc) {
+            try {
+                co_await oidc->Init();
+            } catch (const std::exception& e) {
+                Engine::Log::Error("[Cirrova] The sign-in provider is unavailable: {}",
+                                   Util::LogRedaction::Redact(e.what()));
+            }
+            State().oidc = oidc;
+            State().client->AttachOidc(oidc);
+        }
+    }
     State().initialized = true;
     co_return;
 }

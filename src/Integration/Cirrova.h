@@ -5,6 +5,7 @@
 
 #include "src/Integration/CirrovaModels.h"
 #include "src/Integration/OnlineConfiguration.h"
+#include "src/Integration/Oidc/OidcClient.h"
 #include "src/Corvik/Storage/KVStoreService.h"
 
 #include "engine/tasks/CancellationToken.h"
@@ -113,6 +114,8 @@ public:
     virtual Engine::Task<nlohmann::json> GetOnlineConfiguration(Engine::CancellationToken token);
     // The build is older than the service accepts: drop the authorisation for the rest of the run.
     virtual void OutOfDateDisable() {}
+    // The sign-in provider the session refresh goes through (none: nothing refreshes).
+    virtual void AttachOidc(std::shared_ptr<::Integration::Oidc::OidcClient>) {}
 };
 
 // The client of a build without a cloud service: never signed in, empty catalogues.
@@ -139,6 +142,13 @@ struct Cirrova {
     // Makes the client of a configured service when Init runs (after the region is known); a
     // factory that throws fails Init. Installed by the composition root.
     static void SetClientFactory(std::function<std::unique_ptr<CirrovaClient>()> factory);
+    // The sign-in provider of the service; none before Init, without a service, or when the
+    // factory gives none. It may be there and not Enabled() when its discovery failed (logged;
+    // the game plays on signed out).
+    static std::shared_ptr<::Integration::Oidc::OidcClient> Oidc();
+    // Makes the provider's client when Init runs, after the service's client; installed by the
+    // composition root.
+    static void SetOidcFactory(std::function<std::shared_ptr<::Integration::Oidc::OidcClient>()> factory);
     // Initialised, reaching a service, not ErrorOnInit and the version not out of date.
     static bool Enabled();
     static bool IsEnableAndLogin() { return Enabled() && Client().IsLogin(); }

@@ -56,6 +56,28 @@ std::string CirrovaConfiguration::RedirectUri() {
     return HostFor(Settings(), Region::LocaleManager::IsCN) + "/login/complete/orvane";
 }
 
+std::string CirrovaConfiguration::OidcIssuerFor(const Configurations::CirrovaServiceSettingModel& settings,
+                                                const std::string& host) {
+    return settings.OidcIssuer.empty() ? host + "/api/oidc" : settings.OidcIssuer;
+}
+
+Oidc::OidcClientSettings CirrovaConfiguration::OidcSettingsFor(const Configurations::CirrovaServiceSettingModel& settings,
+                                                               const std::string& host) {
+    Oidc::OidcClientSettings out;
+    if (!settings.OidcClientId.empty()) out.ClientID = settings.OidcClientId;
+    out.ClientSecret = settings.OidcClientSecret;
+    out.RedirectUri = settings.OidcRedirectUri.empty() ? host + "/login/complete/orvane" : settings.OidcRedirectUri;
+    return out;
+}
+
+std::string CirrovaConfiguration::OidcIssuer() {
+    return OidcIssuerFor(Settings(), HostFor(Settings(), Region::LocaleManager::IsCN));
+}
+
+Oidc::OidcClientSettings CirrovaConfiguration::OidcSettings() {
+    return OidcSettingsFor(Settings(), HostFor(Settings(), Region::LocaleManager::IsCN));
+}
+
 std::vector<std::string> CirrovaConfiguration::ReleaseHosts() {
     return {HostName(Settings().ChinaHost), HostName(Settings().GlobalHost)};
 }

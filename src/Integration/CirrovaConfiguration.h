@@ -3,6 +3,7 @@
 #pragma once
 
 #include "src/Configurations/ConfigurationModel.h"
+#include "src/Integration/Oidc/OidcClient.h"
 
 #include <functional>
 #include <string>
@@ -22,6 +23,14 @@ struct CirrovaConfiguration {
     static std::string RedirectUri();
     // The two release hosts' names (the credential store's key follows them).
     static std::vector<std::string> ReleaseHosts();
+    // The sign-in provider: the configured issuer, else OidcEndpoint(); the configured client,
+    // secret and return address (else RedirectUri()).
+    static std::string OidcIssuer();
+    static Oidc::OidcClientSettings OidcSettings();
+    // The same rule from given settings and service host (testable without the live state).
+    static std::string OidcIssuerFor(const Configurations::CirrovaServiceSettingModel& settings, const std::string& host);
+    static Oidc::OidcClientSettings OidcSettingsFor(const Configurations::CirrovaServiceSettingModel& settings,
+                                                     const std::string& host);
 
     // The host for the settings and a region (the rule above, testable without the live state).
     static std::string HostFor(const Configurations::CirrovaServiceSettingModel& settings,

@@ -135,14 +135,39 @@ void RestCirrovaClient::AttachCredentials(std::shared_ptr<CirrovaCredentialManag
             return std::nullopt;
         }
     };
-    // The sign-in provider comes with the sign-in itself; until then nothing refreshes.
-    seams.OidcEnabled = [] { return false; };
-    seams.Refresh = [](std::string) -> Engine::Task<Token> {
-        throw std::runtime_error("No sign-in provider.");
-        co_return Token{};
-    };
+    // Until a sign-in provider is attached nothing refreshes.
+    seams.OidcEnabled = [this] { return oidc_ && oidc_->Enabled(); };
+    seams.Refresh = [this](std::string refreshToken) -> Engine::Task<Token> { return RefreshThroughOidc(std::move(refreshToken)); };
     seams.Apply = [this](const Token& token) { UpdateOidcSession(token); };
     session_ = std::make_unique<CirrovaSession>(std::move(seams));
+}
+
+void RestCirrovaClient::AttachOidc(std::shared_ptr<Oidc::OidcClient> oidc) { oidc_ = std::move(oidc); }
+
+Engine::Task<Token> RestCirrovaClient::RefreshThroughOidc(std::string refreshToken) {
+    std::shared_ptr<Oidc::OidcClient> oidc = oidc_;
+    if (!oidc) throw std::runtime_error("No sign-in provider.");
+    bool refused = false;
+    Oidc::Token fresh;
+    try {
+        fresh = co_await oidc->RefreshToken(refreshToken).ExchangeAccessToken();
+    } catch (const Oidc::ErrorResponseException& e) {
+        // The provider refused the grant itself: this sign-in can never be refreshed again.
+        if (e.BaseResponseException().Error != "invalid_grant") throw;
+        refused = true;
+    }
+    if (refused) {
+        Engine::Log::Warning("[Cirrova] The sign-in provider refused the refresh token; signing out");
+        Logout();
+        throw CirrovaException(CirrovaErrors::TokenRevokedError, "The sign-in can no longer be refreshed.");
+    }
+    Token token;
+    token.TokenType = fresh.TokenType;
+    if (fresh.ExpiresIn > 0) token.ExpiresIn = fresh.ExpiresIn;
+    token.AccessToken = fresh.AccessToken;
+    token.Scope = fresh.Scope;
+    token.RefreshToken = fresh.RefreshToken;
+    co_return token;
 }
 
 void RestCirrovaClient::UpdateOidcSession(const Token& token) {

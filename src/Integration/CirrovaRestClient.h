@@ -62,6 +62,9 @@ public:
     }
     // Drops the authorisation; later SetToken calls keep the client signed out for this run.
     void OutOfDateDisable() override;
+    // The session refresh goes through this provider's refresh-token grant from now on; a refusal
+    // of the grant (the refresh token was used or revoked) signs the player out.
+    void AttachOidc(std::shared_ptr<Oidc::OidcClient> oidc) override;
 
     // PATCH "v1/user" {"nickname"}: the service's plain result; not cancellable by the caller.
     Engine::Task<CommonResult> SetUserNickname(std::string nickname);
@@ -89,10 +92,12 @@ public:
     CirrovaTransport& Transport() { return transport_; }
 
 private:
+    Engine::Task<Token> RefreshThroughOidc(std::string refreshToken);
     template <typename T> Engine::Task<T> Envelope(Engine::CancellationToken token, Rpc::RestRequest request);
     CirrovaTransport transport_;
     std::atomic<bool> outOfDateDisable_{false};
     std::shared_ptr<CirrovaCredentialManager> credentials_;
+    std::shared_ptr<Oidc::OidcClient> oidc_;
     std::unique_ptr<CirrovaSession> session_;
     std::optional<Engine::Task<>> daemon_;
 };

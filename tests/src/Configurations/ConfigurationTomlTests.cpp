@@ -56,6 +56,10 @@ ConfigurationModel ChangedModel() {
     n.Cirrova.GlobalHost = "https://play.example";
     n.Cirrova.LoopbackOverride = "http://127.0.0.1:8080";
     n.Cirrova.VerificationKeyring = "/keys/service.asc";
+    n.Cirrova.OidcIssuer = "https://id.example/realm";
+    n.Cirrova.OidcClientId = "orvane-desktop";
+    n.Cirrova.OidcClientSecret = "s3cr=t \"quoted\"";
+    n.Cirrova.OidcRedirectUri = "https://play.example/done";
     return m;
 }
 
@@ -106,6 +110,10 @@ void ExpectSameModel(const ConfigurationModel& a, const ConfigurationModel& b) {
     EXPECT_EQ(na.Cirrova.UseStaging, nb.Cirrova.UseStaging);
     EXPECT_EQ(na.Cirrova.LoopbackOverride, nb.Cirrova.LoopbackOverride);
     EXPECT_EQ(na.Cirrova.VerificationKeyring, nb.Cirrova.VerificationKeyring);
+    EXPECT_EQ(na.Cirrova.OidcIssuer, nb.Cirrova.OidcIssuer);
+    EXPECT_EQ(na.Cirrova.OidcClientId, nb.Cirrova.OidcClientId);
+    EXPECT_EQ(na.Cirrova.OidcClientSecret, nb.Cirrova.OidcClientSecret);
+    EXPECT_EQ(na.Cirrova.OidcRedirectUri, nb.Cirrova.OidcRedirectUri);
 }
 
 TEST(ConfigurationToml, WrittenFileReadsBackEqualToTheModel) {
