@@ -128,6 +128,7 @@
 #include "src/Common/Model/VersionModel.h"
 #include "src/Experiments/DebugInfo.h"
 #include "src/Experiments/TestScenes.h"
+#include "src/Settings/Pages/DebugPage.h"
 #include "src/Settings/Pages/MorePages.h"
 #include "src/Settings/SettingsBoostrapper.h"
 #include "src/Settings/SettingsServices.h"
@@ -281,6 +282,7 @@ struct LastResult {
     std::shared_ptr<Ranking::ResultReport> Report;
     Ranking::ResultScreenData Data;
     std::string ChartID;
+    bool Cleared = false;
 };
 LastResult& Last() {
     static LastResult last;
@@ -324,6 +326,7 @@ bool SummarisePlay(const Play::PlayEnd& end) {
     };
     auto& last = Last();
     last.ChartID = facts.ChartID;
+    last.Cleared = end.Result.Status == Judgements::ResultStatus::Clear;
     last.Report = Ranking::ResultSummary::Summary(facts, std::move(hooks));
     last.Data = {};
     last.Data.ChartID = facts.ChartID;
@@ -859,9 +862,40 @@ static void InstallStory() {
     Story::AVGAdapter::RegisterScene();
     Story::StoryBrowser::RegisterScene();
     Story::StoryBrowser::ReadEpisode() = [](const std::string& key) { PlayerFile::PlayerFile::ReadEpisode(key, true); };
+    Story::StoryBrowser::HasReadTip() = [](const std::string& tip) { return PlayerFile::PlayerFile::HasReadTip(tip); };
+    Story::StoryBrowser::ReadTip() = [](const std::string& tip) { PlayerFile::PlayerFile::ReadTip(tip); };
+    Story::StoryBrowser::ReadTipText() = [](const std::string& location) {
+        return Engine::Resources::LoadOrThrow<Engine::TextAsset>(location)->Text();
+    };
     Story::StoryBrowser::Back() = [] {
         RunScene("MainScene", Story::AVGLoader::StorySceneName, ScenesControl::LoadingArgs::Default());
     };
+    // A cleared song that opens an unread episode marks it on the result screen; Back then opens it
+    // in the story browser.
+    auto& result = Ranking::ResultScreenServices::Current();
+    result.StoryEpisode = []() -> std::optional<std::string> {
+        if (!Last().Cleared || Last().ChartID.empty())
+            return std::nullopt;
+        const auto& triggers = Story::EpisodeManager::SongEpisodeTriggers();
+        const auto found = triggers.find(General::Catalogue::BeatmapUtils::ToSongID(Last().ChartID));
+        if (found == triggers.end() || !found->second || PlayerFile::PlayerFile::HasReadEpisode(found->second->Key))
+            return std::nullopt;
+        return found->second->Key;
+    };
+    result.LeaveToStory = [](const std::string& key) {
+        Story::StoryBrowser::TargetLoadEpisode() = key;
+        RunScene(Story::AVGLoader::StorySceneName, "MainScene", ScenesControl::LoadingArgs::Default());
+    };
+    // The settings' debug page: the episodes of the chapter of an immersion tag.
+    Settings::DebugPage::StoryEpisodes = [](const std::string& tag) {
+        std::vector<std::string> keys;
+        for (const auto& chapter : Story::EpisodeManager::Instance().Chapters)
+            if (chapter->ImmerseTag == tag)
+                for (const auto& episode : chapter->Episodes)
+                    keys.push_back(episode->Key);
+        return keys;
+    };
+
     // The main menu's entry to the story browser.
     Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
         if (scene.Name() != "MainScene")
@@ -903,6 +937,7 @@ static void InstallStory() {
             });
             if (const auto& error = Story::TipManager::LoadError())
                 Engine::Log::Error("The tips chat cannot be used: {}", *error);
+            Story::StoryBrowser::TipsLanguage() = tag;
         }
         if (searching)
             searching();

@@ -191,6 +191,7 @@ std::vector<StoryLine> StoryLines() {
         // The story screens' own texts and the speakers' names.
         {"MainMenu.Story", "Story", "Histoire"},
         {"Story.Locked", "locked", "verrouillé"},
+        {"AVG.History", "History", "Historique"},
         {"Story.CatalogueError", "The story catalogue could not be read", "Le catalogue des histoires est illisible"},
         {"template.character.lwy", "Liwy", "Liwy"},
         {"template.character.ss", "Sasha", "Sasha"},

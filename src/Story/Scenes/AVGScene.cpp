@@ -17,6 +17,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -58,6 +60,13 @@ Color Lerp(Color a, Color b, float t) {
 float EaseInQuad(float t) {
     return t * t;
 }
+
+float EaseOutQuad(float t) {
+    return 1 - (1 - t) * (1 - t);
+}
+
+constexpr float HistoryTransition = 0.25f;
+constexpr Engine::Vector2 HistoryHiddenOffset{0, -300};
 
 float EaseInOutQuad(float t) {
     return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
@@ -141,6 +150,25 @@ void AVGAdapter::RegisterScene() {
         stage->StatusLabel = Engine::UIFactory::CreateLabel(t, "", 28);
         Place(stage->StatusLabel->GetGameObject(), {1, 1}, {1, 1}, {-220, -40}, {400, 50});
         stage->StatusLabel->SetAlignment(Engine::TextAnchor::MiddleRight);
+
+        // The history button and its overlay: a dimmed sheet holding the list of past lines.
+        Engine::Button* historyButton = Engine::UIFactory::CreateButton(t, Format::Localizer::Get("AVG.History"));
+        historyButton->GetGameObject()->SetName("HistoryButton");
+        Place(historyButton->GetGameObject(), {0, 1}, {0, 1}, {130, -50}, {200, 64});
+        historyButton->OnClick().Subscribe([stage] { stage->OpenHistoryView(); });
+        Engine::Image* sheet = FullScreenImage(t, "HistoryOverlay", {0, 0, 0, 0.85f});
+        sheet->SetRaycastTarget(true);
+        Engine::GameObject* overlay = sheet->GetGameObject();
+        stage->HistoryCanvas = overlay->AddComponent<Engine::CanvasGroup>();
+        Engine::ScrollRect* list = Engine::UIFactory::CreateScrollView(overlay->GetTransform());
+        list->GetGameObject()->SetName("HistoryList");
+        Place(list->GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1500, 860});
+        stage->HistoryListView = list;
+        Engine::Button* close = Engine::UIFactory::CreateButton(overlay->GetTransform(), "×");
+        close->GetGameObject()->SetName("HistoryClose");
+        Place(close->GetGameObject(), {1, 1}, {1, 1}, {-70, -50}, {80, 64});
+        close->OnClick().Subscribe([stage] { stage->CloseHistoryView(); });
+        overlay->SetActive(false);
         root->SetActive(true);
     });
 }
@@ -184,6 +212,63 @@ void AVGAdapter::SetFastForward(bool on) {
     }
     if (StatusLabel)
         StatusLabel->SetText(on ? ">> x8" : "");
+}
+
+bool AVGAdapter::IsHistoryOpen() const {
+    return HistoryCanvas && HistoryCanvas->GetGameObject()->ActiveSelf();
+}
+
+void AVGAdapter::AddHistoryRows() {
+    Engine::RectTransform* content = HistoryListView->Content();
+    for (; historyRows_ < history_.size(); ++historyRows_) {
+        const AVG::AVGHistoryItem& item = history_[historyRows_];
+        // A turn's first row carries the speaker's name, the rows after it are indented under it.
+        const std::string text = item.IsFirstLine && !item.Character.empty()
+                                     ? fmt::format("<b><color=#8fb4ff>{}</color></b>   {}", item.Character, item.Line)
+                                     : fmt::format("      {}", item.Line);
+        Engine::Label* row = Engine::UIFactory::CreateLabel(content, text, 34);
+        row->SetRichText(true);
+        row->SetAlignment(Engine::TextAnchor::MiddleLeft);
+        row->GetGameObject()->GetRectTransform()->SetSizeDelta({1440, 50});
+    }
+}
+
+void AVGAdapter::OpenHistoryView() {
+    if (openingHistory_ || !HistoryCanvas || IsHistoryOpen())
+        return;
+    openingHistory_ = true;
+    AddHistoryRows();
+    HistoryCanvas->GetGameObject()->SetActive(true);
+    HistoryListView->SetVerticalNormalizedPosition(0);
+    auto* rect = HistoryListView->GetGameObject()->GetRectTransform();
+    Play(
+        HistoryTransition,
+        [this, rect](float p) {
+            const float e = EaseOutQuad(p);
+            HistoryCanvas->SetAlpha(e);
+            rect->SetAnchoredPosition({HistoryHiddenOffset.x * (1 - e), HistoryHiddenOffset.y * (1 - e)});
+            HistoryListView->SetVerticalNormalizedPosition(0);
+        },
+        [this] { openingHistory_ = false; }, true);
+}
+
+void AVGAdapter::CloseHistoryView() {
+    if (openingHistory_ || !IsHistoryOpen())
+        return;
+    openingHistory_ = true;
+    auto* rect = HistoryListView->GetGameObject()->GetRectTransform();
+    Play(
+        HistoryTransition,
+        [this, rect](float p) {
+            const float e = EaseOutQuad(p);
+            HistoryCanvas->SetAlpha(1 - e);
+            rect->SetAnchoredPosition({HistoryHiddenOffset.x * e, HistoryHiddenOffset.y * e});
+        },
+        [this] {
+            openingHistory_ = false;
+            HistoryCanvas->GetGameObject()->SetActive(false);
+        },
+        true);
 }
 
 void AVGAdapter::Play(float duration, std::function<void(float)> step, std::function<void()> done, bool unscaled,
@@ -233,9 +318,17 @@ void AVGAdapter::Update() {
     const float dt = Engine::Time::DeltaTime();
     const float unscaledDt = Engine::Time::UnscaledDeltaTime();
 
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::F))
+    // While the history is shown, its keys are the only ones read and the story waits for no press.
+    const bool historyOpen = IsHistoryOpen();
+    if (historyOpen) {
+        if (Engine::Input::GetKeyDown(Engine::KeyCode::H) || Engine::Input::GetKeyDown(Engine::KeyCode::Escape))
+            CloseHistoryView();
+    } else if (Engine::Input::GetKeyDown(Engine::KeyCode::H)) {
+        OpenHistoryView();
+    }
+    if (!historyOpen && Engine::Input::GetKeyDown(Engine::KeyCode::F))
         SetFastForward(!fastForward_);
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) {
+    if (!historyOpen && Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) {
         if (auto callback = AVGLoader::Callback())
             callback();
         return;
@@ -269,7 +362,7 @@ void AVGAdapter::Update() {
                                       : Engine::Input::GetKeyUp(Engine::KeyCode::Space) ||
                                             Engine::Input::GetKeyUp(Engine::KeyCode::Return) ||
                                             Engine::Input::GetMouseButtonUp(0);
-    if (request && interactable_ && !blockInput_ && keepTick_ > 0.25f)
+    if (request && !historyOpen && interactable_ && !blockInput_ && keepTick_ > 0.25f)
         ClearLine();
 
     try {

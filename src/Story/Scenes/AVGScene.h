@@ -21,7 +21,9 @@ namespace Engine {
 class Image;
 class Label;
 class Button;
+class CanvasGroup;
 class GameObject;
+class ScrollRect;
 } // namespace Engine
 
 namespace Story {
@@ -62,6 +64,11 @@ public:
     void SetFastForward(bool on);
     // The dialogue history, one row per line of the box.
     const std::vector<AVG::AVGHistoryItem>& History() const { return history_; }
+    // The history overlay (H or its button opens it, H, Esc or its button closes it): it fades in
+    // and slides up over 0.25 s on unscaled time; requests during a transition are ignored.
+    void OpenHistoryView();
+    void CloseHistoryView();
+    bool IsHistoryOpen() const;
     // The post-processing settings the story has set ("depth", "bloom", …).
     const std::map<std::string, float>& PostProcessing() const { return post_; }
 
@@ -79,6 +86,8 @@ public:
     Engine::Label* Problem = nullptr;
     std::vector<Engine::Button*> ChoiceButtons;
     Engine::Label* StatusLabel = nullptr;
+    Engine::CanvasGroup* HistoryCanvas = nullptr;
+    Engine::ScrollRect* HistoryListView = nullptr;
 
     static std::string GetCharacterName(const AVG::AVGDialogTask& task);
 
@@ -110,6 +119,7 @@ private:
     void RenderText();
     void ClearLine();
     void Fail(const std::exception& e);
+    void AddHistoryRows();
 
     AVG::AVGTaskManager manager_;
     General::TextureManager textures_;
@@ -135,6 +145,8 @@ private:
     bool fastForward_ = false;
     float scaleBefore_ = 1;
     bool started_ = false;
+    bool openingHistory_ = false;
+    std::size_t historyRows_ = 0; // history items already shown as rows
     Engine::Color hue_{1, 1, 1, 1};
 };
 

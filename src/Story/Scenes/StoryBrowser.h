@@ -3,7 +3,9 @@
 // the catalogue's load error when it could not be read.
 #pragma once
 
+#include "src/General/ResourceManager/TextureManager.h"
 #include "src/Story/EpisodeManager.h"
+#include "src/Story/TipManager.h"
 
 #include "engine/core/Component.h"
 
@@ -14,6 +16,7 @@
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class Label;
 } // namespace Engine
 
@@ -33,6 +36,20 @@ public:
     // Back to the main menu.
     static std::function<void()>& Back();
 
+    // The tips chat: the language its files were read in (empty: the chat's entry is hidden), the
+    // save file's read marks, and the reader of a conversation file.
+    static std::string& TipsLanguage();
+    static std::function<bool(const std::string& tip)>& HasReadTip();
+    static std::function<void(const std::string& tip)>& ReadTip();
+    static std::function<std::string(const std::string& location)>& ReadTipText();
+
+    // Shows and hides the chat panel; selects a tip (marks it read and fills the conversation).
+    void OpenMurmuro();
+    void HideMurmuro();
+    void SelectTip(std::size_t index);
+    // The chat button's dot: shown while at least one tip is unread.
+    void RefreshMurmuroUnread();
+
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -49,9 +66,21 @@ public:
     Engine::Label* ReadingBody = nullptr;
     Engine::Label* Heading = nullptr;
     std::vector<Engine::Button*> Rows;
+    Engine::Button* MurmuroButton = nullptr;
+    Engine::Label* MurmuroUnread = nullptr;
+    Engine::GameObject* MurmuroPanel = nullptr;
+    Engine::GameObject* TipList = nullptr;
+    Engine::GameObject* MurmuroContainer = nullptr;
+    std::vector<Engine::Button*> TipRows;
 
 private:
     void BuildRows();
+    void BuildTipRows();
+    std::string TipRowText(const Tip& tip) const;
+    void AddMessage(const TipMessage& message, float& y);
+    void ShowPicture(Engine::Image* image, const std::string& asset);
+
+    General::TextureManager textures_;
 };
 
 } // namespace Story

@@ -17,6 +17,9 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
@@ -121,6 +124,46 @@ TEST_F(StoryScene, FastForwardSetsTimeScaleEightAndRestoresIt) {
     Tap(Engine::KeyCode::F);
     EXPECT_FALSE(AVGAdapter::Instance->FastForward());
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
+}
+
+// The overlay fades in over a quarter second of unscaled time, ignores requests in its
+// transitions, keeps the story from advancing while shown, and Esc closes it without leaving.
+TEST_F(StoryScene, HistoryOverlayOpensOnceHoldsTheStoryAndClosesOnEscape) {
+    Launch("##say:lwy|1\nFirst\n##say:lwy|2\nSecond\n##wait:100");
+    AVGAdapter& stage = *AVGAdapter::Instance;
+    Frames(120);
+    ASSERT_EQ(stage.Text->Text(), "First");
+    Engine::Time::SetTimeScale(8); // the overlay keeps its own pace on unscaled time
+    Tap(Engine::KeyCode::H);
+    ASSERT_TRUE(stage.IsHistoryOpen());
+    const float opening = stage.HistoryCanvas->Alpha();
+    EXPECT_GT(opening, 0);
+    EXPECT_LT(opening, 1) << "0.05 s of a 0.25 s fade";
+    stage.CloseHistoryView(); // ignored while opening
+    stage.OpenHistoryView();
+    Frames(20);
+    Engine::Time::SetTimeScale(1);
+    EXPECT_TRUE(stage.IsHistoryOpen());
+    EXPECT_FLOAT_EQ(stage.HistoryCanvas->Alpha(), 1);
+    EXPECT_FLOAT_EQ(stage.HistoryListView->GetGameObject()->GetRectTransform()->AnchoredPosition().y, 0);
+    EXPECT_EQ(stage.HistoryListView->Content()->ChildCount(), static_cast<int>(stage.History().size()));
+
+    Tap(Engine::KeyCode::Space);
+    Frames(30);
+    EXPECT_EQ(stage.Text->Text(), "First") << "a press behind the overlay does not advance the line";
+
+    Tap(Engine::KeyCode::Escape);
+    EXPECT_EQ(ended, 0);
+    Frames(20);
+    EXPECT_FALSE(stage.IsHistoryOpen());
+    Tap(Engine::KeyCode::Space);
+    Frames(40);
+    EXPECT_EQ(stage.Text->Text(), "Second");
+    // Reopened: the rows of the new line are added to the list, the old ones kept.
+    Tap(Engine::KeyCode::H);
+    Frames(20);
+    EXPECT_EQ(stage.HistoryListView->Content()->ChildCount(), static_cast<int>(stage.History().size()));
+    EXPECT_EQ(stage.History().size(), 2u);
 }
 
 TEST_F(StoryScene, EscapeSkipsTheStory) {
