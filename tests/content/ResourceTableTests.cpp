@@ -173,6 +173,9 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
             EXPECT_FALSE(Story::TipManager::ReadIndex(std::string(bytes.begin(), bytes.end())).Tips.empty());
         } else if (kind == "tipscontent") {
             EXPECT_FALSE(Story::TipManager::ReadContent(std::string(bytes.begin(), bytes.end())).Msg.empty());
+        } else if (kind == "anomalytiming") {
+            const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+            EXPECT_FALSE(json.at("Groups").empty());
         } else if (kind == "video") {
             DecodesAsVideo(BuildContent() / (location + ".webm"));
         } else {
@@ -183,7 +186,7 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
                                             "localisation", "buildinfo", "video", "pgpkey", "searchindex",
                                             "foolchart",
                                             "story", "storylist", "storycatalogue", "tipsindex",
-                                            "tipscontent"}));
+                                            "tipscontent", "anomalytiming"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

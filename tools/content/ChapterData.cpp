@@ -92,7 +92,7 @@ std::string WriteChapterData() {
                          {"HideComposer", false},
                          {"SideNote", i == 0 ? "{songs.first_light.sidenote}" : ""},
                          {"Embedded", ordered_json::array()},
-                         {"AnomalyTimingUri", ""}});
+                         {"AnomalyTimingUri", song.anomalyTimingUri}});
     }
 
     const auto chapter = [&](const std::string& id, const std::string& title, const std::string& sub) {

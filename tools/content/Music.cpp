@@ -16,6 +16,7 @@ const std::vector<SongPlan>& PackSongs() {
         {"paper_lanterns", "Paper Lanterns", 150, 4, 56, 55, true, 23, 25.6, 19.2},
         {"quicksilver_rain", "Quicksilver Rain", 174, 4, 64, 52, true, 37, 33.1, 16.55},
         {"tidewater_signal", "Tidewater Signal", 132, 4, 48, 60, false, 53, 29.09, 14.55},
+        {"tales_of_misery", "Tales of Misery", 140, 4, 36, 50, true, 67, 13.71, 13.71},
     };
     return songs;
 }

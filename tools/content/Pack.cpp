@@ -32,6 +32,14 @@ const std::vector<SongEntry>& PackEntries() {
                       {"6a647130-01de-4cf2-ba7a-a6065f043465", "Clear_Story", "10.3", ChartStyle::Storyboard, 3, 6}},
                      "132",
                      {"SideStory1"}});
+        // The anomaly song: its screen filters come from its timing file.
+        e.push_back({"6245eb46-b353-42fa-acac-e98040e80279",
+                     plans[4],
+                     {{"d28f82c7-7244-4d8f-8525-78f677f50f01", "Sprinkle", "6.3", ChartStyle::AllKinds, 1, 0},
+                      {"4b8e2f61-93c7-4d05-a1e8-7c5f0d2b9a36", "Cloudburst", "7.7", ChartStyle::AllKinds, 2, 0}},
+                     "140",
+                     {},
+                     "resources:///Anomalies/TalesOfMisery"});
         return e;
     }();
     return entries;

@@ -33,6 +33,7 @@ struct SongEntry {
     std::vector<ChartEntry> charts;
     std::string bpmInfo;
     std::vector<std::string> chapters; // chapter ids besides "All"
+    std::string anomalyTimingUri;      // the song's filter timing file, or empty
 };
 
 // Credits every song and chart of the pack carries.

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -226,14 +224,13 @@ TEST_F(TimingLoaderTest, EveryFaultOfAFileStopsTheLoadWithItsMessage) {
 
 namespace {
 
-// The timing file written for the anomaly song (a 140 BPM song of 36 bars) loads into its
-// filters, at least six kinds, every one inside the song (144 beats, 61.7 s).
+// The content pack's timing file of the anomaly song loads on its chart's tempo (140 BPM) into its
+// filters, at least six kinds, every one inside the song (36 bars, 144 beats, 61.7 s).
 TEST_F(TimingLoaderTest, TheAnomalySongsTimingFileLoads) {
-    std::ifstream in(std::string(ORVANE_TEST_SOURCE_DIR) + "/fixtures/anomalies/TalesOfMisery.json");
-    ASSERT_TRUE(in.good());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto asset = Engine::Resources::Load<Engine::TextAsset>("Anomalies/TalesOfMisery");
+    ASSERT_NE(asset, nullptr);
     chart.BPMList = {{0, 140, 4}};
-    Load(text);
+    Load(asset->Text());
     std::set<std::string> kinds;
     for (const auto& [name, filter] : manager->Filters) {
         kinds.insert(name.substr(0, name.find('_')));

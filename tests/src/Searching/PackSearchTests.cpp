@@ -18,11 +18,14 @@ constexpr const char* RainClear = "f8d4b1e6-3c9a-4f07-a2d5-6e0b8c4f9a31";       
 constexpr const char* SignalSprinkle = "3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592";     // 4.2
 constexpr const char* SignalClear = "d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047";        // 10.3
 constexpr const char* SignalStory = "6a647130-01de-4cf2-ba7a-a6065f043465";        // 10.3
+constexpr const char* TalesSprinkle = "d28f82c7-7244-4d8f-8525-78f677f50f01";      // 6.3
+constexpr const char* TalesCloudburst = "4b8e2f61-93c7-4d05-a1e8-7c5f0d2b9a36";    // 7.7
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
             {LanternsCloudburst, 1}, {RainCloudburst, 1},     {RainClear, 1},
-            {SignalSprinkle, 1},     {SignalClear, 1},        {SignalStory, 1}};
+            {SignalSprinkle, 1},     {SignalClear, 1},        {SignalStory, 1},
+            {TalesSprinkle, 1},      {TalesCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -50,6 +53,9 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
     } cases[] = {
         {"light", {{FirstLightDrizzle, 230}, {FirstLightSprinkle, 230}}},
         {"LIGHT", {{FirstLightDrizzle, 230}, {FirstLightSprinkle, 230}}},
+        // "tales" stands to "Tales of Misery" as "light" to "First Light": one word, three trigrams
+        // found once each, the same 230; equal scores keep chart-id order.
+        {"tales", {{TalesCloudburst, 230}, {TalesSprinkle, 230}}},
         // Two words: 40 + 33 + (80 + 40 for a run of four adjacent matches), twice for the Latin
         // title, then 40 + 80 + 44 in memory.
         {"quicksilver rain", {{RainCloudburst, 510}, {RainClear, 510}}},
@@ -77,9 +83,14 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {RainClear, 1},
           {SignalSprinkle, 1},
           {SignalClear, 1},
-          {SignalStory, 1}}},
-        // 12.5-style rounding: 9.1 is 9, 8.4 is 8.
+          {SignalStory, 1},
+          {TalesSprinkle, 1},
+          {TalesCloudburst, 1}}},
+        // 12.5-style rounding: 9.1 is 9, 8.4 is 8, 7.7 is 7.5 (not 8), 6.3 is 6.
         {"star=9", {{LanternsCloudburst, 1}}},
+        {"star=8", {{RainCloudburst, 1}}},
+        {"star=7.5", {{TalesCloudburst, 1}}},
+        {"star=6", {{TalesSprinkle, 1}}},
         {"star = \" 9 \"", {{LanternsCloudburst, 1}}},
         {"light star<2", {{FirstLightDrizzle, 230}}},
         {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
@@ -140,7 +151,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 9u);
+    ASSERT_EQ(closing.Size(), 11u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -162,9 +173,9 @@ TEST_F(PackSearchTest, WithoutTheDatabaseTheInMemoryIndexesStillFindTitles) {
 
 TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // "Orvane Sound Lab": database artist 8 + artist list 10, in memory 5 + two segment lookups x 5
-    // + three trigrams x 1; every chart shares the composer, so all nine tie.
+    // + three trigrams x 1; every chart shares the composer, so all eleven tie.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 9u);
+    ASSERT_EQ(result.Size(), 11u);
     for (const auto& [chart, score] : result.Entries()) {
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3) << chart;
     }

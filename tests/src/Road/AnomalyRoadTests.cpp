@@ -1,0 +1,129 @@
+// The anomaly road: a returning player opens the anomaly song through a song-search link, starts
+// its first chart, and the screen filters of its timing file change the play field on the beat: a
+// screenshot in the grey stretch (beats 12 to 24) has lost the colour that one at the start of the
+// play shows.
+#include "tests/support/PlayerRoad.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::Area;
+using TestSupport::PlayerRoad;
+using TestSupport::Rgb;
+using TestSupport::Shot;
+using Clock = std::chrono::steady_clock;
+
+// The same places as the player roads' (tests/src/Road/PlayerRoadTests.cpp).
+constexpr Area TitleWord{450, 220, 380, 85};
+constexpr Area TapToStart{555, 598, 170, 34};
+constexpr int TitleTapX = 640, TitleTapY = 650;
+constexpr Area Score{1080, 30, 175, 42};
+constexpr Rgb SongListBar{61, 66, 79};
+constexpr Area SongListBack{14, 666, 118, 42};
+constexpr Area SongListQuit{1148, 666, 118, 42};
+constexpr Area SongColumn{720, 100, 545, 560};
+constexpr int FirstSongX = 990, FirstSongY = 255;
+// The first difficulty tab under the jacket (Sprinkle): the timing file is the song's, so each
+// of its charts runs the filters.
+constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
+constexpr int JacketX = 384, JacketY = 302;
+// The play field under the HUD, away from the score and the pause button.
+constexpr Area Field{200, 150, 880, 420};
+
+bool TitleShown(const Shot& s) {
+    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
+}
+bool SongListWithSongs(const Shot& s) {
+    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
+           s.ShareBrighterThan(SongColumn, 150) > 0.004;
+}
+bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
+// How coloured an area is: the mean spread between a pixel's largest and smallest channel.
+double Colourfulness(const Shot& s, Area area) {
+    double sum = 0;
+    long n = 0;
+    for (int y = area.Y; y < area.Y + area.H; y += 2)
+        for (int x = area.X; x < area.X + area.W; x += 2) {
+            const Rgb c = s.At(x, y);
+            sum += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B});
+            ++n;
+        }
+    return n ? sum / static_cast<double>(n) : 0;
+}
+
+std::filesystem::path TutorialDoneHome() {
+    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
+}
+
+class AnomalyRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (!road->Ready())
+            GTEST_SKIP() << road->SkipReason();
+        if (!std::filesystem::exists(TutorialDoneHome() / "data"))
+            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
+        std::filesystem::remove_all(road->ConfigHome());
+        std::filesystem::remove_all(road->DataHome());
+        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (road && HasFailure())
+            road->Screenshot("at-failure");
+        road.reset();
+    }
+    bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
+                       std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            road->Click(x, y);
+            if (game.WaitForLog(text, 1200ms))
+                return true;
+        }
+        return false;
+    }
+    std::unique_ptr<PlayerRoad> road;
+};
+
+TEST_F(AnomalyRoadTest, TheAnomalySongsFiltersChangeOnTheBeat) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    // The song list searched for the anomaly song: it is the first row.
+    auto& link = road->Start({"orvane:songlist/All?q=Tales"});
+    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+    ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
+    road->Click(FirstSongX, FirstSongY);
+    std::this_thread::sleep_for(1s);
+    road->Click(FirstDifficultyX, FirstDifficultyY);
+    ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
+        << "the jacket did not start the chart";
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the chart's anomaly did not start";
+    ASSERT_TRUE(road->WaitForScreen("play", PlayHudShown, 30s)) << "no play on the screen";
+    // Early in the song (the vignette closes in, no grey yet), then the grey stretch: beats 12 to
+    // 24 at 140 BPM, 5.1 s to 10.3 s of the chart.
+    const Shot early = road->Screenshot("anomaly-early");
+    const double before = Colourfulness(early, Field);
+    EXPECT_GT(before, 12) << "the field shows colour before the grey stretch";
+    double after = before;
+    const bool drained = road->WaitForScreen("anomaly-grey", [&](const Shot& s) {
+        after = Colourfulness(s, Field);
+        return after < before * 0.35;
+    }, 20s);
+    EXPECT_TRUE(drained) << "the grey filter did not drain the field's colour (" << before << " → " << after << ")";
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+} // namespace
