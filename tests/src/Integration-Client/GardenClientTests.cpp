@@ -10,6 +10,7 @@
 
 #include "tests/engine/content/FramePump.h"
 #include "tests/support/CirrovaDouble.h"
+#include "tests/support/GardenDouble.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,36 @@ TEST_F(GardenClientTest, GardenCallsEndThemselvesAfterFiveSeconds) {
     EXPECT_THROW((void)std::move(task).GetResult(), Engine::OperationCanceledException);
     EXPECT_GE(took, std::chrono::milliseconds(4900));
     EXPECT_LT(took, std::chrono::milliseconds(5900));
+}
+
+} // namespace
+
+namespace {
+
+// The double's whole garden read through the client: lists, pots with their statuses, the shop.
+TEST_F(GardenClientTest, TheDoublesGardenReadsWhole) {
+    TestSupport::GardenDoubleData::Script(service, "2026-03-01T11:00:00+00:00", "2026-03-01T13:00:00+00:00");
+    const SysClock::time_point now = *OfflineStorage::ParseDate("2026-03-01T12:00:00+00:00");
+    auto items = client.GetGardenItems();
+    auto plants = client.GetGardenPlants();
+    auto upgrades = client.GetGardenUpgradeList();
+    auto shop = client.GetRedeemList();
+    auto pots = client.GetGardenPots({});
+    ASSERT_TRUE(pump.RunUntil([&] {
+        return items.IsCompleted() && plants.IsCompleted() && upgrades.IsCompleted() && shop.IsCompleted() &&
+               pots.IsCompleted();
+    }));
+    EXPECT_EQ(std::move(items).GetResult().List.size(), 11u);
+    const auto plantList = std::move(plants).GetResult();
+    ASSERT_EQ(plantList.List.size(), 6u);
+    EXPECT_EQ(plantList.List.at(6).Require.front().Count, 6u);
+    EXPECT_EQ(std::move(upgrades).GetResult().List.at(1).Gift.front().ItemId, 9u);
+    EXPECT_EQ(std::move(shop).GetResult().Items.size(), 2u);
+    const GameGarden garden = std::move(pots).GetResult();
+    const PotStatus expected[] = {PotStatus::Default, PotStatus::Water, PotStatus::Harvest, PotStatus::Empty,
+                                  PotStatus::Locked};
+    ASSERT_EQ(garden.Pots.size(), 5u);
+    for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(garden.Pots.at(i).StatusAt(now), expected[i]) << i;
 }
 
 } // namespace
