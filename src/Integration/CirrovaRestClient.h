@@ -4,8 +4,10 @@
 #pragma once
 
 #include "src/Integration/Cirrova.h"
+#include "src/Integration/CirrovaGardenModels.h"
 #include "src/Integration/CirrovaSession.h"
 #include "src/Integration/CirrovaTransport.h"
+#include "src/Integration/OfflineStorage.h"
 #include "src/Rpc/RestClient.h"
 
 #include <atomic>
@@ -89,12 +91,46 @@ public:
     // outside stays one path segment.
     static std::string EncodePathSegment(std::string_view text);
 
+    // Garden and shop. The pot, upgrade, list, buy and shop calls end themselves 5000 ms after they
+    // start (a cancellation failure) and cannot be cancelled by the caller.
+    Engine::Task<GameGarden> GetGardenWaterInfo(Engine::CancellationToken token);
+    Engine::Task<GameGarden> GetGardenPots(Engine::CancellationToken token);
+    // The items, fetched with a server signature; a signed answer replaces the stored copy under
+    // "GetPlayerInventory". An empty signature raises "Signature is null", a missing body "Body is
+    // null"; an answer without signature leaves the copy as it was.
+    Engine::Task<GameGarden> GetPlayerInventory(Engine::CancellationToken token);
+    // The stored copy while it verifies, is in its window and belongs to the stored sign-in.
+    std::optional<GameGarden> GetPlayerOfflineInventory() const;
+    Engine::Task<GameGardenItemList<GameGardenItem>> GetGardenItems();
+    Engine::Task<GameGardenItemList<GameGardenPlant>> GetGardenPlants();
+    Engine::Task<GameGardenItemList<GameGardenUpgrade>> GetGardenUpgradeList();
+    Engine::Task<> PostGardenPotWatering(std::int32_t index);
+    Engine::Task<> PostGardenPotPlanting(std::int32_t index, std::int32_t plantId, std::vector<GameGardenRequireReq> submits);
+    Engine::Task<GameGardenPotResp> PostGardenPotHarvest(std::int32_t index);
+    Engine::Task<> PostGardenPotRemove(std::int32_t index);
+    Engine::Task<CommonResult> PostGardenLevelUpgrade(std::vector<GameGardenRequireReq> submits);
+    Engine::Task<CommonResult> PostGardenPotActivate(std::int32_t index, std::vector<GameGardenRequireReq> submits);
+    Engine::Task<DropletResultResponse> PostDropletSummary(Engine::CancellationToken token, std::string scoreId);
+    Engine::Task<CommonResult> PostGardenBuy(std::uint32_t packId, std::vector<GameGardenRequireReq> require);
+    Engine::Task<GameGardenShopListResp> GetRedeemList();
+    // Where signed answers are kept (none: the inventory is not stored).
+    void SetOfflineStorage(std::shared_ptr<const OfflineStorage> storage) { offline_ = std::move(storage); }
+    static constexpr const char* InventoryStorageKey = "GetPlayerInventory";
+    static constexpr int GardenCallTimeoutMs = 5000;
+
     CirrovaTransport& Transport() { return transport_; }
 
 private:
     Engine::Task<Token> RefreshThroughOidc(std::string refreshToken);
     template <typename T> Engine::Task<T> Envelope(Engine::CancellationToken token, Rpc::RestRequest request);
+    Engine::Task<GameGarden> GetGardenStatus(Engine::CancellationToken token, std::string type, RequestOptions options);
+    Engine::Task<GameGardenPotResp> PostGardenAction(std::int32_t index, std::string action, std::int32_t plantId,
+                                                     std::vector<GameGardenRequireReq> require);
+    Engine::Task<CommonResult> PostGardenUpgrade(std::string type, std::int32_t index,
+                                                 std::vector<GameGardenRequireReq> require);
+    template <typename T> Engine::Task<T> Bounded(Rpc::RestRequest request);
     CirrovaTransport transport_;
+    std::shared_ptr<const OfflineStorage> offline_;
     std::atomic<bool> outOfDateDisable_{false};
     std::shared_ptr<CirrovaCredentialManager> credentials_;
     std::shared_ptr<Oidc::OidcClient> oidc_;

@@ -1,0 +1,84 @@
+// Inventory::Inventory: catalogue mapping and installation.
+#include "src/Inventory/Inventory.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace Inventory {
+
+namespace {
+
+std::map<std::string, ItemModel>& Items() {
+    static std::map<std::string, ItemModel> items;
+    return items;
+}
+std::map<std::uint32_t, std::vector<Integration::GameGardenItemJson>>& Unlocks() {
+    static std::map<std::uint32_t, std::vector<Integration::GameGardenItemJson>> unlocks;
+    return unlocks;
+}
+
+std::uint32_t NumberOf(const std::string& id) {
+    const auto digits = id.find_first_of("0123456789");
+    return digits == std::string::npos ? 0 : static_cast<std::uint32_t>(std::stoul(id.substr(digits)));
+}
+
+} // namespace
+
+PaymentItemConfig ItemModel::PaymentConfig() const { return {NumberOf(id), map_from.Id, tags}; }
+
+void Inventory::Initialize(const std::vector<ItemModel>& itemList) {
+    std::map<std::string, ItemModel> items;
+    for (const auto& entry : itemList)
+        if (!items.emplace(entry.id, entry).second)
+            throw std::invalid_argument("An item with the same key has already been added. Key: " + entry.id);
+    // Rebuilt from this list alone: a second installation (the boot task run again) must not
+    // grant every plant-unlock entry twice.
+    std::map<std::uint32_t, std::vector<Integration::GameGardenItemJson>> unlocks;
+    for (const auto& entry : itemList)
+        if (entry.category == ItemCategory::PLANT && entry.more)
+            unlocks[entry.more->unlock_level].push_back(
+                {entry.map_from.Id + ItemConsts::PLANT_UNLOCK_PLACEHOLDER_START, 1});
+    Items() = std::move(items);
+    Unlocks() = std::move(unlocks);
+}
+
+const std::map<std::string, ItemModel>& Inventory::ItemList() { return Items(); }
+const std::map<std::uint32_t, std::vector<Integration::GameGardenItemJson>>& Inventory::PlantUnlocks() {
+    return Unlocks();
+}
+
+std::vector<ItemRequirement> Inventory::ConvertItemRequirement(const std::vector<Integration::GameGardenRequireJson>& require) {
+    std::vector<ItemRequirement> out;
+    for (const auto& record : require) out.push_back({"tag", record.Tag, static_cast<std::int32_t>(record.Count)});
+    return out;
+}
+
+std::vector<ItemModel> Inventory::MapItemModel(const std::vector<Integration::GameGardenItem>& items) {
+    std::vector<ItemModel> out;
+    for (const auto& x : items)
+        out.push_back({fmt::format("item{}", x.Id), x.Name, x.Description, x.Icon, x.Category, x.Visibility,
+                       static_cast<std::int32_t>(x.MaxStack), x.Tags, std::nullopt, x});
+    return out;
+}
+
+std::vector<ItemModel> Inventory::MapPlantModel(const std::vector<Integration::GameGardenPlant>& plants) {
+    std::vector<ItemModel> out;
+    for (const auto& x : plants) {
+        PlantData plant{x.UnlockLevel, static_cast<float>(x.GainBase), static_cast<float>(x.GrowthTime),
+                        ConvertItemRequirement(x.Require), "", x.CanPlant};
+        out.push_back({fmt::format("plant{}", x.Id), x.Name, "item.plant.description", x.Icon, ItemCategory::PLANT, false,
+                       0, x.Tags, std::move(plant), x});
+    }
+    return out;
+}
+
+std::vector<ItemModel> Inventory::MapPlantUnlockModel(const std::vector<Integration::GameGardenPlant>& plants) {
+    std::vector<ItemModel> out;
+    for (const auto& x : plants)
+        out.push_back({fmt::format("item{}", x.Id + ItemConsts::PLANT_UNLOCK_PLACEHOLDER_START), x.Name,
+                       "garden.plant.unlock", x.Icon, ItemCategory::PLANT_UNLOCK, false, 0, x.Tags, std::nullopt, x});
+    return out;
+}
+
+} // namespace Inventory

@@ -1,0 +1,71 @@
+// Inventory::Inventory: the item catalogue the service lists (items, plants and plant-unlock
+// entries by text id, with the plant-unlock entries granted at each garden level) and the
+// mapping of the service's list records into it.
+#pragma once
+
+#include "src/Integration/CirrovaGardenModels.h"
+#include "src/Inventory/TagItemReqState.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Inventory {
+
+struct ItemConsts {
+    static constexpr std::uint32_t PLANT_START = 0;
+    static constexpr std::uint32_t PLACEHOLDER_START = 4000;
+    static constexpr std::uint32_t SONG_UNLOCK_START = 5000;
+    static constexpr std::uint32_t PLANT_UNLOCK_PLACEHOLDER_START = 12000;
+    static constexpr const char* POT_PLACEHOLDER_ID = "item4002";
+};
+
+struct ItemCategory {
+    static constexpr const char* PLANT = "plant";
+    static constexpr const char* CURRENCY = "currency";
+    static constexpr const char* PLACEHOLDER = "placeholder";
+    static constexpr const char* PLANT_UNLOCK = "plant_unlock";
+};
+
+struct PlantData {
+    std::uint32_t unlock_level = 0;
+    float base_harvest = 0;
+    float harvest_need = 0;
+    std::vector<ItemRequirement> plant_need;
+    std::string harvest_item_id;
+    bool can_plant = false;
+};
+
+struct ItemModel {
+    std::string id;
+    std::string name;
+    std::string description;
+    std::string icon;
+    std::string category;
+    bool visibility = false;
+    std::int32_t max_stack = 0;
+    std::vector<std::string> tags;
+    std::optional<PlantData> more;
+    Integration::GardenCatalogueBase map_from;
+
+    // What a payment needs of the entry.
+    PaymentItemConfig PaymentConfig() const;
+};
+
+class Inventory {
+public:
+    // Installs the catalogue and rebuilds PlantUnlocks from it. Two entries with one id throw
+    // std::invalid_argument before anything is installed.
+    static void Initialize(const std::vector<ItemModel>& itemList);
+    static const std::map<std::string, ItemModel>& ItemList();
+    static const std::map<std::uint32_t, std::vector<Integration::GameGardenItemJson>>& PlantUnlocks();
+
+    static std::vector<ItemModel> MapItemModel(const std::vector<Integration::GameGardenItem>& items);
+    static std::vector<ItemModel> MapPlantModel(const std::vector<Integration::GameGardenPlant>& plants);
+    static std::vector<ItemModel> MapPlantUnlockModel(const std::vector<Integration::GameGardenPlant>& plants);
+    static std::vector<ItemRequirement> ConvertItemRequirement(const std::vector<Integration::GameGardenRequireJson>& require);
+};
+
+} // namespace Inventory
