@@ -1,13 +1,6 @@
 // Outline: white edges where the luma changes by more than _Threshold, over black, shown by _Opacity; _ScreenSize gives the aspect.
 
-#shader vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_TexCoord;
-out vec2 v_TexCoord;
-void main() {
-    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
-    v_TexCoord = a_TexCoord;
-}
+#shader vertex fullscreen
 
 #shader fragment
 uniform sampler2D _MainTex;

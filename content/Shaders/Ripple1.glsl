@@ -1,13 +1,6 @@
 // Ripple: rings round _Pos.xy (0..1 of the screen), _Pos.z the wave position, _Pos.w the amplitude, _Strength the swing; _Location keeps the shader's own value.
 
-#shader vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_TexCoord;
-out vec2 v_TexCoord;
-void main() {
-    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
-    v_TexCoord = a_TexCoord;
-}
+#shader vertex fullscreen
 
 #shader fragment
 uniform sampler2D _MainTex;

@@ -1,13 +1,6 @@
 // Vignette: the corners darkened by _Vignette1 from _Vignette0 (0 the centre, 1 the corners) outwards.
 
-#shader vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_TexCoord;
-out vec2 v_TexCoord;
-void main() {
-    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
-    v_TexCoord = a_TexCoord;
-}
+#shader vertex fullscreen
 
 #shader fragment
 uniform sampler2D _MainTex;

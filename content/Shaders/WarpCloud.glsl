@@ -1,13 +1,6 @@
 // Warp clouds: clouds of the noise, coloured from _Color0 to _Color1, laid over a warped picture by _Intensity.
 
-#shader vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_TexCoord;
-out vec2 v_TexCoord;
-void main() {
-    gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0);
-    v_TexCoord = a_TexCoord;
-}
+#shader vertex fullscreen
 
 #shader fragment
 uniform sampler2D _MainTex;
