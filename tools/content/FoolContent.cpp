@@ -1,5 +1,6 @@
 // The duck shop's content: its chart, music plans, voices and pictures, all deterministic.
 #include "tools/content/FoolContent.h"
+#include "tools/content/Canvas.h"
 
 #include "native/sonvare/core/AudioData.h"
 
@@ -15,45 +16,6 @@ namespace Tools::Content {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-struct Rgb {
-    double r, g, b;
-};
-
-// A Cairo surface of a fixed size, turned into a PixelImage (rows bottom-up, straight alpha).
-class Canvas {
-public:
-    Canvas(int w, int h)
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy),
-          cr_(cairo_create(surface_.get()), cairo_destroy), w_(w), h_(h) {}
-    cairo_t* operator*() const { return cr_.get(); }
-    Engine::PixelImage Image() {
-        cairo_surface_flush(surface_.get());
-        const unsigned char* data = cairo_image_surface_get_data(surface_.get());
-        const int stride = cairo_image_surface_get_stride(surface_.get());
-        Engine::PixelImage image(w_, h_);
-        for (int row = 0; row < h_; ++row) {
-            const auto* px = reinterpret_cast<const std::uint32_t*>(data + row * stride);
-            for (int x = 0; x < w_; ++x) {
-                const std::uint32_t p = px[x];
-                const int a = static_cast<int>(p >> 24);
-                const auto un = [a](int c) {
-                    return static_cast<std::uint8_t>(a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a));
-                };
-                image.At(x, h_ - 1 - row) = {un(static_cast<int>((p >> 16) & 255)), un(static_cast<int>((p >> 8) & 255)),
-                                             un(static_cast<int>(p & 255)), static_cast<std::uint8_t>(a)};
-            }
-        }
-        return image;
-    }
-
-private:
-    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface_;
-    std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr_;
-    int w_, h_;
-};
-
-void Colour(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
 void Text(cairo_t* cr, const std::string& text, double cx, double cy, double size) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
