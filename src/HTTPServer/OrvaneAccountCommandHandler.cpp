@@ -43,7 +43,7 @@ bool OrvaneAccountCommandHandler::WellFormedState(std::string_view state, std::i
     if (state.size() <= prefix.size() || state.size() > prefix.size() + 128 || state.substr(0, prefix.size()) != prefix)
         return false;
     for (const char c : state.substr(prefix.size())) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (!ok)
             return false;
     }

@@ -49,7 +49,8 @@ public:
     void Invoke(const Engine::CancellationToken& token, const HttpRequest& request, HttpResponse& response) override;
     bool Finished() const override;
 
-    // "{port}~" followed by 1 to 128 letters, digits, "-" or "_".
+    // "{port}~" followed by 1 to 128 characters of the sign-in's state set: letters, digits, "-",
+    // "." and "_".
     static bool WellFormedState(std::string_view state, std::int32_t port);
 
 private:

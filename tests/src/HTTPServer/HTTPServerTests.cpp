@@ -40,7 +40,8 @@ protected:
         server_->Start();
     }
 
-    std::string PendingState() const { return std::to_string(port_) + "~Abc123_-xyzXYZ0123456789abcdefgh"; }
+    // Every character of the sign-in's state set.
+    std::string PendingState() const { return std::to_string(port_) + "~Abc123_-.xyzXYZ0123456789abcdefg"; }
     std::string Callback(const std::string& state) const {
         return nlohmann::json{{"type", "OIDCPKCEAuthorizationCallback"}, {"code", "the-code"}, {"state", state}}.dump();
     }
