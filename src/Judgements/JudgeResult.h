@@ -85,6 +85,8 @@ public:
 
     // Starts a play of chart (TotalCombo = chart.ComboCount()).
     void Reset(const Corvik::Beatmaps::BeatmapModel& chart);
+    // The chart is kept by reference: a temporary would dangle.
+    void Reset(Corvik::Beatmaps::BeatmapModel&&) = delete;
     // Counts one judgement of a note whose level, bias and kind are final.
     void AddJudge(GamePlay::HitObject& note);
 

@@ -366,13 +366,15 @@ TEST(SweetDreamExtraInfo, JsonOfTheRecord) {
 
 TEST(DazivGarden, HPFollowsThePerfectHeatAndAwakensFrom8Seconds) {
     SecretStoreFolder store;
+    // The judgement keeps a reference to its chart: this one outlives the play.
+    const auto freshChart = PlayTest::ChartBuilder().Taps(400, 1.0f, 0.25f).Build();
     SweetDreamPlay play({"daziv_garden", "default"});
     play.Run(0.05f);
     EXPECT_FLOAT_EQ(play.HP(), static_cast<float>(JudgeResult::Instance().PerfectHeat()) * 100.0f);
     play.Judge(HitType::Tap, JudgeLevel::Miss);
     EXPECT_FALSE(SweetDreamMode::IsCharacterFailed());
     // Full heat again, at 7.9 s: nothing; at 8 s the awakening summons another character.
-    JudgeResult::Instance().Reset(PlayTest::ChartBuilder().Taps(400, 1.0f, 0.25f).Build());
+    JudgeResult::Instance().Reset(freshChart);
     auto* garden = dynamic_cast<Drivers::DazivGardenCharacter*>(SweetDreamMode::PrimaryCharacter);
     ASSERT_NE(garden, nullptr);
     SweetDreamMode::SongTime = 7.9f;
