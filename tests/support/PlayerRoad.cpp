@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -563,6 +565,43 @@ void PlayerRoad::EndAll() {
     std::optional<int> serverExit;
     EndGroup(server_, serverExit);
     server_ = -1;
+}
+
+void PlayerRoad::ReportFailure() {
+    Screenshot("at-failure");
+    for (int i = 1;; ++i) {
+        const auto log = ShotFolder() / ("game-" + std::to_string(i) + ".log");
+        if (!std::filesystem::exists(log))
+            break;
+        std::ifstream in(log);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::cerr << "---- " << log.string() << " (last lines)\n"
+                  << all.substr(all.size() > 4000 ? all.size() - 4000 : 0) << "\n";
+    }
+}
+
+std::optional<Area> FindBoxButton(const Shot& s) {
+    constexpr Rgb BoxButtonBlue{84, 158, 245};
+    int x0 = s.Width(), y0 = s.Height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < s.Height(); ++y) {
+        int count = 0, first = -1, last = -1;
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.At(x, y).Distance(BoxButtonBlue) <= 20) {
+                ++count;
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (count < 40 || count > 400)
+            continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    if (x1 < 0 || y1 - y0 < 16)
+        return std::nullopt;
+    return Area{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 } // namespace TestSupport

@@ -120,6 +120,8 @@ public:
     std::filesystem::path DataHome() const { return home_ / "data"; }
     std::filesystem::path ConfigFile() const { return ConfigHome() / "orvane" / "config.toml"; }
     const std::filesystem::path& ShotFolder() const { return shots_; }
+    // For a failed road: a screenshot "at-failure" and the last lines of each game log on stderr.
+    void ReportFailure();
     // Environment variables for the next starts (an empty value removes the variable).
     void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
 
@@ -171,5 +173,9 @@ private:
     std::vector<std::unique_ptr<GameProcess>> games_;
     int shotCount_ = 0;
 };
+
+// A message box's button: the box's accent blue, in rows that are a button's (the title's
+// underline is one long row of it). None when no box shows.
+std::optional<Area> FindBoxButton(const Shot& s);
 
 } // namespace TestSupport

@@ -140,16 +140,7 @@ protected:
     }
     void TearDown() override {
         if (road && HasFailure()) {
-            road->Screenshot("at-failure");
-            for (int i = 1;; ++i) {
-                const auto log = road->ShotFolder() / ("game-" + std::to_string(i) + ".log");
-                if (!std::filesystem::exists(log))
-                    break;
-                std::ifstream in(log);
-                std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                std::cerr << "---- " << log.string() << " (last lines)\n"
-                          << all.substr(all.size() > 4000 ? all.size() - 4000 : 0) << "\n";
-            }
+            road->ReportFailure();
         }
         road.reset();
     }

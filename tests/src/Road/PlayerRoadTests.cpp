@@ -130,31 +130,6 @@ bool RankingShown(const Shot& s) {
 }
 constexpr int PauseQuitX = 640, PauseQuitY = 493;
 
-// A message box's button: the box's accent blue, in rows that are a button's (the title's
-// underline is one long row of it).
-constexpr Rgb BoxButtonBlue{84, 158, 245};
-std::optional<Area> FindBoxButton(const Shot& s) {
-    int x0 = s.Width(), y0 = s.Height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < s.Height(); ++y) {
-        int count = 0, first = -1, last = -1;
-        for (int x = 0; x < s.Width(); ++x)
-            if (s.At(x, y).Distance(BoxButtonBlue) <= 20) {
-                ++count;
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        if (count < 40 || count > 400)
-            continue;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    }
-    if (x1 < 0 || y1 - y0 < 16)
-        return std::nullopt;
-    return Area{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
 bool BoxShown(const Shot& s) { return FindBoxButton(s).has_value(); }
 
 // The notes of the field: bright cyan bars.
@@ -175,16 +150,7 @@ protected:
     }
     void TearDown() override {
         if (road && HasFailure()) {
-            road->Screenshot("at-failure");
-            for (int i = 1;; ++i) {
-                const auto log = road->ShotFolder() / ("game-" + std::to_string(i) + ".log");
-                if (!std::filesystem::exists(log))
-                    break;
-                std::cerr << "---- " << log.string() << " (last lines)\n";
-                std::ifstream in(log);
-                std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                std::cerr << all.substr(all.size() > 4000 ? all.size() - 4000 : 0) << "\n";
-            }
+            road->ReportFailure();
         }
         road.reset(); // ends the game and the X server, failed or not
     }

@@ -49,7 +49,6 @@ constexpr Area Score{1080, 30, 175, 42};
 constexpr Area Overlay{8, 70, 560, 60};
 constexpr int StartTutorialX = 685, StartTutorialY = 601;
 constexpr Area StartTutorialButton{570, 584, 230, 34};
-constexpr Rgb BoxButtonBlue{84, 158, 245};
 
 bool TitleShown(const Shot& s) {
     return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
@@ -89,28 +88,6 @@ std::optional<int> FindLastColumnButton(const Shot& s) {
 
 bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
 
-std::optional<Area> FindBoxButton(const Shot& s) {
-    int x0 = s.Width(), y0 = s.Height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < s.Height(); ++y) {
-        int count = 0, first = -1, last = -1;
-        for (int x = 0; x < s.Width(); ++x)
-            if (s.At(x, y).Distance(BoxButtonBlue) <= 20) {
-                ++count;
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        if (count < 40 || count > 400)
-            continue;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    }
-    if (x1 < 0 || y1 - y0 < 16)
-        return std::nullopt;
-    return Area{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
 bool BoxShown(const Shot& s) { return FindBoxButton(s).has_value(); }
 
 std::string ReadAll(const std::filesystem::path& file) {
