@@ -273,7 +273,9 @@ void Label::AdjustLayout(TextLayout& layout, float boxWidth, float boxHeight) {
     truncated_ = false;
     std::vector<int> ellipsisLines;
     if (overflow_ != TextOverflow::Overflow) {
-        std::size_t keep = 0;
+        // The first line stays even in a box lower than it (a drop-down row sized for Latin text
+        // holding a Chinese name, whose face has a taller line): a box shows at least one line.
+        std::size_t keep = boxHeight > 0 && !layout.lines.empty() ? 1 : 0;
         while (keep < layout.lines.size() &&
                -(layout.lines[keep].baseline - layout.lines[keep].descent) <= boxHeight + 0.5f)
             ++keep;

@@ -135,6 +135,29 @@ TEST_F(LabelTest, WrappingAndOverflowKeepTextInTheBox) {
     }
 }
 
+// A box lower than its single line still shows the line: a row sized for Latin text holds a
+// Chinese name, whose face has the taller line, and every overflow mode draws all of it.
+TEST_F(LabelTest, ABoxLowerThanItsOneLineStillShowsIt) {
+    const struct {
+        const char* text;
+        float height;
+        std::size_t ink; // characters but spaces
+    } cases[] = {{"简体中文 (English)", 40, 13}, {"繁體中文(台灣) (English)", 40, 17}, {"English", 20, 7}};
+    for (const auto& c : cases) {
+        for (const TextOverflow overflow : {TextOverflow::Overflow, TextOverflow::Truncate, TextOverflow::Ellipsis}) {
+            SCOPED_TRACE(std::string(c.text) + " overflow " + std::to_string(static_cast<int>(overflow)));
+            Label* label = Make({520, c.height}, c.text, 28);
+            label->SetWrapping(false);
+            label->SetOverflow(overflow);
+            const TextLayout& l = label->DisplayLayout();
+            ASSERT_EQ(l.lines.size(), 1u);
+            EXPECT_GT(-(l.lines[0].baseline - l.lines[0].descent), c.height) << "the line is taller than the box";
+            EXPECT_FALSE(label->IsTruncated());
+            EXPECT_EQ(GlyphColors(*label).size(), c.ink) << "every character is drawn";
+        }
+    }
+}
+
 TEST_F(LabelTest, AutoSizeShrinksUntilTheTextFits) {
     Label* label = Make({300, 60}, "A title that is far too long for its box");
     label->SetAutoSize(true);

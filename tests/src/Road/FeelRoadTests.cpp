@@ -254,9 +254,7 @@ TEST_F(FeelRoadTest, FirstMinutesShowTheirFeedback) {
     // The instruction, before the first note reaches the line.
     std::this_thread::sleep_for(1s);
     road->Screenshot("tutorial-instruction");
-    // The first key press of a play is not judged yet (an open fault of the play's keyboard input):
-    // one press before the first note, so that the presses below are the ones judged.
-    road->Key(XK_space);
+    // No press before the first note: the first key press of the play is the one judged.
 
     struct Press {
         const char* name;
