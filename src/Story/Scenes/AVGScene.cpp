@@ -519,7 +519,8 @@ void AVGAdapter::LoadDialog(AVG::AVGDialogTask& task, Done done, bool interactab
     std::string row;
     bool first = true;
     auto add = [&] {
-        history_.push_back({name, row, first && task.Character != lastSpeaker_});
+        // Narration has no name plate in the box, and none in the history.
+        history_.push_back({task.Character == "pb" ? std::string() : name, row, first && task.Character != lastSpeaker_});
         first = false;
         row.clear();
     };
@@ -715,6 +716,7 @@ void AVGAdapter::ResetFocus() {
 void AVGAdapter::Popup(const std::string& question, const std::vector<AVG::AVGChoiceItemData>& items,
                        std::function<void(const std::string&)> choose) {
     const auto offered = AVG::AVGCondition::OfferedChoices(items);
+    Engine::Log::Info("[AVG] the question offers {} answers", offered.size());
     Problem->SetText(question);
     blockInput_ = true;
     ChoicePanel->SetActive(true);
@@ -731,6 +733,7 @@ void AVGAdapter::Popup(const std::string& question, const std::vector<AVG::AVGCh
         button->OnClick().Subscribe([this, item, choose] {
             if (!ChoicePanel->ActiveSelf())
                 return;
+            Engine::Log::Info("[AVG] answered '{}'", item.ChoiceID);
             history_.push_back({});
             history_.push_back({"", "<i>[" + item.Content + "]</i>", false});
             history_.push_back({});
