@@ -452,8 +452,9 @@ void AVGAdapter::Update() {
         return;
     }
 
-    // Tweens and timers; finishing ones may add more.
-    for (std::size_t i = 0; i < tweens_.size();) {
+    // Tweens and timers; finishing ones may add more, which start with the next frame (so that a
+    // chain of them takes the sum of its durations).
+    for (std::size_t i = 0, running = tweens_.size(); i < running && i < tweens_.size();) {
         Tween& tween = tweens_[i];
         tween.elapsed += tween.unscaled ? unscaledDt : dt;
         const float p = std::min(1.0f, tween.elapsed / tween.duration);
@@ -462,6 +463,7 @@ void AVGAdapter::Update() {
         if (p >= 1) {
             auto done = std::move(tween.done);
             tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
+            --running;
             if (done)
                 done();
             continue;
