@@ -155,9 +155,7 @@ void AVGAdapter::RegisterScene() {
         stage->StageCamera = camera;
         stage->PostProcessVolume = volume;
 
-        stage->Background = FullScreenImage(st, "Background", {1, 1, 1, 1});
-        stage->Background->SetSprite(nullptr);
-        stage->Background->SetColor({0.12f, 0.13f, 0.17f, 1});
+        stage->Background = FullScreenImage(st, "Background", {0.12f, 0.13f, 0.17f, 1});
         stage->OldBackground = FullScreenImage(st, "OldBackground", {1, 1, 1, 0});
         stage->OldBackground->GetGameObject()->SetActive(false);
         stage->CGLayer = Engine::GameObject::CreateUI("CG", st);
@@ -169,6 +167,7 @@ void AVGAdapter::RegisterScene() {
         stage->Rain = rain->AddComponent<GraphicComponents::RainController>();
         stage->Rain->SetRainIntensity(0);
         stage->Rain->SetColor({0.78f, 0.84f, 0.95f, 0.75f});
+
         // The dialogue box: panel, name plate and name, the text, the continue marker.
         Engine::GameObject* panel = Engine::GameObject::CreateUI("DialogPanel", t);
         Place(panel, {0, 0}, {1, 0}, {0, 170}, {-160, 300});
