@@ -277,6 +277,27 @@ TEST_F(StoryScene, SceneThroughBlackTakesOneAndAHalfSeconds) {
     EXPECT_TRUE(done);
 }
 
+// Cross-fade: the old picture lies over the new one and fades out in half a second.
+TEST_F(StoryScene, SceneCrossFadeLaysTheOldPictureOverTheNew) {
+    Launch("##wait:100");
+    AVGAdapter& stage = *AVGAdapter::Instance;
+    AVG::AVGSceneTask task;
+    task.Target = "room";
+    task.Animation = 1;
+    bool done = false;
+    stage.Scene(task, [&] { done = true; });
+    ASSERT_TRUE(stage.OldBackground->GetGameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(stage.OldBackground->Color().a, 1);
+    EXPECT_EQ(stage.OldBackground->GetGameObject()->GetTransform()->GetSiblingIndex(),
+              stage.Background->GetGameObject()->GetTransform()->GetSiblingIndex() + 1);
+    Frames(15);
+    EXPECT_NEAR(stage.OldBackground->Color().a, 0.75f, 0.01f) << "quadratic ease-in";
+    EXPECT_FALSE(done);
+    Frames(16);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(stage.OldBackground->GetGameObject()->ActiveSelf());
+}
+
 // The music commands on a test audio service whose music setting is 0.8.
 class StoryAudio : public StoryScene {
 protected:
