@@ -859,6 +859,15 @@ static void InstallStory() {
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     };
 
+    // The story's music and ambience play on the process's audio service.
+    Story::AVGAdapter::Players() = []() -> Sonvare::Service::PlayerManager* {
+        try {
+            return &Sonvare::Service::PlayerManager::Instance();
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("The story plays without music: {}", e.what());
+            return nullptr;
+        }
+    };
     Story::AVGAdapter::RegisterScene();
     Story::StoryBrowser::RegisterScene();
     Story::StoryBrowser::ReadEpisode() = [](const std::string& key) { PlayerFile::PlayerFile::ReadEpisode(key, true); };

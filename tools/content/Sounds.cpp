@@ -61,9 +61,10 @@ std::shared_ptr<Sonvare::Native::AudioData> Jingle(std::vector<double> notes, do
     return Render(length, ps);
 }
 
-// Rain for looping: soft low-passed noise with scattered drops, steady from the first to the last
-// sample (no fade), so that the loop point cannot be heard.
-std::shared_ptr<Sonvare::Native::AudioData> Rain(double seconds, std::uint32_t seed) {
+} // namespace
+
+// No fade at either end, so that the loop point cannot be heard.
+std::shared_ptr<Sonvare::Native::AudioData> RainNoise(double seconds, std::uint32_t seed) {
     const auto frames = static_cast<int64_t>(std::llround(seconds * Rate));
     auto audio = Sonvare::Native::AudioData::Create(1, frames, Rate);
     float* out = audio->Channel(0);
@@ -87,8 +88,6 @@ std::shared_ptr<Sonvare::Native::AudioData> Rain(double seconds, std::uint32_t s
     return audio;
 }
 
-} // namespace
-
 std::vector<SoundEffect> PackSounds() {
     std::vector<SoundEffect> s;
     // Hit sounds: a tap click with a pitched body; drags are lighter, the hard drag brighter.
@@ -111,7 +110,7 @@ std::vector<SoundEffect> PackSounds() {
     s.push_back({"Snd/score", [] { return Jingle({72, 76, 79, 84}, 0.07, 1.0); }});
     s.push_back({"Snd/rainworld_start",
                  [] { return Render(2.5, {{110, 0.4, 1.2}, {164.8, 0.3, 1.0, 0.2}, {220, 0.25, 0.9, 0.4}}, 0.2, 1.5, 21); }});
-    s.push_back({"Snd/RainAmbience", [] { return Rain(6.0, 29); }});
+    s.push_back({"Snd/RainAmbience", [] { return RainNoise(6.0, 29); }});
     s.push_back({"Snd/song_revealed", [] { return Jingle({60, 64, 67, 72, 76}, 0.09, 1.5); }});
     s.push_back({"Snd/character_unlocked", [] { return Jingle({65, 69, 72, 77}, 0.1, 1.4); }});
     s.push_back({"Snd/bell", [] { return Jingle({84}, 0, 2.0); }});
@@ -123,6 +122,12 @@ std::vector<SoundEffect> PackSounds() {
     s.push_back({"Snd/eat", [] { return Render(0.25, {{520, 0.4, 25}, {780, 0.2, 30, 0.08}}, 0.3, 40, 25); }});
     s.push_back({"Snd/delicious", [] { return Jingle({72, 79, 84}, 0.09, 0.9); }});
     s.push_back({"Snd/Animal Dog Bark 08", [] { return Render(0.35, {{420, 0.5, 9}, {630, 0.3, 12}, {840, 0.2, 14}}, 0.5, 12, 27); }});
+    // The story's sounds: two knocks on a wooden door; the first tram's two-tone chime.
+    s.push_back({"Snd/door", [] {
+                     return Render(0.9, {{110, 0.6, 18}, {220, 0.3, 26}, {110, 0.6, 18, 0.32}, {220, 0.3, 26, 0.32}}, 0.6,
+                                   30, 31);
+                 }});
+    s.push_back({"Snd/chime", [] { return Jingle({76, 72}, 0.45, 2.2); }});
     // The seven piano notes of a C major scale.
     for (int k = 1; k <= 7; ++k) {
         static constexpr double notes[7] = {60, 62, 64, 65, 67, 69, 71};

@@ -6,6 +6,8 @@
 // localisation (StoryLines), so that the game speaks the player's language.
 #include "tools/content/Story.h"
 
+#include "tools/content/Music.h"
+
 #include <cairo.h>
 #include <cmath>
 #include <memory>
@@ -24,6 +26,7 @@ std::vector<StoryScript> StoryScripts() {
 ##bgs:rain_loop
 ##volume_bgs:0.6
 ##weather:rainy|0.7
+##vignette:0.4|0
 ##cover:0,0,0,0|1
 ##say:pb|1
 ##chara:lwy
@@ -34,13 +37,27 @@ std::vector<StoryScript> StoryScripts() {
 ##emotion:lwy|surprised
 ##say:lwy|5
 ##snd:door
+##depth:2|0.5
 ##say:ss?|6
 ##say:ss,masked|7
+##depth:10|0.5
+##question:wait|wait
+|train
+|walk
+##choice:train
+##mark:route_1_5|train
+##say:lwy|9
+##end_choice
+##choice:walk
+##mark:route_1_5|walk
+##say:ss|smile|10
+##end_choice
 ##hue:dusk|1.5
 ##say:lwy|default|8
 ##mark:main_story_1_5.read|1
 ##hide_dialog
 ##cover:0,0,0|1
+##vignette:0|0
 ##stop_bgs
 ##stop_bgm
 )"},
@@ -113,8 +130,8 @@ std::vector<StoryScript> StoryScripts() {
 ##cover:255,255,255,0|1.5
 ##hue:day|1
 ##non-block
-##brightness:1.1|1
-##saturation:1.2|1
+##brightness:12|1
+##saturation:25|1
 ##vignette:0.3|1
 ##bloom:1.5|1
 ##end_non-block
@@ -135,11 +152,11 @@ std::vector<StoryScript> StoryScripts() {
 ##say:ss2|smile|5
 ##endif
 ##chara:ss
-##depth:3
-##brightness:1
-##saturation:1
+##depth:10
+##brightness:0
+##saturation:0
 ##vignette:0
-##bloom:1
+##bloom:0
 ##glitch:0
 ##weather:clear|0
 ##say:pb|6
@@ -161,6 +178,10 @@ std::vector<StoryLine> StoryLines() {
         {"main_story_1_5.say6", "Someone is at the door.", "Quelqu'un est à la porte."},
         {"main_story_1_5.say7", "Don't mind me. I only came for the timetable.", "Ne faites pas attention à moi. Je viens pour les horaires."},
         {"main_story_1_5.say8", "The sky is clearing. Let's go home.", "Le ciel se dégage. Rentrons."},
+        {"main_story_1_5.choicetrain", "Wait for the last train", "Attendre le dernier train"},
+        {"main_story_1_5.choicewalk", "Walk home in the rain", "Rentrer à pied sous la pluie"},
+        {"main_story_1_5.say9", "Then we wait together. It cannot be much longer.", "Alors on attend ensemble. Ça ne peut plus tarder."},
+        {"main_story_1_5.say10", "I have an umbrella big enough for two.", "J'ai un parapluie assez grand pour deux."},
         {"main_story_1_6.say1", "Signal received. The tower answers again.", "Signal reçu. La tour répond de nouveau."},
         {"main_story_1_6.say2", "Then the song reached it after all.", "Alors la chanson l'a atteinte, finalement."},
         {"main_story_1_6.say3", "Focus on the light. Everything else can blur.", "Regarde la lumière. Le reste peut devenir flou."},
@@ -199,6 +220,19 @@ std::vector<StoryLine> StoryLines() {
         {"template.character.ss2", "Sasha", "Sasha"},
         {"template.character.rbt", "Robot", "Robot"},
         {"template.character.jm", "Station master", "Chef de gare"},
+    };
+}
+
+std::vector<SoundEffect> StoryTracks() {
+    // Eight-bar loops: the station's slow minor rain, the tower's restless signal, a bright morning.
+    static const SongPlan rain{"rain_theme", "Rain Theme", 84, 4, 8, 57, true, 101, 0, 0};
+    static const SongPlan signal{"signal_theme", "Signal Theme", 104, 4, 8, 50, true, 103, 0, 0};
+    static const SongPlan morning{"morning_theme", "Morning Theme", 96, 4, 8, 60, false, 107, 0, 0};
+    return {
+        {"BGM/rain_theme", [] { return RenderSong(rain); }},
+        {"BGM/signal_theme", [] { return RenderSong(signal); }},
+        {"BGM/morning_theme", [] { return RenderSong(morning); }},
+        {"BGS/rain_loop", [] { return RainNoise(8.0, 37); }},
     };
 }
 

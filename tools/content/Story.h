@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tools/content/Art.h"
+#include "tools/content/Sounds.h"
 
 #include <string>
 #include <utility>
@@ -35,6 +36,10 @@ std::string WriteStoryCatalogue();
 // standing characters ("AVG/Character/<asset>/<expression>", whose body width and centre follow
 // the stage's table: lwy 561 px at 0.5137 of the picture's width, …) and the tips chat's avatars.
 std::vector<Picture> StoryPictures();
+
+// The story's looping tracks: music ("BGM/<name>") and ambience ("BGS/<name>"), stored as Ogg Opus
+// text assets (".bytes"). The sounds the episodes play are among the pack's sounds ("Snd/door").
+std::vector<SoundEffect> StoryTracks();
 
 // The tips chat's files for English and French: "Tips/config_<lang>" (the index) and
 // "Tips/Resources/<file>_<lang>" (two conversations), as (content path with extension, text).

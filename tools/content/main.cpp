@@ -174,6 +174,12 @@ void Generate(const fs::path& out, unsigned threads) {
         });
     jobs.push_back([&write] { write("AVG/StoryList.json", WriteStoryList()); });
     jobs.push_back([&write] { write("Localization/story.yaml", WriteStoryCatalogue()); });
+    for (auto& track : StoryTracks())
+        jobs.push_back([&write, track] {
+            auto bytes = Sonvare::Native::EncodeAudio(*track.render(), Sonvare::Native::KsoCodec::OggOpus, 0.4);
+            FixOggSerial(bytes, 0, PackOggSerial);
+            write(track.path + ".bytes", bytes);
+        });
     for (const auto& [path, text] : TipFiles())
         jobs.push_back([&write, path, text] { write(path, text); });
     RunAll(jobs, threads);

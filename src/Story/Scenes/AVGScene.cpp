@@ -6,15 +6,25 @@
 #include "src/AVG/Script/StoryText.h"
 #include "src/AVG/Stage/AVGCharacterLayout.h"
 #include "src/Format/Localizer.h"
+#include "src/General/ResourceManager/ResUtils.h"
+#include "src/GraphicComponents/RainController.h"
+#include "src/Audio/SndPlayer.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
+#include "src/Sonvare/Service/PlayerManager.h"
 #include "src/Story/AVGLoader.h"
 
+#include "engine/content/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/postprocessing/PostProcessEffects.h"
+#include "engine/render/postprocessing/PostProcessLayer.h"
+#include "engine/render/postprocessing/PostProcessVolume.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -66,6 +76,8 @@ float EaseOutQuad(float t) {
 }
 
 constexpr float HistoryTransition = 0.25f;
+// How far in front of the story's camera the stage lies (the distance depth of field focuses on).
+constexpr float StagePlaneDistance = AVGAdapter::SharpFocusDistance;
 constexpr Engine::Vector2 HistoryHiddenOffset{0, -300};
 
 float EaseInOutQuad(float t) {
@@ -96,17 +108,65 @@ void AVGAdapter::RegisterScene() {
     Engine::SceneManager::RegisterScene(AVGLoader::SceneName, [](Engine::Scene) {
         if (Engine::EventSystem::Current() == nullptr)
             Engine::UIFactory::CreateEventSystem();
-        Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("AVGStage");
+
+        // The camera that films the stage, with its post-processing.
+        Engine::GameObject* cameraObject = Engine::GameObject::Create("AVGCamera");
+        cameraObject->GetTransform()->SetPosition({0, 0, -StagePlaneDistance});
+        auto* camera = cameraObject->AddComponent<Engine::Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(5);
+        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor({0, 0, 0, 1});
+        auto* layer = cameraObject->AddComponent<Engine::PostProcessLayer>();
+        layer->SetPlaneDistance(StagePlaneDistance);
+        Engine::GameObject* volumeObject = Engine::GameObject::Create("AVGPostProcess");
+        auto* volume = volumeObject->AddComponent<Engine::PostProcessVolume>();
+        volume->SetIsGlobal(true);
+        auto& profile = *volume->Profile();
+        auto& grading = profile.AddSettings<Engine::ColorGrading>();
+        for (auto* p : {&grading.brightness, &grading.saturation})
+            p->Override(0);
+        grading.colorFilter.Override(Color::White());
+        auto& depth = profile.AddSettings<Engine::DepthOfField>();
+        depth.focusDistance.Override(SharpFocusDistance);
+        depth.aperture.Override(4);
+        depth.focalLength.Override(50);
+        auto& vignette = profile.AddSettings<Engine::Vignette>();
+        vignette.intensity.Override(0);
+        vignette.smoothness.Override(0.4f);
+        auto& bloom = profile.AddSettings<Engine::Bloom>();
+        bloom.intensity.Override(0);
+        bloom.threshold.Override(0.8f);
+        profile.AddSettings<Engine::ChromaticAberration>().intensity.Override(0);
+        for (const auto& settings : profile.Settings())
+            settings->enabled.Override(false);
+
+        // The stage: background, the cross-fade's old background, CGs, characters, rain.
+        Engine::Canvas* stageCanvas = Engine::UIFactory::CreateCanvas("AVGStage", Engine::CanvasRenderMode::ScreenSpaceCamera);
+        stageCanvas->SetWorldCamera(camera);
+        stageCanvas->SetPlaneDistance(StagePlaneDistance);
+        Engine::Transform* st = stageCanvas->GetTransform();
+        // The interface over it.
+        Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas("AVGInterface");
         Engine::GameObject* root = canvas->GetGameObject();
         root->SetActive(false);
         auto* stage = root->AddComponent<AVGAdapter>();
         Engine::Transform* t = root->GetTransform();
+        stage->StageCamera = camera;
+        stage->PostProcessVolume = volume;
 
-        stage->Background = FullScreenImage(t, "Background", {0.12f, 0.13f, 0.17f, 1});
-        stage->CGLayer = Engine::GameObject::CreateUI("CG", t);
+        stage->Background = FullScreenImage(st, "Background", {0.12f, 0.13f, 0.17f, 1});
+        stage->OldBackground = FullScreenImage(st, "OldBackground", {1, 1, 1, 0});
+        stage->OldBackground->GetGameObject()->SetActive(false);
+        stage->CGLayer = Engine::GameObject::CreateUI("CG", st);
         Place(stage->CGLayer, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        stage->CharacterLayer = Engine::GameObject::CreateUI("Characters", t);
+        stage->CharacterLayer = Engine::GameObject::CreateUI("Characters", st);
         Place(stage->CharacterLayer, {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 0});
+        Engine::GameObject* rain = Engine::GameObject::CreateUI("Rain", st);
+        Place(rain, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        stage->Rain = rain->AddComponent<GraphicComponents::RainController>();
+        stage->Rain->SetRainIntensity(0);
+        stage->Rain->SetColor({0.78f, 0.84f, 0.95f, 0.75f});
 
         // The dialogue box: panel, name plate and name, the text, the continue marker.
         Engine::GameObject* panel = Engine::GameObject::CreateUI("DialogPanel", t);
@@ -173,9 +233,35 @@ void AVGAdapter::RegisterScene() {
     });
 }
 
+std::function<Sonvare::Service::PlayerManager*()>& AVGAdapter::Players() {
+    static std::function<Sonvare::Service::PlayerManager*()> players;
+    return players;
+}
+
+std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)>& AVGAdapter::ReadAudio() {
+    static std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)> read =
+        [](const std::string& uri) -> std::optional<std::vector<std::uint8_t>> {
+        const auto asset = General::ResUtils::LoadRes<Engine::TextAsset>(uri, Quenta::ResUsage::Scene());
+        if (!asset)
+            return std::nullopt;
+        const auto bytes = asset->Bytes();
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+    return read;
+}
+
 void AVGAdapter::Start() {
     Instance = this;
     SetInstance(this);
+    if (PostProcessVolume) {
+        const auto& profile = *PostProcessVolume->Profile();
+        ColorGrading = profile.GetSetting<Engine::ColorGrading>();
+        DepthOfField = profile.GetSetting<Engine::DepthOfField>();
+        ChromaticAberration = profile.GetSetting<Engine::ChromaticAberration>();
+        Bloom = profile.GetSetting<Engine::Bloom>();
+        Vignette = profile.GetSetting<Engine::Vignette>();
+    }
+    CreateTracks();
     AVG::AVGTaskParser::PreloadBackground() = [this](const std::string& key, const std::string& path) {
         try {
             textures_.LoadFromVeximgIfAbsent(key, path);
@@ -193,7 +279,38 @@ void AVGAdapter::OnDestroy() {
     if (AVGStage::Instance() == this)
         SetInstance(nullptr);
     AVG::AVGTaskParser::PreloadBackground() = nullptr;
+    tweens_.clear();
+    DisposeTracks();
     textures_.Dispose();
+}
+
+void AVGAdapter::CreateTracks() {
+    Sonvare::Service::PlayerManager* players = Players() ? Players()() : nullptr;
+    if (!players) {
+        Engine::Log::Warning("[AVG] no audio service: the story plays without music");
+        return;
+    }
+    try {
+        for (auto* track : {&BGM, &BGS}) {
+            *track = players->CreateJuceAudioSourcePlayer(0);
+            (*track)->SetLoop(true);
+            (*track)->SetVolumePreset(Sonvare::Model::VolumePreset::BGMVolume);
+            (*track)->SetVolume(0);
+        }
+        CurrentBGMVolume = CurrentBGSVolume = players->GetVolume(Sonvare::Model::VolumePreset::BGMVolume);
+    } catch (const std::exception& e) {
+        Engine::Log::Error("[AVG] the story's music players cannot be made: {}", e.what());
+        DisposeTracks();
+    }
+}
+
+void AVGAdapter::DisposeTracks() {
+    for (auto* track : {&BGM, &BGS})
+        if (*track) {
+            Release(track->get());
+            (*track)->Dispose();
+            track->reset();
+        }
 }
 
 void AVGAdapter::Fail(const std::exception& e) {
@@ -334,8 +451,9 @@ void AVGAdapter::Update() {
         return;
     }
 
-    // Tweens and timers; finishing ones may add more.
-    for (std::size_t i = 0; i < tweens_.size();) {
+    // Tweens and timers; finishing ones may add more, which start with the next frame (so that a
+    // chain of them takes the sum of its durations).
+    for (std::size_t i = 0, running = tweens_.size(); i < running && i < tweens_.size();) {
         Tween& tween = tweens_[i];
         tween.elapsed += tween.unscaled ? unscaledDt : dt;
         const float p = std::min(1.0f, tween.elapsed / tween.duration);
@@ -344,12 +462,14 @@ void AVGAdapter::Update() {
         if (p >= 1) {
             auto done = std::move(tween.done);
             tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
+            --running;
             if (done)
                 done();
             continue;
         }
         ++i;
     }
+    SwitchEffects();
 
     // The typewriter: units a hundredth of a second apart, plus their pauses.
     if (playStatus_ == 0) {
@@ -400,7 +520,8 @@ void AVGAdapter::LoadDialog(AVG::AVGDialogTask& task, Done done, bool interactab
     std::string row;
     bool first = true;
     auto add = [&] {
-        history_.push_back({name, row, first && task.Character != lastSpeaker_});
+        // Narration has no name plate in the box, and none in the history.
+        history_.push_back({task.Character == "pb" ? std::string() : name, row, first && task.Character != lastSpeaker_});
         first = false;
         row.clear();
     };
@@ -596,6 +717,7 @@ void AVGAdapter::ResetFocus() {
 void AVGAdapter::Popup(const std::string& question, const std::vector<AVG::AVGChoiceItemData>& items,
                        std::function<void(const std::string&)> choose) {
     const auto offered = AVG::AVGCondition::OfferedChoices(items);
+    Engine::Log::Info("[AVG] the question offers {} answers", offered.size());
     Problem->SetText(question);
     blockInput_ = true;
     ChoicePanel->SetActive(true);
@@ -612,6 +734,7 @@ void AVGAdapter::Popup(const std::string& question, const std::vector<AVG::AVGCh
         button->OnClick().Subscribe([this, item, choose] {
             if (!ChoicePanel->ActiveSelf())
                 return;
+            Engine::Log::Info("[AVG] answered '{}'", item.ChoiceID);
             history_.push_back({});
             history_.push_back({"", "<i>[" + item.Content + "]</i>", false});
             history_.push_back({});
@@ -630,23 +753,37 @@ void AVGAdapter::Scene(const AVG::AVGSceneTask& task, Done done) {
     const std::string key = task.Target;
     auto show = [this, key] {
         ShowPicture(Background, key, "AVG/Background/" + key, false);
-        Background->SetColor(hue_);
+        if (Background->GetSprite())
+            Background->SetColor({1, 1, 1, 1});
     };
     if (task.Animation == 0) {
         show();
         done();
     } else if (task.Animation == 1) {
-        Play(0.5f, [this](float p) { Background->SetColor(Lerp(hue_, {hue_.r, hue_.g, hue_.b, 0}, p)); },
-             [this, show, done] {
-                 show();
-                 Play(0.5f, [this](float p) { Background->SetColor(Lerp({hue_.r, hue_.g, hue_.b, 0}, hue_, p)); }, done);
-             });
+        // The old picture lies over the new one and fades away.
+        Release(OldBackground);
+        OldBackground->SetSprite(Background->GetSprite());
+        OldBackground->SetColor(Background->GetSprite() ? Color{1, 1, 1, 1} : Background->Color());
+        OldBackground->GetGameObject()->SetActive(true);
+        show();
+        const Color from = OldBackground->Color();
+        Play(0.5f, [this, from](float p) { OldBackground->SetColor(Lerp(from, {from.r, from.g, from.b, 0}, EaseInQuad(p))); },
+             [this, done] {
+                 OldBackground->GetGameObject()->SetActive(false);
+                 done();
+             },
+             false, OldBackground);
     } else {
+        // Through black: half a second to black, half a second held (the picture changes at its
+        // end), half a second back.
         const Color before = CoverImage->Color();
-        Play(0.5f, [this, before](float p) { CoverImage->SetColor(Lerp(before, {0, 0, 0, 1}, p)); },
+        Play(0.5f, [this, before](float p) { CoverImage->SetColor(Lerp(before, {0, 0, 0, 1}, EaseInQuad(p))); },
              [this, show, done] {
-                 show();
-                 Play(0.5f, [this](float p) { CoverImage->SetColor(Lerp({0, 0, 0, 1}, {0, 0, 0, 0}, p)); }, done);
+                 After(0.5f, [this, show, done] {
+                     show();
+                     Play(0.5f, [this](float p) { CoverImage->SetColor(Lerp({0, 0, 0, 1}, {0, 0, 0, 0}, EaseInQuad(p))); },
+                          done);
+                 });
              });
     }
 }
@@ -758,41 +895,163 @@ void AVGAdapter::Hue(const AVG::AVGHueTask& task, Done done) {
         to = {123 / 255.0f, 126 / 255.0f, 204 / 255.0f, 1};
     else
         throw std::invalid_argument("Unknown hue set " + task.Target);
-    const Color from = hue_;
-    Play(task.Duration, [this, from, to](float p) {
-        hue_ = Lerp(from, to, p);
-        Background->SetColor({hue_.r, hue_.g, hue_.b, Background->Color().a});
-    }, done);
+    if (!ColorGrading) {
+        done();
+        return;
+    }
+    const Color from = ColorGrading->colorFilter.value;
+    Play(task.Duration, [this, from, to](float p) { ColorGrading->colorFilter.Override(Lerp(from, to, EaseInQuad(p))); },
+         done);
+}
+
+Engine::Color AVGAdapter::HueFilter() const {
+    return ColorGrading ? ColorGrading->colorFilter.value : Color{1, 1, 1, 1};
+}
+
+namespace {
+
+// The float setting a post-processing command drives.
+Engine::FloatParameter* PostProcessSetting(const AVGAdapter& stage, const std::string& command) {
+    if (command == "brightness")
+        return stage.ColorGrading ? &stage.ColorGrading->brightness : nullptr;
+    if (command == "saturation")
+        return stage.ColorGrading ? &stage.ColorGrading->saturation : nullptr;
+    if (command == "depth")
+        return stage.DepthOfField ? &stage.DepthOfField->focusDistance : nullptr;
+    if (command == "vignette")
+        return stage.Vignette ? &stage.Vignette->intensity : nullptr;
+    if (command == "glitch")
+        return stage.ChromaticAberration ? &stage.ChromaticAberration->intensity : nullptr;
+    if (command == "bloom")
+        return stage.Bloom ? &stage.Bloom->intensity : nullptr;
+    throw std::invalid_argument("unknown post-processing setting '" + command + "'");
+}
+
+} // namespace
+
+float AVGAdapter::PostProcessing(const std::string& command) const {
+    const Engine::FloatParameter* setting = PostProcessSetting(*this, command);
+    return setting ? setting->value : 0.0f;
 }
 
 void AVGAdapter::PostProcess(const AVG::AVGPostProcessTask& task, Done done) {
-    const std::string target = task.Target;
-    const float from = post_.contains(target) ? post_[target] : 0.0f, to = task.Value;
-    Play(task.Duration, [this, target, from, to](float p) { post_[target] = from + (to - from) * EaseInQuad(p); }, done);
+    Engine::FloatParameter* setting = PostProcessSetting(*this, task.Target);
+    if (!setting) {
+        done();
+        return;
+    }
+    const float from = setting->value, to = task.Value;
+    Play(task.Duration, [setting, from, to](float p) { setting->Override(from + (to - from) * EaseInQuad(p)); }, done);
+}
+
+void AVGAdapter::SwitchEffects() {
+    if (ColorGrading) {
+        const Color f = ColorGrading->colorFilter.value;
+        const float distance = (f.r - 1) * (f.r - 1) + (f.g - 1) * (f.g - 1) + (f.b - 1) * (f.b - 1) + (f.a - 1) * (f.a - 1);
+        ColorGrading->enabled.Override(ColorGrading->brightness.value != 0 || ColorGrading->saturation.value != 0 ||
+                                       distance >= 1e-10f);
+    }
+    if (DepthOfField)
+        DepthOfField->enabled.Override(DepthOfField->focusDistance.value < SharpFocusDistance);
+    if (Vignette)
+        Vignette->enabled.Override(Vignette->intensity.value != 0);
+    if (Bloom)
+        Bloom->enabled.Override(Bloom->intensity.value != 0);
+    if (ChromaticAberration)
+        ChromaticAberration->enabled.Override(ChromaticAberration->intensity.value != 0);
 }
 
 void AVGAdapter::Weather(const AVG::AVGWeatherTask& task) {
+    if (!Rain)
+        return;
     if (task.Weather == "rainy")
-        post_["rain"] = task.Intensity;
+        Rain->SetRainIntensity(task.Intensity);
     else if (task.Weather == "clear")
-        post_["rain"] = 0;
+        Rain->SetRainIntensity(0);
+}
+
+float AVGAdapter::RainIntensity() const {
+    return Rain ? Rain->RainIntensity() : 0.0f;
+}
+
+Sonvare::Audio::JuceAudioSourcePlayer* AVGAdapter::Track(const std::string& target, const char* unknown) const {
+    if (target == "bgm")
+        return BGM.get();
+    if (target == "bgs")
+        return BGS.get();
+    throw std::invalid_argument(unknown + target);
+}
+
+void AVGAdapter::FadeTrack(Sonvare::Audio::JuceAudioSourcePlayer* player, float to, std::function<void()> done) {
+    const float from = player->Volume();
+    Play(MusicFade, [player, from, to](float p) { player->SetVolume(from + (to - from) * EaseInQuad(p)); },
+         std::move(done), false, player);
 }
 
 void AVGAdapter::Music(const AVG::AVGMusicTask& task, Done done) {
-    if (task.AudioFile && !AVG::StoryText::IsSafeResourceName(*task.AudioFile))
-        throw std::invalid_argument("refused music path '" + *task.AudioFile + "'");
-    Engine::Log::Info("[AVG] {} {}", task.Target, task.AudioFile.value_or("stops"));
-    After(0.5f, done);
+    Sonvare::Audio::JuceAudioSourcePlayer* player = Track(task.Target, "未知的音乐任务目标 ");
+    const std::optional<std::string> file =
+        task.AudioFile && !task.AudioFile->empty() ? task.AudioFile : std::optional<std::string>();
+    if (file && !AVG::StoryText::IsSafeResourceName(*file))
+        throw std::invalid_argument("refused music path '" + *file + "'");
+    if (!player) {
+        Engine::Log::Info("[AVG] {} {} (no audio service)", task.Target, file.value_or("stops"));
+        done();
+        return;
+    }
+    const std::string target = task.Target;
+    FadeTrack(player, 0, [this, player, file, target, done] {
+        if (!file) {
+            player->Pause();
+            Engine::Log::Info("[AVG] {} stops: playing {}, volume {:.2f}", target, player->IsPlaying(), player->Volume());
+            done();
+            return;
+        }
+        std::string folder = target;
+        std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return std::toupper(c); });
+        const std::string uri = "resources:///" + folder + "/" + *file;
+        try {
+            std::optional<std::vector<std::uint8_t>> bytes = ReadAudio() ? ReadAudio()(uri) : std::nullopt;
+            if (!bytes)
+                Engine::Log::Warning("[AVG] {}  cannot be loaded.", uri);
+            else
+                player->LoadFile(std::span<const std::uint8_t>(*bytes));
+            player->Play(false);
+            const float level = target == "bgm" ? CurrentBGMVolume : CurrentBGSVolume;
+            FadeTrack(player, level, [player, target, file] {
+                Engine::Log::Info("[AVG] {} {}: playing {}, volume {:.2f}, {:.1f} s", target, *file, player->IsPlaying(),
+                                  player->Volume(), player->Length());
+            });
+        } catch (const std::exception& e) {
+            Engine::Log::Error("[AVG] {} {}: {}", target, *file, e.what());
+        }
+        done();
+    });
 }
 
 void AVGAdapter::Volume(const AVG::AVGVolumeTask& task, Done done) {
-    Engine::Log::Info("[AVG] {} volume {}", task.Target, task.Value);
-    done();
+    Sonvare::Audio::JuceAudioSourcePlayer* player = Track(task.Target, "未知的音量任务目标 ");
+    Sonvare::Service::PlayerManager* players = Players() ? Players()() : nullptr;
+    if (!player || !players) {
+        done();
+        return;
+    }
+    const float level = players->GetVolume(player->VolumePreset()) * task.Value;
+    (task.Target == "bgm" ? CurrentBGMVolume : CurrentBGSVolume) = level;
+    FadeTrack(player, level, done);
 }
 
 double AVGAdapter::Snd(const std::string& target) {
-    Engine::Log::Info("[AVG] sound {}", target);
-    return 0;
+    if (!AVG::StoryText::IsSafeResourceName(target))
+        throw std::invalid_argument("refused sound path '" + target + "'");
+    Audio::SndPlayer* sounds = Audio::SndPlayer::Instance();
+    if (!sounds) {
+        Engine::Log::Info("[AVG] sound {} (no sound service)", target);
+        return 0;
+    }
+    const float length = sounds->Play(target, Sonvare::Model::VolumePreset::SndVolume, -1);
+    Engine::Log::Info("[AVG] sound {}: {:.2f} s", target, length);
+    return length;
 }
 
 } // namespace Story

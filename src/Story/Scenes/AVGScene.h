@@ -1,6 +1,10 @@
 // Story::AVGAdapter: the story scene "AVG" — the stage the story's tasks drive: background and
-// cover, standing characters with focus, CGs, hue, the dialogue box with its typewriter reveal and
+// cover, standing characters with focus, CGs, rain, the dialogue box with its typewriter reveal and
 // advance (Space, Enter, a click), the choice panel, fast-forward (F: time scale 8) and skip (Esc).
+// The stage (background, CGs, characters, rain) is filmed by the story's camera, whose
+// post-processing the hue and post-processing commands drive; the dialogue box, the choices and
+// the history lie over it on a canvas of their own, sharp and ungraded. The music and the ambience
+// are two looping streaming players; sounds go through the sound-effect service.
 #pragma once
 
 #include "src/AVG/Tasks/AVGStage.h"
@@ -11,13 +15,22 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Engine {
+class Bloom;
+class Camera;
+class ChromaticAberration;
+class ColorGrading;
+class DepthOfField;
+class PostProcessVolume;
+class Vignette;
 class Image;
 class Label;
 class Button;
@@ -25,6 +38,15 @@ class CanvasGroup;
 class GameObject;
 class ScrollRect;
 } // namespace Engine
+namespace GraphicComponents {
+class RainController;
+}
+namespace Sonvare::Audio {
+class JuceAudioSourcePlayer;
+}
+namespace Sonvare::Service {
+class PlayerManager;
+}
 
 namespace Story {
 
@@ -35,6 +57,15 @@ public:
     // Registers the scene "AVG": builds the stage and starts the story the loader holds.
     static void RegisterScene();
     static AVGAdapter* Instance;
+    // The audio service the story's two tracks are made on (none: the story plays silent).
+    static std::function<Sonvare::Service::PlayerManager*()>& Players();
+    // The bytes of an audio file by URI ("resources:///BGM/theme"); none for a missing one. By
+    // default through the resource manager, kept until the scene changes.
+    static std::function<std::optional<std::vector<std::uint8_t>>(const std::string& uri)>& ReadAudio();
+    // The fades of the music commands, on the scaled clock.
+    static constexpr float MusicFade = 0.25f;
+    // The focus distance at and above which depth of field leaves the picture sharp.
+    static constexpr float SharpFocusDistance = 10;
 
     void Start() override;
     void Update() override;
@@ -69,11 +100,16 @@ public:
     void OpenHistoryView();
     void CloseHistoryView();
     bool IsHistoryOpen() const;
-    // The post-processing settings the story has set ("depth", "bloom", …).
-    const std::map<std::string, float>& PostProcessing() const { return post_; }
+    // The post-processing setting a command names ("depth", "brightness", "saturation",
+    // "vignette", "glitch", "bloom"), as the scene's volume holds it now.
+    float PostProcessing(const std::string& command) const;
+    // The colour filter the hue sets drive.
+    Engine::Color HueFilter() const;
+    float RainIntensity() const;
 
     // Scene objects, set by the builder.
     Engine::Image* Background = nullptr;
+    Engine::Image* OldBackground = nullptr;
     Engine::Image* CoverImage = nullptr;
     Engine::GameObject* CharacterLayer = nullptr;
     Engine::GameObject* CGLayer = nullptr;
@@ -88,6 +124,21 @@ public:
     Engine::Label* StatusLabel = nullptr;
     Engine::CanvasGroup* HistoryCanvas = nullptr;
     Engine::ScrollRect* HistoryListView = nullptr;
+
+    // The stage's camera, its post-processing volume and the volume's five effect settings.
+    Engine::Camera* StageCamera = nullptr;
+    Engine::PostProcessVolume* PostProcessVolume = nullptr;
+    Engine::ColorGrading* ColorGrading = nullptr;
+    Engine::DepthOfField* DepthOfField = nullptr;
+    Engine::Vignette* Vignette = nullptr;
+    Engine::Bloom* Bloom = nullptr;
+    Engine::ChromaticAberration* ChromaticAberration = nullptr;
+    GraphicComponents::RainController* Rain = nullptr;
+    // The music and ambience players (none without an audio service) and their current levels.
+    std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> BGM;
+    std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> BGS;
+    float CurrentBGMVolume = 1;
+    float CurrentBGSVolume = 1;
 
     static std::string GetCharacterName(const AVG::AVGDialogTask& task);
 
@@ -120,13 +171,19 @@ private:
     void ClearLine();
     void Fail(const std::exception& e);
     void AddHistoryRows();
+    // Each frame: every effect runs only while it changes the picture.
+    void SwitchEffects();
+    void CreateTracks();
+    void DisposeTracks();
+    Sonvare::Audio::JuceAudioSourcePlayer* Track(const std::string& target, const char* unknown) const;
+    // A fade of a track's volume on the scaled clock (quadratic ease-in); it ends with the track.
+    void FadeTrack(Sonvare::Audio::JuceAudioSourcePlayer* player, float to, std::function<void()> done);
 
     AVG::AVGTaskManager manager_;
     General::TextureManager textures_;
     std::vector<Tween> tweens_;
     std::vector<StageCharacter> stage_;
     std::map<std::string, Engine::Image*> cgs_;
-    std::map<std::string, float> post_;
     std::vector<AVG::AVGHistoryItem> history_;
     std::string lastSpeaker_;
 
@@ -147,7 +204,6 @@ private:
     bool started_ = false;
     bool openingHistory_ = false;
     std::size_t historyRows_ = 0; // history items already shown as rows
-    Engine::Color hue_{1, 1, 1, 1};
 };
 
 } // namespace Story

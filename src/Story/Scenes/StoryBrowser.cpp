@@ -250,7 +250,9 @@ void StoryBrowser::RefreshMurmuroUnread() {
 
 void StoryBrowser::ShowPicture(Engine::Image* image, const std::string& asset) {
     try {
-        if (textures_.LoadFromVeximgIfAbsent(asset, asset) || textures_.Contains(asset)) {
+        // A Veximg picture, else a plain sprite (the avatars are PNG pictures).
+        if (textures_.LoadFromVeximgIfAbsent(asset, asset) || textures_.Contains(asset) ||
+            textures_.LoadSpriteIfAbsent(asset, asset)) {
             image->SetSprite(textures_.Get(asset));
             image->SetNativeSize();
             return;
