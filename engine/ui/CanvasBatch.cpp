@@ -438,6 +438,7 @@ void DrawGroup::Partition(UIUpdateStats& stats) {
         Graphic* g = infos_[i].graphic;
         if (!g)
             continue;
+        infos_[i].subMeshes = g->mesh_.size();
         for (std::size_t s = 0; s < g->mesh_.size(); ++s) {
             const Transform* t = g->GetTransform();
             Entry e{g,
@@ -554,6 +555,13 @@ void DrawGroup::Update(UIUpdateStats& stats) {
     // Nothing moved and no graphic changed: the batches stand.
     const bool anyMoved = Transform::GlobalVersion() != globalVersion_;
     globalVersion_ = Transform::GlobalVersion();
+    if (!partitionDirty_ && (contentDirty_ || anyMoved || clipsChanged)) {
+        for (const GraphicInfo& info : infos_)
+            if (info.graphic && info.graphic->mesh_.size() != info.subMeshes) {
+                partitionDirty_ = true;
+                break;
+            }
+    }
     if (!partitionDirty_ && (contentDirty_ || anyMoved || clipsChanged)) {
         for (std::size_t k = 0; k < entries_.size(); ++k) {
             Entry& e = entries_[k];

@@ -90,6 +90,9 @@ private:
         Graphic* graphic;
         float alpha;
         int clip;
+        // Sub-meshes the graphic had at the last partition: entries exist only for those, so a
+        // graphic that gains one (a label given its first text) needs a new partition.
+        std::size_t subMeshes = 0;
     };
     struct Entry {
         Graphic* graphic;

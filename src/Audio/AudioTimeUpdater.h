@@ -117,6 +117,9 @@ public:
     static float SyncTimeOffset() { return syncTimeOffset_; }
     static float SyncTimeOffsetBuffer() { return syncTimeOffsetBuffer_; }
     static float BeginSyncTime() { return beginSyncTime_; }
+    // The drift samples taken in the current batch and their summed drift (seconds).
+    static std::int32_t SyncDetectCount() { return syncDetectCount_; }
+    static float DeSyncTime() { return deSyncTime_; }
 
     // Sets the clock for a freshly loaded chart: position 0 assumed, PlaySpeed 1, FixedCount 0,
     // StartTime = engine time, Started false, the given lead-in, Time = -prepareDuration.

@@ -13,7 +13,22 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
+#include "src/Audio/AudioTimeUpdater.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
+#include "src/Sonvare/Service/PlayerManager.h"
 #include "src/Experiments/DebugInfo.h"
+#include "src/Experiments/DeviceAndClockTests.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
@@ -53,7 +68,7 @@ Engine::Transform* Screen(const std::string& name, const std::string& title) {
     back->GetRectTransform()->SetSizeDelta({0, 0});
     back->AddComponent<Engine::Image>()->SetColor({0.08f, 0.09f, 0.12f, 1});
     Engine::Label* heading = Engine::UIFactory::CreateLabel(root, title, 48);
-    Place(heading->GetGameObject()->GetRectTransform(), 0, 60, 1400, 80);
+    Place(heading->GetGameObject()->GetRectTransform(), 0, 40, 1400, 80);
     heading->SetAlignment(Engine::TextAnchor::MiddleCenter);
     return root;
 }
@@ -121,10 +136,243 @@ void TestLoad::Update() {
     }
 }
 
+namespace {
+
+// An orthographic camera 10.8 units high for the scenes that draw in the world.
+void WorldCamera() {
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->GetTransform()->SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5.4f);
+    camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({0.08f, 0.09f, 0.12f, 1});
+}
+
+// A square test picture: a colour wheel of four quarters over a grid.
+std::shared_ptr<Engine::Sprite> TestPicture() {
+    constexpr int size = 128;
+    auto texture = std::make_shared<Engine::Texture2D>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool grid = x % 16 == 0 || y % 16 == 0;
+            const auto r = static_cast<std::uint8_t>(x < size / 2 ? 230 : 60);
+            const auto g = static_cast<std::uint8_t>(y < size / 2 ? 200 : 80);
+            const auto b = static_cast<std::uint8_t>(x >= size / 2 ? 230 : 90);
+            texture->SetPixel32(x, y, grid ? Engine::Color32{250, 250, 250, 255} : Engine::Color32{r, g, b, 255});
+        }
+    texture->Apply();
+    return Engine::Sprite::Create(texture, Engine::Rect(0, 0, size, size), {0.5f, 0.5f}, 32);
+}
+
+// A song clock of the scene's own, over a looping song, for the drift graph to follow.
+class SongClockHost : public Engine::Behaviour {
+public:
+    void Awake() override {
+        try {
+            player_ = Sonvare::Service::PlayerManager::Instance().CreateJuceAudioSourcePlayer(1.0f);
+            if (const auto clip = Engine::Resources::Load<Engine::TextAsset>("Fool/Intro"))
+                player_->LoadFile(clip.get());
+            player_->SetLoop(true);
+            song_ = std::make_unique<Audio::JuceSongPlayer>(*player_);
+            clock_ = std::make_unique<Audio::AudioTimeUpdater>(time_);
+            Audio::AudioTimeUpdater::SetAudio(song_.get());
+            clock_->ResetForChart(0);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("the drift graph has no song clock: {}", e.what());
+        }
+    }
+    void LateUpdate() override {
+        if (clock_)
+            clock_->LateUpdate(Engine::Time::DeltaTime(), true);
+    }
+    void OnDestroy() override {
+        if (Audio::AudioTimeUpdater::Audio() == song_.get())
+            Audio::AudioTimeUpdater::SetAudio(nullptr);
+        clock_.reset();
+        song_.reset();
+        if (player_)
+            player_->Dispose();
+        player_.reset();
+    }
+
+private:
+    Audio::EngineTimeSource time_;
+    std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> player_;
+    std::unique_ptr<Audio::JuceSongPlayer> song_;
+    std::unique_ptr<Audio::AudioTimeUpdater> clock_;
+};
+
+Engine::Label* InfoLabel(Engine::Transform* root, const std::string& text, float y, float h) {
+    Engine::Label* info = Engine::UIFactory::CreateLabel(root, text, 28);
+    Place(info->GetGameObject()->GetRectTransform(), 0, y, 1500, h);
+    info->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    return info;
+}
+
+} // namespace
+
+void RegisterDeviceAndClockScenes() {
+    Engine::SceneManager::RegisterScene("AudioDeviceSwitchTest", [](Engine::Scene) {
+        Engine::Transform* root = Screen("AudioDeviceSwitchTest", "Output device switching");
+        Engine::Dropdown* types = Engine::UIFactory::CreateDropdown(root, {});
+        Place(types->GetGameObject()->GetRectTransform(), -330, 200, 600, 64);
+        Engine::Dropdown* names = Engine::UIFactory::CreateDropdown(root, {});
+        Place(names->GetGameObject()->GetRectTransform(), 330, 200, 600, 64);
+        Engine::Label* info = InfoLabel(root, "", 420, 120);
+        Engine::GameObject* host = Engine::GameObject::Create("[AudioDeviceSwitchTest]");
+        host->SetActive(false);
+        auto* test = host->AddComponent<AudioDeviceSwitchTest>();
+        test->Types = types;
+        test->Names = names;
+        host->SetActive(true);
+        Engine::Ref<AudioDeviceSwitchTest> self = test;
+        Engine::Ref<Engine::Label> shown = info;
+        auto describe = [self, shown] {
+            AudioDeviceSwitchTest* t = self.Get();
+            Engine::Label* l = shown.Get();
+            if (!t || !l)
+                return;
+            l->SetText(t->TargetDevice.empty()
+                           ? fmt::format("{} device types; following the default device", t->TypeOrder.size())
+                           : fmt::format("Chosen: {} / {}", t->TargetType, t->TargetDevice));
+        };
+        types->OnValueChanged().Subscribe([self](int) {
+            if (AudioDeviceSwitchTest* t = self.Get())
+                t->RefreshNameList();
+        });
+        MenuButton(root, "Refresh devices", 300, [self, describe] {
+            if (AudioDeviceSwitchTest* t = self.Get())
+                t->RefreshDeviceList();
+            describe();
+        });
+        MenuButton(root, "Use this device", 540, [self, describe] {
+            if (AudioDeviceSwitchTest* t = self.Get())
+                t->SetDevice();
+            describe();
+        });
+        test->RefreshDeviceList();
+        describe();
+        BackButton(root);
+    });
+
+    Engine::SceneManager::RegisterScene("MeshExperiments", [](Engine::Scene) {
+        WorldCamera();
+        Engine::Transform* root = Screen("MeshExperiments", "Sprite on a mesh");
+        root->GetGameObject()->GetComponent<Engine::Canvas>()->SetSortingOrder(-1);
+        root->Find("Backdrop")->GetGameObject()->SetActive(false);
+        Engine::GameObject* quad = Engine::GameObject::Create("Quad");
+        quad->SetActive(false);
+        auto mesh = std::make_shared<Engine::Mesh>();
+        const Engine::Vector3 corners[] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+        const Engine::Vector2 uvs[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        const int triangles[] = {0, 2, 1, 2, 3, 1};
+        mesh->SetVertices(corners);
+        mesh->SetUVs(uvs);
+        mesh->SetTriangles(triangles);
+        auto* filter = quad->AddComponent<Engine::MeshFilter>();
+        filter->SetMesh(mesh);
+        auto* renderer = quad->AddComponent<Engine::MeshRenderer>();
+        auto* test = quad->AddComponent<MeshExperiments>();
+        test->Filter = filter;
+        test->Render = renderer;
+        test->Sprite = TestPicture();
+        quad->SetActive(true);
+        Engine::Ref<MeshExperiments> self = test;
+        MenuButton(root, "Move the vertices", 860, [self] {
+            if (MeshExperiments* t = self.Get())
+                t->SetVerticles();
+        });
+        BackButton(root);
+    });
+
+    Engine::SceneManager::RegisterScene("SoftMaskTest", [](Engine::Scene) {
+        Engine::Transform* root = Screen("SoftMaskTest", "Soft mask");
+        Engine::GameObject* maskObject = Engine::GameObject::CreateUI("Mask", root);
+        Engine::RectTransform* mask = maskObject->GetRectTransform();
+        mask->SetSizeDelta({900, 500});
+        mask->SetAnchoredPosition({-1000, 0});
+        maskObject->AddComponent<Engine::RectMask>()->SetSoftness({80, 80});
+        Engine::GameObject* picture = Engine::GameObject::CreateUI("Picture", maskObject->GetTransform());
+        picture->GetRectTransform()->SetSizeDelta({1000, 600});
+        auto* image = picture->AddComponent<Engine::Image>();
+        image->SetSprite(TestPicture());
+        auto* test = maskObject->AddComponent<SoftMaskTest>();
+        test->Mask = mask;
+        Engine::Ref<SoftMaskTest> self = test;
+        MenuButton(root, "Move the mask", 860, [self] {
+            if (SoftMaskTest* t = self.Get())
+                t->TryMove();
+        });
+        BackButton(root);
+    });
+
+    Engine::SceneManager::RegisterScene("TimeSyncTest", [](Engine::Scene) {
+        Engine::Transform* root = Screen("TimeSyncTest", "Audio clock against a stopwatch");
+        Engine::InputField* input = Engine::UIFactory::CreateInputField(root, "start time (s)");
+        Place(input->GetGameObject()->GetRectTransform(), -200, 160, 360, 64);
+        input->SetText("0");
+        Engine::Label* info = InfoLabel(root, "", 320, 480);
+        info->SetAlignment(Engine::TextAnchor::UpperLeft);
+        info->SetLanguage("zh-Hans");
+        Engine::GameObject* host = Engine::GameObject::Create("[TimeSyncTest]");
+        host->SetActive(false);
+        auto* test = host->AddComponent<TimeSyncTest>();
+        test->Info = info;
+        test->Input = input;
+        try {
+            test->Owned = Sonvare::Service::PlayerManager::Instance().CreateJuceAudioSourcePlayer(1.0f);
+            if (const auto clip = Engine::Resources::Load<Engine::TextAsset>("Fool/Intro"))
+                test->Owned->LoadFile(clip.get());
+            test->audio = test->Owned.get();
+        } catch (const std::exception& e) {
+            Engine::Log::Error("the clock test has no player: {}", e.what());
+        }
+        host->SetActive(true);
+        Engine::Ref<TimeSyncTest> self = test;
+        Engine::Button* start = Engine::UIFactory::CreateButton(root, "Start");
+        Place(start->GetGameObject()->GetRectTransform(), 220, 160, 360, 64);
+        start->OnClick().Subscribe([self] {
+            if (TimeSyncTest* t = self.Get())
+                t->OnTouch();
+        });
+        BackButton(root);
+    });
+
+    Engine::SceneManager::RegisterScene("TimeUpdateTest", [](Engine::Scene) {
+        WorldCamera();
+        Engine::Transform* root = Screen("TimeUpdateTest", "Song clock drift graph");
+        root->GetGameObject()->GetComponent<Engine::Canvas>()->SetSortingOrder(-1);
+        root->Find("Backdrop")->GetGameObject()->SetActive(false);
+        InfoLabel(root, "Each point: the song clock's mean drift; 10 ms plots at half the height.", 140, 60);
+        Engine::GameObject* host = Engine::GameObject::Create("[TimeUpdateTest]");
+        host->SetActive(false);
+        auto* line = host->AddComponent<Engine::LineRenderer>();
+        line->SetWidth(0.05f);
+        line->SetColor({0.4f, 0.8f, 1, 1});
+        Engine::GameObject* axis = Engine::GameObject::Create("Axis", host->GetTransform());
+        auto* zero = axis->AddComponent<Engine::LineRenderer>();
+        zero->SetWidth(0.02f);
+        zero->SetColor({1, 1, 1, 0.4f});
+        host->AddComponent<SongClockHost>();
+        auto* test = host->AddComponent<TimeUpdateTest>();
+        test->Line = line;
+        test->Line2 = zero;
+        host->SetActive(true);
+        BackButton(root);
+    });
+}
+
 const std::vector<std::pair<std::string, std::string>>& DeveloperScenes::Scenes() {
     static const std::vector<std::pair<std::string, std::string>> scenes{
         {"SaveTesterScene", "Save filled with R records"},
         {"TestLoadScene", "Scene load with a kept object"},
+        {"AudioDeviceSwitchTest", "Output device switching"},
+        {"MeshExperiments", "Sprite on a mesh"},
+        {"SoftMaskTest", "Soft mask"},
+        {"TimeSyncTest", "Audio clock against a stopwatch"},
+        {"TimeUpdateTest", "Song clock drift graph"},
     };
     return scenes;
 }
@@ -142,9 +390,9 @@ void DeveloperScenes::Register(std::function<void(const std::string&)> runScene,
                     RunScene()(name);
                 }
             });
-            y += 96;
+            y += 84;
         }
-        MenuButton(root, "Leave", 960, [] {
+        MenuButton(root, "Leave", 980, [] {
             if (Back()) {
                 Back()();
             }
@@ -180,6 +428,7 @@ void DeveloperScenes::Register(std::function<void(const std::string&)> runScene,
         Engine::Transform* root = Screen("TestScene2", "TestScene2: the kept object still turns");
         BackButton(root);
     });
+    RegisterDeviceAndClockScenes();
 }
 
 void DeveloperMenuKey::Update() {

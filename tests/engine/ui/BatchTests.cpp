@@ -206,6 +206,28 @@ TEST_F(BatchTest, BatchesSplitByTextureAndClippingAndDrawInHierarchyOrder) {
     EXPECT_EQ(drawn.back(), ta);
 }
 
+// A graphic that gains a sub-mesh after it was first batched is drawn: a label made without text
+// and given one frames later (a clock's read-out), alone on its canvas or beside an image.
+TEST_F(BatchTest, ALabelGivenItsFirstTextLaterIsDrawn) {
+    Label* alone = MakeRect("alone", canvas_->GetTransform(), {0, 0}, {400, 80})->GetGameObject()->AddComponent<Label>();
+    alone->SetFontSize(32);
+    Frames(2);
+    EXPECT_EQ(canvas_->BatchCount(), 0);
+    alone->SetText("12.5 ms");
+    Frames(2);
+    EXPECT_EQ(canvas_->BatchCount(), 1) << "the label's text is drawn";
+
+    Canvas* other = MakeCanvas("Other", 1);
+    MakeImage("image", other->GetTransform(), {0, 200}, {10, 10})->SetSprite(SolidSprite(4, 4));
+    Label* beside = MakeRect("beside", other->GetTransform(), {0, 0}, {400, 80})->GetGameObject()->AddComponent<Label>();
+    beside->SetFontSize(32);
+    Frames(2);
+    EXPECT_EQ(other->BatchCount(), 1);
+    beside->SetText("初始时间: 0");
+    Frames(2);
+    EXPECT_EQ(other->BatchCount(), 2) << "the label's text is drawn after the image";
+}
+
 TEST_F(BatchTest, CanvasGroupAlphaMultipliesDownTheTree) {
     Image* outer = MakeImage("outer", canvas_->GetTransform(), {0, 0}, {100, 100});
     Image* inner = MakeImage("inner", outer->GetTransform(), {0, 0}, {50, 50});

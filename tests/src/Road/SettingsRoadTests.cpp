@@ -253,6 +253,40 @@ TEST_F(SettingsRoadTest, DevelopmentBuildPagesOverlayAndDeveloperMenu) {
     ASSERT_TRUE(road->Game().WaitForLog("Scene SaveTesterScene loaded", 15s)) << "the save tester did not open";
     std::this_thread::sleep_for(800ms);
     road->Screenshot("save-tester");
+
+    // The other test scenes, each from the menu and back, with its own control pressed once.
+    const struct {
+        const char* scene;
+        int menuY;           // the scene's menu button
+        int actionX, actionY; // its control (0: none)
+    } scenes[] = {
+        {"AudioDeviceSwitchTest", 269, 640, 224},
+        {"MeshExperiments", 325, 640, 597},
+        {"SoftMaskTest", 381, 640, 597},
+        {"TimeSyncTest", 437, 787, 128},
+        {"TimeUpdateTest", 493, 0, 0},
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.scene);
+        road->Click(640, 664);
+        ASSERT_TRUE(road->Game().WaitForLog("Scene DeveloperMenu loaded", 15s)) << "Back did not lead to the menu";
+        std::this_thread::sleep_for(500ms);
+        road->Click(640, scene.menuY);
+        ASSERT_TRUE(road->Game().WaitForLog(std::string("Scene ") + scene.scene + " loaded", 15s))
+            << "the scene did not open";
+        std::this_thread::sleep_for(800ms);
+        road->Screenshot(std::string(scene.scene) + "-opened");
+        if (scene.actionX != 0) {
+            road->Click(scene.actionX, scene.actionY);
+            std::this_thread::sleep_for(1200ms);
+            road->Screenshot(std::string(scene.scene) + "-used");
+        } else {
+            std::this_thread::sleep_for(3s);
+            road->Screenshot(std::string(scene.scene) + "-running");
+        }
+    }
+    EXPECT_TRUE(road->Game().Running()) << "a test scene ended the game";
+    EXPECT_FALSE(road->Game().LogHas("[Exception]")) << "a test scene threw";
 }
 
 } // namespace
