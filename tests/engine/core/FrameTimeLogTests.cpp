@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -37,11 +39,18 @@ protected:
     std::filesystem::path file_ = folder_.Path() / "frames.log";
 };
 
-// Work of about a millisecond of CPU time in a frame.
+// Work of at least 2 ms of wall time and 2 ms of this process's CPU time in a frame (on a busy
+// machine the wall time alone may hold little CPU time).
 volatile double sink = 0;
+std::int64_t ProcessCpuNanoseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
 void Spin() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
-    while (std::chrono::steady_clock::now() < end)
+    const std::int64_t cpuEnd = ProcessCpuNanoseconds() + 2'000'000;
+    while (std::chrono::steady_clock::now() < end || ProcessCpuNanoseconds() < cpuEnd)
         sink = sink + 1;
 }
 
