@@ -65,6 +65,7 @@
 #include "src/Rpc/HTTP.h"
 #include "src/Rpc/Redaction.h"
 #include "src/Notifications/Notifications.h"
+#include "src/GardenViews/GardenScene.h"
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageType.h"
 #include "src/UI/FontControl/FontReplacer.h"
@@ -1190,6 +1191,37 @@ void InstallCirrovaSignIn() {
     DeepLink::LoginCallbackController::SetService(std::make_shared<CirrovaSignInCallbacks>());
 }
 
+// The garden scene, its deep-link entries (they wait for the garden's load, one frame at a time)
+// and the notification centre its pot reminders go to.
+void InstallGarden() {
+    GardenViews::RegisterGardenScene();
+    auto& seams = DeepLink::GardenDLHandler::Seams();
+    seams.TryToPlantAuto = [](std::uint32_t id) {
+        [](std::uint32_t plant) -> Engine::Task<> {
+            for (int frame = 0; frame < 1200; ++frame) {
+                if (auto* view = GardenViews::GardenView::Instance(); view && view->Avaliable) {
+                    view->TryToPlantAuto(plant);
+                    co_return;
+                }
+                co_await Engine::NextFrame();
+            }
+        }(id).Forget();
+    };
+    seams.GoToRewardPage = [](std::int32_t level) {
+        [](std::int32_t reward) -> Engine::Task<> {
+            for (int frame = 0; frame < 1200; ++frame) {
+                auto* view = GardenViews::GardenView::Instance();
+                auto* switcher = GardenViews::GardenUISwitcher::Instance();
+                if (view && view->Avaliable && switcher) {
+                    switcher->GoToRewardPage(reward);
+                    co_return;
+                }
+                co_await Engine::NextFrame();
+            }
+        }(level).Forget();
+    };
+}
+
 } // namespace
 
 void InstallGameServices() {
@@ -1314,6 +1346,7 @@ void InstallGameServices() {
     InstallAprilFool();
     InstallSettingsPages();
     InstallFeelAndEffects();
+    InstallGarden();
 }
 
 } // namespace Orvane
