@@ -154,7 +154,7 @@ Engine::Task<> GardenPotView::OnOperate(Engine::CancellationToken token, std::op
     Engine::Ref<GardenPotDetailView> detailRef = detail;
     if (detail) detail->SetWaiting();
     try {
-        co_await Operate(token, std::move(context));
+        co_await Operate(token, std::move(context)).OnMainThread();
     } catch (...) {
         if (!Engine::Detail::IsCancellation(std::current_exception())) {
             Garden::GardenProperty::Instance().PotsInfo.Invalidate();
@@ -169,18 +169,18 @@ Engine::Task<> GardenPotView::Operate(Engine::CancellationToken token, std::opti
     const std::int32_t index = Index;
     auto garden = [] { return GardenView::Instance(); };
     auto refresh = [&]() -> Engine::Task<> {
-        if (auto* g = garden()) co_await g->RefreshGardenProperties(token);
-        if (auto* g = garden()) co_await g->UpdateGarden(token);
+        if (auto* g = garden()) co_await g->RefreshGardenProperties(token).OnMainThread();
+        if (auto* g = garden()) co_await g->UpdateGarden(token).OnMainThread();
     };
     switch (state_.Status()) {
     case PotStatus::Empty: {
         PlantUI::PlantUIOption option;
         if (context) option.AutoSelectPlant = context->TargetPlant;
-        const auto plant = co_await PlantUI::OpenAsync(option);
+        const auto plant = co_await PlantUI::OpenAsync(option).OnMainThread();
         if (!plant) co_return;
         std::vector<Integration::GameGardenRequireReq> payment;
         if (plant->more && !plant->more->plant_need.empty()) {
-            auto paid = co_await TagItemReqUI::OpenAsync(Lang::Get("plant.title"), plant->more->plant_need);
+            auto paid = co_await TagItemReqUI::OpenAsync(Lang::Get("plant.title"), plant->more->plant_need).OnMainThread();
             if (!paid) co_return;
             payment = std::move(*paid);
         }
@@ -188,8 +188,8 @@ Engine::Task<> GardenPotView::Operate(Engine::CancellationToken token, std::opti
             .PostGardenPotPlanting(index, static_cast<std::int32_t>(plant->map_from.Id), payment)
             .OnMainThread();
         Engine::Log::Info("[Garden] planted {} in pot {}", plant->id, index);
-        co_await refresh();
-        co_await Inventory::Inventory::FetchUserItems(token);
+        co_await refresh().OnMainThread();
+        co_await Inventory::Inventory::FetchUserItems(token).OnMainThread();
         if (auto* p = self.Get()) p->UpdateNotifications();
         PlayUISound("garden_rate");
         break;
@@ -203,7 +203,7 @@ Engine::Task<> GardenPotView::Operate(Engine::CancellationToken token, std::opti
         }
         co_await Garden::GardenClient().PostGardenPotWatering(index).OnMainThread();
         Engine::Log::Info("[Garden] watered pot {}", index);
-        co_await refresh();
+        co_await refresh().OnMainThread();
         if (auto* d = GardenPotDetailView::Instance()) d->ShowWaterEffect();
         if (auto* p = self.Get()) p->UpdateNotifications();
         break;
@@ -217,8 +217,8 @@ Engine::Task<> GardenPotView::Operate(Engine::CancellationToken token, std::opti
         const float base = plantData_ ? plantData_->base_harvest : 0;
         argument.Factor = base > 0 ? static_cast<float>(gained.Count) / base : 1;
         ItemObtainUI::Open({argument});
-        co_await refresh();
-        co_await Inventory::Inventory::FetchUserItems(token);
+        co_await refresh().OnMainThread();
+        co_await Inventory::Inventory::FetchUserItems(token).OnMainThread();
         break;
     }
     case PotStatus::Locked: {
@@ -226,12 +226,12 @@ Engine::Task<> GardenPotView::Operate(Engine::CancellationToken token, std::opti
         if (found == GardenView::PotActivateData.end())
             throw std::out_of_range(fmt::format("no activation for pot {}", index));
         const auto requirements = Inventory::Inventory::ConvertItemRequirement(found->second.Require);
-        const auto paid = co_await TagItemReqUI::OpenAsync(Lang::Get("garden.action.activate"), requirements);
+        const auto paid = co_await TagItemReqUI::OpenAsync(Lang::Get("garden.action.activate"), requirements).OnMainThread();
         if (!paid) co_return;
         co_await Garden::GardenClient().PostGardenPotActivate(index, *paid).OnMainThread();
         Engine::Log::Info("[Garden] activated pot {}", index);
-        co_await refresh();
-        co_await Inventory::Inventory::FetchUserItems(token);
+        co_await refresh().OnMainThread();
+        co_await Inventory::Inventory::FetchUserItems(token).OnMainThread();
         PlayUISound("garden_rate");
         break;
     }
@@ -244,7 +244,8 @@ Engine::Task<> GardenPotView::RemovePlant(Engine::CancellationToken token) {
     if (auto* d = detail.Get()) d->SetWaiting();
     try {
         const bool confirmed =
-            co_await UI::MessageBox::ShowYesNoAsync(Lang::Get("nouns.general.info"), Lang::Get("garden.tip.remove"));
+            co_await UI::MessageBox::ShowYesNoAsync(Lang::Get("nouns.general.info"), Lang::Get("garden.tip.remove"))
+                .OnMainThread();
         if (confirmed) {
             auto* manager = Notifications::NotifyCenterManager::Instance();
             if (manager) {
@@ -254,8 +255,8 @@ Engine::Task<> GardenPotView::RemovePlant(Engine::CancellationToken token) {
                 co_await Garden::GardenClient().PostGardenPotRemove(Index).OnMainThread();
             }
             Engine::Log::Info("[Garden] removed the plant of pot {}", Index);
-            if (auto* g = GardenView::Instance()) co_await g->RefreshGardenProperties(token);
-            if (auto* g = GardenView::Instance()) co_await g->UpdateGarden(token);
+            if (auto* g = GardenView::Instance()) co_await g->RefreshGardenProperties(token).OnMainThread();
+            if (auto* g = GardenView::Instance()) co_await g->UpdateGarden(token).OnMainThread();
         }
     } catch (...) {
         if (!Engine::Detail::IsCancellation(std::current_exception())) {

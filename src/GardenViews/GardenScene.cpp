@@ -37,8 +37,9 @@ void LeaveToMainScene() {
 
 // ---- GardenView ----
 
-Engine::Task<> GardenView::EnsureCatalogue() {
-    if (!Inventory::Inventory::ItemList().empty()) co_return;
+namespace {
+
+Engine::Task<> LoadCatalogue() {
     auto& client = Garden::GardenClient();
     const auto items = co_await client.GetGardenItems().OnMainThread();
     const auto plants = co_await client.GetGardenPlants().OnMainThread();
@@ -49,7 +50,18 @@ Engine::Task<> GardenView::EnsureCatalogue() {
     std::vector<Inventory::ItemModel> catalogue = Inventory::Inventory::MapItemModel(itemList);
     for (auto& entry : Inventory::Inventory::MapPlantModel(plantList)) catalogue.push_back(std::move(entry));
     for (auto& entry : Inventory::Inventory::MapPlantUnlockModel(plantList)) catalogue.push_back(std::move(entry));
-    if (Inventory::Inventory::ItemList().empty()) Inventory::Inventory::Initialize(catalogue);
+    Inventory::Inventory::Initialize(catalogue);
+    Engine::Log::Info("[Garden] catalogue of {} entries", catalogue.size());
+}
+
+} // namespace
+
+Engine::Task<> GardenView::EnsureCatalogue() {
+    if (!Inventory::Inventory::ItemList().empty()) co_return;
+    // One load for every caller; a failed one is tried again by the next caller.
+    static Engine::Task<> loading;
+    if (!loading.IsValid() || loading.IsFaulted() || loading.IsCanceled()) loading = LoadCatalogue();
+    co_await loading.OnMainThread();
 }
 
 void GardenView::Awake() {
@@ -77,7 +89,7 @@ void GardenView::UpdateUpgradeList() { UpdateUpgradeListInternal().Forget(); }
 
 Engine::Task<> GardenView::UpdateUpgradeListInternal() {
     Engine::Ref<GardenView> self = this;
-    co_await EnsureCatalogue();
+    co_await EnsureCatalogue().OnMainThread();
     const auto list = co_await Garden::GardenClient().GetGardenUpgradeList().OnMainThread();
     if (!self.Get()) co_return;
     std::vector<Integration::GameGardenUpgrade> upgrades;
@@ -106,7 +118,7 @@ Engine::Task<> GardenView::UpdateGarden(Engine::CancellationToken token) {
     Engine::Ref<GardenView> self = this;
     Avaliable = false;
     try {
-        co_await EnsureCatalogue();
+        co_await EnsureCatalogue().OnMainThread();
         const Integration::GameGarden garden =
             co_await Garden::GardenProperty::Instance().DropletInfo.Get(token).OnMainThread();
         if (!self.Get()) co_return;
@@ -161,7 +173,7 @@ Engine::Task<> GardenView::AutoPlant(std::int32_t index, std::string target, Eng
     const auto found = GardenPotView::PotMap().find(index);
     if (found == GardenPotView::PotMap().end()) co_return;
     found->second->OnClick();
-    co_await found->second->OnOperate(token, GardenPotView::OperationContext{std::move(target)});
+    co_await found->second->OnOperate(token, GardenPotView::OperationContext{std::move(target)}).OnMainThread();
 }
 
 void GardenView::OpenInventory() { BagUI::Open(); }
@@ -260,15 +272,15 @@ Engine::Task<> GardenLevelGiftItem::OperateUpgrade(Engine::CancellationToken tok
     }
     try {
         const auto payment = co_await TagItemReqUI::OpenAsync(
-            Lang::Get("garden.level.up"), Inventory::Inventory::ConvertItemRequirement(upgrade.Require));
+            Lang::Get("garden.level.up"), Inventory::Inventory::ConvertItemRequirement(upgrade.Require)).OnMainThread();
         if (!payment) {
             if (auto* g = garden.Get()) g->SetBlocked(false);
             co_return;
         }
         co_await Garden::GardenClient().PostGardenLevelUpgrade(*payment).OnMainThread();
-        co_await Inventory::Inventory::FetchUserItems(token);
-        if (auto* g = garden.Get()) co_await g->RefreshGardenProperties(token);
-        if (auto* g = garden.Get()) co_await g->UpdateGarden(token);
+        co_await Inventory::Inventory::FetchUserItems(token).OnMainThread();
+        if (auto* g = garden.Get()) co_await g->RefreshGardenProperties(token).OnMainThread();
+        if (auto* g = garden.Get()) co_await g->UpdateGarden(token).OnMainThread();
         std::vector<Inventory::ItemArgument> gifts;
         for (const auto& gift : upgrade.Gift) {
             Inventory::ItemArgument argument;
@@ -316,8 +328,8 @@ Engine::Task<> GardenTagStatusBar::Refresh(Engine::CancellationToken token) {
     Engine::Ref<GardenTagStatusBar> self = this;
     for (auto& bar : TagStatusBars) bar.Text->SetText("-");
     try {
-        co_await GardenView::EnsureCatalogue();
-        const auto items = co_await Inventory::Inventory::FetchInventory(token);
+        co_await GardenView::EnsureCatalogue().OnMainThread();
+        const auto items = co_await Inventory::Inventory::FetchInventory(token).OnMainThread();
         if (!self.Get()) co_return;
         std::vector<std::string> tags;
         for (const auto& bar : TagStatusBars) tags.push_back(bar.Tag);
@@ -397,6 +409,7 @@ void BuildDetailPanel(Engine::Transform* parent) {
     detail->WaterEffect = Picture(t, "WaterEffect", "Garden/Badges/droplet", {0, 250}, {120, 120})->GetGameObject();
     detail->LoadingPage = Text(t, "LoadingPage", "…", 60, {0, 0}, {400, 100})->GetGameObject();
     detail->LoadingPage->GetComponent<Engine::Label>()->SetColor(Ink);
+    detail->LoadingPage->SetActive(false);
 }
 
 void BuildScene() {
@@ -444,7 +457,8 @@ void BuildScene() {
 
     // The garden page: the shelf of pots and the pot detail panel.
     Engine::Transform* p1 = page1->GetTransform();
-    Picture(p1, "Shelf", "Garden/Shelf", {-330, -190}, {1220, 80});
+    Picture(p1, "Shelf", "Garden/Shelf", {-500, 0}, {1060, 70});
+    Picture(p1, "LowerShelf", "Garden/Shelf", {-500, -360}, {1060, 70});
     for (std::int32_t i = 0; i < PotCount; ++i)
         BuildPot(p1, i, {-830 + static_cast<float>(i % 3) * 330 + (i >= 3 ? 165.0f : 0.0f), i < 3 ? 190.0f : -170.0f});
     BuildDetailPanel(p1);

@@ -71,7 +71,7 @@ Engine::Button* Btn(Engine::Transform* parent, const std::string& name, const st
 }
 
 Engine::Label* ButtonLabel(Engine::Button* button) {
-    return button->GetGameObject()->GetComponentInChildren<Engine::Label>();
+    return button->GetGameObject()->GetComponentInChildren<Engine::Label>(true);
 }
 
 std::shared_ptr<Engine::Sprite> GardenSprite(const std::string& address) {

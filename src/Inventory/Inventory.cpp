@@ -62,14 +62,14 @@ Engine::Task<std::vector<Item>> Inventory::FetchInventoryInternal(Engine::Cancel
 Engine::Task<> Inventory::FetchUserItems(Engine::CancellationToken token) {
     Player().cached.reset();
     Player().ready = false;
-    std::vector<Item> items = co_await FetchInventoryInternal(token);
+    std::vector<Item> items = co_await FetchInventoryInternal(token).OnMainThread();
     Player().cached = std::move(items);
     Player().ready = true;
 }
 
 Engine::Task<std::vector<Item>> Inventory::FetchInventory(Engine::CancellationToken token) {
     if (Player().cached) co_return *Player().cached;
-    std::vector<Item> items = co_await FetchInventoryInternal(token);
+    std::vector<Item> items = co_await FetchInventoryInternal(token).OnMainThread();
     Player().cached = items;
     co_return items;
 }
