@@ -1195,6 +1195,22 @@ void InstallCirrovaSignIn() {
 // and the notification centre its pot reminders go to.
 void InstallGarden() {
     GardenViews::RegisterGardenScene();
+    // The menu's way into the garden carries the marker of pots that need the player.
+    static bool menuHook = false;
+    if (!menuHook) {
+        menuHook = true;
+        Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
+            if (scene.Name() != "MainScene") return;
+            const std::string caption = Translation::Lang::Get("mainmenu.garden");
+            for (auto* button : Engine::FindObjectsOfType<Engine::Button>(true)) {
+                auto* label = button->GetGameObject()->GetComponentInChildren<Engine::Label>(true);
+                if (label && label->Text() == caption) {
+                    GardenViews::AddGardenStatusNotify(button->GetGameObject());
+                    break;
+                }
+            }
+        });
+    }
     auto& seams = DeepLink::GardenDLHandler::Seams();
     seams.TryToPlantAuto = [](std::uint32_t id) {
         [](std::uint32_t plant) -> Engine::Task<> {

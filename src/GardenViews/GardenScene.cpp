@@ -2,6 +2,7 @@
 #include "src/GardenViews/GardenScene.h"
 
 #include "src/Garden/GardenProperty.h"
+#include "src/Garden/GardenUtils.h"
 #include "src/GardenViews/GardenPopups.h"
 #include "src/GardenViews/GardenWidgets.h"
 #include "src/Integration/Cirrova.h"
@@ -344,6 +345,39 @@ Engine::Task<> GardenTagStatusBar::Refresh(Engine::CancellationToken token) {
 std::int32_t GardenTagStatusBar::GetTagCount(const std::string& tagName) const {
     const auto found = tagCounts_.find(tagName);
     return found == tagCounts_.end() ? 0 : found->second;
+}
+
+// ---- GardenStatusNotify ----
+
+bool GardenStatusNotify::AnyPotNeedsAction(const Integration::GameGarden& pots, std::chrono::system_clock::time_point now) {
+    for (const auto& [index, pot] : pots.Pots)
+        if (Garden::GardenUtils::IsPotNeedAction(pot, now)) return true;
+    return false;
+}
+
+void GardenStatusNotify::Start() {
+    NotifyObj->SetActive(false);
+    if (!Integration::Cirrova::IsEnableAndLogin()) return;
+    Engine::Ref<GardenStatusNotify> self = this;
+    Garden::GardenProperty::Instance()
+        .PotsInfo.Get(loadingTokenSource_.Token(),
+                      [self](const Integration::GameGarden& pots) {
+                          if (auto* notify = self.Get())
+                              notify->NotifyObj->SetActive(AnyPotNeedsAction(pots, std::chrono::system_clock::now()));
+                      },
+                      {})
+        .Forget();
+}
+
+void GardenStatusNotify::OnDestroy() { loadingTokenSource_.Cancel(); }
+
+void AddGardenStatusNotify(Engine::GameObject* button) {
+    auto* marker = Picture(button->GetTransform(), "GardenStatusNotify", "Garden/Badges/water", {0, 0}, {40, 40});
+    auto* rect = marker->GetGameObject()->GetRectTransform();
+    rect->SetAnchorMin({1, 1});
+    rect->SetAnchorMax({1, 1});
+    rect->SetAnchoredPosition({-6, -6});
+    button->AddComponent<GardenStatusNotify>()->NotifyObj = marker->GetGameObject();
 }
 
 // ---- the scene ----

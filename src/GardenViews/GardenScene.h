@@ -13,6 +13,7 @@
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -232,6 +233,25 @@ private:
     std::map<std::string, std::int32_t> tagCounts_;
     Engine::CancellationTokenSource refreshToken_;
 };
+
+// The marker on the way into the garden: shown when a pot can be watered or harvested. Looks once,
+// when it wakes; without a sign-in it stays hidden.
+class GardenStatusNotify final : public Engine::Behaviour {
+public:
+    Engine::GameObject* NotifyObj = nullptr;
+    // Whether any activated, planted pot of the record needs an action at the instant.
+    static bool AnyPotNeedsAction(const Integration::GameGarden& pots, std::chrono::system_clock::time_point now);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Engine::CancellationTokenSource loadingTokenSource_;
+};
+
+// Puts the marker on a button (the main menu's way into the garden).
+void AddGardenStatusNotify(Engine::GameObject* button);
 
 // Registers the "Garden" scene.
 void RegisterGardenScene();

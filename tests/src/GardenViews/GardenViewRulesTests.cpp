@@ -2,6 +2,7 @@
 // plants the picker lists and in which row a preselected plant lies, and the harvest cell's text.
 #include "src/GardenViews/GardenPopups.h"
 #include "src/GardenViews/GardenScene.h"
+#include "src/Integration/OfflineStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,30 @@ TEST(ItemObtainTextTest, HarvestShowsItsBoost) {
     EXPECT_EQ(GardenViews::ItemObtainUI::CountText(gained), "x6 (+50%)");
     gained.Factor = 1;
     EXPECT_EQ(GardenViews::ItemObtainUI::CountText(gained), "x6");
+}
+
+} // namespace
+
+namespace {
+
+TEST(GardenStatusNotifyTest, MarkerOnlyForAPlantedPotThatNeedsThePlayer) {
+    const auto now = *Integration::OfflineStorage::ParseDate("2026-05-01T12:00:00+00:00");
+    auto pot = [](std::uint32_t index, std::uint32_t level, std::uint32_t plant, const char* water) {
+        Integration::GameGardenPotJson p;
+        p.Index = index;
+        p.Level = level;
+        p.PlantId = plant;
+        p.NextWaterUntil = water;
+        p.NextGainUntil = "2026-05-01T20:00:00+00:00";
+        return p;
+    };
+    Integration::GameGarden garden;
+    garden.Pots = {{0, pot(0, 1, 0, "2026-05-01T10:00:00+00:00")}, {1, pot(1, 0, 2, "2026-05-01T10:00:00+00:00")}};
+    EXPECT_FALSE(GardenViews::GardenStatusNotify::AnyPotNeedsAction(garden, now)) << "empty and locked pots only";
+    garden.Pots[2] = pot(2, 1, 3, "2026-05-01T13:00:00+00:00");
+    EXPECT_FALSE(GardenViews::GardenStatusNotify::AnyPotNeedsAction(garden, now)) << "a plant not yet thirsty";
+    garden.Pots[3] = pot(3, 1, 3, "2026-05-01T11:59:00+00:00");
+    EXPECT_TRUE(GardenViews::GardenStatusNotify::AnyPotNeedsAction(garden, now)) << "a thirsty plant";
 }
 
 } // namespace

@@ -39,6 +39,9 @@ struct At {
 };
 constexpr At Layout(int x, int y) { return {640 + x * 2 / 3, 360 - y * 2 / 3}; }
 constexpr At MenuGarden{1131, 656};
+// The marker on the Garden button's top right corner, in the water badge's blue.
+constexpr Area MenuGardenMarker{1212, 624, 30, 26};
+constexpr TestSupport::Rgb MarkerBlue{64, 140, 242};
 constexpr At Pots[] = {Layout(-830, 190), Layout(-500, 190), Layout(-170, 190), Layout(-665, -170),
                        Layout(-335, -170)};
 constexpr At PotAction = Layout(560, -250);
@@ -177,6 +180,9 @@ TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
         }
         ASSERT_TRUE(reached) << "taps on the title never led to the main menu";
     }
+    EXPECT_TRUE(road->WaitForScreen("menu-with-marker", [](const Shot& s) {
+        return s.ShareNear(MenuGardenMarker, MarkerBlue, 30) > 0.2;
+    }, 8s)) << "no marker on the Garden button while pots need the player";
     ASSERT_TRUE(ClickUntilLog(MenuGarden, "Scene Garden loaded", 20s)) << "the menu's Garden button led nowhere";
     ASSERT_TRUE(road->Game().WaitForLog("[Garden] level 1, 42.50/100.00 droplets, 5 pots", 15s))
         << "the garden did not load from the service";
