@@ -1,6 +1,7 @@
 // The garden screen's rules over a small catalogue: which items count towards the tag bar, which
 // plants the picker lists and in which row a preselected plant lies, and the harvest cell's text.
 #include "src/GardenViews/GardenPopups.h"
+#include "src/GardenViews/GardenResultUI.h"
 #include "src/GardenViews/GardenScene.h"
 #include "src/Integration/OfflineStorage.h"
 
@@ -96,6 +97,21 @@ TEST(GardenStatusNotifyTest, MarkerOnlyForAPlantedPotThatNeedsThePlayer) {
     EXPECT_FALSE(GardenViews::GardenStatusNotify::AnyPotNeedsAction(garden, now)) << "a plant not yet thirsty";
     garden.Pots[3] = pot(3, 1, 3, "2026-05-01T11:59:00+00:00");
     EXPECT_TRUE(GardenViews::GardenStatusNotify::AnyPotNeedsAction(garden, now)) << "a thirsty plant";
+}
+
+} // namespace
+
+namespace {
+
+TEST(GardenResultUITest, GainedCountsToTheBaseThenToTheGrant) {
+    Garden::GardenResult::ResultList list;
+    list.Base = 0.7343;
+    list.Total = 2.5;
+    const struct {
+        double t, gained;
+    } cases[] = {{0.5, 0}, {1.0, 0}, {1.5, 0.7343}, {2.0, 2.5}, {3.0, 2.5}};
+    for (const auto& c : cases) EXPECT_NEAR(GardenViews::GardenResultUI::GainedAt(list, c.t), c.gained, 1e-9) << c.t;
+    EXPECT_GT(GardenViews::GardenResultUI::GainedAt(list, 1.25), list.Base / 2) << "eased out: past half at half time";
 }
 
 } // namespace
