@@ -45,6 +45,7 @@ constexpr TestSupport::Rgb MarkerBlue{64, 140, 242};
 constexpr At Pots[] = {Layout(-830, 190), Layout(-500, 190), Layout(-170, 190), Layout(-665, -170),
                        Layout(-335, -170)};
 constexpr At PotAction = Layout(560, -250);
+constexpr At PotRemove = Layout(410, -350);
 constexpr At FirstPlant = Layout(-470, 220);
 constexpr At PayAuto = Layout(-560, -360);
 constexpr At PaySubmit = Layout(560, -360);
@@ -242,10 +243,26 @@ TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
     EXPECT_EQ(garden->Garden()["level"].get<int>(), 2);
     Click(ObtainedConfirm);
 
-    // Back on the garden page, a planting the service refuses: the error box, then the menu.
+    // Back on the garden page, the growing plant of the first pot is removed after a confirmation.
     std::this_thread::sleep_for(500ms);
     Click(RewardButton);
     std::this_thread::sleep_for(900ms);
+    Click(Pots[0]);
+    ASSERT_TRUE(road->WaitForScreen("pot-detail-growing", [](const Shot& s) { return Pale(s, DetailPanel); }, 5s));
+    Click(PotRemove);
+    {
+        std::optional<Area> confirm;
+        ASSERT_TRUE(road->WaitForScreen("remove-question", [&confirm](const Shot& s) {
+            confirm = TestSupport::FindBoxButton(s);
+            return confirm.has_value();
+        }, 5s)) << "no question before the removal";
+        road->Click(confirm->X + confirm->W / 2, confirm->Y + confirm->H / 2);
+    }
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] removed the plant of pot 0", 10s)) << "the removal was not sent";
+    EXPECT_EQ(garden->Garden()["pots"]["0"]["plant_id"].get<int>(), 0);
+
+    // A planting the service refuses: the error box, then the menu.
+    std::this_thread::sleep_for(800ms);
     garden->FailNextPotAction();
     OperatePot(4);
     ASSERT_TRUE(road->WaitForScreen("plant-picker-again", PopupShown, 5s));
