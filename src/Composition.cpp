@@ -65,6 +65,11 @@
 #include "src/Rpc/HTTP.h"
 #include "src/Rpc/Redaction.h"
 #include "src/Notifications/Notifications.h"
+#include "src/GardenViews/GardenScene.h"
+#include "src/GardenViews/GardenResultUI.h"
+#include "src/Garden/GardenProperty.h"
+#include "src/Garden/GardenResult.h"
+#include "src/Corvik/Beatmaps/BeatmapModelExtension.h"
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageType.h"
 #include "src/UI/FontControl/FontReplacer.h"
@@ -1199,6 +1204,110 @@ void InstallCirrovaSignIn() {
     DeepLink::LoginCallbackController::SetService(std::make_shared<CirrovaSignInCallbacks>());
 }
 
+// The garden scene, its deep-link entries (they wait for the garden's load, one frame at a time)
+// and the notification centre its pot reminders go to.
+void InstallGarden() {
+    GardenViews::RegisterGardenScene();
+    // The menu's way into the garden carries the marker of pots that need the player.
+    static bool menuHook = false;
+    if (!menuHook) {
+        menuHook = true;
+        Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
+            if (scene.Name() != "MainScene") return;
+            const std::string caption = Translation::Lang::Get("mainmenu.garden");
+            for (auto* button : Engine::FindObjectsOfType<Engine::Button>(true)) {
+                auto* label = button->GetGameObject()->GetComponentInChildren<Engine::Label>(true);
+                if (label && label->Text() == caption) {
+                    GardenViews::AddGardenStatusNotify(button->GetGameObject());
+                    break;
+                }
+            }
+        });
+    }
+    // After a sweet-dream play whose score the service took, the droplet summary is one of the
+    // result screen's special events: it waits for the upload (bounded), checks the score out
+    // for droplets and shows what the garden gained.
+    Ranking::ResultScreenServices::Current().GardenResult = [](Ranking::ResultScreenShow& screen) -> std::function<void()> {
+        const auto report = Last().Report;
+        if (!report || report->SweetDreamLines.empty() || !report->ScoreModel ||
+            !Integration::Cirrova::IsEnableAndLogin())
+            return {};
+        Garden::GardenResult::PlayFacts play;
+        play.Score = report->Score;
+        play.GardenBoost = Characters::SweetDreamMode::GetGardenBoost();
+        if (const auto* chart = Charts::BeatmapLoader::Playing) {
+            play.DifficultyValue = chart->DifficultyValue;
+            std::vector<Ranking::AfterPlayRecords::NoteSpan> spans;
+            for (const auto& note : chart->NoteList)
+                if (!note.Fake) {
+                    const auto [from, to] = Corvik::Beatmaps::BeatmapModelExtension::ToRealTime(*chart, note);
+                    spans.push_back({from, to});
+                }
+            play.ChartLength = Ranking::AfterPlayRecords::ChartLength(spans);
+        }
+        Engine::Ref<Ranking::ResultScreenShow> shown = &screen;
+        return [shown, report, play] {
+            [](Engine::Ref<Ranking::ResultScreenShow> shown, std::shared_ptr<Ranking::ResultReport> report,
+               Garden::GardenResult::PlayFacts play) -> Engine::Task<> {
+                auto next = [shown] {
+                    if (auto* s = shown.Get()) s->DoSpecialEvent();
+                };
+                try {
+                    for (int waited = 0; waited < 30000; waited += 100) {
+                        auto* s = shown.Get();
+                        if (!s) co_return;
+                        if (!s->Flags || s->Flags->IsServerReady.load(std::memory_order_acquire)) break;
+                        co_await Engine::Delay(100, Engine::DelayType::Realtime);
+                    }
+                    const std::string scoreId = report->ScoreModel->OnlineID;
+                    if (scoreId.empty()) {
+                        next();
+                        co_return;
+                    }
+                    auto& garden = Garden::GardenProperty::Instance();
+                    const auto before = co_await garden.DropletInfo.Get({}).OnMainThread();
+                    const auto droplet =
+                        co_await Garden::GardenClient().PostDropletSummary({}, scoreId).OnMainThread();
+                    co_await garden.DropletInfo.Refresh({}).OnMainThread();
+                    const auto after = co_await garden.DropletInfo.Get({}).OnMainThread();
+                    const auto summary = Garden::GardenResult::SummaryGarden(play, droplet, before.Water, after.WaterLimit);
+                    Engine::Log::Info("[Garden] droplet summary of score {}: {:.2f} gained", scoreId, summary.Total);
+                    if (!shown.Get()) co_return;
+                    GardenViews::GardenResultUI::Show(summary, next);
+                } catch (const std::exception& e) {
+                    Engine::Log::Error("[Garden] the droplet summary failed: {}", e.what());
+                    next();
+                }
+            }(shown, report, play).Forget();
+        };
+    };
+    auto& seams = DeepLink::GardenDLHandler::Seams();
+    seams.TryToPlantAuto = [](std::uint32_t id) {
+        [](std::uint32_t plant) -> Engine::Task<> {
+            for (int frame = 0; frame < 1200; ++frame) {
+                if (auto* view = GardenViews::GardenView::Instance(); view && view->Avaliable) {
+                    view->TryToPlantAuto(plant);
+                    co_return;
+                }
+                co_await Engine::NextFrame();
+            }
+        }(id).Forget();
+    };
+    seams.GoToRewardPage = [](std::int32_t level) {
+        [](std::int32_t reward) -> Engine::Task<> {
+            for (int frame = 0; frame < 1200; ++frame) {
+                auto* view = GardenViews::GardenView::Instance();
+                auto* switcher = GardenViews::GardenUISwitcher::Instance();
+                if (view && view->Avaliable && switcher) {
+                    switcher->GoToRewardPage(reward);
+                    co_return;
+                }
+                co_await Engine::NextFrame();
+            }
+        }(level).Forget();
+    };
+}
+
 } // namespace
 
 void InstallGameServices() {
@@ -1323,6 +1432,7 @@ void InstallGameServices() {
     InstallAprilFool();
     InstallSettingsPages();
     InstallFeelAndEffects();
+    InstallGarden();
 }
 
 } // namespace Orvane

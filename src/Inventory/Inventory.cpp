@@ -1,6 +1,9 @@
 // Inventory::Inventory: catalogue mapping and installation.
 #include "src/Inventory/Inventory.h"
 
+#include "src/Integration/Cirrova.h"
+#include "src/Integration/CirrovaRestClient.h"
+
 #include <fmt/format.h>
 
 #include <stdexcept>
@@ -23,7 +26,56 @@ std::uint32_t NumberOf(const std::string& id) {
     return digits == std::string::npos ? 0 : static_cast<std::uint32_t>(std::stoul(id.substr(digits)));
 }
 
+struct PlayerItems {
+    bool ready = false;
+    std::optional<std::vector<Item>> cached;
+};
+PlayerItems& Player() {
+    static PlayerItems items;
+    return items;
+}
+
 } // namespace
+
+ItemArgument ItemArgument::Create(const Item& userItem, float factor) {
+    ItemArgument argument;
+    argument.ItemConfig = Inventory::ItemList().at(userItem.ID);
+    argument.UserItem = userItem;
+    argument.Factor = factor;
+    return argument;
+}
+
+std::vector<Item> Inventory::ItemsOf(const Integration::GameGarden& garden) {
+    std::vector<Item> out;
+    for (const auto& [key, item] : garden.Items)
+        out.push_back({fmt::format("item{}", item.ItemId), static_cast<std::int32_t>(item.Count)});
+    return out;
+}
+
+Engine::Task<std::vector<Item>> Inventory::FetchInventoryInternal(Engine::CancellationToken token) {
+    auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+    if (client == nullptr) throw Integration::CirrovaException("Offline", "the online service is not reachable");
+    const Integration::GameGarden garden = co_await client->GetPlayerInventory(token).OnMainThread();
+    co_return ItemsOf(garden);
+}
+
+Engine::Task<> Inventory::FetchUserItems(Engine::CancellationToken token) {
+    Player().cached.reset();
+    Player().ready = false;
+    std::vector<Item> items = co_await FetchInventoryInternal(token).OnMainThread();
+    Player().cached = std::move(items);
+    Player().ready = true;
+}
+
+Engine::Task<std::vector<Item>> Inventory::FetchInventory(Engine::CancellationToken token) {
+    if (Player().cached) co_return *Player().cached;
+    std::vector<Item> items = co_await FetchInventoryInternal(token).OnMainThread();
+    Player().cached = items;
+    co_return items;
+}
+
+bool Inventory::IsInventoryReady() { return Player().ready; }
+std::optional<std::vector<Item>> Inventory::GetCachedInventory() { return Player().cached; }
 
 PaymentItemConfig ItemModel::PaymentConfig() const { return {NumberOf(id), map_from.Id, tags}; }
 

@@ -6,6 +6,9 @@
 #include "src/Integration/CirrovaGardenModels.h"
 #include "src/Inventory/TagItemReqState.h"
 
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -54,6 +57,22 @@ struct ItemModel {
     PaymentItemConfig PaymentConfig() const;
 };
 
+// One item the player owns.
+struct Item {
+    std::string ID; // "item" followed by the item's number
+    std::int32_t Count = 0;
+};
+
+// What an item cell shows: the entry, the units owned or gained, and a yield factor (a harvest's
+// boost; 1 elsewhere).
+struct ItemArgument {
+    ItemModel ItemConfig;
+    std::optional<Item> UserItem;
+    float Factor = 1;
+    // The catalogue entry of userItem.ID; a missing id throws std::out_of_range.
+    static ItemArgument Create(const Item& userItem, float factor);
+};
+
 class Inventory {
 public:
     // Installs the catalogue and rebuilds PlantUnlocks from it. Two entries with one id throw
@@ -65,6 +84,17 @@ public:
     static std::vector<ItemModel> MapItemModel(const std::vector<Integration::GameGardenItem>& items);
     static std::vector<ItemModel> MapPlantModel(const std::vector<Integration::GameGardenPlant>& plants);
     static std::vector<ItemModel> MapPlantUnlockModel(const std::vector<Integration::GameGardenPlant>& plants);
+    // The player's items. FetchUserItems clears the cache, fetches and marks the items ready;
+    // FetchInventory answers from the cache when it holds the items, else fetches into it without
+    // marking them ready. Service failures reach the caller.
+    static Engine::Task<> FetchUserItems(Engine::CancellationToken token);
+    static Engine::Task<std::vector<Item>> FetchInventory(Engine::CancellationToken token);
+    static Engine::Task<std::vector<Item>> FetchInventoryInternal(Engine::CancellationToken token);
+    static bool IsInventoryReady();
+    static std::optional<std::vector<Item>> GetCachedInventory();
+    // The owned items of a garden record, in the record's order.
+    static std::vector<Item> ItemsOf(const Integration::GameGarden& garden);
+
     static std::vector<ItemRequirement> ConvertItemRequirement(const std::vector<Integration::GameGardenRequireJson>& require);
 };
 

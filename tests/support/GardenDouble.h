@@ -7,6 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace TestSupport {
@@ -94,6 +98,155 @@ struct GardenDoubleData {
         service.Script("POST", "/api/v1/game/garden/checkout",
                        DoubleAnswer::Ok({{"droplet_gained", 1.25}, {"droplet_gained_random_coefficient", 1.1}}));
     }
+};
+
+// A garden that remembers what the player did: watering spends a droplet and moves the pot's water
+// time on, planting spends the paid items and starts the plant, harvesting gives the plant's
+// item and empties the pot, activating opens the pot, the level-up raises the level and gives its
+// gifts. Fail makes the next pot action answer with a service error.
+class LiveGardenDouble {
+public:
+    // Icons as the game's content names them.
+    static nlohmann::json ContentItems() {
+        nlohmann::json items = GardenDoubleData::Items();
+        for (auto& [key, item] : items["list"].items()) {
+            const std::string name = item["name"].get<std::string>().substr(std::string("item.name.").size());
+            item["icon"] = "resources:///Garden/Items/" + name;
+        }
+        return items;
+    }
+    static nlohmann::json ContentPlants() {
+        nlohmann::json plants = GardenDoubleData::Plants();
+        for (auto& [key, plant] : plants["list"].items())
+            plant["icon"] = "resources:///Garden/Plants/plant" + key;
+        return plants;
+    }
+    // The pot placeholder and the harvest items of the plants, with the catalogue's items.
+    static nlohmann::json CatalogueItems() {
+        nlohmann::json items = ContentItems();
+        items["list"]["4002"] = {{"id", 4002}, {"name", "garden.pot.empty"}, {"description", ""},
+                                 {"icon", "resources:///Garden/Pot"}, {"tags", nlohmann::json::array()},
+                                 {"visibility", false}, {"max_stack", 0}, {"category", "placeholder"}};
+        return items;
+    }
+
+    static std::string Iso(std::chrono::system_clock::time_point at) {
+        const std::time_t t = std::chrono::system_clock::to_time_t(at);
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &tm);
+        return text;
+    }
+
+    explicit LiveGardenDouble(CirrovaDouble& service) {
+        const auto now = std::chrono::system_clock::now();
+        past_ = Iso(now - std::chrono::hours(1));
+        future_ = Iso(now + std::chrono::hours(5));
+        garden_ = GardenDoubleData::Garden(past_, future_, "u1");
+        service.Script("GET", "/api/v1/game/garden/", [this](const DoubleRequest&) {
+            std::lock_guard lock(mutex_);
+            return DoubleAnswer::Ok(garden_);
+        });
+        service.Script("GET", "/api/v1/game/garden/list", [](const DoubleRequest& request) {
+            const std::string type = request.Query.empty() ? std::string() : request.Query.front().second;
+            if (type == "item") return DoubleAnswer::Ok(CatalogueItems());
+            if (type == "plant") return DoubleAnswer::Ok(ContentPlants());
+            if (type == "upgrade") return DoubleAnswer::Ok(GardenDoubleData::Upgrades());
+            return DoubleAnswer::Error(400, "GardenListTypeError", "unknown list type");
+        });
+        service.Script("POST", "/api/v1/game/garden/pot", [this](const DoubleRequest& request) { return Pot(request); });
+        service.Script("POST", "/api/v1/game/garden/upgrade",
+                       [this](const DoubleRequest& request) { return Upgrade(request); });
+        service.Script("GET", "/api/v1/game/garden/shop", DoubleAnswer::Ok(GardenDoubleData::Shop()));
+        service.Script("POST", "/api/v1/game/garden/checkout",
+                       DoubleAnswer::Ok({{"droplet_gained", 1.25}, {"droplet_gained_random_coefficient", 1.1}}));
+    }
+
+    void FailNextPotAction() {
+        std::lock_guard lock(mutex_);
+        fail_ = true;
+    }
+    nlohmann::json Garden() const {
+        std::lock_guard lock(mutex_);
+        return garden_;
+    }
+    // The bodies of the pot and upgrade posts, in order.
+    std::vector<nlohmann::json> Posts() const {
+        std::lock_guard lock(mutex_);
+        return posts_;
+    }
+
+private:
+    void Spend(const nlohmann::json& require) {
+        for (const auto& entry : require)
+            for (const auto& item : entry["items"]) {
+                auto& owned = garden_["items"][std::to_string(item["item_id"].get<int>())];
+                owned["count"] = owned["count"].get<int>() - item["count"].get<int>();
+            }
+    }
+    void Give(int itemId, int count) {
+        auto& items = garden_["items"];
+        const std::string key = std::to_string(itemId);
+        if (!items.contains(key)) items[key] = {{"item_id", itemId}, {"count", 0}};
+        items[key]["count"] = items[key]["count"].get<int>() + count;
+    }
+
+    DoubleAnswer Pot(const DoubleRequest& request) {
+        std::lock_guard lock(mutex_);
+        const auto body = nlohmann::json::parse(request.Body);
+        posts_.push_back(body);
+        if (fail_) {
+            fail_ = false;
+            return DoubleAnswer::Error(500, "GardenPotBusy", "the pot is busy");
+        }
+        auto& pot = garden_["pots"][std::to_string(body["index"].get<int>())];
+        const std::string action = body["action"];
+        const auto now = std::chrono::system_clock::now();
+        if (action == "patch") {
+            garden_["water"] = garden_["water"].get<double>() - 1;
+            pot["water_count"] = pot["water_count"].get<int>() + 1;
+            pot["next_water_until"] = Iso(now + std::chrono::hours(2));
+            return DoubleAnswer::Ok(nlohmann::json::object());
+        }
+        if (action == "post") {
+            Spend(body["require"]);
+            pot["plant_id"] = body["plant_id"];
+            pot["plant_at"] = Iso(now);
+            pot["next_water_until"] = Iso(now + std::chrono::hours(1));
+            pot["next_gain_until"] = Iso(now + std::chrono::hours(4));
+            return DoubleAnswer::Ok(nlohmann::json::object());
+        }
+        if (action == "get") {
+            const int plant = pot["plant_id"];
+            const int count = plant * 2;
+            Give(plant, count);
+            pot["plant_id"] = 0;
+            return DoubleAnswer::Ok({{"plant_id", plant}, {"count", count}});
+        }
+        pot["plant_id"] = 0;
+        return DoubleAnswer::Ok(nlohmann::json::object());
+    }
+
+    DoubleAnswer Upgrade(const DoubleRequest& request) {
+        std::lock_guard lock(mutex_);
+        const auto body = nlohmann::json::parse(request.Body);
+        posts_.push_back(body);
+        Spend(body["require"]);
+        if (body["type"] == "pot") {
+            garden_["pots"][std::to_string(body["index"].get<int>())]["level"] = 1;
+        } else {
+            garden_["level"] = garden_["level"].get<int>() + 1;
+            Give(9, 2);
+        }
+        return DoubleAnswer::Ok({{"code", 0}, {"message", ""}});
+    }
+
+    mutable std::mutex mutex_;
+    std::string past_, future_;
+    nlohmann::json garden_;
+    std::vector<nlohmann::json> posts_;
+    bool fail_ = false;
 };
 
 } // namespace TestSupport

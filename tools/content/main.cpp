@@ -4,6 +4,7 @@
 #include "tools/content/ChapterData.h"
 #include "tools/content/Charts.h"
 #include "tools/content/FoolContent.h"
+#include "tools/content/GardenContent.h"
 #include "tools/content/Music.h"
 #include "tools/content/Output.h"
 #include "tools/content/Pack.h"
@@ -180,6 +181,11 @@ void Generate(const fs::path& out, unsigned threads) {
             FixOggSerial(bytes, 0, PackOggSerial);
             write(track.path + ".bytes", bytes);
         });
+    // The garden's pictures and sounds.
+    for (auto& picture : GardenPictures())
+        jobs.push_back([&write, picture] { write(picture.path + ".png", picture.draw().EncodePng()); });
+    for (auto& sound : GardenSounds())
+        jobs.push_back([&write, sound] { write(sound.path + ".bytes", EncodeWav16(*sound.render())); });
     for (const auto& [path, text] : TipFiles())
         jobs.push_back([&write, path, text] { write(path, text); });
     RunAll(jobs, threads);

@@ -1,0 +1,280 @@
+// The garden road: a returning player who signed in to the online service before (its sign-in is
+// in the secret store, the service is our double on 127.0.0.1) opens the garden from the main
+// menu, waters a thirsty pot (a droplet is spent), harvests a ripe one (the obtained items show),
+// plants a seed paid with items, activates the locked pot with a payment, looks into the bag,
+// raises the garden level (its gifts show), and then a refused planting shows the error box,
+// whose confirmation leads back to the main menu.
+#include "src/Model/PlayerFileModel.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/Storage/VexStore.h"
+#include "tests/support/CirrovaDouble.h"
+#include "tests/support/GardenDouble.h"
+#include "tests/support/PlayerRoad.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::Area;
+using TestSupport::PlayerRoad;
+using TestSupport::Shot;
+using Clock = std::chrono::steady_clock;
+
+constexpr Area TitleWord{450, 220, 380, 85};
+constexpr Area TapToStart{555, 598, 170, 34};
+constexpr int TitleTapX = 640, TitleTapY = 650;
+
+// The garden screen is laid out on 1920 × 1080 and shown at 1280 × 720: a point (x, y) of the
+// layout (origin at the centre, y up) is at 640 + x × 2/3, 360 − y × 2/3 on the screen.
+struct At {
+    int X, Y;
+};
+constexpr At Layout(int x, int y) { return {640 + x * 2 / 3, 360 - y * 2 / 3}; }
+constexpr At MenuGarden{1131, 656};
+// The marker on the Garden button's top right corner, in the water badge's blue.
+constexpr Area MenuGardenMarker{1212, 624, 30, 26};
+constexpr TestSupport::Rgb MarkerBlue{64, 140, 242};
+constexpr At Pots[] = {Layout(-830, 190), Layout(-500, 190), Layout(-170, 190), Layout(-665, -170),
+                       Layout(-335, -170)};
+constexpr At PotAction = Layout(560, -250);
+constexpr At PotRemove = Layout(410, -350);
+constexpr At FirstPlant = Layout(-470, 220);
+constexpr At PayAuto = Layout(-560, -360);
+constexpr At PaySubmit = Layout(560, -360);
+constexpr At ObtainedConfirm = Layout(0, -210);
+constexpr At BagButton = Layout(480, 490);
+constexpr At BagClose = Layout(0, -390);
+constexpr At RewardButton = Layout(690, 490);
+constexpr At FirstLevelUnlock = Layout(590, 240);
+// The pot detail panel and the middle of a popup.
+constexpr Area DetailPanel{806, 120, 414, 500};
+constexpr Area PopupMiddle{300, 200, 680, 320};
+constexpr Area PopupLowerBand{200, 470, 880, 90};
+
+bool TitleShown(const Shot& s) {
+    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
+}
+// The popups and the panel are pale green-white over the garden.
+bool Pale(const Shot& s, Area area) {
+    return s.Share(area, [](TestSupport::Rgb c) { return c.R > 200 && c.G > 200 && c.B > 190; }) > 0.5;
+}
+bool PopupShown(const Shot& s) { return Pale(s, PopupMiddle) || Pale(s, PopupLowerBand); }
+
+std::string Base64Url(const std::string& text) {
+    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    int value = 0, bits = -6;
+    for (unsigned char c : text) {
+        value = (value << 8) + c;
+        bits += 8;
+        while (bits >= 0) {
+            out.push_back(table[(value >> bits) & 0x3F]);
+            bits -= 6;
+        }
+    }
+    if (bits > -6) out.push_back(table[((value << 8) >> (bits + 8)) & 0x3F]);
+    return out;
+}
+
+class GardenRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        road = std::make_unique<PlayerRoad>("garden");
+        if (!road->Ready()) GTEST_SKIP() << road->SkipReason();
+        garden = std::make_unique<TestSupport::LiveGardenDouble>(service);
+        WriteSignedInPlayer();
+    }
+    void TearDown() override {
+        if (road && HasFailure()) {
+            road->ReportFailure();
+            for (const auto& request : service.Requests())
+                std::cerr << "double: " << request.Method << " " << request.Path << "?" << request.RawQuery << "\n";
+        }
+        road.reset();
+    }
+
+    // The save of a player past the tutorial, the sign-in of an earlier visit, and the
+    // configuration that points the game at the double.
+    void WriteSignedInPlayer() {
+        setenv("XDG_CONFIG_HOME", road->ConfigHome().c_str(), 1);
+        setenv("XDG_DATA_HOME", road->DataHome().c_str(), 1);
+        setenv("XDG_CACHE_HOME", (road->Home() / "cache").c_str(), 1);
+        Storage::OrvaneStorage::Init();
+        Model::PlayerFileModel save;
+        save.SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
+        auto record = std::make_shared<Model::SongRecord>();
+        record->BeatmapID = "364be32e-f685-4efb-80b5-64281c93939d";
+        record->BestScore = 900000;
+        record->BestAccuracy = 0.9;
+        record->BestLevel = Model::SummaryLevel::A;
+        record->AchievedStatus = {Model::SummaryStatus::Complete};
+        save.SongRecordsV3->push_back(record);
+        Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
+        const auto exp = std::chrono::duration_cast<std::chrono::seconds>(
+                             (std::chrono::system_clock::now() + std::chrono::hours(24)).time_since_epoch())
+                             .count();
+        const std::string access = Base64Url(R"({"alg":"none","typ":"JWT"})") + "." +
+                                   Base64Url(R"({"sub":"u1","exp":)" + std::to_string(exp) + "}") + ".c2ln";
+        const nlohmann::json token = {{"token_type", "Bearer"}, {"expires_in", 86400}, {"access_token", access},
+                                      {"scope", "openid"}, {"refresh_token", "refresh-u1"}};
+        for (const char* key : {"Cirrova.Credential.CirrovaStaging", "Cirrova.Credential"})
+            Storage::VexStore::SecretStore().SetString(key, token.dump());
+        Storage::VexStore::Dispose();
+        std::filesystem::create_directories(road->ConfigFile().parent_path());
+        std::ofstream(road->ConfigFile()) << "[NetworkSetting.Cirrova]\nEnabled = true\nLoopbackOverride = \""
+                                          << service.Origin() << "\"\n";
+    }
+
+    void Click(At at) { road->Click(at.X, at.Y); }
+    bool ClickUntilLog(At at, const std::string& text, std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            Click(at);
+            if (road->Game().WaitForLog(text, 1200ms)) return true;
+        }
+        return false;
+    }
+    // A pot's detail panel, then its action.
+    void OperatePot(int index) {
+        Click(Pots[index]);
+        ASSERT_TRUE(road->WaitForScreen(fmt("pot-detail-", index), [](const Shot& s) { return Pale(s, DetailPanel); }, 5s))
+            << "no detail panel for pot " << index;
+        Click(PotAction);
+    }
+    // The payment popup filled automatically and submitted.
+    void PayAutomatically(const std::string& shot) {
+        ASSERT_TRUE(road->WaitForScreen(shot, PopupShown, 5s))
+            << "no payment popup";
+        std::this_thread::sleep_for(500ms); // the player's items are listed
+        Click(PayAuto);
+        std::this_thread::sleep_for(200ms);
+        road->Screenshot(shot + "-filled");
+        Click(PaySubmit);
+    }
+    static std::string fmt(const char* name, int index) { return name + std::to_string(index); }
+
+    TestSupport::CirrovaDouble service;
+    std::unique_ptr<TestSupport::LiveGardenDouble> garden;
+    std::unique_ptr<PlayerRoad> road;
+};
+
+TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
+    road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(road->Game().WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s)) << "the title screen was not seen";
+    {
+        const auto deadline = Clock::now() + 30s;
+        bool reached = false;
+        while (!reached && Clock::now() < deadline) {
+            road->Click(TitleTapX, TitleTapY);
+            reached = road->Game().WaitForLog("Scene MainScene loaded", 1500ms);
+        }
+        ASSERT_TRUE(reached) << "taps on the title never led to the main menu";
+    }
+    EXPECT_TRUE(road->WaitForScreen("menu-with-marker", [](const Shot& s) {
+        return s.ShareNear(MenuGardenMarker, MarkerBlue, 30) > 0.2;
+    }, 8s)) << "no marker on the Garden button while pots need the player";
+    ASSERT_TRUE(ClickUntilLog(MenuGarden, "Scene Garden loaded", 20s)) << "the menu's Garden button led nowhere";
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] level 1, 42.50/100.00 droplets, 5 pots", 15s))
+        << "the garden did not load from the service";
+    std::this_thread::sleep_for(1500ms); // every pot has drawn its status
+    road->Screenshot("garden");
+
+    // Water the thirsty pot: one droplet is spent.
+    OperatePot(1);
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] watered pot 1", 10s));
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] level 1, 41.50/100.00 droplets", 10s)) << "no droplet spent";
+    EXPECT_DOUBLE_EQ(garden->Garden()["water"].get<double>(), 41.5);
+
+    // Harvest the ripe pot: plant 3 gives 6 petals (a base of 3, shown as a boost).
+    OperatePot(2);
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] harvested 6 of item 3 from pot 2", 10s));
+    ASSERT_TRUE(road->WaitForScreen("items-obtained", PopupShown, 5s));
+    Click(ObtainedConfirm);
+    EXPECT_EQ(garden->Garden()["items"]["3"]["count"].get<int>(), 4 + 6);
+
+    // Plant the first seed in the empty pot, paid with a stem.
+    OperatePot(3);
+    ASSERT_TRUE(road->WaitForScreen("plant-picker", PopupShown, 5s));
+    Click(FirstPlant);
+    PayAutomatically("payment-plant");
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] planted plant1 in pot 3", 10s)) << "the planting was not sent";
+    {
+        const auto posts = garden->Posts();
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back().dump(),
+                  R"({"action":"post","index":3,"plant_id":1,"require":[{"items":[{"count":1,"item_id":1}],"tag":"stem"}]})");
+    }
+
+    // Activate the locked pot with two units of extracts.
+    std::this_thread::sleep_for(500ms);
+    OperatePot(4);
+    PayAutomatically("payment-activate");
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] activated pot 4", 10s)) << "the activation was not sent";
+    EXPECT_EQ(garden->Garden()["pots"]["4"]["level"].get<int>(), 1);
+
+    // The bag.
+    std::this_thread::sleep_for(500ms);
+    Click(BagButton);
+    ASSERT_TRUE(road->WaitForScreen("bag", PopupShown, 5s)) << "no bag";
+    std::this_thread::sleep_for(500ms);
+    road->Screenshot("bag-listed");
+    Click(BagClose);
+
+    // The reward page: raise the garden to level 2 and receive its gifts.
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(ClickUntilLog(RewardButton, "[Garden] reward page at level 2", 5s)) << "no reward page";
+    std::this_thread::sleep_for(800ms);
+    road->Screenshot("rewards");
+    Click(FirstLevelUnlock);
+    PayAutomatically("payment-level");
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] level up to 2", 10s)) << "the level-up was not sent";
+    ASSERT_TRUE(road->WaitForScreen("level-gifts", PopupShown, 5s));
+    EXPECT_EQ(garden->Garden()["level"].get<int>(), 2);
+    Click(ObtainedConfirm);
+
+    // Back on the garden page, the growing plant of the first pot is removed after a confirmation.
+    std::this_thread::sleep_for(500ms);
+    Click(RewardButton);
+    std::this_thread::sleep_for(900ms);
+    Click(Pots[0]);
+    ASSERT_TRUE(road->WaitForScreen("pot-detail-growing", [](const Shot& s) { return Pale(s, DetailPanel); }, 5s));
+    Click(PotRemove);
+    {
+        std::optional<Area> confirm;
+        ASSERT_TRUE(road->WaitForScreen("remove-question", [&confirm](const Shot& s) {
+            confirm = TestSupport::FindBoxButton(s);
+            return confirm.has_value();
+        }, 5s)) << "no question before the removal";
+        road->Click(confirm->X + confirm->W / 2, confirm->Y + confirm->H / 2);
+    }
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] removed the plant of pot 0", 10s)) << "the removal was not sent";
+    EXPECT_EQ(garden->Garden()["pots"]["0"]["plant_id"].get<int>(), 0);
+
+    // A planting the service refuses: the error box, then the menu.
+    std::this_thread::sleep_for(800ms);
+    garden->FailNextPotAction();
+    OperatePot(4);
+    ASSERT_TRUE(road->WaitForScreen("plant-picker-again", PopupShown, 5s));
+    Click(FirstPlant);
+    PayAutomatically("payment-refused");
+    std::optional<Area> button;
+    ASSERT_TRUE(road->WaitForScreen("error-box", [&button](const Shot& s) {
+        button = TestSupport::FindBoxButton(s);
+        return button.has_value();
+    }, 10s)) << "no error box after the refused planting";
+    road->Click(button->X + button->W / 2, button->Y + button->H / 2);
+    ASSERT_TRUE(road->Game().WaitForLog("Scene MainScene loaded", 15s)) << "the error box did not lead to the menu";
+}
+
+} // namespace
