@@ -1,5 +1,5 @@
 // The anomaly road: a returning player opens the anomaly song through a song-search link, starts
-// its first chart, and the screen filters of its timing file change the play field on the beat: a
+// its Cloudburst chart, and the screen filters of its timing file change the play field on the beat: a
 // screenshot in the grey stretch (beats 12 to 24) has lost the colour that one at the start of the
 // play shows.
 #include "tests/support/PlayerRoad.h"
@@ -31,9 +31,12 @@ constexpr Area SongListBack{14, 666, 118, 42};
 constexpr Area SongListQuit{1148, 666, 118, 42};
 constexpr Area SongColumn{720, 100, 545, 560};
 constexpr int FirstSongX = 990, FirstSongY = 255;
-// The first difficulty tab under the jacket (Sprinkle): the timing file is the song's, so each
-// of its charts runs the filters.
-constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
+// The difficulty tabs under the jacket: 150 × 8 apart on the 1920-wide canvas, from 8 % of the
+// width, so 100 px wide and 5⅓ apart from x = 102 in the 1280-wide window. The song's tabs are
+// Sprinkle, Cloudburst and the jump button.
+constexpr Area FirstDifficultyTab{106, 100, 92, 38};
+constexpr Area CloudburstTab{212, 100, 92, 38};
+constexpr int CloudburstX = 258, DifficultyY = 119;
 constexpr int JacketX = 384, JacketY = 302;
 // The play field under the HUD, away from the score and the pause button.
 constexpr Area Field{200, 150, 880, 420};
@@ -107,7 +110,11 @@ TEST_F(AnomalyRoadTest, TheAnomalySongsFiltersChangeOnTheBeat) {
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
     road->Click(FirstSongX, FirstSongY);
     std::this_thread::sleep_for(1s);
-    road->Click(FirstDifficultyX, FirstDifficultyY);
+    road->Click(CloudburstX, DifficultyY);
+    // The chosen tab lights up, the other one dims.
+    ASSERT_TRUE(road->WaitForScreen("cloudburst-chosen", [](const Shot& s) {
+        return s.ShareBrighterThan(CloudburstTab, 150) > 0.5 && s.ShareBrighterThan(FirstDifficultyTab, 150) < 0.2;
+    }, 5s)) << "the Cloudburst tab was not chosen";
     ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
         << "the jacket did not start the chart";
     ASSERT_TRUE(game.LogHas("异象已启动")) << "the chart's anomaly did not start";
