@@ -29,14 +29,15 @@ struct Job {
     }
 };
 
-// Jobs live for the process: a helper may still look at its job after the caller has returned.
+// Jobs live for the process (never destroyed, not even at exit): a helper may still look at its
+// job after the caller has returned.
 Job& FreeJob() {
-    static std::vector<std::unique_ptr<Job>> jobs;
-    for (auto& job : jobs)
+    static auto* jobs = new std::vector<std::unique_ptr<Job>>();
+    for (auto& job : *jobs)
         if (job->helpers.load(std::memory_order_acquire) == 0)
             return *job;
-    jobs.push_back(std::make_unique<Job>());
-    return *jobs.back();
+    jobs->push_back(std::make_unique<Job>());
+    return *jobs->back();
 }
 
 } // namespace
