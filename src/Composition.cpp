@@ -32,6 +32,11 @@
 #include "src/Settings/Utils/GraphicSettingUtil.h"
 #include "engine/core/Application.h"
 #include "src/Anomalies/Filters/FilterManager.h"
+#include "src/Anomalies/Filters/ShaderTester.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
@@ -742,6 +747,39 @@ void InstallAnomalies() {
         report->ShowResultUI = !anomalies->HandleEndPlay(*report);
         return report->ShowResultUI;
     };
+    // The developer menu's shader test: a picture with a dark blue square in its middle, seen
+    // through a camera with the shader tester (the test shader inverts it).
+    Experiments::DeveloperScenes::AddScene("ShaderTesterScene", "Test shader over a picture", [] {
+        auto* go = Engine::GameObject::Create("Camera");
+        go->SetTag("MainCamera");
+        go->GetTransform()->SetPosition({0, 0, -10});
+        auto* camera = go->AddComponent<Engine::Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(5);
+        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor({0.02f, 0.03f, 0.06f, 1});
+        go->AddComponent<Anomalies::Filters::ShaderTester>();
+        try {
+            const auto texture = General::ResUtils::LoadVeximg("resources:///Songs/first_light/illustration")
+                                     ->CreateRGBA32Texture2DUnmanaged();
+            const auto sprite = Engine::Sprite::Create(texture);
+            auto* picture = Engine::GameObject::Create("Picture")->AddComponent<Engine::SpriteRenderer>();
+            picture->SetSprite(sprite);
+            const Engine::Rect r = sprite->GetRect();
+            const float ppu = sprite->PixelsPerUnit();
+            picture->GetGameObject()->GetTransform()->SetLocalScale(
+                {10.0f * 16 / 9 / (r.width / ppu), 10.0f / (r.height / ppu), 1});
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("the shader test has no picture: {}", e.what());
+        }
+        auto* square = Engine::GameObject::Create("Square")->AddComponent<Engine::SpriteRenderer>();
+        square->SetSprite(Engine::Sprite::Create(Engine::Texture2D::WhiteTexture()));
+        square->SetColor({0.1f, 0.2f, 0.6f, 1});
+        square->SetSortingOrder(1);
+        const Engine::Rect w = square->GetSprite()->GetRect();
+        square->GetGameObject()->GetTransform()->SetLocalScale(
+            {3.0f / (w.width / square->GetSprite()->PixelsPerUnit()), 3.0f / (w.height / square->GetSprite()->PixelsPerUnit()), 1});
+    });
 }
 
 // The online service, where the configuration names one: its client is made when the service

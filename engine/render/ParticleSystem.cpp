@@ -1,6 +1,8 @@
 // Particle emission, simulation, trails, sub-emitters and geometry.
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/ParallelChunks.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DefaultResources.h"
@@ -542,30 +544,69 @@ int ParticleSystem::TrailDrawPoints(const Particle& p) const {
     return n >= 2 ? n : 0;
 }
 
+int ParticleSystem::GeometryChunks() const {
+    const int n = ParticleCount();
+    if (n < std::max(1, ParallelGeometryMinParticles))
+        return 1;
+    return std::clamp((n + GeometryChunkParticles - 1) / GeometryChunkParticles, 1, MaxGeometryChunks);
+}
+
 void ParticleSystem::CountGeometry(int& quadVertices, int& quadIndices, int& trailVertices,
                                    int& trailIndices) const {
-    if (countedStamp_ != stamp_ || countedTrails_ != trails_.enabled) {
+    const int chunks = GeometryChunks();
+    if (countedStamp_ != stamp_ || countedTrails_ != trails_.enabled || countedChunks_ != chunks) {
         Counts c;
         const int n = ParticleCount();
         c.quadVertices = 4 * n;
         c.quadIndices = 6 * n;
+        chunkStarts_[0] = {};
         if (trails_.enabled) {
-            for (const Particle& p : particles_) {
-                const int points = TrailDrawPoints(p);
+            int chunk = 0, chunkEnd = n / chunks;
+            for (int i = 0; i < n; ++i) {
+                while (i == chunkEnd && chunk + 1 < chunks) {
+                    chunkStarts_[static_cast<std::size_t>(++chunk)] = {c.trailVertices, c.trailIndices};
+                    chunkEnd = static_cast<int>(static_cast<std::int64_t>(n) * (chunk + 1) / chunks);
+                }
+                const int points = TrailDrawPoints(particles_[static_cast<std::size_t>(i)]);
                 if (points > 0) {
                     c.trailVertices += 2 * points;
                     c.trailIndices += 6 * (points - 1);
                 }
             }
+            while (chunk + 1 < chunks)
+                chunkStarts_[static_cast<std::size_t>(++chunk)] = {c.trailVertices, c.trailIndices};
         }
+        chunkStarts_[static_cast<std::size_t>(chunks)] = {c.trailVertices, c.trailIndices};
         counts_ = c;
         countedStamp_ = stamp_;
         countedTrails_ = trails_.enabled;
+        countedChunks_ = chunks;
     }
     quadVertices = counts_.quadVertices;
     quadIndices = counts_.quadIndices;
     trailVertices = counts_.trailVertices;
     trailIndices = counts_.trailIndices;
+}
+
+template <typename V>
+void ParticleSystem::WritePart(int part, V* vertices, std::uint32_t* indices, const OutputFrame& frame) const {
+    const int n = ParticleCount();
+    const int chunks = countedChunks_;
+    auto range = [&](int chunk) {
+        const int begin = static_cast<int>(static_cast<std::int64_t>(n) * chunk / chunks);
+        const int end = static_cast<int>(static_cast<std::int64_t>(n) * (chunk + 1) / chunks);
+        if (part == 0) {
+            WriteQuads(vertices, indices, frame, begin, end);
+        } else {
+            const TrailStart& start = chunkStarts_[static_cast<std::size_t>(chunk)];
+            WriteTrails(vertices + start.vertices, indices + start.indices, frame, begin, end,
+                        static_cast<std::uint32_t>(start.vertices));
+        }
+    };
+    if (chunks <= 1)
+        range(0);
+    else
+        ParallelChunks(chunks, range);
 }
 
 Color ParticleSystem::ParticleColor(const Particle& p, float t) const {
@@ -575,12 +616,16 @@ Color ParticleSystem::ParticleColor(const Particle& p, float t) const {
 }
 
 template <typename V>
-void ParticleSystem::WriteQuads(V* vertices, std::uint32_t* indices, const OutputFrame& frame) const {
+void ParticleSystem::WriteQuads(V* vertices, std::uint32_t* indices, const OutputFrame& frame, int begin,
+                                int end) const {
     const bool sheet = sheet_.enabled;
     const int tilesX = std::max(1, sheet_.numTilesX), tilesY = std::max(1, sheet_.numTilesY);
     const int frames = tilesX * tilesY;
-    std::uint32_t base = 0;
-    for (const Particle& p : particles_) {
+    vertices += 4 * static_cast<std::ptrdiff_t>(begin);
+    indices += 6 * static_cast<std::ptrdiff_t>(begin);
+    std::uint32_t base = 4 * static_cast<std::uint32_t>(begin);
+    for (int index = begin; index < end; ++index) {
+        const Particle& p = particles_[static_cast<std::size_t>(index)];
         const float t = p.age / p.lifetime;
         float size = p.size;
         if (overLifetime_.enabled)
@@ -624,7 +669,8 @@ void ParticleSystem::WriteQuads(V* vertices, std::uint32_t* indices, const Outpu
 }
 
 template <typename V>
-void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const OutputFrame& frame) const {
+void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const OutputFrame& frame, int begin,
+                                 int end, std::uint32_t base) const {
     const MinMaxCurve& width = trails_.widthOverTrail;
     const bool constantWidth = width.mode == ParticleCurveMode::Constant;
     const bool plainColor = trails_.colorOverTrail.keys.empty();
@@ -645,8 +691,8 @@ void ParticleSystem::WriteTrails(V* vertices, std::uint32_t* indices, const Outp
     // Locals, so that the vertex stores cannot make the compiler read these again.
     const Vector3 forward = frame.forward, right = frame.right;
     const Matrix4x4* toOutput = frame.toOutput;
-    std::uint32_t base = 0;
-    for (const Particle& p : particles_) {
+    for (int index = begin; index < end; ++index) {
+        const Particle& p = particles_[static_cast<std::size_t>(index)];
         const int n = TrailDrawPoints(p);
         if (n == 0)
             continue;
@@ -752,10 +798,10 @@ void ParticleSystem::WriteGeometry(int part, GeometryWriter& out, const RenderCo
     frame.forward = context.cameraForward;
     if (part == 0 && qi > 0) {
         const auto block = out.Allocate(qv, qi);
-        WriteQuads(block.vertices, block.indices, frame);
+        WritePart(0, block.vertices, block.indices, frame);
     } else if (part == 1 && ti > 0) {
         const auto block = out.Allocate(tv, ti);
-        WriteTrails(block.vertices, block.indices, frame);
+        WritePart(1, block.vertices, block.indices, frame);
     }
 }
 
@@ -793,8 +839,8 @@ void ParticleSystem::BuildMeshes(const RenderContext& context) {
         mesh.SetVertexBufferData(std::span<const CustomVertex>(meshVertices_));
         mesh.SetIndexBufferData(std::span<const std::uint32_t>(meshIndices_));
     };
-    fill(*quadMesh_, qv, qi, [&](CustomVertex* v, std::uint32_t* i) { WriteQuads(v, i, frame); });
-    fill(*trailMesh_, tv, ti, [&](CustomVertex* v, std::uint32_t* i) { WriteTrails(v, i, frame); });
+    fill(*quadMesh_, qv, qi, [&](CustomVertex* v, std::uint32_t* i) { WritePart(0, v, i, frame); });
+    fill(*trailMesh_, tv, ti, [&](CustomVertex* v, std::uint32_t* i) { WritePart(1, v, i, frame); });
 }
 
 const Mesh* ParticleSystem::DrawnMesh(int part) const {

@@ -265,6 +265,12 @@ public:
     // True while emitting or while particles live.
     bool IsAlive() const { return IsEmitting() || !particles_.empty(); }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
+    // Systems with at least this many particles build their quads and trail strips in chunks of
+    // GeometryChunkParticles, shared with the thread pool's workers; the vertices are the same as
+    // those built on one thread.
+    static inline int ParallelGeometryMinParticles = 4096;
+    static constexpr int GeometryChunkParticles = 2048;
+    static constexpr int MaxGeometryChunks = 8;
     const std::vector<Particle>& Particles() const { return particles_; }
     // Seconds into the current cycle.
     float CycleTime() const { return time_; }
@@ -334,8 +340,17 @@ private:
     };
     int TrailDrawPoints(const Particle& p) const;
     Color ParticleColor(const Particle& p, float t) const;
-    template <typename V> void WriteQuads(V* vertices, std::uint32_t* indices, const OutputFrame& frame) const;
-    template <typename V> void WriteTrails(V* vertices, std::uint32_t* indices, const OutputFrame& frame) const;
+    // The geometry of particles [begin, end). Quads: vertices and indices point at the whole
+    // part's buffers (particle i owns 4 vertices and 6 indices). Trails: they point at the range's
+    // first strip, whose first vertex is number base of the part.
+    template <typename V>
+    void WriteQuads(V* vertices, std::uint32_t* indices, const OutputFrame& frame, int begin, int end) const;
+    template <typename V>
+    void WriteTrails(V* vertices, std::uint32_t* indices, const OutputFrame& frame, int begin, int end,
+                     std::uint32_t base) const;
+    // Part 0 (quads) or 1 (trails) of every particle, in chunks when the system is large.
+    template <typename V> void WritePart(int part, V* vertices, std::uint32_t* indices, const OutputFrame& frame) const;
+    int GeometryChunks() const;
     void BuildMeshes(const RenderContext& context);
 
     MainModule main_;
@@ -375,6 +390,12 @@ private:
     mutable Counts counts_;
     mutable std::uint64_t countedStamp_ = 0;
     mutable bool countedTrails_ = false;
+    // Trail vertices and indices before each geometry chunk (and after the last), of the last count.
+    struct TrailStart {
+        int vertices = 0, indices = 0;
+    };
+    mutable std::array<TrailStart, MaxGeometryChunks + 1> chunkStarts_{};
+    mutable int countedChunks_ = 0;
     std::uint64_t stamp_ = 1; // bumped by every change of the particles
 
     // The custom-data mesh path.

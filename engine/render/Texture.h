@@ -138,8 +138,9 @@ private:
     std::size_t byteCount_ = 0;
 };
 
-// Formats of render textures.
-enum class RenderTextureFormat : std::uint8_t { ARGB32 };
+// Formats of render textures: ARGB32 holds 8 bits a channel in [0, 1]; ARGBHalf a 16-bit float a
+// channel, so values above 1 and small ones keep their worth (the bloom chain's levels).
+enum class RenderTextureFormat : std::uint8_t { ARGB32, ARGBHalf };
 
 // A texture that cameras and Graphics::Blit draw into. The device object is made by Create or
 // when first drawn into or sampled; its contents live on the device only (read them back with

@@ -35,6 +35,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Experiments {
 
 namespace {
@@ -56,17 +58,19 @@ void Place(Engine::RectTransform* rect, float x, float y, float w, float h) {
     rect->SetSizeDelta({w, h});
 }
 
-Engine::Transform* Screen(const std::string& name, const std::string& title) {
+Engine::Transform* Screen(const std::string& name, const std::string& title, bool backdrop = true) {
     Engine::Canvas* canvas = Engine::UIFactory::CreateCanvas(name);
     if (Engine::EventSystem::Current() == nullptr) {
         Engine::UIFactory::CreateEventSystem();
     }
     Engine::Transform* root = canvas->GetGameObject()->GetTransform();
-    Engine::GameObject* back = Engine::GameObject::CreateUI("Backdrop", root);
-    back->GetRectTransform()->SetAnchorMin({0, 0});
-    back->GetRectTransform()->SetAnchorMax({1, 1});
-    back->GetRectTransform()->SetSizeDelta({0, 0});
-    back->AddComponent<Engine::Image>()->SetColor({0.08f, 0.09f, 0.12f, 1});
+    if (backdrop) {
+        Engine::GameObject* back = Engine::GameObject::CreateUI("Backdrop", root);
+        back->GetRectTransform()->SetAnchorMin({0, 0});
+        back->GetRectTransform()->SetAnchorMax({1, 1});
+        back->GetRectTransform()->SetSizeDelta({0, 0});
+        back->AddComponent<Engine::Image>()->SetColor({0.08f, 0.09f, 0.12f, 1});
+    }
     Engine::Label* heading = Engine::UIFactory::CreateLabel(root, title, 48);
     Place(heading->GetGameObject()->GetRectTransform(), 0, 40, 1400, 80);
     heading->SetAlignment(Engine::TextAnchor::MiddleCenter);
@@ -364,8 +368,10 @@ void RegisterDeviceAndClockScenes() {
     });
 }
 
-const std::vector<std::pair<std::string, std::string>>& DeveloperScenes::Scenes() {
-    static const std::vector<std::pair<std::string, std::string>> scenes{
+namespace {
+
+std::vector<std::pair<std::string, std::string>>& SceneList() {
+    static std::vector<std::pair<std::string, std::string>> scenes{
         {"SaveTesterScene", "Save filled with R records"},
         {"TestLoadScene", "Scene load with a kept object"},
         {"AudioDeviceSwitchTest", "Output device switching"},
@@ -375,6 +381,23 @@ const std::vector<std::pair<std::string, std::string>>& DeveloperScenes::Scenes(
         {"TimeUpdateTest", "Song clock drift graph"},
     };
     return scenes;
+}
+
+} // namespace
+
+const std::vector<std::pair<std::string, std::string>>& DeveloperScenes::Scenes() { return SceneList(); }
+
+void DeveloperScenes::AddScene(const std::string& scene, const std::string& caption, std::function<void()> build) {
+    auto& scenes = SceneList();
+    if (std::none_of(scenes.begin(), scenes.end(), [&](const auto& entry) { return entry.first == scene; })) {
+        scenes.emplace_back(scene, caption);
+    }
+    Engine::SceneManager::RegisterScene(scene, [scene, caption, build = std::move(build)](Engine::Scene) {
+        if (build) {
+            build();
+        }
+        BackButton(Screen(scene, caption, false));
+    });
 }
 
 void DeveloperScenes::Register(std::function<void(const std::string&)> runScene, std::function<void()> back) {

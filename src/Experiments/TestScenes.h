@@ -33,6 +33,9 @@ struct DeveloperScenes {
     static const std::vector<std::pair<std::string, std::string>>& Scenes();
     // Registers "DeveloperMenu" and the test scenes; runScene switches scenes, back returns from the menu.
     static void Register(std::function<void(const std::string&)> runScene, std::function<void()> back);
+    // A test scene of another subsystem, listed after these: build makes its scene objects, and the
+    // scene's title and Back button stand over them on a canvas without a backdrop.
+    static void AddScene(const std::string& scene, const std::string& caption, std::function<void()> build);
 };
 
 // Kept for the run in development builds: F10 opens the developer menu.

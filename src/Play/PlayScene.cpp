@@ -22,6 +22,8 @@
 #include "src/General/ResourceManager/ResUtils.h"
 #include "src/Audio/DeviceSettings/AudioConfigurationExtension.h"
 #include "src/Audio/FullSongDecode.h"
+
+#include <algorithm>
 #include "src/Audio/RenderLatencyTracker.h"
 #include "src/Judgements/TouchJID.h"
 #include "src/Audio/HitSoundLead.h"
@@ -270,6 +272,9 @@ void PlayDirector::Awake() {
     options.LiveTime = &time_;
     options.LiveSong = song_.get();
     options.ResultMusic = resultMusic_.get();
+    options.PlayOverrideMusic = [this](std::shared_ptr<const std::vector<std::uint8_t>> clip, float position) {
+        StartOverrideMusic(std::move(clip), position);
+    };
     options.Pack = pack;
     options.ReadSettings = ReadPlaySettings;
     options.TimeSavingRetryPolicy = Configurations::VexCfg::Config().GameplaySetting.TimeSavingRetryPolicy;
@@ -424,6 +429,51 @@ void PlayDirector::PrepareAnomalies() {
     anomalies_->Prepare();
 }
 
+void PlayDirector::StartOverrideMusic(std::shared_ptr<const std::vector<std::uint8_t>> clip, float position) {
+    if (overrideKso_ || overridePlayer_ || !clip) {
+        return; // one result screen per play
+    }
+    try {
+        overrideKso_ = Sonvare::Audio::JuceKSOSourcePlayer::CreateFromBytes(Sonvare::Service::PlayerManager::Instance(),
+                                                                          *clip, 0.0f);
+        overrideKso_->SetTag(Sonvare::Model::AudioTag::GamePlay);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("the anomaly's result music cannot be played: ") + e.what());
+        overrideKso_.reset();
+        return;
+    }
+    overrideStart_ = position;
+    overrideDecode_ = std::make_unique<Audio::FullSongDecode>(overrideKso_);
+}
+
+void PlayDirector::UpdateOverrideMusic() {
+    if (!overrideDecode_) {
+        return;
+    }
+    const auto state = overrideDecode_->Poll();
+    if (state == Audio::FullSongDecode::State::Running) {
+        return;
+    }
+    if (state == Audio::FullSongDecode::State::Failed) {
+        Engine::Log::Error("the anomaly's result music cannot be played: " + overrideDecode_->Error());
+    } else {
+        try {
+            auto pair = overrideKso_->Detach();
+            overridePlayer_ = pair.TakeSourcePlayer();
+            overrideBuffer_ = pair.TakeBuffer();
+            overridePlayer_->SetLoop(false);
+            overrideMusic_ = std::make_unique<Audio::JuceSongPlayer>(*overridePlayer_);
+            overrideMusic_->SetTime(std::min(overrideStart_, overrideMusic_->Length()));
+            overrideMusic_->Play(true);
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("the anomaly's result music cannot be played: ") + e.what());
+        }
+    }
+    overrideDecode_.reset();
+    overrideKso_->Dispose();
+    overrideKso_.reset();
+}
+
 void PlayDirector::OnApplicationFocus(bool focused) {
     if (!focused && session_) {
         session_->OnFocusLost();
@@ -558,6 +608,7 @@ void PlayDirector::Update() {
         session_->ContinuePlay();
     }
     session_->LiveFrame(Engine::Time::DeltaTime(), escape && !session_->CountdownActive());
+    UpdateOverrideMusic();
     feedback_->Update(Engine::Time::DeltaTime());
     if (view_) {
         view_->Sync(); // none once the field is torn down after the chart
@@ -602,6 +653,14 @@ void PlayDirector::OnDestroy() {
     resultMusic_.reset();
     resultPlayer_.reset();
     resultBuffer_.reset();
+    overrideDecode_.reset(); // cancels and waits for its worker
+    if (overrideKso_) {
+        overrideKso_->Dispose();
+        overrideKso_.reset();
+    }
+    overrideMusic_.reset();
+    overridePlayer_.reset();
+    overrideBuffer_.reset();
     Charts::BeatmapLoader::Playing = nullptr;
 }
 

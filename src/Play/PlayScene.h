@@ -18,6 +18,10 @@ class BeatmapModel;
 namespace Sonvare::Audio {
 class JuceAudioSourcePlayer;
 class JuceAudioBuffer;
+class JuceKSOSourcePlayer;
+}
+namespace Audio {
+class FullSongDecode;
 }
 namespace Judgements {
 class PlayFeedback;
@@ -80,6 +84,9 @@ public:
     // The result music (the default summary clip, "Music/ResultLoop"), or null when it could not
     // be decoded.
     Sonvare::Audio::JuceAudioSourcePlayer* ResultMusic() { return resultPlayer_.get(); }
+    // A cleared chart's anomaly's own result music once decoded (it plays from the anomaly's
+    // position), or null.
+    Sonvare::Audio::JuceAudioSourcePlayer* OverrideMusic() { return overridePlayer_.get(); }
     // Whether the chart's theme brings its own Exact effects.
     bool CustomHitEffects() const;
     PlayOverlay* Overlay() { return overlay_.get(); }
@@ -123,6 +130,9 @@ private:
     // ("AnomalyResources" with "PostProcess" under it, and the camera as "Camera"), the driver, and
     // its provider prepared for the chart before the field is built.
     void PrepareAnomalies();
+    // The anomaly's result music: decoded whole on a worker, played from its position once there.
+    void StartOverrideMusic(std::shared_ptr<const std::vector<std::uint8_t>> clip, float position);
+    void UpdateOverrideMusic();
 
     std::optional<std::string> failure_;
     std::shared_ptr<Corvik::Beatmaps::BeatmapModel> chart_;
@@ -132,6 +142,12 @@ private:
     std::unique_ptr<Sonvare::Audio::JuceAudioBuffer> resultBuffer_;
     std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> resultPlayer_;
     std::unique_ptr<Audio::ISongPlayer> resultMusic_;
+    std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> overrideKso_;
+    std::unique_ptr<Audio::FullSongDecode> overrideDecode_;
+    float overrideStart_ = 0;
+    std::unique_ptr<Sonvare::Audio::JuceAudioBuffer> overrideBuffer_;
+    std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> overridePlayer_;
+    std::unique_ptr<Audio::ISongPlayer> overrideMusic_;
     Audio::EngineTimeSource time_;
     std::unique_ptr<Judgements::PlayFeedback> feedback_;
     // The sound service of this play when the application has none.

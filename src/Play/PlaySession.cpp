@@ -481,7 +481,7 @@ void PlaySession::AdapterUpdate(float deltaTime) {
         if (const auto& show = ResultHandOver::Current().ShowResultScreen) {
             show();
         }
-        if (Result().Status == ResultStatus::Clear && options_.ResultMusic != nullptr) {
+        if (Result().Status == ResultStatus::Clear) {
             // The chart's anomaly may mute the result music or bring its own.
             Anomalies::SummaryBGMOverrideState music = Anomalies::SummaryBGMOverrideState::DontOverride;
             if (auto* anomalies = Anomalies::AnomaliesManager::Instance()) {
@@ -489,13 +489,18 @@ void PlaySession::AdapterUpdate(float deltaTime) {
                 float position = 0;
                 music = anomalies->TryOverrideSummaryBGM(clip, position);
                 if (music == Anomalies::SummaryBGMOverrideState::Override) {
-                    // No anomaly of this build brings its own result music yet.
-                    Engine::Log::Error(clip ? "the anomaly's own result music cannot be played; the default plays"
-                                            : "the anomaly overrides the result music without a clip");
-                    music = Anomalies::SummaryBGMOverrideState::DontOverride;
+                    if (!clip) {
+                        Engine::Log::Error("the anomaly overrides the result music without a clip; the default plays");
+                        music = Anomalies::SummaryBGMOverrideState::DontOverride;
+                    } else if (!options_.PlayOverrideMusic) {
+                        Engine::Log::Error("the anomaly's own result music cannot be played here; the default plays");
+                        music = Anomalies::SummaryBGMOverrideState::DontOverride;
+                    } else {
+                        options_.PlayOverrideMusic(std::move(clip), std::isfinite(position) ? std::max(0.0f, position) : 0.0f);
+                    }
                 }
             }
-            if (music == Anomalies::SummaryBGMOverrideState::DontOverride) {
+            if (music == Anomalies::SummaryBGMOverrideState::DontOverride && options_.ResultMusic != nullptr) {
                 options_.ResultMusic->SetTime(ResultMusicStart);
                 options_.ResultMusic->Play(true);
             }

@@ -5,11 +5,13 @@
 #include "src/Play/HudCounters.h"
 #include "src/Play/ResultHandOver.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Play {
 
@@ -56,6 +58,9 @@ public:
         std::function<void()> FieldTearingDown;
         // The result music, loaded with the default summary clip; none: no result music.
         Audio::ISongPlayer* ResultMusic = nullptr;
+        // Plays a chart anomaly's own result music instead (raw song bytes as the song players load
+        // them) from position seconds; none: the default result music plays.
+        std::function<void(std::shared_ptr<const std::vector<std::uint8_t>> clip, float position)> PlayOverrideMusic;
         // The pack of the launch handed to the results (may be null).
         std::shared_ptr<const Charts::BeatmapResPack> Pack;
         // A live play on the engine's clocks and a real song (see HeadlessPlay::Options).

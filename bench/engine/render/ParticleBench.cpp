@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,13 @@ void RunSystem(benchmark::State& state, bool customData) {
 void BM_Particles10kTrails(benchmark::State& state) {
     RunSystem(state, false);
 }
+// The same with the geometry built on the calling thread alone (the split's reference).
+void BM_Particles10kTrailsOneThread(benchmark::State& state) {
+    const int split = ParticleSystem::ParallelGeometryMinParticles;
+    ParticleSystem::ParallelGeometryMinParticles = std::numeric_limits<int>::max();
+    RunSystem(state, false);
+    ParticleSystem::ParallelGeometryMinParticles = split;
+}
 // The same drawn as a mesh carrying custom data stream 1.
 void BM_Particles10kTrailsCustomData(benchmark::State& state) {
     RunSystem(state, true);
@@ -153,6 +161,7 @@ void BM_Particles10kTrailsFrameNullDevice(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Particles10kTrails)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Particles10kTrailsOneThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles10kTrailsCustomData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles10kTrailsFrameNullDevice)->Unit(benchmark::kMillisecond);
 

@@ -58,10 +58,12 @@ std::vector<PostProcessVolume*>& ScratchVolumes() {
     return volumes;
 }
 
-// Makes or resizes a kept render texture.
+// Makes or resizes a kept render texture of the bloom chain: half floats, so the glow of a picture
+// brighter than 1 is not clipped and faint levels are not rounded away before the intensity
+// multiplies them.
 RenderTexture* Ensure(std::shared_ptr<RenderTexture>& texture, int width, int height) {
     if (!texture)
-        texture = std::make_shared<RenderTexture>(width, height, 0);
+        texture = std::make_shared<RenderTexture>(width, height, 0, RenderTextureFormat::ARGBHalf);
     else if (texture->Width() != width || texture->Height() != height)
         texture->SetSize(width, height);
     return texture.get();

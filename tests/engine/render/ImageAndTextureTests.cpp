@@ -429,8 +429,13 @@ TEST(RenderTexturePool, ReusesFreeTexturesOfTheSameKind) {
     EXPECT_NE(other, a);
     EXPECT_NE(other, b);
     EXPECT_EQ(other->Depth(), 24);
-    RenderTexture::ReleaseTemporary(a);
     RenderTexture::ReleaseTemporary(b);
+    // A free texture of another format is not handed out for half floats.
+    RenderTexture* half = RenderTexture::GetTemporary(64, 32, 0, RenderTextureFormat::ARGBHalf);
+    EXPECT_NE(half, b);
+    EXPECT_EQ(half->Format(), RenderTextureFormat::ARGBHalf);
+    RenderTexture::ReleaseTemporary(a);
+    RenderTexture::ReleaseTemporary(half);
     RenderTexture::ReleaseTemporary(other);
     EXPECT_EQ(RenderTexture::TemporariesInUse(), 0);
     // A free texture lives on for some frames, then is freed.

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -461,6 +463,74 @@ TEST_F(Particles, TrailsAreStripsAndCustomDataGoesIntoTheMesh) {
     // One frame on, the particle has left its newest point: five points, four segments.
     EXPECT_EQ(ps->DrawnMesh(1)->VertexCount(), 10);
     EXPECT_EQ(ps->DrawnMesh(1)->IndexCount(), 24);
+}
+
+// A large system builds its quads and trail strips in chunks on the thread pool: byte for byte the
+// geometry of one thread, for chunk counts from two to the most, and on the custom-data mesh.
+TEST_F(Particles, ChunkedGeometryEqualsTheOneThreadGeometry) {
+    struct Geometry {
+        std::vector<SpriteVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        std::vector<std::byte> meshVertices[2];
+        std::vector<std::uint32_t> meshIndices[2];
+    };
+    const int split = ParticleSystem::ParallelGeometryMinParticles;
+    auto build = [&](ParticleSystem& ps, bool chunked) {
+        ParticleSystem::ParallelGeometryMinParticles = chunked ? 1 : std::numeric_limits<int>::max();
+        Geometry g;
+        RenderContext context;
+        context.cameraRight = {1, 0, 0};
+        context.cameraUp = {0, 1, 0};
+        context.cameraForward = {0, 0, 1};
+        GeometryWriter writer(g.vertices, g.indices);
+        ps.WriteGeometry(0, writer, context);
+        ps.WriteGeometry(1, writer, context);
+        ps.CustomData().enabled = true;
+        ps.CustomData().custom1[1] = MinMaxCurve::FromCurve({{0, 0}, {1, 2}});
+        struct Sink final : DrawItemSink {
+            void Add(int, const Material*, const Texture*) override {}
+        } sink;
+        ps.CollectDrawItems(sink, context);
+        for (int part = 0; part < 2; ++part) {
+            const auto bytes = ps.DrawnMesh(part)->PackedVertices();
+            g.meshVertices[part].assign(bytes.begin(), bytes.end());
+            g.meshIndices[part] = ps.DrawnMesh(part)->Indices();
+        }
+        ps.CustomData().enabled = false;
+        ParticleSystem::ParallelGeometryMinParticles = split;
+        return g;
+    };
+    struct Case {
+        int particles; // 2048 a chunk: 2, 3 and the most (8) chunks
+    };
+    for (const Case c : {Case{4000}, Case{5000}, Case{20000}}) {
+        SCOPED_TRACE(c.particles);
+        ParticleSystem* ps = Make();
+        ps->Main().maxParticles = c.particles;
+        ps->Main().startLifetime = {0.5f, 1.5f};
+        ps->Main().startSpeed = {1, 4};
+        ps->Main().simulationSpace = ParticleSimulationSpace::World;
+        ps->Shape().shapeType = ParticleShapeType::Sphere;
+        ps->Emission().rateOverTime = static_cast<float>(c.particles) * 2;
+        ps->OverLifetime().enabled = true;
+        ps->OverLifetime().endColor = {1, 1, 1, 0};
+        ps->Trails().enabled = true;
+        ps->Trails().lifetime = 0.3f;
+        ps->Trails().minVertexDistance = 0.1f;
+        ps->Trails().widthOverTrail = MinMaxCurve::FromCurve({{0, 0.05f}, {1, 0}});
+        Run(*ps, 1.0f, 1.0f / 60);
+        ASSERT_GT(ps->ParticleCount(), c.particles * 9 / 10);
+        const Geometry one = build(*ps, false), chunked = build(*ps, true);
+        ASSERT_GT(one.indices.size(), 6u * static_cast<std::size_t>(ps->ParticleCount()));
+        ASSERT_EQ(one.vertices.size(), chunked.vertices.size());
+        EXPECT_EQ(std::memcmp(one.vertices.data(), chunked.vertices.data(), one.vertices.size() * sizeof(SpriteVertex)), 0);
+        EXPECT_EQ(one.indices, chunked.indices);
+        for (int part = 0; part < 2; ++part) {
+            EXPECT_EQ(one.meshVertices[part], chunked.meshVertices[part]) << "mesh part " << part;
+            EXPECT_EQ(one.meshIndices[part], chunked.meshIndices[part]) << "mesh part " << part;
+        }
+        Object::DestroyImmediate(ps->GetGameObject());
+    }
 }
 
 } // namespace

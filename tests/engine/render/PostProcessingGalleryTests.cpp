@@ -343,5 +343,52 @@ TEST_F(PostProcessingGallery, AChainOfFiltersRunsBeforeThePostProcessingStack) {
     EXPECT_TRUE(Near(image.At(160, 120), filtered(Patch), 1));
 }
 
+// A picture brighter than 1, as a filter chain or a camera drawing into half floats would give the
+// stack: the camera's image with its white spot scaled by _Amount into a half-float texture, then
+// drawn through the stack (by hand, so the stack reads the bright texture).
+class BrightSource final : public ImageEffect {
+public:
+    std::shared_ptr<Material> scale;
+    PostProcessLayer* layer = nullptr;
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+        RenderTexture* bright =
+            RenderTexture::GetTemporary(source->Width(), source->Height(), 0, RenderTextureFormat::ARGBHalf);
+        Graphics::Blit(source, bright, scale.get());
+        layer->WantsImage();
+        layer->OnRenderImage(bright, destination);
+        RenderTexture::ReleaseTemporary(bright);
+    }
+};
+
+TEST_F(PostProcessingGallery, BloomKeepsValuesAboveOneThroughItsChain) {
+    auto& bloom = Effect<Bloom>();
+    Layer().SetEnabled(false); // run by the bright source instead
+    bloom.intensity.Override(0.5f);
+    bloom.threshold.Override(1.0f); // nothing of an 8-bit picture is above it
+    bloom.softKnee.Override(0);
+    bloom.diffusion.Override(4);
+    auto* source = camera_->GetGameObject()->AddComponent<BrightSource>();
+    source->scale = FilterMaterial("Scale", "if (min(c.r, min(c.g, c.b)) > 0.99) c.rgb *= _Amount;");
+    source->layer = layer_;
+    // Beside the white spot (scaled to 1, 3 and 6) over the base; and the black area.
+    struct Case {
+        float scale;
+        const char* name;
+    };
+    const Case cases[] = {{1, "bloom-hdr-1"}, {3, "bloom-hdr-3"}, {6, "bloom-hdr-6"}};
+    int glow[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        source->scale->SetFloat("_Amount", cases[i].scale);
+        const PixelImage image = Render(cases[i].name);
+        EXPECT_TRUE(Near(image.At(260, 50), Black, 0)) << cases[i].name;
+        glow[i] = image.At(56, 174).b - Base.b;
+    }
+    // At scale 1 nothing is above the threshold; above it the glow grows with the spot's excess
+    // (2 and 5 above the threshold), which a chain clipped at 1 would have lost.
+    EXPECT_LE(glow[0], 1);
+    EXPECT_GT(glow[1], 8);  // 14 through half floats
+    EXPECT_GT(glow[2], glow[1] * 2); // 40; 13 against 9 through a chain clipped at 1
+}
+
 } // namespace
 } // namespace Engine

@@ -4,6 +4,7 @@
 // one. Skipped where no OpenGL context can be made (run under xvfb-run).
 #include "src/Anomalies/Filters/FilterManager.h"
 #include "src/Anomalies/Filters/Filters.h"
+#include "src/Anomalies/Filters/ShaderTester.h"
 #include "src/Anomalies/Timing/FilterBridge.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/BeatmapLoader.h"
@@ -262,3 +263,35 @@ TEST_F(FilterPicture, AChainInPriorityOrderEqualsTheFiltersOneByOne) {
 }
 
 } // namespace
+
+// The shader tester draws the camera image through the test shader at full strength (the picture
+// inverted); without its shader it copies the image unchanged, frame after frame.
+TEST_F(FilterPicture, TheShaderTesterInvertsThroughTheTestShaderAndPassesThroughWithoutIt) {
+    if (!Started())
+        return;
+    const Engine::PixelImage original = Render(2);
+    auto* tester = camera->AddComponent<ShaderTester>();
+    const Engine::PixelImage inverted = Render(2);
+    SavePng(inverted, "shader_tester.png");
+    ASSERT_NE(tester->shader, nullptr);
+    ASSERT_NE(tester->Material(), nullptr);
+    EXPECT_FLOAT_EQ(tester->Material()->GetFloat("_Intensity"), 1.0f);
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{40, 70}, std::pair{160, 90}, std::pair{90, 75}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const Color32 o = original.At(x, y);
+        EXPECT_TRUE(TestSupport::Near(inverted.At(x, y),
+                                      {static_cast<std::uint8_t>(255 - o.r), static_cast<std::uint8_t>(255 - o.g),
+                                       static_cast<std::uint8_t>(255 - o.b), 255},
+                                      2));
+    }
+    Engine::Object::DestroyImmediate(tester);
+
+    auto* missing = camera->AddComponent<ShaderTester>();
+    missing->ShaderPath = "Shaders/NoSuchShader";
+    for (int frame = 0; frame < 3; ++frame) {
+        const Engine::PixelImage copied = Render(1);
+        EXPECT_EQ(Changed(original, copied), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(missing->shader, nullptr);
+    EXPECT_EQ(missing->Material(), nullptr);
+}

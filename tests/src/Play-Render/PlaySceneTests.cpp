@@ -1,6 +1,8 @@
 // The scene "PlayScene" launched with a content-pack chart: its song decoded on a worker, the play
 // run on the engine's frames with the song on the Null device, to its end under AutoPlay.
 #include "src/Play/PlayScene.h"
+#include "src/Anomalies/AnomaliesManager.h"
+#include "src/Util/GameRules/ModifierUtils.h"
 #include "src/Play/PlayOverlay.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/Configurations/ConfigurationDaemon.h"
@@ -33,6 +35,31 @@ namespace {
 
 using PlayTest::Director;
 using PlayTest::PlaySceneTest;
+
+// An anomaly that brings its own result music (the given song) from a position.
+class OwnResultMusic final : public Anomalies::IAnomaliesProvider {
+public:
+    OwnResultMusic(Anomalies::SongResource clip, float position) : clip_(std::move(clip)), position_(position) {}
+    bool AlwaysApplyModifierRule() const override { return false; }
+    const std::vector<Modifiers::Modifier>& AllowedModifiers() const override { return Util::GameRules::ModifierUtils::Empty; }
+    const std::vector<Modifiers::Modifier>& DisallowedModifiers() const override { return Util::GameRules::ModifierUtils::Empty; }
+    bool IsEnabled(const General::Catalogue::BeatmapObject::DifficultyObject&) override { return true; }
+    void Initialize(const Anomalies::AnomalyResources&) override {}
+    bool HandleGameEnd(Ranking::ResultReport&) override { return false; }
+    bool IsImmerseModeEnabled() override { return false; }
+    void Reset() override {}
+    void Dispose() override {}
+    std::vector<Anomalies::AnomaliesTimings> BuildTimings() override { return {}; }
+    Anomalies::SummaryBGMOverrideState TryOverrideSummaryBGM(Anomalies::SongResource& clip, float& position) override {
+        clip = clip_;
+        position = position_;
+        return Anomalies::SummaryBGMOverrideState::Override;
+    }
+
+private:
+    Anomalies::SongResource clip_;
+    float position_;
+};
 
 } // namespace
 
@@ -83,6 +110,42 @@ TEST_F(PlaySceneTest, ALaunchedChartPlaysToItsEndInThePlayScene) {
     EXPECT_TRUE(director->ResultMusic()->IsPlaying());
     EXPECT_GE(director->ResultMusic()->Time(), 23.0f);
     EXPECT_LT(director->ResultMusic()->Time(), 24.0f);
+}
+
+// A cleared chart whose anomaly brings its own result music: that song plays from the anomaly's
+// position, the default result music stays silent.
+TEST_F(PlaySceneTest, AnAnomalysOwnResultMusicPlaysFromItsPositionInsteadOfTheDefault) {
+    PlayTest::ModifierScope autoplay(std::vector{Modifiers::Modifier::AutoPlay});
+    auto bytes = PlayTest::ContentBytes("resources:///Songs/first_light/audio", ".kso");
+    ASSERT_TRUE(bytes);
+    Play::LaunchForTest(kChart);
+    Step();
+    auto* director = Director();
+    ASSERT_NE(director, nullptr);
+    ASSERT_FALSE(director->Failure()) << *director->Failure();
+    ASSERT_NE(director->AnomaliesDriver(), nullptr);
+    director->AnomaliesDriver()->Provider = std::make_shared<OwnResultMusic>(
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), 7.0f);
+    Play::PlaySession* session = director->Session();
+    ASSERT_NE(session, nullptr);
+    for (int i = 0; i < 60 * 360 && !session->ResultScreenShown(); ++i) {
+        Step();
+    }
+    ASSERT_TRUE(session->ResultScreenShown());
+    EXPECT_EQ(session->Result().Status, Judgements::ResultStatus::Clear);
+    // Decoded on a worker: it plays within a few frames of the result screen.
+    for (int i = 0; i < 600 && director->OverrideMusic() == nullptr; ++i) {
+        Step();
+    }
+    ASSERT_NE(director->OverrideMusic(), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        Step();
+    }
+    EXPECT_TRUE(director->OverrideMusic()->IsPlaying());
+    EXPECT_GE(director->OverrideMusic()->Time(), 7.0f);
+    EXPECT_LT(director->OverrideMusic()->Time(), 8.0f);
+    ASSERT_NE(director->ResultMusic(), nullptr);
+    EXPECT_FALSE(director->ResultMusic()->IsPlaying());
 }
 
 // Bytes that are no song: the start ends with the error box and leaves the scene.

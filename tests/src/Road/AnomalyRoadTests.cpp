@@ -1,7 +1,10 @@
-// The anomaly road: a returning player opens the anomaly song through a song-search link, starts
-// its first chart, and the screen filters of its timing file change the play field on the beat: a
-// screenshot in the grey stretch (beats 12 to 24) has lost the colour that one at the start of the
-// play shows.
+// The anomaly roads, on a development build of the composed game. A returning player fills the save
+// with records from the developer menu (so the anomaly song's Cloudburst chart, which opens once its
+// Sprinkle chart is completed, is open), opens the anomaly song through a song-search link, starts
+// its Cloudburst chart, and the screen filters of its timing file change the play field on the
+// beat: a screenshot in the grey stretch (beats 12 to 24) has lost the colour that one at the start
+// of the play shows. And the developer menu's shader test shows its picture through the test
+// shader (inverted).
 #include "tests/support/PlayerRoad.h"
 
 #include <X11/keysym.h>
@@ -10,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -30,13 +35,21 @@ constexpr Rgb SongListBar{61, 66, 79};
 constexpr Area SongListBack{14, 666, 118, 42};
 constexpr Area SongListQuit{1148, 666, 118, 42};
 constexpr Area SongColumn{720, 100, 545, 560};
-constexpr int FirstSongX = 990, FirstSongY = 255;
-// The first difficulty tab under the jacket (Sprinkle): the timing file is the song's, so each
-// of its charts runs the filters.
-constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
+// The difficulty tabs under the jacket: 150 × 8 apart on the 1920-wide canvas, from 8 % of the
+// width, so 100 px wide and 5⅓ apart from x = 102 in the 1280-wide window. The song's tabs are
+// Sprinkle, Cloudburst and the jump button.
+constexpr Area FirstDifficultyTab{106, 100, 92, 38};
+constexpr Area CloudburstTab{212, 100, 92, 38};
+constexpr int CloudburstX = 258, DifficultyY = 119;
 constexpr int JacketX = 384, JacketY = 302;
 // The play field under the HUD, away from the score and the pause button.
 constexpr Area Field{200, 150, 880, 420};
+// The developer menu's buttons (640 × 72 on the canvas, 96 apart from y = 200): the save filled
+// with records first, the shader test third; Back and Leave at the bottom.
+constexpr int MenuX = 640, SaveTesterY = 157, ShaderTestY = 285, MenuBottomY = 664;
+// The shader test's dark blue square (0.1, 0.2, 0.6) in the middle, inverted by the test shader.
+constexpr Area ShaderSquare{600, 320, 80, 80};
+constexpr Rgb InvertedSquare{230, 204, 102};
 
 bool TitleShown(const Shot& s) {
     return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
@@ -63,6 +76,11 @@ std::filesystem::path TutorialDoneHome() {
     return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
 }
 
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class AnomalyRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +93,35 @@ protected:
         std::filesystem::remove_all(road->DataHome());
         std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
         std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
+        // A copy of the build's content whose version enables the developer menu (F10).
+        const auto content = road->Home() / "dev-content";
+        std::filesystem::remove_all(content);
+        std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
+        std::string info = ReadAll(content / "BuildInfo.json");
+        const std::string key = "\"metadata\": \"";
+        const auto at = info.find(key);
+        ASSERT_NE(at, std::string::npos) << info;
+        info.insert(at + key.size(), "dev.");
+        std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
+        road->SetEnv("ORVANE_CONTENT_DIR", content.string());
+    }
+    // Starts the game and taps through the title to the main menu.
+    TestSupport::GameProcess& StartToMainMenu() {
+        TestSupport::GameProcess& game = road->Start();
+        EXPECT_TRUE(road->WaitForWindow(30s)) << "no game window";
+        road->FocusGame();
+        EXPECT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+        EXPECT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+        EXPECT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+        return game;
+    }
+    // F10, then a button of the developer menu, until its scene has loaded.
+    bool OpenDeveloperScene(TestSupport::GameProcess& game, int y, const std::string& scene) {
+        road->Key(XK_F10);
+        if (!game.WaitForLog("Scene DeveloperMenu loaded", 15s))
+            return false;
+        std::this_thread::sleep_for(800ms);
+        return ClickUntilLog(game, MenuX, y, "Scene " + scene + " loaded", 10s);
     }
     void TearDown() override {
         if (road && HasFailure())
@@ -95,19 +142,27 @@ protected:
 };
 
 TEST_F(AnomalyRoadTest, TheAnomalySongsFiltersChangeOnTheBeat) {
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    TestSupport::GameProcess& game = StartToMainMenu();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(OpenDeveloperScene(game, SaveTesterY, "SaveTesterScene")) << "the save tester did not open";
+    std::this_thread::sleep_for(800ms); // the records are written as the scene is built
+    road->Click(MenuX, MenuBottomY); // Back to the menu
+    ASSERT_TRUE(game.WaitForLog("Scene DeveloperMenu loaded", 10s));
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(ClickUntilLog(game, MenuX, MenuBottomY, "Scene MainScene loaded", 10s)) << "the menu's Leave led nowhere";
     // The song list searched for the anomaly song: it is the first row.
     auto& link = road->Start({"orvane:songlist/All?q=Tales"});
     ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
-    road->Click(FirstSongX, FirstSongY);
+    // The searched song is already the current one: a click on its row would be a second choice
+    // of its current chart (Sprinkle) and start that. The Cloudburst tab chooses the other chart.
     std::this_thread::sleep_for(1s);
-    road->Click(FirstDifficultyX, FirstDifficultyY);
+    road->Click(CloudburstX, DifficultyY);
+    // The chosen tab lights up in its difficulty's colour, the other one turns grey.
+    ASSERT_TRUE(road->WaitForScreen("cloudburst-chosen", [](const Shot& s) {
+        return Colourfulness(s, CloudburstTab) > Colourfulness(s, FirstDifficultyTab) + 15;
+    }, 5s)) << "the Cloudburst tab was not chosen";
+    ASSERT_FALSE(game.LogHas("Scene PlayScene loaded")) << "choosing the tab started a play";
     ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
         << "the jacket did not start the chart";
     ASSERT_TRUE(game.LogHas("异象已启动")) << "the chart's anomaly did not start";
@@ -124,6 +179,17 @@ TEST_F(AnomalyRoadTest, TheAnomalySongsFiltersChangeOnTheBeat) {
     }, 20s);
     EXPECT_TRUE(drained) << "the grey filter did not drain the field's colour (" << before << " → " << after << ")";
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+TEST_F(AnomalyRoadTest, TheDeveloperMenusShaderTestInvertsItsPicture) {
+    TestSupport::GameProcess& game = StartToMainMenu();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(OpenDeveloperScene(game, ShaderTestY, "ShaderTesterScene")) << "the shader test did not open";
+    EXPECT_TRUE(road->WaitForScreen("shader-test", [](const Shot& s) {
+        return s.ShareNear(ShaderSquare, InvertedSquare, 24) > 0.9;
+    }, 10s)) << "the square is not drawn through the test shader";
+    road->Click(MenuX, MenuBottomY);
+    EXPECT_TRUE(game.WaitForLog("Scene DeveloperMenu loaded", 10s)) << "Back did not return to the menu";
 }
 
 } // namespace
