@@ -85,6 +85,10 @@
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/ReplayStart/ReplayStart.h"
 #include "src/Play/ResultHandOver.h"
+#include "src/CharacterViews/CharacterUnlocks.h"
+#include "src/GameLockViews/ConditionView.h"
+#include "src/GameLockViews/UnlockTip.h"
+#include "src/SongList/SongListManager.h"
 #include "src/CharacterViews/CharacterView.h"
 #include "src/CharacterViews/SweetDreamView.h"
 #include "src/Characters/CharacterManager.h"
@@ -677,6 +681,72 @@ void InstallCharacters() {
     SongList::SongListHooks::Current().ShowCharacterScreen = [](std::function<void()> start) {
         CharacterViews::CharacterView::Show(std::move(start));
     };
+    // A form is open once its unlock group is met; the song-selection scene announces each newly
+    // opened form once.
+    characters.IsUnlocked = [](const std::string& id, const std::string& form) {
+        if (Characters::CharacterManager::GetForm({id, form}) == nullptr) {
+            Engine::Log::Error("Character {}.{} not found", id, form);
+            return false;
+        }
+        return CharacterViews::UnlockConfigOf(id, form)->IsMeetRequirement(false);
+    };
+    // The lock overlay's tap: the unlock conditions, or the redeem of a Redeem condition.
+    auto& songs = SongList::SongListHooks::Current();
+    songs.ShowUnlockTip = [](std::shared_ptr<const GameLock::GameLockConfigGroup> config,
+                             const GameLock::GameLockContext& context) {
+        GameLockViews::UnlockTip::ShowUnlockTip(std::move(config), context);
+    };
+    auto& tip = GameLockViews::UnlockTipServices::Current();
+    tip.SignedIn = [] { return Integration::Cirrova::IsEnableAndLogin(); };
+    // The redeemable shop list, fetched from the service once per run.
+    tip.GetRedeem = [](std::uint32_t id) -> Engine::Task<Integration::GameGardenShopListRespItem> {
+        static std::optional<Integration::GameGardenShopListResp> list;
+        if (!list) {
+            auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+            if (!client)
+                throw std::runtime_error("the cloud service has no shop");
+            list = co_await client->GetRedeemList();
+        }
+        for (const auto& item : list->Items) {
+            if (item.Id == id)
+                co_return item;
+        }
+        throw std::out_of_range(fmt::format("the shop lists no entry {}", id));
+    };
+    tip.PostBuy = [](std::uint32_t id, const GameLockViews::UnlockTipServices::Payments& payments) -> Engine::Task<> {
+        auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+        if (!client)
+            throw std::runtime_error("the cloud service has no shop");
+        co_await client->PostGardenBuy(id, payments);
+    };
+    tip.FetchItems = [](Engine::CancellationToken token) -> Engine::Task<> {
+        Integration::Inventory::SetUserItems(co_await Integration::Cirrova::Client().FetchUserItems(token));
+    };
+    tip.RefreshSongList = [] {
+        if (auto* refresher = SongList::SongListRefresher::Instance)
+            refresher->FullRefreshSongListUI();
+    };
+    tip.ShowLoading = [](bool shown) {
+        if (auto* view = SongList::SongListView::Instance; view && view->LoadingPanel)
+            view->LoadingPanel->SetActive(shown);
+    };
+    tip.ShowMessage = [](const std::string& title, const std::string& content, std::function<void()> onConfirm) {
+        UI::MessageBox::Show(title, content, std::move(onConfirm));
+    };
+    tip.OpenSettings = [](const std::string& page) { Settings::SettingsView::Popup(page); };
+    tip.PlaySound = [](const std::string& name) {
+        if (auto* sounds = Audio::SndPlayer::Instance())
+            sounds->Play(name, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
+    };
+    static bool noticeHook = false;
+    if (!noticeHook) {
+        noticeHook = true;
+        Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
+            if (scene.Name() != "MainScene")
+                return;
+            Engine::GameObject::Create("CharacterUnlockNotify")->AddComponent<CharacterViews::CharacterUnlockNotify>();
+        });
+    }
     auto& result = Ranking::SweetDreamResult::Current();
     result.Enabled = [] { return Characters::SweetDreamMode::Enabled; };
     result.ExtraInfoJson = [] { return Characters::SweetDreamMode::ExtraInfoJson(); };
