@@ -74,12 +74,29 @@ float ExpoOut(float t) {
 float Part(float now, float from, float length) { return QuadOut((now - from) / length); }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// The portrait stands left of the middle; the title and the name to its right.
+constexpr float PortraitX = -380;
+
 std::string ResourcePath(const std::string& uri) {
     constexpr std::string_view scheme = "resources:///";
     return uri.starts_with(scheme) ? uri.substr(scheme.size()) : uri;
 }
 
 } // namespace
+
+std::shared_ptr<Corvik::Images::Veximg> LoadCharacterPicture(const std::string& uri) {
+    const auto asset = Engine::Resources::Load<Engine::TextAsset>(ResourcePath(uri));
+    if (!asset) {
+        Engine::Log::Warning("The character picture {} is missing", uri);
+        return nullptr;
+    }
+    try {
+        return Corvik::Images::Veximg::FromTextAsset(*asset);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("The character picture {} was not read: {}", uri, e.what());
+        return nullptr;
+    }
+}
 
 std::shared_ptr<const GameLockConfigGroup> UnlockConfigOf(const std::string& id, const std::string& form) {
     static const auto open = std::make_shared<const GameLockConfigGroup>();
@@ -167,36 +184,32 @@ void CharacterUnlockUI::Build(const CharacterData& chara, const CharacterForm& f
     rect->SetAnchorMin({0.5f, 1});
     rect->SetAnchorMax({0.5f, 1});
     rect->SetPivot({0.5f, 1});
-    rect->SetSizeDelta({620, 820});
-    if (const auto asset = Engine::Resources::Load<Engine::TextAsset>(ResourcePath(form.Illustration))) {
-        try {
-            auto picture = Corvik::Images::Veximg::FromTextAsset(*asset);
-            character_->SetSprite(picture->ToSprite(true));
-            character_->SetNativeSize();
-            picture_ = picture;
-        } catch (const std::exception& e) {
-            Engine::Log::Warning("The portrait {} was not read: {}", form.Illustration, e.what());
-        }
-    } else {
-        Engine::Log::Warning("The portrait {} is missing", form.Illustration);
-        character_->SetColor({0.85f, 0.7f, 0.9f, 1});
+    rect->SetSizeDelta({600, 800});
+    character_->SetRaycastTarget(false);
+    rain->SetRaycastTarget(false);
+    picture_ = LoadCharacterPicture(form.Illustration);
+    if (picture_) {
+        character_->SetSprite(picture_->ToSprite(true));
+        character_->SetNativeSize();
     }
     title_ = Engine::UIFactory::CreateLabel(parent, Translation::Lang::Get("character.unlocked.title"), 64);
     title_->GetGameObject()->SetName("Title");
     title_->SetAlignment(Engine::TextAnchor::MiddleCenter);
     auto* titleRect = title_->GetGameObject()->GetRectTransform();
-    titleRect->SetAnchorMin({0.5f, 0});
-    titleRect->SetAnchorMax({0.5f, 0});
-    titleRect->SetSizeDelta({1400, 90});
-    titleRect->SetAnchoredPosition({0, 230});
+    titleRect->SetAnchorMin({0.5f, 0.5f});
+    titleRect->SetAnchorMax({0.5f, 0.5f});
+    titleRect->SetSizeDelta({900, 90});
+    titleRect->SetAnchoredPosition({PortraitX + 780, 60});
+    title_->SetRaycastTarget(false);
     name_ = Engine::UIFactory::CreateLabel(parent, Translation::Lang::Get(chara.NameKey), 48);
     name_->GetGameObject()->SetName("CharacterUnlockName");
     name_->SetAlignment(Engine::TextAnchor::MiddleCenter);
     auto* nameRect = name_->GetGameObject()->GetRectTransform();
-    nameRect->SetAnchorMin({0.5f, 0});
-    nameRect->SetAnchorMax({0.5f, 0});
-    nameRect->SetSizeDelta({1400, 70});
-    nameRect->SetAnchoredPosition({0, 150});
+    nameRect->SetAnchorMin({0.5f, 0.5f});
+    nameRect->SetAnchorMax({0.5f, 0.5f});
+    nameRect->SetSizeDelta({900, 70});
+    nameRect->SetAnchoredPosition({PortraitX + 780, -40});
+    name_->SetRaycastTarget(false);
     Apply();
 }
 
@@ -216,7 +229,7 @@ void CharacterUnlockUI::Apply() {
     float y = Lerp(-461, -261, rise);
     if (t >= 1.0f)
         y = Lerp(-261, -161, ExpoOut((t - 1.0f) / 3.0f));
-    character_->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, y});
+    character_->GetGameObject()->GetRectTransform()->SetAnchoredPosition({PortraitX, y});
     title_->SetColor({1, 1, 1, colour});
     name_->SetColor({1, 1, 1, colour});
 }

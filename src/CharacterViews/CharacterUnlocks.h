@@ -17,7 +17,14 @@ class Label;
 class RectTransform;
 } // namespace Engine
 
+namespace Corvik::Images {
+class Veximg;
+}
+
 namespace CharacterViews {
+
+// A character picture ("resources:///Character/…"); null (logged) when missing or unreadable.
+std::shared_ptr<Corvik::Images::Veximg> LoadCharacterPicture(const std::string& uri);
 
 // The unlock conditions of a form; a form without authored conditions is open. Never null.
 std::shared_ptr<const GameLock::GameLockConfigGroup> UnlockConfigOf(const std::string& id, const std::string& form);
@@ -69,7 +76,7 @@ private:
     Engine::Label* title_ = nullptr;
     Engine::Label* name_ = nullptr;
     Engine::RectTransform* rain_ = nullptr;
-    std::shared_ptr<void> picture_;
+    std::shared_ptr<Corvik::Images::Veximg> picture_;
     float time_ = 0;
     float closeTime_ = 0;
     bool locking_ = true;

@@ -8,6 +8,7 @@
 #include "src/Characters/CharacterManager.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ class Button;
 class Label;
 class Image;
 } // namespace Engine
+
+namespace Corvik::Images {
+class Veximg;
+}
 
 namespace CharacterViews {
 
@@ -47,7 +52,10 @@ private:
     Engine::Label* name_ = nullptr;
     Engine::Label* skill_ = nullptr;
     Engine::Label* form_ = nullptr;
-    Engine::Label* portrait_ = nullptr;
+    Engine::Image* portrait_ = nullptr;
+    // The pictures shown, kept while their sprites are.
+    std::vector<std::shared_ptr<Corvik::Images::Veximg>> pictures_;
+    std::shared_ptr<Corvik::Images::Veximg> portraitPicture_;
     Engine::Button* switch_ = nullptr;
     std::vector<std::pair<const Characters::CharacterData*, Engine::Image*>> rows_;
     const Characters::CharacterData* current_ = nullptr;
