@@ -738,6 +738,23 @@ void InstallCharacters() {
         if (auto* sounds = Audio::SndPlayer::Instance())
             sounds->Play(name, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
     };
+    // The character screen's droplet status and its questions before a sweet-dream play.
+    auto& screen = CharacterViews::CharacterScreenServices::Current();
+    screen.SignedIn = [] { return Integration::Cirrova::IsEnableAndLogin(); };
+    screen.FetchDroplets = []() -> Engine::Task<CharacterViews::DropletStatus> {
+        auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+        if (!client || !Integration::Cirrova::IsEnableAndLogin())
+            throw std::runtime_error("not signed in");
+        const Integration::GameGarden garden = co_await client->GetGardenWaterInfo({});
+        co_return CharacterViews::DropletStatus{garden.Water, garden.WaterLimit};
+    };
+    screen.Ask = [](const std::string& content, const std::string& key, std::function<void(std::int32_t)> answer) {
+        UI::MessageBox::Show(Translation::Lang::Get("nouns.general.info"), content, std::move(answer),
+                             UI::MessageBox::IgnoreInfo{key, 0}, {"General.Confirm", "General.Cancel"});
+    };
+    screen.Tell = [](const std::string& content) {
+        UI::MessageBox::Show(Translation::Lang::Get("nouns.general.info"), content);
+    };
     static bool noticeHook = false;
     if (!noticeHook) {
         noticeHook = true;

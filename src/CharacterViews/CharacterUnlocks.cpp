@@ -256,6 +256,8 @@ void CharacterUnlockUI::TryClose() {
         return;
     locking_ = true;
     closing_ = true;
+    // What lies beneath takes taps while this fades out.
+    group_->SetBlocksRaycasts(false);
     Util::AudioAnimationUtils::FadeInAllAudios();
     // The next queued popup opens as this one starts closing.
     released_ = true;

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include <fmt/core.h>
+
 namespace CharacterViews {
 
 namespace {
@@ -107,6 +109,7 @@ void CharacterView::Show(std::function<void()> start) {
     }
     Instance->start_ = std::move(start);
     Instance->canvas_->GetGameObject()->SetActive(true);
+    Instance->FetchDroplets();
     if (const CharacterData* chara = CurrentCharacter())
         Instance->SelectCharacter(*chara);
     Engine::Log::Info("Character screen shown");
@@ -129,6 +132,8 @@ void CharacterView::Build() {
     form_ = Text(root, "", 34, {380, 225}, {900, 50});
     skill_ = Text(root, "", 34, {380, 60}, {900, 240}, Engine::TextAnchor::UpperLeft);
     skill_->GetGameObject()->SetName("SkillDescription");
+    dropletText_ = Text(root, "", 34, {380, -300}, {900, 50});
+    dropletText_->GetGameObject()->SetName("DropletText");
     // The list of characters along the bottom.
     const auto available = CharacterManager::GetAvaliableCharacters();
     const float step = 150;
@@ -213,7 +218,76 @@ void CharacterView::SwitchForm() {
     Refresh();
 }
 
+CharacterScreenServices& CharacterScreenServices::Current() {
+    static CharacterScreenServices services;
+    return services;
+}
+
+namespace {
+
+std::string DropletLine(const std::string& current, const std::string& max) {
+    Translation::LangArgs args;
+    args["current"] = current;
+    args["max"] = max;
+    return Translation::Lang::Get("template.droplet.status", args);
+}
+
+Engine::Task<> AwaitDroplets(CharacterView* view, int fetch, int* latest, std::function<void(DropletStatus)> done) {
+    try {
+        const DropletStatus status = co_await CharacterScreenServices::Current().FetchDroplets();
+        if (fetch == *latest && CharacterView::Instance == view)
+            done(status);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("The droplet status was not fetched: {}", e.what());
+    }
+}
+
+} // namespace
+
+void CharacterView::FetchDroplets() {
+    droplets_.reset();
+    dropletText_->SetText(DropletLine("-", "-"));
+    const auto& fetch = CharacterScreenServices::Current().FetchDroplets;
+    if (!fetch)
+        return;
+    const int id = ++fetch_;
+    AwaitDroplets(this, id, &fetch_, [this](DropletStatus status) {
+        droplets_ = status;
+        dropletText_->SetText(DropletLine(fmt::format("{:.2f}", status.Water), fmt::format("{:.2f}", status.WaterLimit)));
+    }).Forget();
+}
+
 void CharacterView::SelectAndFinish() {
+    if (current_ == nullptr)
+        return;
+    const auto& services = CharacterScreenServices::Current();
+    const auto ask = [this, &services](const char* key) {
+        if (!services.Ask) {
+            Launch();
+            return;
+        }
+        services.Ask(Translation::Lang::Get(key), key, [this](std::int32_t answer) {
+            if (answer == 0 && Instance == this)
+                Launch();
+        });
+    };
+    if (droplets_) {
+        if (droplets_->Water >= droplets_->WaterLimit)
+            ask("garden.full.droplet.tip");
+        else
+            Launch();
+        return;
+    }
+    if (services.SignedIn && services.SignedIn()) {
+        // Signed in, the status is still on its way: the play waits for it.
+        if (services.Tell)
+            services.Tell(Translation::Lang::Get("web.communicating"));
+        return;
+    }
+    ask("garden.login.droplet.tip");
+}
+
+void CharacterView::Launch() {
     if (current_ == nullptr)
         return;
     const CharacterForm* form = CurrentForm(*current_);

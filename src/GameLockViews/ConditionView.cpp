@@ -201,6 +201,7 @@ void ConditionView::Close() {
         return;
     closed_ = true;
     hideTime_ = 0;
+    group_->SetBlocksRaycasts(false);
 }
 
 } // namespace GameLockViews

@@ -196,6 +196,42 @@ constexpr Area SongColumn{720, 100, 545, 560};
 bool TitleShown(const Shot& s) {
     return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
 }
+// The song list's places (as in the player roads) and the views' own.
+constexpr int TidewaterX = 990, TidewaterY = 333;
+constexpr int FirstTabX = 157, SecondTabX = 263, TabY = 119;
+constexpr int JacketX = 384, JacketY = 302;
+constexpr Area LockMark{337, 256, 94, 94};
+constexpr int ModifiersX = 233, ModifiersY = 687;
+constexpr int SweetDreamX = 184, SweetDreamY = 316;
+constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
+constexpr Area UnlockPortrait{200, 130, 370, 500};
+constexpr Area UnlockTitle{660, 300, 490, 45};
+constexpr Area ConditionsTitle{520, 175, 240, 40};
+constexpr Area ConditionRow{230, 250, 450, 35};
+constexpr int CloseX = 640, CloseY = 640;
+constexpr Area ScreenPortrait{200, 120, 320, 430};
+constexpr Area SecondRow{655, 592, 70, 70};
+constexpr int SecondRowX = 690, RowY = 627;
+constexpr int StartX = 1147, StartY = 493;
+constexpr Area MenuPlayButton{540, 515, 200, 50};
+
+bool SongListWithSongs(const Shot& s);
+bool MainMenuShown(const Shot& s) {
+    return !s.MostlyFlat() && !SongListWithSongs(s) && s.ShareBrighterThan(MenuPlayButton, 180) > 0.006;
+}
+// How coloured an area is: the mean spread between a pixel's largest and smallest channel.
+double Colourfulness(const Shot& s, Area area) {
+    double sum = 0;
+    long n = 0;
+    for (int y = area.Y; y < area.Y + area.H; y += 2)
+        for (int x = area.X; x < area.X + area.W; x += 2) {
+            const Rgb c = s.At(x, y);
+            sum += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B});
+            ++n;
+        }
+    return n ? sum / static_cast<double>(n) : 0;
+}
+
 bool SongListWithSongs(const Shot& s) {
     return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
            s.ShareBrighterThan(SongColumn, 150) > 0.004;
@@ -254,45 +290,72 @@ TEST_F(CharacterXRoad, UnlockPopupConditionsAndCharacterScreen) {
     ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
     ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
     ASSERT_TRUE(ClickUntilLog(TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+
+    // The unlock popup: Daziv Arcadia's portrait and the title beside it; a tap closes it once the
+    // portrait has taken colour.
     ASSERT_TRUE(game.WaitForLog("Character unlocked: daziv_arcadia", 10s)) << "no unlock popup";
-    std::this_thread::sleep_for(2s);
-    road->Screenshot("unlock-popup");
-    road->Click(640, 360);
-    std::this_thread::sleep_for(1s);
-    road->Screenshot("after-popup");
+    EXPECT_TRUE(road->WaitForScreen("unlock-popup", [](const Shot& s) {
+        return Colourfulness(s, UnlockPortrait) > 40 && s.ShareBrighterThan(UnlockTitle, 200) > 0.05;
+    }, 5s)) << "the popup shows no coloured portrait and title";
+    // Taps while it opens are ignored: tap until it goes.
+    bool closed = false;
+    for (int tap = 0; tap < 5 && !closed; ++tap) {
+        road->Click(640, 360);
+        closed = road->WaitForScreen("after-popup", MainMenuShown, 1500ms);
+    }
+    ASSERT_TRUE(closed) << "taps did not close the popup";
+    std::this_thread::sleep_for(700ms);
+    EXPECT_FALSE(game.LogHas("Character unlocked: selene")) << "a locked form was announced";
+
+    // A locked chart: the lock over the jacket; its tap lists the unlock conditions.
     road->Click(MenuPlayX, MenuPlayY);
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 15s));
-    road->Click(990, 333);
-    std::this_thread::sleep_for(1s);
-    road->Click(263, 119);
-    std::this_thread::sleep_for(1s);
-    road->Screenshot("locked-chart");
-    ASSERT_TRUE(ClickUntilLog(384, 302, "Unlock conditions shown", 10s));
-    std::this_thread::sleep_for(1s);
-    road->Screenshot("conditions-popup");
-    road->Click(640, 640);
-    std::this_thread::sleep_for(1s);
-    road->Screenshot("conditions-closed");
-    road->Click(233, 687);
+    road->Click(TidewaterX, TidewaterY);
     std::this_thread::sleep_for(1500ms);
-    road->Click(184, 316);
+    const int openJacket = road->Screenshot("open-chart").Mean(LockMark).Brightness();
+    road->Click(SecondTabX, TabY);
+    EXPECT_TRUE(road->WaitForScreen("locked-chart", [openJacket](const Shot& s) {
+        return s.Mean(LockMark).Brightness() < openJacket - 20 && s.ShareBrighterThan(LockMark, 200) > 0.005;
+    }, 5s)) << "no lock over the jacket of the locked chart";
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Unlock conditions shown: 0 of 1 met", 10s))
+        << "the lock's tap did not list the conditions";
+    EXPECT_TRUE(road->WaitForScreen("conditions-popup", [](const Shot& s) {
+        return s.ShareBrighterThan(ConditionsTitle, 200) > 0.05 && s.ShareBrighterThan(ConditionRow, 150) > 0.02 &&
+               s.Mean(SongColumn).Brightness() < 40;
+    }, 5s)) << "the conditions popup is not on the screen";
+    road->Click(CloseX, CloseY);
+    EXPECT_TRUE(road->WaitForScreen("conditions-closed", SongListWithSongs, 5s)) << "Close left the popup";
+
+    // SweetDream on; the open chart's jacket opens the character screen, where the new character
+    // can be chosen.
+    road->Click(ModifiersX, ModifiersY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(SweetDreamX, SweetDreamY);
     std::this_thread::sleep_for(500ms);
     road->Screenshot("modifiers");
-    road->Click(40, 46);
+    road->Click(ModifiersBackX, ModifiersBackY);
     std::this_thread::sleep_for(1500ms);
-    road->Click(157, 119);
+    road->Click(FirstTabX, TabY);
     std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(ClickUntilLog(384, 302, "Character screen shown", 10s));
-    std::this_thread::sleep_for(1s);
-    road->Screenshot("character-screen");
-    road->Click(690, 627);
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Character screen shown", 10s)) << "no character screen";
+    EXPECT_TRUE(road->WaitForScreen("character-screen", [](const Shot& s) {
+        return Colourfulness(s, ScreenPortrait) > 40 && Colourfulness(s, SecondRow) > 30;
+    }, 5s)) << "the character screen shows no portrait or no second character";
+    road->Click(SecondRowX, RowY);
     ASSERT_TRUE(game.WaitForLog("Character chosen: daziv_arcadia", 5s));
-    std::this_thread::sleep_for(1s);
     road->Screenshot("character-arcadia");
-    road->Click(1147, 493);
-    std::this_thread::sleep_for(1s);
-    road->Screenshot("after-start");
-    ASSERT_TRUE(game.WaitForLog("Sweet dream with daziv_arcadia", 10s));
+
+    // Start: offline, the droplet question first; confirming starts the play with her.
+    road->Click(StartX, StartY);
+    Shot box;
+    ASSERT_TRUE(road->WaitForScreen("droplet-question", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); },
+                                    10s, &box)) << "no droplet question before the play";
+    const Area button = *TestSupport::FindBoxButton(box);
+    road->Click(button.X + button.W / 2, button.Y + button.H / 2);
+    ASSERT_TRUE(game.WaitForLog("Sweet dream with daziv_arcadia", 10s)) << "the play did not start with her";
+    ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 30s));
+    std::this_thread::sleep_for(3s);
+    road->Screenshot("sweet-dream-play");
 }
 
 } // namespace
