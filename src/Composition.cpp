@@ -32,6 +32,7 @@
 #include "src/Settings/Utils/GraphicSettingUtil.h"
 #include "engine/core/Application.h"
 #include "src/Anomalies/Filters/FilterManager.h"
+#include "src/Anomalies/Filters/Filters.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
@@ -609,6 +610,23 @@ void InstallMends() {
 // The sweet-dream mode: the characters' services (records, grades, sounds), the mode's start and
 // end with the play scene and its view, and its share of the result (the record's extra
 // information, the drivers' end of play and the summary page's lines).
+// Solara's sunny spell drawn by the play's screen filters: the "ss" SunShine filter, its opacity
+// following the driver's keyframes.
+class ScreenSunShine final : public Characters::Drivers::ISunShineFilter {
+public:
+    explicit ScreenSunShine(Anomalies::Filters::BaseFilter* filter) : filter_(filter) {}
+    void AddOpacityControl(float startTime, float endTime, float startValue, float endValue) override {
+        filter_->AddValueControl("_Opacity", std::make_shared<Anomalies::Filters::ValueControl>(
+                                                 startTime, endTime, startValue, endValue,
+                                                 Util::EaseUtils::EasePress::Linear, Util::EaseUtils::EaseType::In));
+    }
+    void ClearOpacityControls() override { filter_->ClearValueControls("_Opacity"); }
+    void SetEndTime(float endTime) override { filter_->endTime = endTime; }
+
+private:
+    Anomalies::Filters::BaseFilter* filter_;
+};
+
 void InstallCharacters() {
     Characters::CharacterProps::Instance().Collect();
     auto& characters = Characters::CharacterServices::Current();
@@ -635,6 +653,19 @@ void InstallCharacters() {
                 down += input.IsRemoved ? 0 : 1;
         }
         return down;
+    };
+    Characters::Drivers::SunShineFilters() = [](float startTime, float endTime) -> std::shared_ptr<Characters::Drivers::ISunShineFilter> {
+        auto* manager = Anomalies::Filters::FilterManager::Instance();
+        if (manager == nullptr)
+            return nullptr;
+        try {
+            static const Anomalies::AnomalyResources none;
+            auto* filter = Anomalies::Filters::FilterManager::PrepareFilter<Anomalies::Filters::SunShine>("ss", none, startTime, endTime);
+            return filter ? std::make_shared<ScreenSunShine>(filter) : nullptr;
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The sunny filter was not made: {}", e.what());
+            return nullptr;
+        }
     };
     // Daziv Garden's perfect heat in place of the shown accuracy.
     Characters::Drivers::DazivGardenCharacter::ReplaceAccuracy = [](std::function<float()> provider) {
