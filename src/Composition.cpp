@@ -88,6 +88,7 @@
 #include "src/Play/ResultHandOver.h"
 #include "src/CharacterViews/CharacterUnlocks.h"
 #include "src/GameLockViews/ConditionView.h"
+#include "src/GameLockViews/SongReveal.h"
 #include "src/GameLockViews/UnlockTip.h"
 #include "src/SongList/SongListManager.h"
 #include "src/CharacterViews/CharacterView.h"
@@ -726,6 +727,15 @@ void InstallCharacters() {
     songs.ShowUnlockTip = [](std::shared_ptr<const GameLock::GameLockConfigGroup> config,
                              const GameLock::GameLockContext& context) {
         GameLockViews::UnlockTip::ShowUnlockTip(std::move(config), context);
+    };
+    // The first start of a song that is open but not yet revealed plays its reveal.
+    songs.ShowSongReveal = [](const General::Catalogue::BeatmapObject& song) {
+        try {
+            GameLockViews::SongRevealUI::Show(song.SharingMetaData.IllustrationUri, song.SongID, {},
+                                              static_cast<std::int32_t>(song.RevealType));
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The reveal of {} did not open: {}", song.SongID, e.what());
+        }
     };
     auto& tip = GameLockViews::UnlockTipServices::Current();
     tip.SignedIn = [] { return Integration::Cirrova::IsEnableAndLogin(); };

@@ -198,6 +198,7 @@ bool TitleShown(const Shot& s) {
 }
 // The song list's places (as in the player roads) and the views' own.
 constexpr int TidewaterX = 990, TidewaterY = 333;
+constexpr int QuicksilverX = 990, QuicksilverY = 178;
 constexpr int FirstTabX = 157, SecondTabX = 263, TabY = 119;
 constexpr int JacketX = 384, JacketY = 302;
 constexpr Area LockMark{337, 256, 94, 94};
@@ -307,9 +308,9 @@ TEST_F(CharacterXRoad, UnlockPopupConditionsAndCharacterScreen) {
     std::this_thread::sleep_for(700ms);
     EXPECT_FALSE(game.LogHas("Character unlocked: selene")) << "a locked form was announced";
 
-    // A locked chart: the lock over the jacket; its tap lists the unlock conditions.
     road->Click(MenuPlayX, MenuPlayY);
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 15s));
+    // A locked chart: the lock over the jacket; its tap lists the unlock conditions.
     road->Click(TidewaterX, TidewaterY);
     std::this_thread::sleep_for(1500ms);
     const int openJacket = road->Screenshot("open-chart").Mean(LockMark).Brightness();
@@ -326,7 +327,21 @@ TEST_F(CharacterXRoad, UnlockPopupConditionsAndCharacterScreen) {
     road->Click(CloseX, CloseY);
     EXPECT_TRUE(road->WaitForScreen("conditions-closed", SongListWithSongs, 5s)) << "Close left the popup";
 
-    // SweetDream on; the open chart's jacket opens the character screen, where the new character
+    // A veiled song: its first start plays the reveal, which marks it revealed.
+    road->Click(QuicksilverX, QuicksilverY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(FirstTabX, TabY);
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("veiled-song");
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Song reveal shown (0)", 10s)) << "the veiled song's start did not reveal it";
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("song-reveal");
+    ASSERT_TRUE(game.WaitForLog("Song 5f94aacc-fba5-46a9-8bd4-cbe341ef511d revealed", 5s));
+    std::this_thread::sleep_for(2500ms);
+    road->Screenshot("after-reveal");
+
+
+    // SweetDream on; the revealed song's jacket opens the character screen, where the new character
     // can be chosen.
     road->Click(ModifiersX, ModifiersY);
     std::this_thread::sleep_for(1500ms);
@@ -335,8 +350,6 @@ TEST_F(CharacterXRoad, UnlockPopupConditionsAndCharacterScreen) {
     road->Screenshot("modifiers");
     road->Click(ModifiersBackX, ModifiersBackY);
     std::this_thread::sleep_for(1500ms);
-    road->Click(FirstTabX, TabY);
-    std::this_thread::sleep_for(1s);
     ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Character screen shown", 10s)) << "no character screen";
     EXPECT_TRUE(road->WaitForScreen("character-screen", [](const Shot& s) {
         return Colourfulness(s, ScreenPortrait) > 40 && Colourfulness(s, SecondRow) > 30;
