@@ -1,9 +1,11 @@
 // The unlock views: what the conditions popup lists for a group, and the lock overlay's tip and
 // redeem flow over fake services (offline, cancelled, refused, paid).
 #include "src/GameLockViews/ConditionView.h"
+#include "src/GameLockViews/SongReveal.h"
 #include "src/GameLockViews/UnlockTip.h"
 
 #include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/tasks/TaskCompletionSource.h"
 #include "src/GameLock/GameLockSources.h"
 #include "src/Translation/LanguageManager.h"
@@ -236,6 +238,54 @@ TEST_F(UnlockFlowTest, APaidSongRefreshesTheListAndAFailedFetchIsTriedAgainWitho
         EXPECT_EQ(messages, c.pendingNote ? note : std::vector<std::string>{}) << "no error after the purchase";
         EXPECT_FALSE(UnlockTip::Running());
     }
+}
+
+} // namespace
+
+// The reveal and riddle views' own rules (no song list around them).
+namespace {
+
+class RevealViewsTest : public UnlockViewsTest {
+protected:
+    void TearDown() override {
+        for (Engine::Component* view : std::initializer_list<Engine::Component*>{SongRevealUI::Current, SomniloquyView::Current})
+            if (view)
+                Engine::GameObject::DestroyImmediate(view->GetGameObject());
+        UnlockViewsTest::TearDown();
+    }
+};
+
+TEST_F(RevealViewsTest, AnInvalidRevealTypeOpensNothing) {
+    for (const std::int32_t type : {-1, 3})
+        EXPECT_THROW(SongRevealUI::Show("resources:///Songs/none", "", {}, type), std::out_of_range) << type;
+    EXPECT_EQ(SongRevealUI::Current, nullptr);
+}
+
+TEST_F(RevealViewsTest, TheRevealOutsideTheSongListEndsWithItsCallbackOnce) {
+    int called = 0;
+    SongRevealUI* view = SongRevealUI::Show("resources:///Songs/none", "no_such_title_art", [&called] { ++called; }, 1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Type(), SongRevealUI::RevealType::Flash);
+    EXPECT_LT(SongRevealUI::TimingOf(SongRevealUI::RevealType::Flash).Reveal,
+              SongRevealUI::TimingOf(SongRevealUI::RevealType::Flash).End);
+    view->RefreshSongList();
+    EXPECT_TRUE(view->Revealed());
+    view->EndUI();
+    view->EndUI();
+    EXPECT_EQ(called, 1);
+}
+
+TEST_F(RevealViewsTest, TheRiddleClosesOnlyAfterItsOpeningAndOnce) {
+    int called = 0;
+    SomniloquyView* view = SomniloquyView::Show("Olu vesa", "The rain remembers", [&called] { ++called; });
+    view->Close();
+    EXPECT_FALSE(view->IsClosing()) << "a tap during the opening is ignored";
+    view->Ready();
+    view->Close();
+    EXPECT_TRUE(view->IsClosing());
+    view->FinishClose();
+    view->FinishClose();
+    EXPECT_EQ(called, 1);
 }
 
 } // namespace
