@@ -37,6 +37,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "src/Anomalies/Filters/Filters.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
@@ -95,6 +96,11 @@
 #include "src/Play/PlayLoadScreen.h"
 #include "src/Play/ReplayStart/ReplayStart.h"
 #include "src/Play/ResultHandOver.h"
+#include "src/CharacterViews/CharacterUnlocks.h"
+#include "src/GameLockViews/ConditionView.h"
+#include "src/GameLockViews/SongReveal.h"
+#include "src/GameLockViews/UnlockTip.h"
+#include "src/SongList/SongListManager.h"
 #include "src/CharacterViews/CharacterView.h"
 #include "src/CharacterViews/SweetDreamView.h"
 #include "src/Characters/CharacterManager.h"
@@ -615,6 +621,23 @@ void InstallMends() {
 // The sweet-dream mode: the characters' services (records, grades, sounds), the mode's start and
 // end with the play scene and its view, and its share of the result (the record's extra
 // information, the drivers' end of play and the summary page's lines).
+// Solara's sunny spell drawn by the play's screen filters: the "ss" SunShine filter, its opacity
+// following the driver's keyframes.
+class ScreenSunShine final : public Characters::Drivers::ISunShineFilter {
+public:
+    explicit ScreenSunShine(Anomalies::Filters::BaseFilter* filter) : filter_(filter) {}
+    void AddOpacityControl(float startTime, float endTime, float startValue, float endValue) override {
+        filter_->AddValueControl("_Opacity", std::make_shared<Anomalies::Filters::ValueControl>(
+                                                 startTime, endTime, startValue, endValue,
+                                                 Util::EaseUtils::EasePress::Linear, Util::EaseUtils::EaseType::In));
+    }
+    void ClearOpacityControls() override { filter_->ClearValueControls("_Opacity"); }
+    void SetEndTime(float endTime) override { filter_->endTime = endTime; }
+
+private:
+    Anomalies::Filters::BaseFilter* filter_;
+};
+
 void InstallCharacters() {
     Characters::CharacterProps::Instance().Collect();
     auto& characters = Characters::CharacterServices::Current();
@@ -641,6 +664,19 @@ void InstallCharacters() {
                 down += input.IsRemoved ? 0 : 1;
         }
         return down;
+    };
+    Characters::Drivers::SunShineFilters() = [](float startTime, float endTime) -> std::shared_ptr<Characters::Drivers::ISunShineFilter> {
+        auto* manager = Anomalies::Filters::FilterManager::Instance();
+        if (manager == nullptr)
+            return nullptr;
+        try {
+            static const Anomalies::AnomalyResources none;
+            auto* filter = Anomalies::Filters::FilterManager::PrepareFilter<Anomalies::Filters::SunShine>("ss", none, startTime, endTime);
+            return filter ? std::make_shared<ScreenSunShine>(filter) : nullptr;
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The sunny filter was not made: {}", e.what());
+            return nullptr;
+        }
     };
     // Daziv Garden's perfect heat in place of the shown accuracy.
     Characters::Drivers::DazivGardenCharacter::ReplaceAccuracy = [](std::function<float()> provider) {
@@ -687,6 +723,98 @@ void InstallCharacters() {
     SongList::SongListHooks::Current().ShowCharacterScreen = [](std::function<void()> start) {
         CharacterViews::CharacterView::Show(std::move(start));
     };
+    // A form is open once its unlock group is met; the song-selection scene announces each newly
+    // opened form once.
+    characters.IsUnlocked = [](const std::string& id, const std::string& form) {
+        if (Characters::CharacterManager::GetForm({id, form}) == nullptr) {
+            Engine::Log::Error("Character {}.{} not found", id, form);
+            return false;
+        }
+        return CharacterViews::UnlockConfigOf(id, form)->IsMeetRequirement(false);
+    };
+    // The lock overlay's tap: the unlock conditions, or the redeem of a Redeem condition.
+    auto& songs = SongList::SongListHooks::Current();
+    songs.ShowUnlockTip = [](std::shared_ptr<const GameLock::GameLockConfigGroup> config,
+                             const GameLock::GameLockContext& context) {
+        GameLockViews::UnlockTip::ShowUnlockTip(std::move(config), context);
+    };
+    // The first start of a song that is open but not yet revealed plays its reveal.
+    songs.ShowSongReveal = [](const General::Catalogue::BeatmapObject& song) {
+        try {
+            GameLockViews::SongRevealUI::Show(song.SharingMetaData.IllustrationUri, song.SongID, {},
+                                              static_cast<std::int32_t>(song.RevealType));
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The reveal of {} did not open: {}", song.SongID, e.what());
+        }
+    };
+    auto& tip = GameLockViews::UnlockTipServices::Current();
+    tip.SignedIn = [] { return Integration::Cirrova::IsEnableAndLogin(); };
+    // The redeemable shop list, fetched from the service once per run.
+    tip.GetRedeem = [](std::uint32_t id) -> Engine::Task<Integration::GameGardenShopListRespItem> {
+        static std::optional<Integration::GameGardenShopListResp> list;
+        if (!list) {
+            auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+            if (!client)
+                throw std::runtime_error("the cloud service has no shop");
+            list = co_await client->GetRedeemList();
+        }
+        for (const auto& item : list->Items) {
+            if (item.Id == id)
+                co_return item;
+        }
+        throw std::out_of_range(fmt::format("the shop lists no entry {}", id));
+    };
+    tip.PostBuy = [](std::uint32_t id, const GameLockViews::UnlockTipServices::Payments& payments) -> Engine::Task<> {
+        auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+        if (!client)
+            throw std::runtime_error("the cloud service has no shop");
+        co_await client->PostGardenBuy(id, payments);
+    };
+    tip.FetchItems = [](Engine::CancellationToken token) -> Engine::Task<> {
+        Integration::Inventory::SetUserItems(co_await Integration::Cirrova::Client().FetchUserItems(token));
+    };
+    tip.RefreshSongList = [] {
+        if (auto* refresher = SongList::SongListRefresher::Instance)
+            refresher->FullRefreshSongListUI();
+    };
+    tip.ShowLoading = [](bool shown) {
+        if (auto* view = SongList::SongListView::Instance; view && view->LoadingPanel)
+            view->LoadingPanel->SetActive(shown);
+    };
+    tip.ShowMessage = [](const std::string& title, const std::string& content, std::function<void()> onConfirm) {
+        UI::MessageBox::Show(title, content, std::move(onConfirm));
+    };
+    tip.OpenSettings = [](const std::string& page) { Settings::SettingsView::Popup(page); };
+    tip.PlaySound = [](const std::string& name) {
+        if (auto* sounds = Audio::SndPlayer::Instance())
+            sounds->Play(name, Sonvare::Model::VolumePreset::UIVolume, -1.0f);
+    };
+    // The character screen's droplet status and its questions before a sweet-dream play.
+    auto& screen = CharacterViews::CharacterScreenServices::Current();
+    screen.SignedIn = [] { return Integration::Cirrova::IsEnableAndLogin(); };
+    screen.FetchDroplets = []() -> Engine::Task<CharacterViews::DropletStatus> {
+        auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+        if (!client || !Integration::Cirrova::IsEnableAndLogin())
+            throw std::runtime_error("not signed in");
+        const Integration::GameGarden garden = co_await client->GetGardenWaterInfo({});
+        co_return CharacterViews::DropletStatus{garden.Water, garden.WaterLimit};
+    };
+    screen.Ask = [](const std::string& content, const std::string& key, std::function<void(std::int32_t)> answer) {
+        UI::MessageBox::Show(Translation::Lang::Get("nouns.general.info"), content, std::move(answer),
+                             UI::MessageBox::IgnoreInfo{key, 0}, {"General.Confirm", "General.Cancel"});
+    };
+    screen.Tell = [](const std::string& content) {
+        UI::MessageBox::Show(Translation::Lang::Get("nouns.general.info"), content);
+    };
+    static bool noticeHook = false;
+    if (!noticeHook) {
+        noticeHook = true;
+        Engine::SceneManager::SceneLoaded().Subscribe([](Engine::Scene scene, Engine::LoadSceneMode) {
+            if (scene.Name() != "MainScene")
+                return;
+            Engine::GameObject::Create("CharacterUnlockNotify")->AddComponent<CharacterViews::CharacterUnlockNotify>();
+        });
+    }
     auto& result = Ranking::SweetDreamResult::Current();
     result.Enabled = [] { return Characters::SweetDreamMode::Enabled; };
     result.ExtraInfoJson = [] { return Characters::SweetDreamMode::ExtraInfoJson(); };

@@ -1,5 +1,8 @@
 #include "src/CharacterViews/CharacterView.h"
 
+#include "src/CharacterViews/CharacterUnlocks.h"
+#include "src/Corvik/Images/Veximg.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -13,6 +16,8 @@
 #include "src/Translation/LanguageManager.h"
 
 #include <algorithm>
+
+#include <fmt/core.h>
 
 namespace CharacterViews {
 
@@ -104,6 +109,7 @@ void CharacterView::Show(std::function<void()> start) {
     }
     Instance->start_ = std::move(start);
     Instance->canvas_->GetGameObject()->SetActive(true);
+    Instance->FetchDroplets();
     if (const CharacterData* chara = CurrentCharacter())
         Instance->SelectCharacter(*chara);
     Engine::Log::Info("Character screen shown");
@@ -116,26 +122,34 @@ void CharacterView::Build() {
     Engine::Image* top = Engine::UIFactory::CreatePanel(root, {0.95f, 0.75f, 0.88f, 0.25f});
     Place(top, {0, 500}, {1920, 80});
     Text(root, Translation::Lang::Get("character.screen.title"), 44, {-420, 500}, {800, 70});
-    // The portrait: a large card with the character's initial.
-    Engine::Image* card = Engine::UIFactory::CreatePanel(root, {0.95f, 0.8f, 0.9f, 0.9f});
-    card->GetGameObject()->SetName("Character");
-    Place(card, {-420, 40}, {520, 680});
-    portrait_ = Text(card->GetTransform(), "", 300, {0, 0}, {520, 680}, Engine::TextAnchor::MiddleCenter);
-    portrait_->SetColor({0.3f, 0.15f, 0.35f, 1});
+    // The portrait of the chosen form.
+    portrait_ = Engine::UIFactory::CreatePanel(root, {1, 1, 1, 1});
+    portrait_->GetGameObject()->SetName("Character");
+    portrait_->SetPreserveAspect(true);
+    Place(portrait_, {-420, 40}, {510, 680});
     name_ = Text(root, "", 64, {380, 300}, {900, 90});
     name_->GetGameObject()->SetName("CharacterName");
     form_ = Text(root, "", 34, {380, 225}, {900, 50});
     skill_ = Text(root, "", 34, {380, 60}, {900, 240}, Engine::TextAnchor::UpperLeft);
     skill_->GetGameObject()->SetName("SkillDescription");
+    dropletText_ = Text(root, "", 34, {380, -300}, {900, 50});
+    dropletText_->GetGameObject()->SetName("DropletText");
     // The list of characters along the bottom.
     const auto available = CharacterManager::GetAvaliableCharacters();
     const float step = 150;
     float x = -step * static_cast<float>(available.size() - 1) / 2.0f;
     for (const CharacterData* chara : available) {
         Engine::Button* row = ButtonAt(root, "CharacterRow", "", {x, -400}, {120, 120});
-        Text(row->GetTransform(), std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(chara->ID[0])))),
-             60, {0, 0}, {120, 120}, Engine::TextAnchor::MiddleCenter)
-            ->SetColor({0.2f, 0.1f, 0.25f, 1});
+        // The row shows the icon of the character's form in use.
+        const CharacterForm* form = CurrentForm(*chara);
+        Engine::Image* avatar = Engine::UIFactory::CreatePanel(row->GetTransform(), {1, 1, 1, 1});
+        avatar->GetGameObject()->SetName("Avatar");
+        avatar->SetRaycastTarget(false);
+        Place(avatar, {0, 0}, {108, 108});
+        if (auto icon = form ? LoadCharacterPicture(form->Icon) : nullptr) {
+            avatar->SetSprite(icon->ToSprite(true));
+            pictures_.push_back(std::move(icon));
+        }
         row->OnClick().Subscribe([this, chara] { SelectCharacter(*chara); });
         rows_.emplace_back(chara, row->GetGameObject()->GetComponent<Engine::Image>());
         x += step;
@@ -150,6 +164,7 @@ void CharacterView::Build() {
 
 void CharacterView::SelectCharacter(const CharacterData& chara) {
     current_ = &chara;
+    Engine::Log::Info("Character chosen: {}", chara.ID);
     if (auto save = PlayerFile::PlayerFile::Instance()) {
         save->CurrentCharacter = chara.ID;
         try {
@@ -166,7 +181,9 @@ void CharacterView::Refresh() {
         return;
     const CharacterForm* form = CurrentForm(*current_);
     name_->SetText(Translation::Lang::Get(current_->NameKey));
-    portrait_->SetText(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(current_->ID[0])))));
+    portraitPicture_ = form ? LoadCharacterPicture(form->Illustration) : nullptr;
+    portrait_->SetSprite(portraitPicture_ ? portraitPicture_->ToSprite(true) : nullptr);
+    portrait_->SetColor(portraitPicture_ ? Engine::Color{1, 1, 1, 1} : Engine::Color{0.95f, 0.8f, 0.9f, 0.9f});
     form_->SetText(form ? Translation::Lang::Get(FormKey(*current_, *form, "form")) : std::string());
     skill_->SetText(form ? Translation::Lang::Get(FormKey(*current_, *form, "brief")) : std::string());
     switch_->GetGameObject()->SetActive(UnlockedForms(*current_).size() > 1);
@@ -201,7 +218,76 @@ void CharacterView::SwitchForm() {
     Refresh();
 }
 
+CharacterScreenServices& CharacterScreenServices::Current() {
+    static CharacterScreenServices services;
+    return services;
+}
+
+namespace {
+
+std::string DropletLine(const std::string& current, const std::string& max) {
+    Translation::LangArgs args;
+    args["current"] = current;
+    args["max"] = max;
+    return Translation::Lang::Get("template.droplet.status", args);
+}
+
+Engine::Task<> AwaitDroplets(CharacterView* view, int fetch, int* latest, std::function<void(DropletStatus)> done) {
+    try {
+        const DropletStatus status = co_await CharacterScreenServices::Current().FetchDroplets();
+        if (fetch == *latest && CharacterView::Instance == view)
+            done(status);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("The droplet status was not fetched: {}", e.what());
+    }
+}
+
+} // namespace
+
+void CharacterView::FetchDroplets() {
+    droplets_.reset();
+    dropletText_->SetText(DropletLine("-", "-"));
+    const auto& fetch = CharacterScreenServices::Current().FetchDroplets;
+    if (!fetch)
+        return;
+    const int id = ++fetch_;
+    AwaitDroplets(this, id, &fetch_, [this](DropletStatus status) {
+        droplets_ = status;
+        dropletText_->SetText(DropletLine(fmt::format("{:.2f}", status.Water), fmt::format("{:.2f}", status.WaterLimit)));
+    }).Forget();
+}
+
 void CharacterView::SelectAndFinish() {
+    if (current_ == nullptr)
+        return;
+    const auto& services = CharacterScreenServices::Current();
+    const auto ask = [this, &services](const char* key) {
+        if (!services.Ask) {
+            Launch();
+            return;
+        }
+        services.Ask(Translation::Lang::Get(key), key, [this](std::int32_t answer) {
+            if (answer == 0 && Instance == this)
+                Launch();
+        });
+    };
+    if (droplets_) {
+        if (droplets_->Water >= droplets_->WaterLimit)
+            ask("garden.full.droplet.tip");
+        else
+            Launch();
+        return;
+    }
+    if (services.SignedIn && services.SignedIn()) {
+        // Signed in, the status is still on its way: the play waits for it.
+        if (services.Tell)
+            services.Tell(Translation::Lang::Get("web.communicating"));
+        return;
+    }
+    ask("garden.login.droplet.tip");
+}
+
+void CharacterView::Launch() {
     if (current_ == nullptr)
         return;
     const CharacterForm* form = CurrentForm(*current_);

@@ -1,5 +1,8 @@
 #include "src/CharacterViews/SweetDreamView.h"
 
+#include "src/CharacterViews/CharacterUnlocks.h"
+#include "src/Corvik/Images/Veximg.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -79,9 +82,15 @@ SweetDreamView* SweetDreamView::Build() {
     view->cover_ = Panel(root, "Cover", {0.35f, 0, 0.08f, 0}, {0, 0}, {1920, 1080});
     // The character: portrait square with the name beside it.
     const auto& id = SweetDreamMode::CurrentID;
-    Panel(root, "Character", {0.95f, 0.8f, 0.9f, 0.9f}, {kBarAt.x - 60, kBarAt.y + 30}, {96, 96});
-    Text(root, LetterOf(id.first), 60, {kBarAt.x - 60, kBarAt.y + 30}, {96, 96}, Engine::TextAnchor::MiddleCenter)
-        ->SetColor({0.3f, 0.15f, 0.35f, 1});
+    Engine::Image* character = Panel(root, "Character", {0.95f, 0.8f, 0.9f, 0.9f}, {kBarAt.x - 60, kBarAt.y + 30}, {96, 96});
+    const auto& form = SweetDreamMode::CurrentCharacterForm;
+    if (const auto& icon = view->IconOf(form ? form->Icon : std::string())) {
+        character->SetSprite(icon->ToSprite(true));
+        character->SetColor({1, 1, 1, 1});
+    } else {
+        Text(root, LetterOf(id.first), 60, {kBarAt.x - 60, kBarAt.y + 30}, {96, 96}, Engine::TextAnchor::MiddleCenter)
+            ->SetColor({0.3f, 0.15f, 0.35f, 1});
+    }
     const Characters::CharacterData* data = Characters::CharacterManager::GetCharacterData(id.first);
     view->name_ = Text(root, data ? Translation::Lang::Get(data->NameKey) : id.first, 30, {kBarAt.x + 280, kBarAt.y + 52},
                        {kBarWidth, 40});
@@ -103,6 +112,13 @@ SweetDreamView* SweetDreamView::Build() {
     view->column_ = Engine::GameObject::CreateUI("BuffColumn", root)->GetTransform();
     view->Update();
     return view;
+}
+
+const std::shared_ptr<Corvik::Images::Veximg>& SweetDreamView::IconOf(const std::string& uri) {
+    auto it = icons_.find(uri);
+    if (it == icons_.end())
+        it = icons_.emplace(uri, uri.empty() ? nullptr : LoadCharacterPicture(uri)).first;
+    return it->second;
 }
 
 void SweetDreamView::Update() {
@@ -144,6 +160,7 @@ void SweetDreamView::Update() {
         BuffSlot slot;
         slot.Back = Panel(column_, "BuffView", {0.3f, 0.5f, 0.9f, 1}, {0, 0}, {84, 84});
         slot.Letter = Text(slot.Back->GetTransform(), "", 44, {0, 0}, {84, 84}, Engine::TextAnchor::MiddleCenter);
+        slot.Avatar = Panel(slot.Back->GetTransform(), "Avatar", {1, 1, 1, 1}, {0, 0}, {72, 72});
         slot.BarBack = Panel(slot.Back->GetTransform(), "BarBack", {0, 0, 0, 0.6f}, {-42, -52}, {84, 10}, {0, 0.5f});
         slot.BarFill = Panel(slot.Back->GetTransform(), "BarFill", {1, 1, 1, 1}, {-42, -52}, {84, 10}, {0, 0.5f});
         slot.Stack = Text(slot.Back->GetTransform(), "", 28, {30, 30}, {48, 36}, Engine::TextAnchor::MiddleCenter);
@@ -161,7 +178,14 @@ void SweetDreamView::Update() {
         const float fade = view.Hiding ? std::clamp(1.0f - view.HiddenFor / 0.25f, 0.0f, 1.0f) : 1.0f;
         const float alpha = appear * fade;
         slot.Back->SetColor(view.IsDeBuff ? Engine::Color{0.85f, 0.25f, 0.3f, alpha} : Engine::Color{0.3f, 0.5f, 0.9f, alpha});
-        slot.Letter->SetText(LetterOf(view.Icon));
+        if (slot.ShownIcon != view.Icon) {
+            slot.ShownIcon = view.Icon;
+            const auto& icon = IconOf(view.Icon);
+            slot.Avatar->SetSprite(icon ? icon->ToSprite(true) : nullptr);
+            slot.Avatar->GetGameObject()->SetActive(icon != nullptr);
+            slot.Letter->SetText(icon ? std::string() : LetterOf(view.Icon));
+        }
+        slot.Avatar->SetColor({1, 1, 1, alpha});
         slot.Letter->SetColor({1, 1, 1, alpha});
         slot.BarBack->GetGameObject()->SetActive(view.BarShown);
         slot.BarFill->GetGameObject()->SetActive(view.BarShown);

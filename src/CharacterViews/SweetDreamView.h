@@ -7,6 +7,9 @@
 #include "engine/core/Component.h"
 
 #include <string>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -15,6 +18,10 @@ class Image;
 class Label;
 class Transform;
 } // namespace Engine
+
+namespace Corvik::Images {
+class Veximg;
+}
 
 namespace CharacterViews {
 
@@ -33,6 +40,8 @@ public:
     struct BuffSlot {
         Engine::Image* Back = nullptr;
         Engine::Label* Letter = nullptr;
+        Engine::Image* Avatar = nullptr;
+        std::string ShownIcon;
         Engine::Image* BarBack = nullptr;
         Engine::Image* BarFill = nullptr;
         Engine::Label* Stack = nullptr;
@@ -53,6 +62,9 @@ private:
     Engine::Label* number_ = nullptr;
     Engine::Label* name_ = nullptr;
     std::vector<BuffSlot> slots_;
+    // The icons shown, by resource (null for one that is missing).
+    std::map<std::string, std::shared_ptr<Corvik::Images::Veximg>> icons_;
+    const std::shared_ptr<Corvik::Images::Veximg>& IconOf(const std::string& uri);
     Engine::Transform* column_ = nullptr;
 };
 

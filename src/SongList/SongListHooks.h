@@ -3,6 +3,7 @@
 // Every member may stay empty: no search, no forbidden modifiers, offline.
 #pragma once
 
+#include "src/GameLock/Texts/GameLockTexts.h"
 #include "src/General/Catalogue/BeatmapObject.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/SongList/SongListSorting.h"
@@ -56,6 +57,13 @@ struct SongListHooks {
     // Shows a message with one confirm button; the callback runs on confirmation. Empty: logged.
     std::function<void(const std::string& title, const std::string& content, std::function<void()> onConfirm)>
         ShowMessage;
+
+    // The lock overlay's tap: the unlock conditions or the redeem of the group. Empty: a message
+    // box of the requirement texts.
+    std::function<void(std::shared_ptr<const GameLock::GameLockConfigGroup> config, const GameLock::GameLockContext& context)>
+        ShowUnlockTip;
+    // The reveal of a song that is open but not yet revealed. Empty: the song stays veiled.
+    std::function<void(const General::Catalogue::BeatmapObject& song)> ShowSongReveal;
 
     static SongListHooks& Current();
 };

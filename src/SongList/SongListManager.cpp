@@ -444,7 +444,10 @@ void SongListManager::StartPlay() {
         return;
     }
     if (!CurrentSongRevealed) {
-        // The reveal screen belongs to the unlock views; without it the song stays veiled.
+        if (const auto& reveal = SongListHooks::Current().ShowSongReveal; reveal && CurrentSong && CurrentSong->Info) {
+            reveal(*CurrentSong->Info);
+            return;
+        }
         Engine::Log::Info("Song {} is not revealed yet", CurrentSong && CurrentSong->Info ? CurrentSong->Info->SongID : "");
         return;
     }

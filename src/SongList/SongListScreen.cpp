@@ -99,6 +99,11 @@ void SongListScreen::Build() {
     Text(lock->GetTransform(), "LockText", 28, {0, 0}, {1, 1}, Engine::TextAnchor::MiddleCenter)
         ->SetText(Translation::Lang::Get("Song.Locked"));
     lock->SetActive(false);
+    // The lock over the jacket takes the tap as the jacket does: the unlock tip.
+    lock->AddComponent<SongListJacketUIEventMapper>()->OnClick().Subscribe([] {
+        if (SongListManager::Instance && SongListManager::Instance->CurrentSong)
+            SongListManager::Instance->StartPlay();
+    });
     view->UnlockPanel.LockMark = lock;
 
     view->ChapterTitle = Text(t, "ChapterTitle", 40, {0.03f, 0.9f}, {0.5f, 0.98f});

@@ -47,6 +47,10 @@ void UnlockPanel::RefreshVisibility() const {
 void UnlockPanel::ShowUnlockTip() const {
     if (!Config)
         return;
+    if (const auto& tip = SongListHooks::Current().ShowUnlockTip) {
+        tip(Config, Context);
+        return;
+    }
     std::string text;
     try {
         text = GameLock::RequirementText(*Config, &Context);

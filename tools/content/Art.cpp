@@ -2,6 +2,7 @@
 #include "tools/content/Art.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/Noise.h"
+#include "tools/content/CharacterArt.h"
 #include "tools/content/Story.h"
 
 #include "tools/content/Music.h"
@@ -807,6 +808,8 @@ std::vector<Picture> PackPictures() {
     for (auto& noise : NoisePictures())
         p.push_back(std::move(noise));
     for (auto& picture : StoryPictures())
+        p.push_back(std::move(picture));
+    for (auto& picture : CharacterPictures())
         p.push_back(std::move(picture));
     // The chapter cards: "Chapters/<chapter id>/Light" and ".../Shadow".
     for (std::size_t k = 0; k < ChapterCardIds().size(); ++k) {

@@ -83,7 +83,8 @@ std::string WriteChapterData() {
                          {"UnlockConfig", std::move(unlock)},
                          {"HideInfoBeforeUnlock", false},
                          {"RevealType", i == 3 ? 1 : 0},
-                         {"HideBeforeReveal", false},
+                         // Quicksilver Rain stays veiled until its first start plays its reveal.
+                         {"HideBeforeReveal", i == 2},
                          {"InvisibleBeforeUnlock", false},
                          {"DecodeFullSongWhenever", false},
                          {"ImmerseTag", ""},

@@ -94,7 +94,8 @@ TEST_F(SweetDreamPicture, LowHPBarIsRedAndTheBuffColumnStacks) {
     // One buff view (the heal stacks) at the top right of the field.
     const int bx = 480 + static_cast<int>(CharacterViews::SweetDreamView::BuffColumnX * 54);
     const int by = 270 - static_cast<int>(CharacterViews::SweetDreamView::BuffColumnY * 54);
-    EXPECT_GT(TestSupport::CountPixels(shot, bx - 15, by - 15, bx + 15, by + 15,
+    // The view's blue back around the buff's icon.
+    EXPECT_GT(TestSupport::CountPixels(shot, bx - 21, by - 21, bx + 21, by + 21,
                                        [](Engine::Color32 c) { return c.b > 150 && c.r < 120; }),
               100)
         << "no buff view in the column";
@@ -109,9 +110,9 @@ TEST_F(SweetDreamPicture, CharacterScreenShowsTheChoice) {
     ASSERT_NE(CharacterViews::CharacterView::Instance, nullptr);
     ASSERT_NE(CharacterViews::CharacterView::Instance->Shown(), nullptr);
     EXPECT_EQ(CharacterViews::CharacterView::Instance->Shown()->ID, "daziv_initial") << "no save: the first character";
-    // The portrait card.
-    EXPECT_GT(TestSupport::CountPixels(shot, 200, 200, 340, 300,
-                                       [](Engine::Color32 c) { return c.r > 200 && c.g > 170 && c.b > 200; }),
+    // The portrait: Daziv's lavender coat.
+    EXPECT_GT(TestSupport::CountPixels(shot, 200, 280, 340, 400,
+                                       [](Engine::Color32 c) { return c.b > 190 && c.r > 110 && c.r < 170 && c.g < 185; }),
               2000);
 }
 

@@ -21,11 +21,16 @@
 #include "src/Storage/VexStore.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 #include "src/Translation/LanguageManager.h"
+#include "tests/support/PlayerRoad.h"
 #include "tests/support/TestSupport.h"
+
+#include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -165,3 +170,205 @@ TEST(CharacterRoad, MissedNotesFailTheSweetDreamByHP) {
     EXPECT_NE(road.ResultLines[1].find("HP 0"), std::string::npos) << road.ResultLines[1];
     EXPECT_NE(road.ResultLines[1].find("1.30"), std::string::npos) << "Susan below 75 HP: factor 1.3";
 }
+
+// The character and unlock views in the built game on its own X server, driven by clicks: a player
+// who completed Morning Bloom's Sprinkle chart meets the unlock popup of Daziv Arcadia at the song
+// selection, taps a locked chart to read its unlock conditions, switches SweetDream on and picks
+// Daziv Arcadia on the character screen.
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::Area;
+using TestSupport::PlayerRoad;
+using TestSupport::Rgb;
+using TestSupport::Shot;
+using Clock = std::chrono::steady_clock;
+
+constexpr Area TitleWord{450, 220, 380, 85};
+constexpr Area TapToStart{555, 598, 170, 34};
+constexpr int TitleTapX = 640, TitleTapY = 650;
+constexpr int MenuPlayX = 640, MenuPlayY = 540;
+constexpr Rgb SongListBar{61, 66, 79};
+constexpr Area SongListBack{14, 666, 118, 42};
+constexpr Area SongListQuit{1148, 666, 118, 42};
+constexpr Area SongColumn{720, 100, 545, 560};
+
+bool TitleShown(const Shot& s) {
+    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
+}
+// The song list's places (as in the player roads) and the views' own.
+constexpr int TidewaterX = 990, TidewaterY = 333;
+constexpr int QuicksilverX = 990, QuicksilverY = 178;
+constexpr int FirstTabX = 157, SecondTabX = 263, TabY = 119;
+constexpr int JacketX = 384, JacketY = 302;
+constexpr Area LockMark{337, 256, 94, 94};
+constexpr int ModifiersX = 233, ModifiersY = 687;
+constexpr int SweetDreamX = 184, SweetDreamY = 316;
+constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
+constexpr Area UnlockPortrait{200, 130, 370, 500};
+constexpr Area UnlockTitle{660, 300, 490, 45};
+constexpr Area ConditionsTitle{520, 175, 240, 40};
+constexpr Area ConditionRow{230, 250, 450, 35};
+constexpr int CloseX = 640, CloseY = 640;
+constexpr Area ScreenPortrait{200, 120, 320, 430};
+constexpr Area SecondRow{655, 592, 70, 70};
+constexpr int SecondRowX = 690, RowY = 627;
+constexpr int StartX = 1147, StartY = 493;
+constexpr Area MenuPlayButton{540, 515, 200, 50};
+
+bool SongListWithSongs(const Shot& s);
+bool MainMenuShown(const Shot& s) {
+    return !s.MostlyFlat() && !SongListWithSongs(s) && s.ShareBrighterThan(MenuPlayButton, 180) > 0.006;
+}
+// How coloured an area is: the mean spread between a pixel's largest and smallest channel.
+double Colourfulness(const Shot& s, Area area) {
+    double sum = 0;
+    long n = 0;
+    for (int y = area.Y; y < area.Y + area.H; y += 2)
+        for (int x = area.X; x < area.X + area.W; x += 2) {
+            const Rgb c = s.At(x, y);
+            sum += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B});
+            ++n;
+        }
+    return n ? sum / static_cast<double>(n) : 0;
+}
+
+bool SongListWithSongs(const Shot& s) {
+    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
+           s.ShareBrighterThan(SongColumn, 150) > 0.004;
+}
+
+// A save past the tutorial with Morning Bloom's Sprinkle chart completed, in the road's home.
+void WriteUnlockSave(const PlayerRoad& road) {
+    setenv("XDG_CONFIG_HOME", road.ConfigHome().c_str(), 1);
+    setenv("XDG_DATA_HOME", road.DataHome().c_str(), 1);
+    setenv("XDG_CACHE_HOME", (road.Home() / "cache").c_str(), 1);
+    Storage::OrvaneStorage::Init();
+    Model::PlayerFileModel save;
+    save.SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
+    for (const char* chart : {"364be32e-f685-4efb-80b5-64281c93939d", "9b5f3e17-c2d8-4a64-8f1b-2e7d0c5a9b63"}) {
+        auto record = std::make_shared<Model::SongRecord>();
+        record->BeatmapID = chart;
+        record->BestScore = 900000;
+        record->BestAccuracy = 0.9;
+        record->BestLevel = Model::SummaryLevel::A;
+        record->AchievedStatus = {Model::SummaryStatus::Complete};
+        save.SongRecordsV3->push_back(record);
+    }
+    Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
+    Storage::VexStore::Dispose();
+}
+
+class CharacterXRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (!road->Ready())
+            GTEST_SKIP() << road->SkipReason();
+        WriteUnlockSave(*road);
+    }
+    void TearDown() override {
+        if (road && HasFailure())
+            road->ReportFailure();
+        road.reset();
+    }
+    bool ClickUntilLog(int x, int y, const std::string& text, std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            road->Click(x, y);
+            if (road->Game().WaitForLog(text, 1200ms))
+                return true;
+        }
+        return false;
+    }
+    std::unique_ptr<PlayerRoad> road;
+};
+
+TEST_F(CharacterXRoad, UnlockPopupConditionsAndCharacterScreen) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+
+    // The unlock popup: Daziv Arcadia's portrait and the title beside it; a tap closes it once the
+    // portrait has taken colour.
+    ASSERT_TRUE(game.WaitForLog("Character unlocked: daziv_arcadia", 10s)) << "no unlock popup";
+    EXPECT_TRUE(road->WaitForScreen("unlock-popup", [](const Shot& s) {
+        return Colourfulness(s, UnlockPortrait) > 40 && s.ShareBrighterThan(UnlockTitle, 200) > 0.05;
+    }, 5s)) << "the popup shows no coloured portrait and title";
+    // Taps while it opens are ignored: tap until it goes.
+    bool closed = false;
+    for (int tap = 0; tap < 5 && !closed; ++tap) {
+        road->Click(640, 360);
+        closed = road->WaitForScreen("after-popup", MainMenuShown, 1500ms);
+    }
+    ASSERT_TRUE(closed) << "taps did not close the popup";
+    std::this_thread::sleep_for(700ms);
+    EXPECT_FALSE(game.LogHas("Character unlocked: selene")) << "a locked form was announced";
+
+    road->Click(MenuPlayX, MenuPlayY);
+    ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 15s));
+    // A locked chart: the lock over the jacket; its tap lists the unlock conditions.
+    road->Click(TidewaterX, TidewaterY);
+    std::this_thread::sleep_for(1500ms);
+    const int openJacket = road->Screenshot("open-chart").Mean(LockMark).Brightness();
+    road->Click(SecondTabX, TabY);
+    EXPECT_TRUE(road->WaitForScreen("locked-chart", [openJacket](const Shot& s) {
+        return s.Mean(LockMark).Brightness() < openJacket - 20 && s.ShareBrighterThan(LockMark, 200) > 0.005;
+    }, 5s)) << "no lock over the jacket of the locked chart";
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Unlock conditions shown: 0 of 1 met", 10s))
+        << "the lock's tap did not list the conditions";
+    EXPECT_TRUE(road->WaitForScreen("conditions-popup", [](const Shot& s) {
+        return s.ShareBrighterThan(ConditionsTitle, 200) > 0.05 && s.ShareBrighterThan(ConditionRow, 150) > 0.02 &&
+               s.Mean(SongColumn).Brightness() < 40;
+    }, 5s)) << "the conditions popup is not on the screen";
+    road->Click(CloseX, CloseY);
+    EXPECT_TRUE(road->WaitForScreen("conditions-closed", SongListWithSongs, 5s)) << "Close left the popup";
+
+    // A veiled song: its first start plays the reveal, which marks it revealed.
+    road->Click(QuicksilverX, QuicksilverY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(FirstTabX, TabY);
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("veiled-song");
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Song reveal shown (0)", 10s)) << "the veiled song's start did not reveal it";
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("song-reveal");
+    ASSERT_TRUE(game.WaitForLog("Song 5f94aacc-fba5-46a9-8bd4-cbe341ef511d revealed", 5s));
+    std::this_thread::sleep_for(2500ms);
+    road->Screenshot("after-reveal");
+
+
+    // SweetDream on; the revealed song's jacket opens the character screen, where the new character
+    // can be chosen.
+    road->Click(ModifiersX, ModifiersY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(SweetDreamX, SweetDreamY);
+    std::this_thread::sleep_for(500ms);
+    road->Screenshot("modifiers");
+    road->Click(ModifiersBackX, ModifiersBackY);
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Character screen shown", 10s)) << "no character screen";
+    EXPECT_TRUE(road->WaitForScreen("character-screen", [](const Shot& s) {
+        return Colourfulness(s, ScreenPortrait) > 40 && Colourfulness(s, SecondRow) > 30;
+    }, 5s)) << "the character screen shows no portrait or no second character";
+    road->Click(SecondRowX, RowY);
+    ASSERT_TRUE(game.WaitForLog("Character chosen: daziv_arcadia", 5s));
+    road->Screenshot("character-arcadia");
+
+    // Start: offline, the droplet question first; confirming starts the play with her.
+    road->Click(StartX, StartY);
+    Shot box;
+    ASSERT_TRUE(road->WaitForScreen("droplet-question", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); },
+                                    10s, &box)) << "no droplet question before the play";
+    const Area button = *TestSupport::FindBoxButton(box);
+    road->Click(button.X + button.W / 2, button.Y + button.H / 2);
+    ASSERT_TRUE(game.WaitForLog("Sweet dream with daziv_arcadia", 10s)) << "the play did not start with her";
+    ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 30s));
+    std::this_thread::sleep_for(3s);
+    road->Screenshot("sweet-dream-play");
+}
+
+} // namespace
