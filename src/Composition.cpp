@@ -28,6 +28,8 @@
 #include "src/PV/PVController.h"
 #include "src/Anomalies/Providers/HyperMemoriesAP.h"
 #include "src/Anomalies/Providers/ZidazodaveveAP.h"
+#include "src/Anomalies/Providers/ShuuNoHazamaAP.h"
+#include "src/Anomalies/Providers/MeltovtNecrosysAP.h"
 #include "src/Anomalies/Providers/ContrastyAngelesAP.h"
 #include "src/Settings/Utils/GraphicSettingUtil.h"
 #include "engine/core/Application.h"
@@ -1127,6 +1129,13 @@ static void InstallChapterAnomalies() {
     angels.RunSceneBlack = s.RunSceneBlack;
     angels.SetFrameRate = boss.SetFrameRate;
     angels.ApplyFrameRateSetting = boss.ApplyFrameRateSetting;
+
+    // The chapter songs of pure choreography: they need the play scene's filter pipeline, camera
+    // and post-processing volume, and hide the HUD through the providers' shared services.
+    Anomalies::AnomaliesDeterminer::RegisterProvider("ShuuNoHazamaAP",
+                                                     [] { return std::make_shared<Anomalies::ShuuNoHazamaAP>(); });
+    Anomalies::AnomaliesDeterminer::RegisterProvider("MeltovtNecrosysAP",
+                                                     [] { return std::make_shared<Anomalies::MeltovtNecrosysAP>(); });
 }
 
 namespace {
