@@ -1078,10 +1078,12 @@ static void InstallChapterAnomalies() {
                 notes.push_back({note->JudgeLevel, note->Status});
         return notes;
     };
-    // The HUD counter shows the text; its colour stays the HUD's own.
+    // The HUD counter shows the text in the formatter's colour (red below the goal).
     s.SetScoreText = [](std::function<Anomalies::HyperMemoriesRoute::ScoreText(std::int64_t)> format) {
-        if (Play::PlaySession* session = Play::PlaySession::Instance())
+        if (Play::PlaySession* session = Play::PlaySession::Instance()) {
             session->Score().RegisterTextHandler([format](std::int64_t score) { return format(score).Text; });
+            session->Score().RegisterColourHandler([format](std::int64_t score) { return format(score).Colour; });
+        }
     };
     s.ClearScoreText = [] {
         if (Play::PlaySession* session = Play::PlaySession::Instance())
