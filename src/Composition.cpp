@@ -1099,8 +1099,15 @@ static void InstallChapterAnomalies() {
         PV::PVController::StartPV(clip, chart, difficulty);
         ScenesControl::Cutscene::PreviousScene = returnScene;
     };
+    // An episode the story list lacks would end the game from inside the music wait: the flow goes
+    // straight on to what follows the episode instead.
     s.LoadEpisode = [](const std::string& episode, std::function<void()> after) {
-        Story::AVGLoader::Load(episode, std::move(after));
+        try {
+            Story::AVGLoader::Load(episode, after);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("episode {} not played: {}", episode, e.what());
+            if (after) after();
+        }
     };
     s.RunSceneBlack = [](const std::string& scene) {
         ScenesControl::Cutscene::Run(scene, {}, ScenesControl::LoadingArgs::BlackLoading());
