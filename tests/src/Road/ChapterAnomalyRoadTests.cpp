@@ -126,9 +126,10 @@ TEST_F(ChapterAnomalyRoadTest, BossChoreographyThenTheStoryAndBackToTheStart) {
     // The song ends at beat 40; the music wait, then the closing episode.
     ASSERT_TRUE(game.WaitForLog("Scene AVG loaded", 30s)) << "the boss did not hand over to the story";
     EXPECT_FALSE(game.LogHas("Scene ResultScene loaded")) << "the result screen was shown";
-    std::this_thread::sleep_for(1500ms);
-    road->Screenshot("boss-story");
-    ASSERT_TRUE(ClickUntilLog(game, DialogueX, DialogueY, "Scene Startup loaded", 45s, 700ms))
+    // The episode opens on a white cover that fades to its first scene.
+    EXPECT_TRUE(road->WaitForScreen("boss-story", [](const Shot& s) { return !s.MostlyFlat(); }, 8s))
+        << "the episode showed nothing";
+    ASSERT_TRUE(ClickUntilLog(game, DialogueX, DialogueY, "Scene Startup loaded", 45s, 500ms))
         << "the episode did not lead back to the start-up scene";
     EXPECT_TRUE(road->WaitForScreen("back-at-title", TitleShown, 40s)) << "no title after the boss";
 }
