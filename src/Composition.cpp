@@ -1138,6 +1138,11 @@ static void InstallChapterAnomalies() {
     angels.RunSceneBlack = s.RunSceneBlack;
     angels.SetFrameRate = boss.SetFrameRate;
     angels.ApplyFrameRateSetting = boss.ApplyFrameRateSetting;
+    // The summary animator's "HidePlayUI2" and "ShowPlayUI2" hide and show the play HUD.
+    angels.PlayHudState = [](const std::string& state) {
+        if (const auto& show = Anomalies::ProviderServices::Current().SetPlayUIVisible)
+            show(state.rfind("Show", 0) == 0);
+    };
 
     // The chapter songs of pure choreography: they need the play scene's filter pipeline, camera
     // and post-processing volume, and hide the HUD through the providers' shared services.

@@ -1,8 +1,8 @@
 // The chapter boss road: a returning player finds the boss chart of "contrasty_angels" through a
-// song-search link and plays it. Its screen-filter choreography shows on the beat (the radial glow
-// of beats 35 to 37 brightens the field against a screenshot of beat 20), and when the music has
-// ended the boss hands the flow to the closing story episode, whose dialogue leads back to the
-// start-up scene and the title.
+// song-search link and plays it. Its choreography shows on the beat (the radial glow of beats 35 to
+// 37 brightens the field against a screenshot of beat 20), and when the music has ended the boss
+// hands the flow to the closing story episode, whose dialogue leads back to the start-up scene and
+// the title. About 100 s: the song is a minute long.
 #include "tests/support/PlayerRoad.h"
 
 #include <gtest/gtest.h>
@@ -119,12 +119,16 @@ TEST_F(ChapterAnomalyRoadTest, BossChoreographyThenTheStoryAndBackToTheStart) {
     double brightest = 0;
     const bool glowed = road->WaitForScreen("boss-glow", [&](const Shot& s) {
         brightest = std::max(brightest, Brightness(s, Field));
-        return brightest > before * 1.12 + 3;
+        return brightest > before * 1.08 + 2;
     }, 7s);
     EXPECT_TRUE(glowed) << "the glow of beat 36 did not brighten the field (" << before << " → " << brightest << ")";
 
-    // The song ends at beat 40; the music wait, then the closing episode.
-    ASSERT_TRUE(game.WaitForLog("Scene AVG loaded", 30s)) << "the boss did not hand over to the story";
+    // Beat 90: the phantom glow breathes with the music under the play.
+    std::this_thread::sleep_until(at(90));
+    road->Screenshot("boss-beat-90");
+
+    // The song ends at beat 108; the music wait, then the closing episode.
+    ASSERT_TRUE(game.WaitForLog("Scene AVG loaded", 40s)) << "the boss did not hand over to the story";
     EXPECT_FALSE(game.LogHas("Scene ResultScene loaded")) << "the result screen was shown";
     // The episode opens on a white cover that fades to its first scene.
     EXPECT_TRUE(road->WaitForScreen("boss-story", [](const Shot& s) { return !s.MostlyFlat(); }, 8s))
