@@ -28,6 +28,8 @@
 #include "src/PV/PVController.h"
 #include "src/Anomalies/Providers/HyperMemoriesAP.h"
 #include "src/Anomalies/Providers/ZidazodaveveAP.h"
+#include "src/Anomalies/Providers/ShuuNoHazamaAP.h"
+#include "src/Anomalies/Providers/MeltovtNecrosysAP.h"
 #include "src/Anomalies/Providers/ContrastyAngelesAP.h"
 #include "src/Settings/Utils/GraphicSettingUtil.h"
 #include "engine/core/Application.h"
@@ -1256,10 +1258,12 @@ static void InstallChapterAnomalies() {
                 notes.push_back({note->JudgeLevel, note->Status});
         return notes;
     };
-    // The HUD counter shows the text; its colour stays the HUD's own.
+    // The HUD counter shows the text in the formatter's colour (red below the goal).
     s.SetScoreText = [](std::function<Anomalies::HyperMemoriesRoute::ScoreText(std::int64_t)> format) {
-        if (Play::PlaySession* session = Play::PlaySession::Instance())
+        if (Play::PlaySession* session = Play::PlaySession::Instance()) {
             session->Score().RegisterTextHandler([format](std::int64_t score) { return format(score).Text; });
+            session->Score().RegisterColourHandler([format](std::int64_t score) { return format(score).Colour; });
+        }
     };
     s.ClearScoreText = [] {
         if (Play::PlaySession* session = Play::PlaySession::Instance())
@@ -1275,8 +1279,15 @@ static void InstallChapterAnomalies() {
         PV::PVController::StartPV(clip, chart, difficulty);
         ScenesControl::Cutscene::PreviousScene = returnScene;
     };
+    // An episode the story list lacks would end the game from inside the music wait: the flow goes
+    // straight on to what follows the episode instead.
     s.LoadEpisode = [](const std::string& episode, std::function<void()> after) {
-        Story::AVGLoader::Load(episode, std::move(after));
+        try {
+            Story::AVGLoader::Load(episode, after);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("episode {} not played: {}", episode, e.what());
+            if (after) after();
+        }
     };
     s.RunSceneBlack = [](const std::string& scene) {
         ScenesControl::Cutscene::Run(scene, {}, ScenesControl::LoadingArgs::BlackLoading());
@@ -1307,6 +1318,18 @@ static void InstallChapterAnomalies() {
     angels.RunSceneBlack = s.RunSceneBlack;
     angels.SetFrameRate = boss.SetFrameRate;
     angels.ApplyFrameRateSetting = boss.ApplyFrameRateSetting;
+    // The summary animator's "HidePlayUI2" and "ShowPlayUI2" hide and show the play HUD.
+    angels.PlayHudState = [](const std::string& state) {
+        if (const auto& show = Anomalies::ProviderServices::Current().SetPlayUIVisible)
+            show(state.rfind("Show", 0) == 0);
+    };
+
+    // The chapter songs of pure choreography: they need the play scene's filter pipeline, camera
+    // and post-processing volume, and hide the HUD through the providers' shared services.
+    Anomalies::AnomaliesDeterminer::RegisterProvider("ShuuNoHazamaAP",
+                                                     [] { return std::make_shared<Anomalies::ShuuNoHazamaAP>(); });
+    Anomalies::AnomaliesDeterminer::RegisterProvider("MeltovtNecrosysAP",
+                                                     [] { return std::make_shared<Anomalies::MeltovtNecrosysAP>(); });
 }
 
 namespace {

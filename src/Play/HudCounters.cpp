@@ -142,7 +142,13 @@ void ScoreCounter::RegisterTextHandler(std::function<std::string(std::int64_t)> 
     Write();
 }
 
+void ScoreCounter::RegisterColourHandler(std::function<Engine::Color(std::int64_t)> handler) {
+    colourHandler_ = std::move(handler);
+    Write();
+}
+
 void ScoreCounter::Write() {
+    if (colourHandler_) colour_ = colourHandler_(current_);
     if (textHandler_) {
         formatted_ = textHandler_(current_);
         text_ = formatted_;

@@ -1,9 +1,12 @@
 // Play::AccuracyCounter, ComboCounter, ScoreCounter: the play's counters that roll towards the running result.
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -86,17 +89,27 @@ public:
     void RegisterScoreValueHandler(std::function<std::int64_t()> handler) { valueHandler_ = std::move(handler); }
     void ClearScoreValueHandler() { valueHandler_ = nullptr; }
     void RegisterTextHandler(std::function<std::string(std::int64_t)> handler);
-    void ClearTextHandler() { textHandler_ = nullptr; }
+    void ClearTextHandler() {
+        textHandler_ = nullptr;
+        colourHandler_ = nullptr;
+        colour_.reset();
+    }
+    // A colour of the shown value in place of the HUD's own, asked with the text; cleared with the
+    // text handler.
+    void RegisterColourHandler(std::function<Engine::Color(std::int64_t)> handler);
 
     std::int64_t CurrentDisplay() const { return current_; }
     std::int64_t NoteValue() const { return noteValue_; }
     std::string_view Text() const { return text_; }
+    std::optional<Engine::Color> TextColour() const { return colour_; }
 
 private:
     void Write();
 
     std::function<std::int64_t()> valueHandler_;
     std::function<std::string(std::int64_t)> textHandler_;
+    std::function<Engine::Color(std::int64_t)> colourHandler_;
+    std::optional<Engine::Color> colour_;
     std::int64_t noteValue_ = 0;
     std::int64_t current_ = 0;
     std::int64_t last_ = -1;

@@ -603,6 +603,7 @@ void HudView::UpdateWord() {
 void HudView::Sync() {
     UpdateWord();
     score_->SetText(std::string(session_.Score().Text()));
+    score_->SetColor(session_.Score().TextColour().value_or(Engine::Color::White()));
     accuracy_->SetText(std::string(session_.Accuracy().Text()));
     const auto combo = session_.Combo().CurrentDisplay();
     combo_->SetText(combo >= 3 ? std::string(session_.Combo().Text()) : std::string());

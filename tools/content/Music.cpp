@@ -17,6 +17,7 @@ const std::vector<SongPlan>& PackSongs() {
         {"quicksilver_rain", "Quicksilver Rain", 174, 4, 64, 52, true, 37, 33.1, 16.55},
         {"tidewater_signal", "Tidewater Signal", 132, 4, 48, 60, false, 53, 29.09, 14.55},
         {"tales_of_misery", "Tales of Misery", 140, 4, 36, 50, true, 67, 13.71, 13.71},
+        {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71},
     };
     return songs;
 }

@@ -40,6 +40,14 @@ const std::vector<SongEntry>& PackEntries() {
                      "140",
                      {},
                      "resources:///Anomalies/TalesOfMisery"});
+        // The chapter boss "contrasty_angels": its anomaly is chosen by the chart ids (the Cloudburst
+        // one is what its route's promotional video launches).
+        e.push_back({"c0a7e2b4-5d13-4f8e-9b62-3e1d7a4c8f59",
+                     plans[5],
+                     {{"c18f27b6-2d4e-4631-82b1-4ede237874df", "Sprinkle", "7.2", ChartStyle::AllKinds, 1, 0},
+                      {"269efa5f-8b69-4a71-be24-7abe57372b3f", "Cloudburst", "8.8", ChartStyle::AllKinds, 2, 0}},
+                     "105",
+                     {}});
         return e;
     }();
     return entries;

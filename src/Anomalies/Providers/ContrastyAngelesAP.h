@@ -1,7 +1,8 @@
 // Anomalies::ContrastyAngelesAP: the charts of the chapter boss "contrasty_angels" (105 BPM). An
-// immersive play held at 60 frames a second that hides and shows the play HUD on cue; its end marks
-// the boss for the difficulty, reads the closing episode "main_story_1_7", plays it and restarts
-// at "Startup". Refused once the boss is unlocked for the difficulty or on "Clear".
+// immersive play held at 60 frames a second, dressed in a fixed screen-filter choreography, that
+// hides and shows the play HUD on cue; its end marks the boss for the difficulty, reads the closing
+// episode "main_story_1_7", plays it and restarts at "Startup". Refused once the boss is unlocked
+// for the difficulty or on "Clear".
 #pragma once
 
 #include "src/Anomalies/AnomalyProviderHelper.h"
@@ -46,6 +47,7 @@ public:
     std::vector<AnomaliesTimings> BuildTimings() override;
 
 private:
+    void PrepareFilters(const AnomalyResources& resources);
     bool disposed_ = false;
 };
 

@@ -174,8 +174,13 @@ StartupTitleObjects BuildStartupTitle(const std::string& firstScene, int testHou
         Text(s, Translation::Lang::Get("PEWarning.Content"), 40, {0, -40}, {1500, 200}, {1, 1, 1, 0});
     warning->SetWrapping(true);
 
+    // On a return to this scene (after a boss, say) the splash puts itself away as it wakes, which
+    // is before it is told of the title: the title is shown here then.
+    const bool returning = LoginController::Login;
     auto* login = splash->AddComponent<LoginController>();
     login->StartupAni = title;
+    if (returning && title)
+        title->SetActive(true);
     auto* splashAnimator = splash->AddComponent<Engine::Animator>();
     splashAnimator
         ->AddState("LoginAnimation",

@@ -2,11 +2,16 @@
 // and Nightmare; immersion, the modifier rule, the frame rate held at 60 and given back on
 // disposal; the mark at the end of every full play whatever its outcome, and the way to "Startup".
 #include "src/Anomalies/AnomaliesManager.h"
+#include "src/Anomalies/Filters/FilterManager.h"
 #include "src/Anomalies/Providers/ContrastyAngelesAP.h"
 #include "src/Anomalies/Providers/ZidazodaveveAP.h"
 #include "src/General/Catalogue/BeatmapObject.h"
 #include "src/Ranking/AfterPlay/ResultReport.h"
 #include "src/Util/GameRules/ModifierUtils.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +202,10 @@ TEST_P(AngelsForms, EndThePlay) {
     s.SetFrameRate = [&](int fps) { calls.push_back("fps " + std::to_string(fps)); };
     s.ApplyFrameRateSetting = [&] { calls.push_back("fps setting"); };
 
+    // The play camera's filter pipeline the choreography is prepared on.
+    Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
+    Engine::Resources::SetRoot(ORVANE_TEST_CONTENT_DIR);
+    Engine::GameObject::Create("Camera")->AddComponent<Anomalies::Filters::FilterManager>();
     Anomalies::ContrastyAngelesAP provider;
     General::Catalogue::BeatmapObject::DifficultyObject level;
     level.Difficulty = c.difficulty;
@@ -217,6 +226,7 @@ TEST_P(AngelsForms, EndThePlay) {
     EXPECT_EQ(calls, c.calls);
     s = {};
     Anomalies::AnomaliesManager::NightmareOnly = false;
+    Engine::Application::Shutdown();
 }
 
 INSTANTIATE_TEST_SUITE_P(ContrastyAngels, AngelsForms, testing::ValuesIn(kAngels),

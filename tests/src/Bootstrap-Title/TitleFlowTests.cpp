@@ -206,6 +206,18 @@ TEST_F(TitleFlow, ASecondVisitShowsTheTitleAtOnceAndAnOverrideRunsOnce) {
         << "the override woke no link; the next start took the normal road";
 }
 
+// The game builds the title when its boot tasks are done, after the scene has loaded, so the splash
+// wakes before it knows the title: a return to the start-up scene (after a boss) still shows it.
+TEST_F(TitleFlow, ASecondVisitBuiltAfterTheSceneLoadedShowsTheTitle) {
+    Engine::SceneManager::LoadScene("Startup");
+    ASSERT_TRUE(UntilTitle());
+    Engine::SceneManager::RegisterScene("StartupAgain", [](Engine::Scene) {});
+    Engine::SceneManager::LoadScene("StartupAgain");
+    objects_ = BuildStartupTitle("MainScene", 10);
+    EXPECT_FALSE(objects_.Splash->ActiveSelf());
+    EXPECT_TRUE(objects_.TitleScreen->ActiveSelf());
+}
+
 TEST_F(TitleFlow, AgreementsOneAfterAnotherThenTheNotices) {
     using Agreements::AgreementManager;
     EXPECT_TRUE(AgreementManager::IsAllAgreementAccepted({})) << "desktop builds carry no agreement";

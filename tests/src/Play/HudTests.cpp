@@ -125,6 +125,27 @@ TEST(ScoreCounter, RollsUpInStepsAndShowsTheLastSevenDigits) {
     EXPECT_EQ(empty.CurrentDisplay(), 0);
 }
 
+// A route's counter: the text and colour follow the shown value as it rolls, and both go back to
+// the HUD's own when the handlers are cleared.
+TEST(ScoreCounter, ColourHandlerFollowsTheShownValueUntilCleared) {
+    ScoreCounter counter;
+    counter.Start(100);
+    EXPECT_FALSE(counter.TextColour().has_value());
+    counter.RegisterTextHandler([](std::int64_t v) { return std::to_string(v - 5000); });
+    counter.RegisterColourHandler(
+        [](std::int64_t v) { return v - 5000 < 0 ? Engine::Color::Red() : Engine::Color::White(); });
+    EXPECT_EQ(counter.Text(), "-5000");
+    EXPECT_EQ(counter.TextColour(), Engine::Color::Red());
+    counter.Update(1.0f / 60.0f, 10100);
+    counter.Update(1.0f / 60.0f, 10100);
+    EXPECT_EQ(counter.Text(), "50");
+    EXPECT_EQ(counter.TextColour(), Engine::Color::White());
+    counter.ClearTextHandler();
+    EXPECT_FALSE(counter.TextColour().has_value());
+    counter.Update(1.0f / 60.0f, 10100);
+    EXPECT_EQ(counter.Text(), "0007575");
+}
+
 TEST(PauseButton, TheSecondTapPausesUnlessTheSelectionMoved) {
     PauseButton button;
     EXPECT_FALSE(button.ClickPause());

@@ -20,12 +20,15 @@ constexpr const char* SignalClear = "d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047";     
 constexpr const char* SignalStory = "6a647130-01de-4cf2-ba7a-a6065f043465";        // 10.3
 constexpr const char* TalesSprinkle = "d28f82c7-7244-4d8f-8525-78f677f50f01";      // 6.3
 constexpr const char* TalesCloudburst = "4b8e2f61-93c7-4d05-a1e8-7c5f0d2b9a36";    // 7.7
+constexpr const char* VesperSprinkle = "c18f27b6-2d4e-4631-82b1-4ede237874df";     // 7.2
+constexpr const char* VesperCloudburst = "269efa5f-8b69-4a71-be24-7abe57372b3f";   // 8.8
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
             {LanternsCloudburst, 1}, {RainCloudburst, 1},     {RainClear, 1},
             {SignalSprinkle, 1},     {SignalClear, 1},        {SignalStory, 1},
-            {TalesSprinkle, 1},      {TalesCloudburst, 1}};
+            {TalesSprinkle, 1},      {TalesCloudburst, 1},    {VesperSprinkle, 1},
+            {VesperCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -85,12 +88,15 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {SignalClear, 1},
           {SignalStory, 1},
           {TalesSprinkle, 1},
-          {TalesCloudburst, 1}}},
-        // 12.5-style rounding: 9.1 is 9, 8.4 is 8, 7.7 is 7.5 (not 8), 6.3 is 6.
+          {TalesCloudburst, 1},
+          {VesperSprinkle, 1},
+          {VesperCloudburst, 1}}},
+        // 12.5-style rounding: 9.1 is 9, 8.4 is 8, 7.7 is 7.5 (not 8), 6.3 is 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}}},
         {"star=8", {{RainCloudburst, 1}}},
         {"star=7.5", {{TalesCloudburst, 1}}},
         {"star=6", {{TalesSprinkle, 1}}},
+        {"star=8.5", {{VesperCloudburst, 1}}},
         {"star = \" 9 \"", {{LanternsCloudburst, 1}}},
         {"light star<2", {{FirstLightDrizzle, 230}}},
         {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
@@ -151,7 +157,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 11u);
+    ASSERT_EQ(closing.Size(), 13u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -173,9 +179,9 @@ TEST_F(PackSearchTest, WithoutTheDatabaseTheInMemoryIndexesStillFindTitles) {
 
 TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // "Orvane Sound Lab": database artist 8 + artist list 10, in memory 5 + two segment lookups x 5
-    // + three trigrams x 1; every chart shares the composer, so all eleven tie.
+    // + three trigrams x 1; every chart shares the composer, so all thirteen tie.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 11u);
+    ASSERT_EQ(result.Size(), 13u);
     for (const auto& [chart, score] : result.Entries()) {
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3) << chart;
     }

@@ -1,0 +1,141 @@
+// The chapter boss road: a returning player finds the boss chart of "contrasty_angels" through a
+// song-search link and plays it. Its choreography shows on the beat (the radial glow of beats 35 to
+// 37 brightens the field against a screenshot of beat 20), and when the music has ended the boss
+// hands the flow to the closing story episode, whose dialogue leads back to the start-up scene and
+// the title. About 100 s: the song is a minute long.
+#include "tests/support/PlayerRoad.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::Area;
+using TestSupport::PlayerRoad;
+using TestSupport::Rgb;
+using TestSupport::Shot;
+using Clock = std::chrono::steady_clock;
+
+// The same places as the player roads' (tests/src/Road/PlayerRoadTests.cpp).
+constexpr Area TitleWord{450, 220, 380, 85};
+constexpr Area TapToStart{555, 598, 170, 34};
+constexpr int TitleTapX = 640, TitleTapY = 650;
+constexpr Area Score{1080, 30, 175, 42};
+constexpr Rgb SongListBar{61, 66, 79};
+constexpr Area SongListBack{14, 666, 118, 42};
+constexpr Area SongListQuit{1148, 666, 118, 42};
+constexpr Area SongColumn{720, 100, 545, 560};
+constexpr int FirstSongX = 990, FirstSongY = 255;
+constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
+constexpr int JacketX = 384, JacketY = 302;
+// The play field under the HUD, away from the score and the pause button.
+constexpr Area Field{200, 150, 880, 420};
+// The story's dialogue advances on a tap anywhere.
+constexpr int DialogueX = 640, DialogueY = 600;
+// 105 BPM: beat b at b × 4 / 7 s of the chart, which starts after the play's 3-s lead-in.
+constexpr double SecondsPerBeat = 4.0 / 7.0;
+constexpr double LeadIn = 3.0;
+
+bool TitleShown(const Shot& s) {
+    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
+}
+bool SongListWithSongs(const Shot& s) {
+    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
+           s.ShareBrighterThan(SongColumn, 150) > 0.004;
+}
+bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
+double Brightness(const Shot& s, Area area) {
+    const Rgb m = s.Mean(area);
+    return (m.R + m.G + m.B) / 3.0;
+}
+
+std::filesystem::path TutorialDoneHome() {
+    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
+}
+
+class ChapterAnomalyRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (!road->Ready())
+            GTEST_SKIP() << road->SkipReason();
+        if (!std::filesystem::exists(TutorialDoneHome() / "data"))
+            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
+        std::filesystem::remove_all(road->ConfigHome());
+        std::filesystem::remove_all(road->DataHome());
+        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (road && HasFailure())
+            road->Screenshot("at-failure");
+        road.reset();
+    }
+    bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
+                       std::chrono::milliseconds timeout, std::chrono::milliseconds every = 1200ms) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            road->Click(x, y);
+            if (game.WaitForLog(text, every))
+                return true;
+        }
+        return false;
+    }
+    std::unique_ptr<PlayerRoad> road;
+};
+
+TEST_F(ChapterAnomalyRoadTest, BossChoreographyThenTheStoryAndBackToTheStart) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    auto& link = road->Start({"orvane:songlist/All?q=Crimson"});
+    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+    ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
+    road->Click(FirstSongX, FirstSongY);
+    std::this_thread::sleep_for(1s);
+    road->Click(FirstDifficultyX, FirstDifficultyY);
+    ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
+        << "the jacket did not start the boss chart";
+    const auto started = Clock::now();
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the boss's anomaly did not start";
+    ASSERT_TRUE(road->WaitForScreen("boss-play", PlayHudShown, 30s)) << "no play on the screen";
+
+    // Beat 20: the vignettes are open, no glow.
+    const auto at = [&](double beat) {
+        return started + std::chrono::milliseconds(static_cast<int>((LeadIn + beat * SecondsPerBeat) * 1000));
+    };
+    std::this_thread::sleep_until(at(20));
+    const Shot calm = road->Screenshot("boss-beat-20");
+    const double before = Brightness(calm, Field);
+    // Beats 35 to 37: the radial glow swells to half opacity at beat 36 and fades.
+    std::this_thread::sleep_until(at(32));
+    double brightest = 0;
+    const bool glowed = road->WaitForScreen("boss-glow", [&](const Shot& s) {
+        brightest = std::max(brightest, Brightness(s, Field));
+        return brightest > before * 1.08 + 2;
+    }, 7s);
+    EXPECT_TRUE(glowed) << "the glow of beat 36 did not brighten the field (" << before << " → " << brightest << ")";
+
+    // Beat 90: the phantom glow breathes with the music under the play.
+    std::this_thread::sleep_until(at(90));
+    road->Screenshot("boss-beat-90");
+
+    // The song ends at beat 108; the music wait, then the closing episode.
+    ASSERT_TRUE(game.WaitForLog("Scene AVG loaded", 40s)) << "the boss did not hand over to the story";
+    EXPECT_FALSE(game.LogHas("Scene ResultScene loaded")) << "the result screen was shown";
+    // The episode opens on a white cover that fades to its first scene.
+    EXPECT_TRUE(road->WaitForScreen("boss-story", [](const Shot& s) { return !s.MostlyFlat(); }, 8s))
+        << "the episode showed nothing";
+    ASSERT_TRUE(ClickUntilLog(game, DialogueX, DialogueY, "Scene Startup loaded", 45s, 500ms))
+        << "the episode did not lead back to the start-up scene";
+    EXPECT_TRUE(road->WaitForScreen("back-at-title", TitleShown, 40s)) << "no title after the boss";
+}
+
+} // namespace
