@@ -278,9 +278,14 @@ Engine::Task<> SettingUserControl::UpdateUserInfo() {
 }
 
 Engine::Task<> SettingUserControl::UpdateRealityInfo() {
-    const double reality = PlayerFile::PlayerFile::GetCurrentReality();
-    if (Reality) Reality->SetText(fmt::format("{:.2f}", reality));
-    dirty[DirtyMark::RealityInfo] = false;
+    // A failure keeps the mark (the next refresh tries again) and leaves the panel usable.
+    try {
+        const double reality = PlayerFile::PlayerFile::GetCurrentReality();
+        if (Reality) Reality->SetText(fmt::format("{:.2f}", reality));
+        dirty[DirtyMark::RealityInfo] = false;
+    } catch (const std::exception& e) {
+        Engine::Log::Error("[Cirrova] The Reality could not be worked out: {}", e.what());
+    }
     co_return;
 }
 

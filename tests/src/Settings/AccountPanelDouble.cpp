@@ -1,0 +1,32 @@
+// The account panel tests' service double (tests/support/CirrovaDouble.h).
+#include "tests/src/Settings/AccountPanelDouble.h"
+
+#include "tests/support/CirrovaDouble.h"
+
+namespace AccountPanelTesting {
+
+struct ServiceDouble::Impl {
+    TestSupport::CirrovaDouble service;
+};
+
+ServiceDouble::ServiceDouble() : impl_(std::make_unique<Impl>()) {}
+ServiceDouble::~ServiceDouble() = default;
+
+std::string ServiceDouble::ApiBase() const { return impl_->service.ApiBase(); }
+
+void ServiceDouble::Ok(const std::string& method, const std::string& path, const nlohmann::json& data, int delayMs) {
+    impl_->service.Script(method, path, TestSupport::DoubleAnswer::Ok(data).After(std::chrono::milliseconds(delayMs)));
+}
+
+void ServiceDouble::Error(const std::string& method, const std::string& path, int status, const std::string& code,
+                          const std::string& message) {
+    impl_->service.Script(method, path, TestSupport::DoubleAnswer::Error(status, code, message));
+}
+
+std::vector<std::pair<std::string, std::string>> ServiceDouble::Requests() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& r : impl_->service.Requests()) out.emplace_back(r.Method, r.Body);
+    return out;
+}
+
+} // namespace AccountPanelTesting
