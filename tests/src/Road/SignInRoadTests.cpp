@@ -118,6 +118,14 @@ long PostCallback(int port, const std::string& origin, const std::string& code, 
     return status;
 }
 
+std::string HiddenInput(const std::string& html, const std::string& name) {
+    const std::string marker = "name=\"" + name + "\" value=\"";
+    const auto at = html.find(marker);
+    if (at == std::string::npos) return {};
+    const auto start = at + marker.size();
+    return html.substr(start, html.find('"', start) - start);
+}
+
 // zbarimg's reading of a picture ("" when it finds no code).
 std::string DecodeQr(const std::filesystem::path& png) {
     const std::string command = "zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null";
@@ -208,12 +216,25 @@ protected:
         return false;
     }
 
+    // Signs out through the panel's button and the yes/no box.
+    void SignOut(const std::string& shot) {
+        road->Click(SignOutX, SignOutY);
+        Shot box;
+        ASSERT_TRUE(road->WaitForScreen(shot + "-box", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); }, 10s, &box));
+        const Area yes = *TestSupport::FindBoxButton(box);
+        road->Click(yes.X + yes.W / 2, yes.Y + yes.H / 2);
+        ASSERT_TRUE(road->Game().WaitForLog("[Cirrova] Signed out.", 10s)) << "no sign-out";
+        ASSERT_TRUE(road->WaitForScreen(shot, SignedOutShown, 10s)) << "the panel still shows the account";
+    }
+
     std::unique_ptr<PlayerRoad> road;
     std::unique_ptr<TestSupport::CirrovaDouble> double_;
     std::unique_ptr<TestSupport::OpenIdProvider> provider_;
     std::filesystem::path opened_;
 };
 
+// Settings → User: a device code whose QR the phone reads and approves, sign-out; then the browser
+// sign-in through the loopback server, sign-out.
 TEST_F(SignInRoadTest, DeviceCodeThenBrowserSignInShowsTheAccountAndSignsOut) {
     road->Start();
     ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
@@ -224,21 +245,28 @@ TEST_F(SignInRoadTest, DeviceCodeThenBrowserSignInShowsTheAccountAndSignsOut) {
     ASSERT_TRUE(OpenTab(4, "user")) << "no user page";
     ASSERT_TRUE(road->WaitForScreen("panel-signed-out", SignedOutShown, 10s)) << "the panel does not offer sign-in";
 
-    // The device code: the dialog's QR code reads back as the provider's verification address.
+    // The device code: the QR code on the screen reads back as the provider's verification
+    // address; the phone approves it there and the game's poll signs the player in.
     road->Click(DeviceSignInX, SignInY);
-    Shot dialog;
-    ASSERT_TRUE(road->WaitForScreen("device-code-dialog", QrShown, 15s, &dialog)) << "no device-code dialog";
+    ASSERT_TRUE(road->WaitForScreen("device-code-dialog", QrShown, 15s)) << "no device-code dialog";
     std::this_thread::sleep_for(500ms);
     road->Screenshot("device-code-dialog-shown");
     std::optional<std::filesystem::path> png;
     for (const auto& entry : std::filesystem::directory_iterator(road->ShotFolder()))
         if (entry.path().filename().string().find("device-code-dialog-shown") != std::string::npos) png = entry.path();
     ASSERT_TRUE(png.has_value());
-    const std::string read = DecodeQr(*png);
-    EXPECT_EQ(read.rfind(provider_->Issuer() + "/", 0), 0u) << read;
-    EXPECT_NE(read.find("user_code="), std::string::npos) << read;
-    road->Click(DeviceCloseX, DeviceCloseY);
-    ASSERT_TRUE(road->WaitForScreen("device-code-closed", [](const Shot& s) { return !QrShown(s); }, 10s));
+    const std::string scanned = DecodeQr(*png);
+    ASSERT_EQ(scanned.rfind(provider_->Issuer() + "/device?user_code=", 0), 0u) << scanned;
+    TestSupport::OidcBrowser phone;
+    const TestSupport::OidcBrowser::Answer confirm = phone.Request(scanned);
+    const std::string form = "xsrf=" + HiddenInput(confirm.Body, "xsrf") + "&user_code=" +
+                             QueryValue(scanned, "user_code") + "&confirm=yes";
+    EXPECT_NE(phone.FollowUntil(provider_->Issuer() + "/device", "(never)", &form).find("Sign-in Success"),
+              std::string::npos);
+    ASSERT_TRUE(road->Game().WaitForLog("[OAuth] Login successful, token received.", 20s)) << "the poll got no token";
+    ASSERT_TRUE(road->WaitForScreen("device-signed-in", SignedInShown, 10s)) << "the panel does not show the account";
+    EXPECT_FALSE(QrShown(road->Grab())) << "the dialog stayed open";
+    ASSERT_NO_FATAL_FAILURE(SignOut("device-signed-out"));
 
     // The browser sign-in: the game hands the provider's address to the system browser.
     std::filesystem::remove(opened_);
@@ -260,15 +288,7 @@ TEST_F(SignInRoadTest, DeviceCodeThenBrowserSignInShowsTheAccountAndSignsOut) {
     std::this_thread::sleep_for(1000ms);
     road->Screenshot("panel-signed-in-settled");
     EXPECT_FALSE(road->Game().LogHas("The account could not be read")) << "the account's details failed";
-
-    // Sign out, confirmed in the box.
-    road->Click(SignOutX, SignOutY);
-    Shot box;
-    ASSERT_TRUE(road->WaitForScreen("sign-out-box", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); }, 10s, &box));
-    const Area yes = *TestSupport::FindBoxButton(box);
-    road->Click(yes.X + yes.W / 2, yes.Y + yes.H / 2);
-    ASSERT_TRUE(road->Game().WaitForLog("[Cirrova] Signed out.", 10s)) << "no sign-out";
-    EXPECT_TRUE(road->WaitForScreen("panel-signed-out-again", SignedOutShown, 10s)) << "the panel still shows the account";
+    ASSERT_NO_FATAL_FAILURE(SignOut("panel-signed-out-again"));
 }
 
 } // namespace
