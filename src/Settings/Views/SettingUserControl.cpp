@@ -2,6 +2,7 @@
 // cloud save.
 #include "src/Settings/Views/SettingUserControl.h"
 
+#include "src/General/MainThreadDispatcher.h"
 #include "src/Integration/Cirrova.h"
 #include "src/Integration/CirrovaPkceLoginService.h"
 #include "src/Integration/CirrovaRestClient.h"
@@ -562,8 +563,18 @@ Engine::Task<> SettingUserControl::LoginWithDeviceCodeFlow() {
         }
         co_return signedIn;
     };
+    // The outcome reaches the dialog on the main thread (the event bus is main-thread only); a
+    // refusal, an expiry or an error also tells the player why the dialog closed.
     hooks.Publish = [](const Integration::Oidc::DeviceCodeLoginArgs& args) {
-        Quenta::EventBus::Instance().Publish(args);
+        General::MainThreadDispatcher::Dispatch([args] {
+            Quenta::EventBus::Instance().Publish(args);
+            using Args = Integration::Oidc::DeviceCodeLoginArgs;
+            const std::string key = args.Message == Args::Denied    ? "web.login.device.denied"
+                                    : args.Message == Args::Expired ? "web.login.device.expired"
+                                    : args.Message == Args::Error   ? "web.login.failed"
+                                                                    : "";
+            if (!key.empty()) Info("web.login.btn", Lang::Get(key));
+        });
     };
     Integration::Oidc::PollTokenLoop(std::move(hooks), *response, loginCancellation_->Token()).Forget();
     avaliable = true;

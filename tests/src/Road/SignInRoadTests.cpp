@@ -216,6 +216,28 @@ protected:
         return false;
     }
 
+    // Asks for a device code; the verification address zbarimg reads from the dialog's QR code.
+    std::string ScanDeviceCode(const std::string& shot) {
+        road->Click(DeviceSignInX, SignInY);
+        EXPECT_TRUE(road->WaitForScreen(shot, QrShown, 15s)) << "no device-code dialog";
+        std::this_thread::sleep_for(500ms);
+        road->Screenshot(shot + "-shown");
+        std::optional<std::filesystem::path> png;
+        for (const auto& entry : std::filesystem::directory_iterator(road->ShotFolder()))
+            if (entry.path().filename().string().find(shot + "-shown") != std::string::npos) png = entry.path();
+        EXPECT_TRUE(png.has_value());
+        const std::string scanned = png ? DecodeQr(*png) : "";
+        EXPECT_EQ(scanned.rfind(provider_->Issuer() + "/device?user_code=", 0), 0u) << scanned;
+        return scanned;
+    }
+    // The phone's browser on the scanned address confirms the code (the provider refuses it when
+    // asked to beforehand); the last page.
+    std::string Answer(TestSupport::OidcBrowser& phone, const std::string& scanned) {
+        const TestSupport::OidcBrowser::Answer confirm = phone.Request(scanned);
+        const std::string form = "xsrf=" + HiddenInput(confirm.Body, "xsrf") + "&user_code=" +
+                                 QueryValue(scanned, "user_code") + "&confirm=yes";
+        return phone.FollowUntil(provider_->Issuer() + "/device", "(never)", &form);
+    }
     // Signs out through the panel's button and the yes/no box.
     void SignOut(const std::string& shot) {
         road->Click(SignOutX, SignOutY);
@@ -233,8 +255,8 @@ protected:
     std::filesystem::path opened_;
 };
 
-// Settings → User: a device code whose QR the phone reads and approves, sign-out; then the browser
-// sign-in through the loopback server, sign-out.
+// Settings → User: a device code refused on the phone, one approved there (its QR read off the
+// screen), sign-out; then the browser sign-in through the loopback server, sign-out.
 TEST_F(SignInRoadTest, DeviceCodeThenBrowserSignInShowsTheAccountAndSignsOut) {
     road->Start();
     ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
@@ -245,24 +267,27 @@ TEST_F(SignInRoadTest, DeviceCodeThenBrowserSignInShowsTheAccountAndSignsOut) {
     ASSERT_TRUE(OpenTab(4, "user")) << "no user page";
     ASSERT_TRUE(road->WaitForScreen("panel-signed-out", SignedOutShown, 10s)) << "the panel does not offer sign-in";
 
-    // The device code: the QR code on the screen reads back as the provider's verification
-    // address; the phone approves it there and the game's poll signs the player in.
-    road->Click(DeviceSignInX, SignInY);
-    ASSERT_TRUE(road->WaitForScreen("device-code-dialog", QrShown, 15s)) << "no device-code dialog";
-    std::this_thread::sleep_for(500ms);
-    road->Screenshot("device-code-dialog-shown");
-    std::optional<std::filesystem::path> png;
-    for (const auto& entry : std::filesystem::directory_iterator(road->ShotFolder()))
-        if (entry.path().filename().string().find("device-code-dialog-shown") != std::string::npos) png = entry.path();
-    ASSERT_TRUE(png.has_value());
-    const std::string scanned = DecodeQr(*png);
-    ASSERT_EQ(scanned.rfind(provider_->Issuer() + "/device?user_code=", 0), 0u) << scanned;
+    // A device code refused on the phone: the dialog closes and the player is told why.
+    std::string scanned;
+    ASSERT_NO_FATAL_FAILURE(scanned = ScanDeviceCode("device-code-dialog"));
+    TestSupport::OidcBrowser refusing;
+    const std::string nothing;
+    refusing.Request(provider_->DenyNextPath(), &nothing);
+    Answer(refusing, scanned);
+    ASSERT_TRUE(road->Game().WaitForLog("[OAuth] User denied access.", 20s)) << "the poll did not hear the refusal";
+    Shot refused;
+    ASSERT_TRUE(road->WaitForScreen("device-code-refused", [](const Shot& s) {
+        return !QrShown(s) && TestSupport::FindBoxButton(s).has_value();
+    }, 10s, &refused)) << "the dialog stayed open or nothing told the player";
+    const Area ok = *TestSupport::FindBoxButton(refused);
+    road->Click(ok.X + ok.W / 2, ok.Y + ok.H / 2);
+    ASSERT_TRUE(road->WaitForScreen("device-code-refused-closed", SignedOutShown, 10s));
+
+    // A device code whose QR the phone reads off the screen and approves: the game's poll signs
+    // the player in and the dialog closes.
+    ASSERT_NO_FATAL_FAILURE(scanned = ScanDeviceCode("device-code-dialog-2"));
     TestSupport::OidcBrowser phone;
-    const TestSupport::OidcBrowser::Answer confirm = phone.Request(scanned);
-    const std::string form = "xsrf=" + HiddenInput(confirm.Body, "xsrf") + "&user_code=" +
-                             QueryValue(scanned, "user_code") + "&confirm=yes";
-    EXPECT_NE(phone.FollowUntil(provider_->Issuer() + "/device", "(never)", &form).find("Sign-in Success"),
-              std::string::npos);
+    EXPECT_NE(Answer(phone, scanned).find("Sign-in Success"), std::string::npos);
     ASSERT_TRUE(road->Game().WaitForLog("[OAuth] Login successful, token received.", 20s)) << "the poll got no token";
     ASSERT_TRUE(road->WaitForScreen("device-signed-in", SignedInShown, 10s)) << "the panel does not show the account";
     EXPECT_FALSE(QrShown(road->Grab())) << "the dialog stayed open";
