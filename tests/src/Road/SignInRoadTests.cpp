@@ -58,6 +58,7 @@ bool SignedInShown(const Shot& s) {
 bool SignedOutShown(const Shot& s) {
     return s.ShareNear(DeviceSignInButton, ButtonFace, 16) > 0.6 && s.ShareNear(SignOutButton, ButtonFace, 16) < 0.2;
 }
+constexpr int StartTutorialX = 685, StartTutorialY = 601;
 constexpr Area QrField{187, 60, 600, 600};
 constexpr int DeviceCloseX = 1120, DeviceCloseY = 80;
 
@@ -256,7 +257,8 @@ protected:
 };
 
 // Settings → User: a device code refused on the phone, one approved there (its QR read off the
-// screen), sign-out; then the browser sign-in through the loopback server, sign-out.
+// screen), sign-out; then the browser sign-in through the loopback server, and a play of the
+// signed-in player, which posts the device record first.
 TEST_F(SignInRoadTest, DeviceCodeThenBrowserSignInShowsTheAccountAndSignsOut) {
     road->Start();
     ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
@@ -313,7 +315,17 @@ TEST_F(SignInRoadTest, DeviceCodeThenBrowserSignInShowsTheAccountAndSignsOut) {
     std::this_thread::sleep_for(1000ms);
     road->Screenshot("panel-signed-in-settled");
     EXPECT_FALSE(road->Game().LogHas("The account could not be read")) << "the account's details failed";
-    ASSERT_NO_FATAL_FAILURE(SignOut("panel-signed-out-again"));
+
+    // A play of the signed-in player posts the device record first.
+    ASSERT_TRUE(OpenTab(1, "offset")) << "no offset page";
+    road->Click(StartTutorialX, StartTutorialY);
+    ASSERT_TRUE(road->Game().WaitForLog("Scene PlayScene loaded", 30s)) << "the tutorial did not start";
+    bool posted = false;
+    for (const auto& request : double_->Requests())
+        if (request.Method == "POST" && request.Path == "/api/v1/game/telemetry/device_info")
+            posted = request.Body.find("\"LinuxPlayer\"") != std::string::npos;
+    EXPECT_TRUE(posted) << "no device record before the play";
+    road->Screenshot("signed-in-play");
 }
 
 } // namespace
