@@ -138,6 +138,7 @@
 #include "src/Telemetry/DeviceInfoCollector.h"
 #include "src/Telemetry/SystemInfoModelExtensions.h"
 #include "src/UI/Webview/Webview.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Templates.h"
 #include "src/Sonvare/Model/KsoAudio.h"
 #include "src/Sonvare/Service/PlayerManager.h"
@@ -1225,6 +1226,13 @@ std::shared_ptr<const Telemetry::SystemInfoModel> DeviceRecord(std::chrono::mill
     {
         std::lock_guard lock(mutex);
         if (cached) return cached;
+    }
+    if (Engine::IsMainThread()) {
+        auto record = std::make_shared<const Telemetry::SystemInfoModel>(
+            Telemetry::DeviceInfoCollector::Instance().CollectSystemInfo());
+        std::lock_guard lock(mutex);
+        cached = record;
+        return cached;
     }
     auto promise = std::make_shared<std::promise<Telemetry::SystemInfoModel>>();
     auto future = promise->get_future();

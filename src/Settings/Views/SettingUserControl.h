@@ -73,7 +73,7 @@ public:
     Engine::InputField* UserName = nullptr;
     // The sign-in button's colour while sign-in is possible, and its tint while the service is off.
     Engine::Color LoginAvaliableColor{1, 1, 1, 1};
-    Engine::Color DisableColor{0.45f, 0.45f, 0.5f, 0.8f};
+    Engine::Color DisableColor{0.22f, 0.23f, 0.27f, 0.6f};
 
     // The panel initialised last; check that it is still alive before use.
     static SettingUserControl* Instance();
