@@ -38,6 +38,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <ctime>
 
 namespace Settings {
 
@@ -108,6 +109,18 @@ Ranking::PlayerFileDescription DescriptionFromJson(const std::string& text) {
     take("hash", d.Hash);
     take("reality_value", d.RealityValue);
     return d;
+}
+
+// A service time ("2026-01-02T03:04:05+00:00") as the local date and time with the local offset;
+// a text that does not read stays as it is.
+std::string LocalTimeText(const std::string& iso) {
+    const auto when = Storage::StorageItems::DateTimeOffsetFromJson(nlohmann::json(iso).dump());
+    if (!when) return iso;
+    const std::time_t seconds = static_cast<std::time_t>(when->ToUnixTimeSeconds());
+    std::tm local{};
+    if (!::localtime_r(&seconds, &local)) return iso;
+    char text[40];
+    return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local) ? std::string(text) : iso;
 }
 
 // Puts rect at (x, y) from its parent's top-left corner with size w × h.
@@ -309,7 +322,7 @@ Engine::Task<> SettingUserControl::UpdateSaveInfo(Engine::CancellationToken toke
         saveInfo = info;
         isCloudSaveEmpty = false;
         dirty[DirtyMark::SaveInfo] = false;
-        if (SaveSyncTime) SaveSyncTime->SetText(Lang::Get("web.save.sync.time", {{"time", info->UpdatedAt}}));
+        if (SaveSyncTime) SaveSyncTime->SetText(Lang::Get("web.save.sync.time", {{"time", LocalTimeText(info->UpdatedAt)}}));
         co_return;
     }
     saveInfo.reset();

@@ -29,4 +29,12 @@ std::vector<std::pair<std::string, std::string>> ServiceDouble::Requests() const
     return out;
 }
 
+std::string ServiceDouble::LastPart(const std::string& path, const std::string& part) const {
+    std::string content;
+    for (const auto& r : impl_->service.Requests())
+        if (r.Path == path)
+            if (const auto* found = r.FindPart(part)) content = found->Content;
+    return content;
+}
+
 } // namespace AccountPanelTesting

@@ -21,6 +21,8 @@ public:
                const std::string& message);
     // (method, body) of every request so far.
     std::vector<std::pair<std::string, std::string>> Requests() const;
+    // The content of a multipart part of the last request to path ("" when none).
+    std::string LastPart(const std::string& path, const std::string& part) const;
 
 private:
     struct Impl;

@@ -15,6 +15,8 @@
 #include "engine/ui/Toggle.h"
 #include "src/Integration/Cirrova.h"
 #include "src/Integration/CirrovaRestClient.h"
+#include "src/PlayerFile/PlayerFile.h"
+#include "src/Storage/StorageItems.h"
 #include "src/Quenta/Event/EventBus.h"
 #include "src/Quenta/UI/UIManager.h"
 #include "src/Rpc/HTTP.h"
@@ -188,6 +190,41 @@ TEST_F(AccountPanelTest, SignedInShowsTheAccountAndTheReplayToggleRoundTripsAndR
     EXPECT_FALSE(Integration::Cirrova::Client().IsLogin());
     EXPECT_FALSE(panel->UserSection->ActiveSelf());
     EXPECT_FALSE(b->Views()[2]->GetGameObject()->ActiveSelf());
+}
+
+// Upload with no cloud save: no chooser, the save and its description go up, the sync marks are
+// stored only after the service confirmed it, and the save line shows the new time. Download
+// without a cloud save says so and moves nothing.
+TEST_F(AccountPanelTest, UploadWithoutACloudSaveAndDownloadWithNone) {
+    Profile("Runner", "public");
+    UseService("tok-1");
+    PlayerFile::PlayerFile::Initialize();
+    auto* b = OpenUserPage();
+    ASSERT_NE(b, nullptr);
+    auto* panel = dynamic_cast<SettingUserControl*>(b->Views()[0]);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return panel->Avaliable() && panel->IsCloudSaveEmpty(); }));
+
+    panel->DownloadSave();
+    Frames(2);
+    EXPECT_EQ(Topmost(), "Download save / No cloud save yet.");
+    UI::MessageBox::Topmost()->Cancel();
+    Frames(2);
+
+    service.Ok("POST", "/api/v1/game/save", nullptr);
+    service.Ok("GET", "/api/v1/game/save/info", {{"meta", "{}"}, {"updated_at", "2026-03-04T05:06:07+00:00"}});
+    EXPECT_FALSE(Storage::StorageItems::LastResolvedCloudSaveHash().has_value());
+    panel->UploadSave();
+    ASSERT_TRUE(RunUntil([] { return UI::MessageBox::Topmost() != nullptr; }));
+    EXPECT_EQ(Topmost(), "Upload save / Save uploaded.");
+    const nlohmann::json meta = nlohmann::json::parse(service.LastPart("/api/v1/game/save", "meta"));
+    EXPECT_TRUE(meta.at("installation_id").is_null());
+    EXPECT_EQ(meta.at("hash").get<std::string>().size(), 40u);
+    EXPECT_EQ(Storage::StorageItems::LastResolvedCloudSaveHash(), meta.at("hash").get<std::string>());
+    EXPECT_FALSE(service.LastPart("/api/v1/game/save", "file").empty());
+    UI::MessageBox::Topmost()->Cancel();
+    ASSERT_TRUE(RunUntil([&] { return panel->Avaliable() && panel->SaveInfo().has_value(); }));
+    EXPECT_EQ(panel->SaveSyncTime->Text().rfind("Last synced 2026-03-0", 0), 0u) << panel->SaveSyncTime->Text();
 }
 
 TEST(CirrovaSettingHandleTest, EchoesSendNothingAndAFailureLeavesTheCacheAlone) {
