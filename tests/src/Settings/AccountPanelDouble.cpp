@@ -13,6 +13,8 @@ ServiceDouble::ServiceDouble() : impl_(std::make_unique<Impl>()) {}
 ServiceDouble::~ServiceDouble() = default;
 
 std::string ServiceDouble::ApiBase() const { return impl_->service.ApiBase(); }
+std::string ServiceDouble::Origin() const { return impl_->service.Origin(); }
+void ServiceDouble::ServeFile(const std::string& path, std::string bytes) { impl_->service.ServeFile(path, std::move(bytes)); }
 
 void ServiceDouble::Ok(const std::string& method, const std::string& path, const nlohmann::json& data, int delayMs) {
     impl_->service.Script(method, path, TestSupport::DoubleAnswer::Ok(data).After(std::chrono::milliseconds(delayMs)));

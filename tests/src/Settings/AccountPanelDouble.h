@@ -16,6 +16,8 @@ public:
     ServiceDouble();
     ~ServiceDouble();
     std::string ApiBase() const;
+    std::string Origin() const;
+    void ServeFile(const std::string& path, std::string bytes);
     void Ok(const std::string& method, const std::string& path, const nlohmann::json& data, int delayMs = 0);
     void Error(const std::string& method, const std::string& path, int status, const std::string& code,
                const std::string& message);

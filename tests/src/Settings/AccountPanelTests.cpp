@@ -16,6 +16,7 @@
 #include "src/Integration/Cirrova.h"
 #include "src/Integration/CirrovaRestClient.h"
 #include "src/PlayerFile/PlayerFile.h"
+#include "src/Ranking/Screens/SaveChooser.h"
 #include "src/Storage/StorageItems.h"
 #include "src/Quenta/Event/EventBus.h"
 #include "src/Quenta/UI/UIManager.h"
@@ -50,9 +51,12 @@ protected:
         UI::RegisterUITemplates();
         RegisterMorePages();
         Integration::Cirrova::ResetForTesting();
+        Ranking::PlayerFileChoiceUI::RegisterTemplate();
+        Quenta::UIManager::Setup({Quenta::UI::FromResources(Ranking::PlayerFileChoiceUI::TemplatePath)});
     }
     void TearDown() override {
         SettingsBoostrapper::Instance = nullptr;
+        Quenta::UIManager::Reset();
         Integration::Cirrova::ResetForTesting();
         Storage::VexStore::Dispose();
         SettingsFixture::TearDown();
@@ -225,6 +229,30 @@ TEST_F(AccountPanelTest, UploadWithoutACloudSaveAndDownloadWithNone) {
     UI::MessageBox::Topmost()->Cancel();
     ASSERT_TRUE(RunUntil([&] { return panel->Avaliable() && panel->SaveInfo().has_value(); }));
     EXPECT_EQ(panel->SaveSyncTime->Text().rfind("Last synced 2026-03-0", 0), 0u) << panel->SaveSyncTime->Text();
+
+    // A cloud save now exists: download opens the chooser; the cloud save, written by a newer
+    // version (8), is refused and the local save stays.
+    const std::string localNickname = PlayerFile::PlayerFile::Instance()->Nickname;
+    const auto syncedAt = Storage::StorageItems::LastSaveSyncTime();
+    EXPECT_EQ(syncedAt.ToUnixTimeSeconds(), 1772600767) << "the upload's time was recorded";
+    service.Ok("GET", "/api/v1/game/save", {{"file_url", service.Origin() + "/files/save.json"}});
+    service.ServeFile("/files/save.json", R"({"SaveVersionCode": 8, "Nickname": "From the future"})");
+    panel->DownloadSave();
+    Ranking::PlayerFileChoiceUI* chooser = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto* found : Engine::FindObjectsOfType<Ranking::PlayerFileChoiceUI>()) chooser = found;
+        return chooser != nullptr && chooser->Prepared();
+    })) << "no save chooser";
+    chooser->SwitchToRemote();
+    Frames(30);
+    chooser->ConfirmChoice();
+    ASSERT_TRUE(RunUntil([] { return UI::MessageBox::Topmost() != nullptr; }));
+    EXPECT_EQ(Topmost(), "Download save / " + Translation::Lang::Get("web.save.download.failed",
+                                                                     {{"error", Translation::Lang::Get("online.obsolete_version.title")}}));
+    EXPECT_EQ(PlayerFile::PlayerFile::Instance()->Nickname, localNickname);
+    EXPECT_EQ(Storage::StorageItems::LastSaveSyncTime(), syncedAt) << "a failed download records no sync";
+    UI::MessageBox::Topmost()->Cancel();
+    ASSERT_TRUE(RunUntil([&] { return panel->Avaliable(); }));
 }
 
 TEST(CirrovaSettingHandleTest, EchoesSendNothingAndAFailureLeavesTheCacheAlone) {
