@@ -151,12 +151,21 @@
 #include "src/Settings/SettingsBoostrapper.h"
 #include "src/Settings/SettingsServices.h"
 #include "src/Settings/SettingsView.h"
+#include "src/Settings/Views/DeviceCodeInfoUI.h"
+#include "src/Settings/Views/SettingUserControl.h"
+#include "src/Telemetry/DeviceInfoCollector.h"
+#include "src/Telemetry/SystemInfoModelExtensions.h"
+#include "src/UI/Webview/Webview.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Templates.h"
 #include "src/Sonvare/Model/KsoAudio.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <future>
+#include <mutex>
 
 namespace Orvane {
 
@@ -307,6 +316,9 @@ LastResult& Last() {
     return last;
 }
 
+// The device hash of score uploads (the sign-in's wiring below).
+std::string DeviceInfoHashForScores();
+
 bool SummarisePlay(const Play::PlayEnd& end) {
     Ranking::PlayFacts facts;
     if (end.Pack) {
@@ -334,6 +346,7 @@ bool SummarisePlay(const Play::PlayEnd& end) {
             return Ranking::CollectReplay(records->InputTrace, records->HitObjects, score);
         };
     }
+    hooks.DeviceInfoHash = DeviceInfoHashForScores;
     hooks.ShowFailure = [](const std::string& titleKey, const std::string& contentKey) {
         Engine::Log::Error("After-play failure: {} / {}", titleKey, contentKey);
         // The after-play task may be on a worker: the box is shown by the main thread, and the
@@ -1337,6 +1350,38 @@ namespace {
 // The cloud sign-in: the provider made when the service starts (its pending browser sign-ins live
 // in the secret store), and the browser sign-in's results, from the loopback server or the sign-in
 // link, completed through the sign-in steps on the main thread.
+// The sign-in completion of both sign-ins: stores the token, fetches profile and items and
+// announces the sign-in.
+Engine::Task<bool> CompleteCirrovaSignIn(Integration::Token token) {
+    auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+    if (!client) co_return false;
+    Integration::CirrovaLoginHandler::Steps login;
+    login.StoreToken = [client](const Integration::Token& t) { client->UpdateOidcSession(t); };
+    login.UpdateProfile = [client](Engine::CancellationToken cancel) -> Engine::Task<> {
+        co_await client->GetCurrentUser(cancel);
+    };
+    login.FetchUserItems = [client](Engine::CancellationToken cancel) -> Engine::Task<> {
+        Integration::Inventory::SetUserItems(co_await client->FetchUserItems(cancel));
+    };
+    co_return co_await Integration::CirrovaLoginHandler::PerformPostLoginActions(std::move(token), std::move(login));
+}
+
+// A browser sign-in ended: its dialog closes (which stops the loopback server) and the account
+// panel, when it is still there, is usable again and shows the new state.
+void EndBrowserSignInOnMainThread() {
+    General::MainThreadDispatcher::Dispatch([] {
+        if (auto* dialog = UI::UniversalWebviewUI::Instance(); dialog && !dialog->IsClosed()) dialog->HandleClose();
+        if (auto* panel = Settings::SettingUserControl::Instance()) {
+            panel->BeAvaliable();
+            panel->SetAllDirty();
+            panel->UpdateUI({});
+        }
+    });
+}
+
+// The cloud sign-in: the provider made when the service starts (its pending browser sign-ins live
+// in the secret store), and the browser sign-in's results, from the loopback server or the sign-in
+// link, completed through the sign-in steps on the main thread.
 class CirrovaSignInCallbacks final : public DeepLink::ISignInCallbackService {
 public:
     void CirrovaPkceLoginCallback(const std::string& code, const std::string& state) override {
@@ -1350,19 +1395,15 @@ public:
         if (service || !oidc || !oidc->Enabled()) return service;
         Integration::CirrovaPkceLoginService::Steps steps;
         steps.Complete = [](Integration::Token token) -> Engine::Task<bool> {
-            auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
-            if (!client) co_return false;
-            Integration::CirrovaLoginHandler::Steps login;
-            login.StoreToken = [client](const Integration::Token& t) { client->UpdateOidcSession(t); };
-            login.UpdateProfile = [client](Engine::CancellationToken cancel) -> Engine::Task<> {
-                co_await client->GetCurrentUser(cancel);
-            };
-            login.FetchUserItems = [client](Engine::CancellationToken cancel) -> Engine::Task<> {
-                Integration::Inventory::SetUserItems(co_await client->FetchUserItems(cancel));
-            };
-            co_return co_await Integration::CirrovaLoginHandler::PerformPostLoginActions(std::move(token), std::move(login));
+            const bool signedIn = co_await CompleteCirrovaSignIn(std::move(token));
+            if (signedIn) {
+                Engine::Log::Info("[Cirrova] Browser sign-in completed.");
+                EndBrowserSignInOnMainThread();
+            }
+            co_return signedIn;
         };
         steps.Failed = [](const std::string&) {
+            EndBrowserSignInOnMainThread();
             UI::MessageBox::Show(Translation::Lang::Get(Translation::LangKeys::GENERAL_TIP),
                                  Translation::Lang::Get("web.login.failed"));
         };
@@ -1380,6 +1421,68 @@ public:
     }
 };
 
+// The device record, read once on the main thread (the pool thread that asks waits for it at
+// most timeout); none when the main thread did not answer in time.
+std::shared_ptr<const Telemetry::SystemInfoModel> DeviceRecord(std::chrono::milliseconds timeout) {
+    static std::mutex mutex;
+    static std::shared_ptr<const Telemetry::SystemInfoModel> cached;
+    {
+        std::lock_guard lock(mutex);
+        if (cached) return cached;
+    }
+    if (Engine::IsMainThread()) {
+        auto record = std::make_shared<const Telemetry::SystemInfoModel>(
+            Telemetry::DeviceInfoCollector::Instance().CollectSystemInfo());
+        std::lock_guard lock(mutex);
+        cached = record;
+        return cached;
+    }
+    auto promise = std::make_shared<std::promise<Telemetry::SystemInfoModel>>();
+    auto future = promise->get_future();
+    General::MainThreadDispatcher::Dispatch([promise] {
+        try {
+            promise->set_value(Telemetry::DeviceInfoCollector::Instance().CollectSystemInfo());
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
+    if (future.wait_for(timeout) != std::future_status::ready) return nullptr;
+    auto record = std::make_shared<const Telemetry::SystemInfoModel>(future.get());
+    std::lock_guard lock(mutex);
+    cached = record;
+    return cached;
+}
+
+std::string DeviceInfoHashForScores() {
+    const auto record = DeviceRecord(std::chrono::milliseconds(1500));
+    return record ? Telemetry::SystemInfoModelExtensions::ToScoreHash(*record) : std::string();
+}
+
+// Posts the device record before a signed-in play (pool thread); gives up after timeout.
+void UploadDeviceRecord(std::chrono::milliseconds timeout) {
+    auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+    if (!client) return;
+    const auto started = std::chrono::steady_clock::now();
+    const auto record = DeviceRecord(timeout);
+    if (!record) {
+        Engine::Log::Warning("[Cirrova] The device record was not ready in time; not sent.");
+        return;
+    }
+    const auto left = timeout - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    Engine::CancellationTokenSource cancel;
+    cancel.CancelAfter(static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
+    std::promise<void> done;
+    auto finished = done.get_future();
+    [](Engine::Task<> upload, std::promise<void>* p) -> Engine::Task<> {
+        try {
+            co_await std::move(upload);
+        } catch (...) {
+        }
+        p->set_value();
+    }(client->UploadDeviceInfo(cancel.Token(), record->ToJson()), &done).Forget();
+    finished.wait();
+}
+
 void InstallCirrovaSignIn() {
     // The sign-in provider, made when the service starts (its pending browser sign-ins live in the
     // secret store).
@@ -1391,6 +1494,40 @@ void InstallCirrovaSignIn() {
         return std::make_shared<Integration::Oidc::OidcClient>(issuer, Integration::CirrovaConfiguration::OidcSettings());
     });
     DeepLink::LoginCallbackController::SetService(std::make_shared<CirrovaSignInCallbacks>());
+
+    // The account panel of the user page: the browser sign-in through the loopback server, the
+    // device-code sign-in with its dialog, and the account's web pages.
+    Settings::DeviceCodeInfoUI::RegisterTemplate();
+    if (!Engine::Templates::Exists(UI::UniversalWebviewUI::TemplatePath)) UI::RegisterWebviewTemplate();
+    auto& panel = Settings::AccountPanelServices::Instance();
+    panel.BeginBrowserSignIn = [] {
+        auto service = CirrovaSignInCallbacks::Service();
+        if (!service) throw std::logic_error("The sign-in provider is not initialised.");
+        return service->Begin();
+    };
+    panel.EndBrowserSignIn = [] {
+        if (auto service = CirrovaSignInCallbacks::Service()) service->Dispose();
+    };
+    panel.CompleteSignIn = CompleteCirrovaSignIn;
+    panel.DeviceCodeClient = []() -> Integration::Oidc::DeviceCodeClient* {
+        auto oidc = Integration::Cirrova::Oidc();
+        return oidc && oidc->Enabled() ? &oidc->GetDeviceCodeClient() : nullptr;
+    };
+    panel.SiteBaseUrl = [] {
+        const auto config = Integration::OnlineStatus::Instance();
+        return config && config->SiteConfig ? config->SiteConfig->BaseUrl.value_or("") : std::string();
+    };
+    panel.PasswordPagePath = [] {
+        const auto config = Integration::OnlineStatus::Instance();
+        return config && config->Endpoints ? config->Endpoints->SettingsSecurity.value_or("") : std::string();
+    };
+    panel.DeleteAccountPagePath = [] {
+        const auto config = Integration::OnlineStatus::Instance();
+        return config && config->Endpoints ? config->Endpoints->AccountDeletion.value_or("") : std::string();
+    };
+
+    // Telemetry: the device record before each signed-in play, its hash in score uploads.
+    Play::PlayLoadScreen::UploadDeviceInfo = UploadDeviceRecord;
 }
 
 // The garden scene, its deep-link entries (they wait for the garden's load, one frame at a time)

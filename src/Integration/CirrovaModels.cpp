@@ -135,6 +135,7 @@ void from_json(const nlohmann::json& json, UserResponse& value) {
     Take(json, "zone", value.Zone);
     Take(json, "nickname", value.Nickname);
     Take(json, "username", value.Username);
+    Take(json, "replay_visibility", value.ReplayVisibility);
 }
 
 } // namespace Integration

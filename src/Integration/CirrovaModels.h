@@ -83,6 +83,7 @@ struct UserResponse {
     std::string Zone;
     std::string Nickname;
     std::string Username;
+    std::string ReplayVisibility; // "public" / "private", any case
 };
 
 // Names the replay file of an online score.

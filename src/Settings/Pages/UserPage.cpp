@@ -5,6 +5,9 @@
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/Configurations/ConfigurationModelExtension.h"
 #include "src/Integration/Cirrova.h"
+#include "src/Integration/CirrovaRestClient.h"
+#include "src/UI/MessageBox.h"
+#include "engine/core/Log.h"
 #include "src/SongList/SongTitleUtil.h"
 #include "src/Translation/LanguageManager.h"
 
@@ -32,13 +35,63 @@ bool PackHas(const Translation::LanguageTextProvider& provider) {
 
 std::shared_ptr<CirrovaAdditionalSettings> CirrovaAdditionalSettings::BuildAdditionalSettings() {
     auto settings = std::make_shared<CirrovaAdditionalSettings>();
-    auto title = B::Title("{Cirrova.Settings.Title}");
-    // The service keeps the value; without a signed-in player there is nothing to show or send.
-    auto toggle = B::Toggle("{Cirrova.Settings.PublicReplay}", {}, {}, false);
-    title.ElementController->DefaultVisibility = false;
-    toggle.ElementController->DefaultVisibility = false;
-    settings->SettingElements = {title, toggle};
+    std::vector<SettingElementConfig> list{
+        B::Title("{Cirrova.Settings.Title}"),
+        CirrovaSettingBoostrapper::Toggle(settings->PlayBackVisibility, "{Cirrova.Settings.PublicReplay}",
+                                          &CirrovaAdditionalSettings::SetReplayVisibility, true)};
+    for (auto& element : list) element.ElementController->DefaultVisibility = false;
+    settings->SettingElements = std::move(list);
     return settings;
+}
+
+Engine::Task<> CirrovaAdditionalSettings::SetReplayVisibility(bool visible) {
+    auto* rest = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+    if (!rest) throw Integration::CirrovaException("Offline", "The online service is not available.");
+    co_await rest->SetUserReplayVisibility(visible ? Integration::ReplayVisibility::Public
+                                                   : Integration::ReplayVisibility::Private);
+}
+
+SettingElementConfig CirrovaSettingBoostrapper::Toggle(std::shared_ptr<CirrovaSettingHandle<bool>>& slot,
+                                                       const std::string& title,
+                                                       std::function<Engine::Task<>(bool)> setter,
+                                                       bool defaultValue) {
+    auto handle = std::make_shared<CirrovaSettingHandle<bool>>();
+    slot = handle;
+    handle->SetValue(defaultValue);
+    std::weak_ptr<CirrovaSettingHandle<bool>> weak = handle;
+    SettingElementConfig config = B::Toggle(
+        title,
+        [weak, defaultValue] {
+            bool value = defaultValue;
+            if (auto h = weak.lock(); !h || !h->TryGetValue(value)) value = defaultValue;
+            return value;
+        },
+        [weak](const bool& value) {
+            if (auto h = weak.lock()) h->SetValueByControl(std::any(value)).Forget();
+        },
+        defaultValue);
+    config.ElementController->DefaultEnable = false;
+    std::weak_ptr<IViewBindable> element = config.ElementController;
+    handle->SetOnUpdateCallback([element](bool value) {
+        auto controller = element.lock();
+        if (!controller || controller->View == nullptr) return;
+        controller->View->SetEnable(true);
+        controller->View->SetUIValue(std::any(value));
+    });
+    handle->SetOnUserOperation([weak, element, setter](bool value) -> Engine::Task<> {
+        auto h = weak.lock();
+        if (!h) co_return;
+        co_await AwaitOperation<bool>(h, element.lock(), setter, value);
+    });
+    return config;
+}
+
+void CirrovaSettingBoostrapper::LogFailure(const std::string& message) {
+    Engine::Log::Error("[Cirrova] The account setting was not changed: {}", message);
+}
+
+void CirrovaSettingBoostrapper::ReportFailure(const std::string& message) {
+    UI::MessageBox::Show(Translation::Lang::Get("nouns.general.info"), message);
 }
 
 void CirrovaAdditionalSettings::SetVisible(bool visible) {

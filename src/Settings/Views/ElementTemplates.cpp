@@ -14,6 +14,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/Settings/Views/OffsetSettingView.h"
 #include "src/Settings/Views/SettingViews.h"
+#include "src/Settings/Views/SettingUserControl.h"
 #include "src/Translation/LanguageManager.h"
 
 namespace Settings {
@@ -230,19 +231,12 @@ SettingElementView* BuildLineScalePreview(Transform* parent) {
     return view;
 }
 
-// The signed-out account panel: the account state on the left of a tall row.
+// The account panel (a sign-in panel may replace it through AccountPanelView::Template).
 SettingElementView* BuildAccountPanel(Transform* parent) {
     if (AccountPanelView::Template) {
         return AccountPanelView::Template(parent);
     }
-    GameObject* row = Row(parent, "CirrovaUserControl", 120);
-    row->GetComponent<Engine::Image>()->SetColor({0.16f, 0.2f, 0.28f, 0.6f});
-    auto* view = AddView<AccountPanelView>(row);
-    Label* name = RowLabel(row->GetTransform(), 24, 10, L::TitleWidth, 50, 34, Engine::TextAnchor::MiddleLeft);
-    name->SetText(Translation::Lang::Get("web.login.notlogin"));
-    view->Status = RowLabel(row->GetTransform(), 24, 62, L::RowWidth - 48, 44, 24, Engine::TextAnchor::MiddleLeft);
-    view->Status->SetColor({0.78f, 0.8f, 0.85f, 1});
-    return view;
+    return BuildSettingUserControl(parent);
 }
 
 // The legacy save migration's entry (listed only while the online service is enabled).

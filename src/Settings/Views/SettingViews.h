@@ -255,9 +255,8 @@ namespace Settings {
 
 class CirrovaAdditionalSettings;
 
-// The account panel row of the user page. This build's panel is the signed-out one: it says that
-// no player is signed in and keeps the server-bound options hidden; a sign-in panel replaces the
-// template through AccountPanelView::Template.
+// The account panel row of the user page: the base of the panel (SettingUserControl) and of any
+// panel that replaces the template through AccountPanelView::Template.
 class AccountPanelView : public SettingElementView {
 public:
     Engine::Label* Status = nullptr;

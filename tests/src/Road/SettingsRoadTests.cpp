@@ -43,7 +43,7 @@ constexpr Area Header{20, 20, 700, 50};
 constexpr Area Rows{260, 100, 980, 590};
 // The configuration-error page's reset button; the user page's language drop-down.
 constexpr int ResetX = 685, ResetY = 183;
-constexpr int LanguageX = 778, LanguageY = 203;
+constexpr int LanguageX = 778, LanguageY = 343;
 // A play: the score at the top right; the debug overlay's lines at the top left.
 constexpr Area Score{1080, 30, 175, 42};
 constexpr Area Overlay{8, 70, 560, 60};
