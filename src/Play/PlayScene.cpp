@@ -1,6 +1,8 @@
 // The play scene: loading the launched chart and song, then the play on the engine's frames.
 #include "src/Play/PlayScene.h"
 
+#include "src/Play/AnomalySceneObjects.h"
+
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/content/Resources.h"
@@ -420,6 +422,9 @@ void PlayDirector::PrepareAnomalies() {
     anomalies_->ResourcesTransform = holder;
     if (cameraObject != nullptr) {
         anomalies_->OuterResources = {cameraObject};
+    }
+    for (Engine::GameObject* object : CreateAnomalySceneObjects(camera)) {
+        anomalies_->OuterResources.push_back(object);
     }
     anomalies_->Prepare();
 }

@@ -17,6 +17,8 @@ const std::vector<SongPlan>& PackSongs() {
         {"quicksilver_rain", "Quicksilver Rain", 174, 4, 64, 52, true, 37, 33.1, 16.55},
         {"tidewater_signal", "Tidewater Signal", 132, 4, 48, 60, false, 53, 29.09, 14.55},
         {"tales_of_misery", "Tales of Misery", 140, 4, 36, 50, true, 67, 13.71, 13.71},
+        {"sundown", "Sundown", 120, 4, 52, 48, true, 79, 40, 16},
+        {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
     };
     return songs;
 }
