@@ -1033,7 +1033,7 @@ static void InstallSongAnomalies() {
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
         if (auto* session = Play::PlaySession::Instance()) {
-            session->PlayUIVisibility = visible;
+            session->SetPlayUIShown(visible);
         }
     };
     services.LoadClip = [](const std::string& uri) -> SongResource {

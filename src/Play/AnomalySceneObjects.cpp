@@ -69,7 +69,7 @@ std::vector<Engine::GameObject*> CreateAnomalySceneObjects(Engine::Camera* camer
         Panel(back, "BackPanel", {0, 0, 0, 1}),
         Panel(back, "BlackMask", {1, 1, 1, 0}),
         Panel(back, "YN-BackgroundCover", {1, 1, 1, 0}),
-        Rain(back, "Rain", {0.75f, 0.82f, 0.95f, 0.8f}, 0.5f, 0.15f),
+        Rain(back, "Rain", {0.85f, 0.9f, 1, 1}, 0.8f, 0.15f),
         Panel(front, "YN-ForegroundCover", {0, 0, 0, 0}),
         // Snow: pale, few and driven by the wind.
         Rain(front, "SnowStorm", {1, 1, 1, 0.9f}, 0.7f, 0.9f),

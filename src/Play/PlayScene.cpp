@@ -292,6 +292,11 @@ void PlayDirector::Awake() {
             hud_->SetVisible(state != "HidePlayUI");
         }
     };
+    options.PlayUIShown = [this](bool visible) {
+        if (hud_) {
+            hud_->SetVisible(visible);
+        }
+    };
     options.FieldRebuilding = [this] { DisableNoteThemes(); };
     options.FieldTearingDown = [this] {
         view_.reset();

@@ -285,6 +285,13 @@ void PlaySession::Pause() {
     PlayUIVisibility = false;
 }
 
+void PlaySession::SetPlayUIShown(bool visible) {
+    PlayUIVisibility = visible;
+    if (options_.PlayUIShown) {
+        options_.PlayUIShown(visible);
+    }
+}
+
 void PlaySession::AutoPause(std::string_view cause) {
     if (!canAutoPause_ || options_.ForbiddenPause || Result().Status != ResultStatus::None) {
         return;

@@ -46,6 +46,8 @@ public:
         // "BlackScreenShow" / "SoftRetryAni" (normal / soft retry) on Retry; "HidePausePanel"
         // (resume) and "HidePausePanelFast" (a retry from the pause screen) on PauseScreen.
         std::function<void(Animator, std::string_view state)> PlayState;
+        // An anomaly hid or showed the play interface (no pause panel): the HUD follows.
+        std::function<void(bool visible)> PlayUIShown;
         // A retry is about to rebuild the field (the old notes still exist).
         std::function<void()> FieldRebuilding;
         // A retry has rebuilt the field: the old notes and lines are gone (views and effects
@@ -136,6 +138,8 @@ public:
     bool ResultScreenShown() const { return resultScreenShown_; }
     bool FireworkShown() const { return fireworkLeft_ > 0; }
     bool PlayUIVisibility = true;
+    // An anomaly's hiding or showing of the play interface: the flag and the HUD at once.
+    void SetPlayUIShown(bool visible);
     SummaryStage Stage() const { return stage_; }
 
     // The HUD.

@@ -44,8 +44,8 @@ const std::vector<SongEntry>& PackEntries() {
         // White (its snow storm from 70.7 s).
         e.push_back({"8e1f4c27-5b9a-4d3e-a6c2-7f0b9d4e1a58",
                      plans[5],
-                     {{"2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27", "Sprinkle", "4.8", ChartStyle::AllKinds, 1, 0},
-                      {"606be389-ad01-41e3-a1ba-e7b355d16948", "Cloudburst", "7.2", ChartStyle::AllKinds, 2, 0}},
+                     {{"606be389-ad01-41e3-a1ba-e7b355d16948", "Sprinkle", "4.8", ChartStyle::AllKinds, 1, 0},
+                      {"2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27", "Cloudburst", "7.2", ChartStyle::AllKinds, 2, 0}},
                      "120",
                      {}});
         e.push_back({"c41460e1-0352-4b89-bcd7-b49c90a20e82",

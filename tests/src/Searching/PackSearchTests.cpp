@@ -20,8 +20,8 @@ constexpr const char* SignalClear = "d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047";     
 constexpr const char* SignalStory = "6a647130-01de-4cf2-ba7a-a6065f043465";        // 10.3
 constexpr const char* TalesSprinkle = "d28f82c7-7244-4d8f-8525-78f677f50f01";      // 6.3
 constexpr const char* TalesCloudburst = "4b8e2f61-93c7-4d05-a1e8-7c5f0d2b9a36";    // 7.7
-constexpr const char* SundownSprinkle = "2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27";    // 4.8
-constexpr const char* SundownCloudburst = "606be389-ad01-41e3-a1ba-e7b355d16948";  // 7.2
+constexpr const char* SundownSprinkle = "606be389-ad01-41e3-a1ba-e7b355d16948";    // 4.8
+constexpr const char* SundownCloudburst = "2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27";  // 7.2
 constexpr const char* WhiteSprinkle = "b7d2e9a4-1c6f-4a83-9e5b-3f8c0d2a7e61";      // 5.8
 constexpr const char* WhiteCloudburst = "e4a81f6c-3b2d-4c97-8f05-6d1e9b7a2c38";    // 10.6
 
