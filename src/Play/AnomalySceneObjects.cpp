@@ -63,17 +63,21 @@ Engine::GameObject* Rain(Engine::Canvas* canvas, const std::string& name, Engine
 } // namespace
 
 std::vector<Engine::GameObject*> CreateAnomalySceneObjects(Engine::Camera* camera) {
-    Engine::Canvas* back = CameraCanvas("AnomalyBackCanvas", camera, kBackOrder);
-    Engine::Canvas* front = CameraCanvas("AnomalyFrontCanvas", camera, kFrontOrder);
+    // One canvas each, in drawing order: the batches of one canvas share its sorting order, and
+    // renderers of equal order are not kept in hierarchy order.
+    int back = kBackOrder;
+    int front = kFrontOrder;
+    const auto behind = [&](const char* name) { return CameraCanvas(std::string(name) + "Canvas", camera, back++); };
+    const auto before = [&](const char* name) { return CameraCanvas(std::string(name) + "Canvas", camera, front++); };
     std::vector<Engine::GameObject*> objects = {
-        Panel(back, "BackPanel", {0, 0, 0, 1}),
-        Panel(back, "BlackMask", {1, 1, 1, 0}),
-        Panel(back, "YN-BackgroundCover", {1, 1, 1, 0}),
-        Rain(back, "Rain", {0.85f, 0.9f, 1, 1}, 0.8f, 0.15f),
-        Panel(front, "YN-ForegroundCover", {0, 0, 0, 0}),
-        // Snow: pale, few and driven by the wind.
-        Rain(front, "SnowStorm", {1, 1, 1, 0.9f}, 0.7f, 0.9f),
-        Panel(front, "BlackMaskFore", {0, 0, 0, 0}),
+        Panel(behind("BackPanel"), "BackPanel", {0, 0, 0, 1}),
+        Panel(behind("BlackMask"), "BlackMask", {1, 1, 1, 0}),
+        Panel(behind("YN-BackgroundCover"), "YN-BackgroundCover", {1, 1, 1, 0}),
+        Rain(behind("Rain"), "Rain", {0.85f, 0.9f, 1, 1}, 0.8f, 0.15f),
+        Panel(before("YN-ForegroundCover"), "YN-ForegroundCover", {0, 0, 0, 0}),
+        // Snow: pale, many and driven by the wind.
+        Rain(before("SnowStorm"), "SnowStorm", {1, 1, 1, 0.9f}, 0.7f, 0.9f),
+        Panel(before("BlackMaskFore"), "BlackMaskFore", {0, 0, 0, 0}),
     };
     for (Engine::GameObject* go : objects) {
         go->SetActive(false);

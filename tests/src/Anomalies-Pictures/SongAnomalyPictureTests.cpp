@@ -3,6 +3,7 @@
 // to a chosen chart time. Every frame is saved beside the same frame without the provider and
 // checked at a few places.
 #include "src/Anomalies/AnomaliesManager.h"
+#include "src/Anomalies/Filters/FilterManager.h"
 #include "src/Anomalies/Providers/FireworkRainAP.h"
 #include "src/Anomalies/Providers/InnocentWhiteAP.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
@@ -128,6 +129,7 @@ protected:
         camera->SetOrthographicSize(WorldHeight / 2);
         camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
         camera->SetBackgroundColor({0.02f, 0.03f, 0.06f, 1});
+        cameraObject->AddComponent<Filters::FilterManager>();
         cameraObject->AddComponent<Engine::PostProcessLayer>()->SetEnabled(false);
         auto* sky = Engine::GameObject::Create("SkyBox");
         skyBox_ = sky->AddComponent<Engine::SpriteRenderer>();
