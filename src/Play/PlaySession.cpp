@@ -281,6 +281,9 @@ void PlaySession::Pause() {
     lstPlayUIVisibility_ = PlayUIVisibility;
     if (PlayUIVisibility) {
         PlayState(Animator::Summary, "HidePlayUI");
+    } else {
+        // The interface is already hidden (an anomaly's): the pause panel still comes up.
+        PlayState(Animator::PauseScreen, "ShowPausePanel");
     }
     PlayUIVisibility = false;
 }

@@ -44,7 +44,8 @@ public:
         // "HidePlayUI" / "ShowPlayUI" (pause and the countdown's end, when the play UI was shown),
         // "FailSummary" / "SummaryStage2" (the summary of a failed / cleared play) on Summary;
         // "BlackScreenShow" / "SoftRetryAni" (normal / soft retry) on Retry; "HidePausePanel"
-        // (resume) and "HidePausePanelFast" (a retry from the pause screen) on PauseScreen.
+        // (resume), "HidePausePanelFast" (a retry from the pause screen) and "ShowPausePanel" (a
+        // pause while the play UI is hidden) on PauseScreen.
         std::function<void(Animator, std::string_view state)> PlayState;
         // An anomaly hid or showed the play interface (no pause panel): the HUD follows.
         std::function<void(bool visible)> PlayUIShown;

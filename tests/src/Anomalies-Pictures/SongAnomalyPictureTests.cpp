@@ -169,6 +169,8 @@ protected:
             manager_->Prepare(provider, {});
             manager_->Initialize();
         }
+        // The scene is on screen a while before the script reaches its objects, as in a play.
+        Render(5);
         Audio::AudioTimeUpdater::SetTime(t);
         PixelImage image;
         // Timings up to t, then frames enough for the rain to fall and the canvases to rebuild.

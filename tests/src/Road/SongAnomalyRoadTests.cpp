@@ -1,7 +1,8 @@
 // The song-anomaly road: a returning player opens Sundown through a song-search link and starts its
 // first chart. On a first play its anomaly hides the play interface, greys the picture and lets the
 // background panel rise from black: a screenshot early in the play shows no score and a grey, dark
-// field; one some twenty seconds later a brighter and more coloured one, the interface still hidden.
+// field; one some twenty seconds later a brighter and more coloured one, the interface still hidden;
+// Escape then brings up the pause panel.
 #include "tests/support/PlayerRoad.h"
 
 #include <X11/keysym.h>
@@ -36,6 +37,10 @@ constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
 constexpr int JacketX = 384, JacketY = 302;
 // The top of the screen above the judgement line, where the panel shows most.
 constexpr Area Sky{40, 90, 1200, 300};
+// The pause panel: its Resume and Quit buttons in a column in the middle.
+constexpr Rgb ButtonFace{61, 66, 79};
+constexpr Area ResumeButton{505, 310, 270, 45};
+constexpr Area QuitButton{505, 470, 270, 45};
 
 bool TitleShown(const Shot& s) {
     return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
@@ -45,6 +50,9 @@ bool SongListWithSongs(const Shot& s) {
            s.ShareBrighterThan(SongColumn, 150) > 0.004;
 }
 bool ScoreShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
+bool PausePanelShown(const Shot& s) {
+    return s.ShareNear(ResumeButton, ButtonFace, 14) > 0.6 && s.ShareNear(QuitButton, ButtonFace, 14) > 0.6;
+}
 
 struct Look {
     double brightness = 0; // mean of the channels' mean
@@ -133,6 +141,9 @@ TEST_F(SongAnomalyRoadTest, SundownHidesTheInterfaceAndRisesFromGrey) {
     EXPECT_FALSE(ScoreShown(later)) << "the play interface came back before 58.5 s";
     EXPECT_GT(after.brightness, before.brightness + 12) << "the panel did not rise from black";
     EXPECT_GT(after.colour, before.colour + 4) << "the colour did not return";
+    // A pause while the interface is hidden still brings up the pause panel.
+    road->Key(XK_Escape);
+    EXPECT_TRUE(road->WaitForScreen("sundown-paused", PausePanelShown, 5s)) << "Escape showed no pause panel";
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
 }
 
