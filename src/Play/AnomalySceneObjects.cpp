@@ -16,6 +16,26 @@ namespace Play {
 
 namespace {
 
+// Rain switched on by a provider's timing (in the frame's update) gets its first drops a frame
+// later, after the canvas has taken it as empty and left it out of its batches: two updates after
+// each switch-on, the rain registers with its canvas again, now with drops.
+class RainRefresh final : public Engine::Behaviour {
+public:
+    GraphicComponents::RainController* Rain = nullptr;
+
+protected:
+    void OnEnable() override { updates_ = 0; }
+    void Update() override {
+        if (Rain != nullptr && ++updates_ == 2) {
+            Rain->SetEnabled(false);
+            Rain->SetEnabled(true);
+        }
+    }
+
+private:
+    int updates_ = 0;
+};
+
 // Just above the sky box and the player's dimming, below every field renderer.
 constexpr int kBackOrder = -4990;
 // Above the notes and the replay's key caps, below the overlay interface.
@@ -57,6 +77,7 @@ Engine::GameObject* Rain(Engine::Canvas* canvas, const std::string& name, Engine
     rain->SetRainIntensity(intensity);
     rain->SetWind(wind);
     rain->SetRaycastTarget(false);
+    go->AddComponent<RainRefresh>()->Rain = rain;
     return go;
 }
 

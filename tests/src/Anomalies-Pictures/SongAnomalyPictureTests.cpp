@@ -173,11 +173,8 @@ protected:
         Render(5);
         Audio::AudioTimeUpdater::SetTime(t);
         PixelImage image;
-        // Timings up to t, then frames enough for the rain to fall and the canvases to rebuild.
-        for (int i = 0; i < 3; ++i) {
-            manager_->RunTimings(t, Judgements::ResultStatus::None);
-            image = Render(10);
-        }
+        // The manager runs the timings in its frame update, as in a play.
+        image = Render(30);
         if (provider)
             provider->Dispose();
         for (Engine::GameObject* root : roots_)
