@@ -24,6 +24,16 @@
 #include "src/Anomalies/Providers/ProviderServices.h"
 #include "src/Anomalies/Providers/RainCityAnomaliesProvider.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
+#include "src/Anomalies/Providers/FireworkRainAP.h"
+#include "src/Anomalies/Providers/InnocentWhiteAP.h"
+#include "src/Anomalies/Providers/SundownAnomaliesProvider.h"
+#include "src/Anomalies/Providers/YuNvAnomaliesProvider.h"
+#include "src/Audio/FullSongDecode.h"
+#include "src/Corvik/Images/Veximg.h"
+#include "src/Play/SkyBox.h"
+#include "src/Util/AudioAnimation/AudioAnimationUtils.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/platform/Platform.h"
 #include "src/Bootstrap/Components/FrameComponents.h"
 #include "src/PV/PVController.h"
 #include "src/Anomalies/Providers/HyperMemoriesAP.h"
@@ -1142,9 +1152,70 @@ static void InstallStory() {
 // The song anomalies: their providers in the chart-to-anomaly table and what they ask of the play
 // scene (the play interface, result clips, particle templates, the wait for the song's end, the
 // promotional-video reveal); the main menu's RainWorld launcher lets the ZodedIrazoz anomaly start.
+// A song anomaly's own track: the whole song decoded at once, on the music volume.
+class SongAnomalyTrack final : public Anomalies::ProviderTrack {
+public:
+    explicit SongAnomalyTrack(std::span<const std::uint8_t> bytes) {
+        std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> kso =
+            Sonvare::Audio::JuceKSOSourcePlayer::CreateFromBytes(Sonvare::Service::PlayerManager::Instance(), bytes, 0.0f);
+        Audio::FullSongDecode decode(kso);
+        if (decode.Wait() == Audio::FullSongDecode::State::Failed) {
+            kso->Dispose();
+            throw std::runtime_error(decode.Error());
+        }
+        auto pair = kso->Detach();
+        player_ = pair.TakeSourcePlayer();
+        buffer_ = pair.TakeBuffer();
+        kso->Dispose();
+        song_ = std::make_unique<Audio::JuceSongPlayer>(*player_);
+    }
+    ~SongAnomalyTrack() override { Dispose(); }
+    void Start(float position, bool loop) override {
+        if (!player_) {
+            return;
+        }
+        player_->SetLoop(loop);
+        song_->Play(false);
+        song_->SetTime(position);
+    }
+    void Stop() override {
+        if (player_) {
+            player_->Stop();
+        }
+    }
+    void FadeToPresetVolume(float seconds) override {
+        if (player_) {
+            Util::AudioAnimationUtils::TweskaToCurrentVolume(*player_, seconds);
+        }
+    }
+    void Dispose() override {
+        song_.reset();
+        if (player_) {
+            player_->Dispose();
+            player_.reset();
+        }
+        buffer_.reset();
+    }
+
+private:
+    std::unique_ptr<Sonvare::Audio::JuceAudioSourcePlayer> player_;
+    std::unique_ptr<Sonvare::Audio::JuceAudioBuffer> buffer_;
+    std::unique_ptr<Audio::JuceSongPlayer> song_;
+};
+
+static Engine::SpriteRenderer* PlaySkyBox() {
+    Engine::GameObject* object = Engine::GameObject::Find("SkyBox");
+    return object != nullptr ? object->GetComponent<Engine::SpriteRenderer>() : nullptr;
+}
+
 static void InstallSongAnomalies() {
     using namespace Anomalies;
     const auto add = [](const char* name, auto make) { AnomaliesDeterminer::RegisterProvider(name, make); };
+    add("WelcomeToOrvaneAnomaliesProvider", [] { return std::make_shared<WelcomeToOrvaneAnomaliesProvider>(); });
+    add("YuNvAnomaliesProvider", [] { return std::make_shared<YuNvAnomaliesProvider>(); });
+    add("FireworkRainAP", [] { return std::make_shared<FireworkRainAP>(); });
+    add("InnocentWhiteAP", [] { return std::make_shared<InnocentWhiteAP>(); });
+    add("SundownAnomaliesProvider", [] { return std::make_shared<SundownAnomaliesProvider>(); });
     add("ElectrodeCoreAP", [] { return std::make_shared<ElectrodeCoreAP>(); });
     add("RainWorldAnomaliesProvider", [] { return std::make_shared<RainWorldAnomaliesProvider>(); });
     add("AlgebraAnomaliesProvider", [] { return std::make_shared<AlgebraAnomaliesProvider>(); });
@@ -1153,14 +1224,11 @@ static void InstallSongAnomalies() {
     add("OiiaiAnomaliesProvider", [] { return std::make_shared<OiiaiAnomaliesProvider>(); });
     add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
     add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
-    // WelcomeToOrvaneAnomaliesProvider, YuNvAnomaliesProvider and FireworkRainAP wait for their scene
-    // objects ("Rain", the YuNv covers, "BlackMask") in the play scene: without them the play
-    // could not start.
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
         if (auto* session = Play::PlaySession::Instance()) {
-            session->PlayUIVisibility = visible;
+            session->SetPlayUIShown(visible);
         }
     };
     services.LoadClip = [](const std::string& uri) -> SongResource {
@@ -1227,6 +1295,41 @@ static void InstallSongAnomalies() {
         ScenesControl::Cutscene::PreviousScene = returnScene;
     };
     services.LoadVeximg = [](const std::string& uri) { return General::ResUtils::LoadVeximg(uri); };
+    services.LoadTrack = [](const std::string& uri) -> std::shared_ptr<ProviderTrack> {
+        constexpr std::string_view scheme = "resources:///";
+        const std::string path = uri.starts_with(scheme) ? uri.substr(scheme.size()) : uri;
+        const auto asset = Engine::Resources::Load<Engine::BinaryAsset>(path);
+        if (!asset) {
+            throw std::runtime_error("anomaly track not found: " + uri);
+        }
+        return std::make_shared<SongAnomalyTrack>(asset->Bytes());
+    };
+    services.SkyBoxTexture = []() -> std::shared_ptr<Engine::Texture2D> {
+        const Engine::SpriteRenderer* renderer = PlaySkyBox();
+        return renderer != nullptr && renderer->GetSprite() ? renderer->GetSprite()->GetTexture() : nullptr;
+    };
+    services.CreateSkyBoxTexture = [](Corvik::Images::Veximg& picture) {
+        const auto source = picture.CreateRGBA32Texture2DUnmanaged();
+        return Play::SkyBox::CreateSkyBoxTexture(*source, static_cast<float>(Engine::Platform::ScreenWidth()),
+                                                 static_cast<float>(Engine::Platform::ScreenHeight()),
+                                                 Play::BaseThemeController::Current == Common::Model::Theme::Light);
+    };
+    services.SetSkyBox = [](const std::shared_ptr<Engine::Texture2D>& texture) {
+        Engine::SpriteRenderer* renderer = PlaySkyBox();
+        if (renderer == nullptr || !texture || !renderer->GetSprite()) {
+            return;
+        }
+        // The new picture covers the same part of the world as the old one.
+        const auto& old = renderer->GetSprite();
+        Engine::Transform* t = renderer->GetGameObject()->GetTransform();
+        const Engine::Vector3 scale = t->LocalScale();
+        const float width = old->GetRect().width / old->PixelsPerUnit() * scale.x;
+        const float height = old->GetRect().height / old->PixelsPerUnit() * scale.y;
+        auto sprite = Engine::Sprite::Create(texture);
+        const Engine::Rect r = sprite->GetRect();
+        renderer->SetSprite(sprite);
+        t->SetLocalScale({width / (r.width / sprite->PixelsPerUnit()), height / (r.height / sprite->PixelsPerUnit()), scale.z});
+    };
     services.ReturnToStartup = [] {
         ScenesControl::Cutscene::Run("Startup", {}, ScenesControl::LoadingArgs::BlackLoading());
     };

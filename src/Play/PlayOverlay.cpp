@@ -155,7 +155,7 @@ const std::string& PlayOverlay::CountdownText() const { return countdown_->Text(
 
 void PlayOverlay::OnState(PlaySession::Animator animator, std::string_view state) {
     using A = PlaySession::Animator;
-    if (animator == A::Summary && state == "HidePlayUI") {
+    if ((animator == A::Summary && state == "HidePlayUI") || (animator == A::PauseScreen && state == "ShowPausePanel")) {
         pausePanel_->SetActive(true);
     } else if (animator == A::PauseScreen && (state == "HidePausePanel" || state == "HidePausePanelFast")) {
         pausePanel_->SetActive(false);

@@ -1,6 +1,8 @@
 // The play scene: loading the launched chart and song, then the play on the engine's frames.
 #include "src/Play/PlayScene.h"
 
+#include "src/Play/AnomalySceneObjects.h"
+
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/content/Resources.h"
@@ -295,6 +297,11 @@ void PlayDirector::Awake() {
             hud_->SetVisible(state != "HidePlayUI");
         }
     };
+    options.PlayUIShown = [this](bool visible) {
+        if (hud_) {
+            hud_->SetVisible(visible);
+        }
+    };
     options.FieldRebuilding = [this] { DisableNoteThemes(); };
     options.FieldTearingDown = [this] {
         view_.reset();
@@ -425,6 +432,9 @@ void PlayDirector::PrepareAnomalies() {
     anomalies_->ResourcesTransform = holder;
     if (cameraObject != nullptr) {
         anomalies_->OuterResources = {cameraObject};
+    }
+    for (Engine::GameObject* object : CreateAnomalySceneObjects(camera)) {
+        anomalies_->OuterResources.push_back(object);
     }
     anomalies_->Prepare();
 }

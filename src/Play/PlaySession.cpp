@@ -281,8 +281,18 @@ void PlaySession::Pause() {
     lstPlayUIVisibility_ = PlayUIVisibility;
     if (PlayUIVisibility) {
         PlayState(Animator::Summary, "HidePlayUI");
+    } else {
+        // The interface is already hidden (an anomaly's): the pause panel still comes up.
+        PlayState(Animator::PauseScreen, "ShowPausePanel");
     }
     PlayUIVisibility = false;
+}
+
+void PlaySession::SetPlayUIShown(bool visible) {
+    PlayUIVisibility = visible;
+    if (options_.PlayUIShown) {
+        options_.PlayUIShown(visible);
+    }
 }
 
 void PlaySession::AutoPause(std::string_view cause) {

@@ -46,8 +46,11 @@ public:
         // "HidePlayUI" / "ShowPlayUI" (pause and the countdown's end, when the play UI was shown),
         // "FailSummary" / "SummaryStage2" (the summary of a failed / cleared play) on Summary;
         // "BlackScreenShow" / "SoftRetryAni" (normal / soft retry) on Retry; "HidePausePanel"
-        // (resume) and "HidePausePanelFast" (a retry from the pause screen) on PauseScreen.
+        // (resume), "HidePausePanelFast" (a retry from the pause screen) and "ShowPausePanel" (a
+        // pause while the play UI is hidden) on PauseScreen.
         std::function<void(Animator, std::string_view state)> PlayState;
+        // An anomaly hid or showed the play interface (no pause panel): the HUD follows.
+        std::function<void(bool visible)> PlayUIShown;
         // A retry is about to rebuild the field (the old notes still exist).
         std::function<void()> FieldRebuilding;
         // A retry has rebuilt the field: the old notes and lines are gone (views and effects
@@ -141,6 +144,8 @@ public:
     bool ResultScreenShown() const { return resultScreenShown_; }
     bool FireworkShown() const { return fireworkLeft_ > 0; }
     bool PlayUIVisibility = true;
+    // An anomaly's hiding or showing of the play interface: the flag and the HUD at once.
+    void SetPlayUIShown(bool visible);
     SummaryStage Stage() const { return stage_; }
 
     // The HUD.

@@ -417,6 +417,81 @@ Engine::PixelImage SongArt(const SongPlan& plan, int w, int h) {
 }
 
 // Title layers of one time of day (0 morning … 3 night).
+// The Sundown anomaly's background: a low sun over a rainy horizon, warm sky to dark water.
+Engine::PixelImage SundownBackground(int w, int h) {
+    Canvas c(w, h);
+    cairo_t* cr = *c;
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.10, 0.30);
+    cairo_pattern_add_color_stop_rgb(sky, 0.45, 0.92, 0.42, 0.22);
+    cairo_pattern_add_color_stop_rgb(sky, 0.62, 1.0, 0.78, 0.40);
+    cairo_pattern_add_color_stop_rgb(sky, 0.63, 0.10, 0.08, 0.14);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.03, 0.03, 0.06);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    // The sun on the horizon and its broken reflection.
+    const double sunY = h * 0.62;
+    cairo_pattern_t* sun = cairo_pattern_create_radial(w * 0.5, sunY, 0, w * 0.5, sunY, h * 0.34);
+    cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.95, 0.75, 1);
+    cairo_pattern_add_color_stop_rgba(sun, 0.22, 1, 0.75, 0.35, 0.95);
+    cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.5, 0.2, 0);
+    cairo_set_source(cr, sun);
+    cairo_rectangle(cr, 0, 0, w, sunY);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sun);
+    Random rnd(97);
+    for (int i = 0; i < 28; ++i) {
+        const double y = sunY + 6 + i * (h - sunY) / 30.0;
+        const double half = (0.16 - i * 0.004) * w * (0.6 + 0.4 * rnd.Unit());
+        cairo_rectangle(cr, w * 0.5 - half, y, 2 * half, 2.5);
+        cairo_set_source_rgba(cr, 1, 0.72, 0.38, 0.5 - i * 0.016);
+        cairo_fill(cr);
+    }
+    // Far city blocks against the glow.
+    for (int i = 0; i < 40; ++i) {
+        const double bw = w / 40.0;
+        const double bh = h * (0.03 + 0.09 * rnd.Unit());
+        cairo_rectangle(cr, i * bw, sunY - bh, bw * 0.9, bh);
+        cairo_set_source_rgba(cr, 0.08, 0.05, 0.10, 0.85);
+        cairo_fill(cr);
+    }
+    return c.Image();
+}
+
+// The white song's anomaly picture: a pale snowfield under a white sky, drifting flakes.
+Engine::PixelImage InnocentWhitePicture(int w, int h) {
+    Canvas c(w, h);
+    cairo_t* cr = *c;
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.80, 0.86, 0.95);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.97, 0.98, 1.0);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.88, 0.91, 0.96);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    // Soft hills of snow.
+    for (int k = 0; k < 3; ++k) {
+        const double base = h * (0.62 + 0.12 * k);
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, base);
+        for (int x = 0; x <= w; x += 16)
+            cairo_line_to(cr, x, base - h * 0.05 * std::sin(x * (0.006 + 0.003 * k) + k * 1.7));
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        const double v = 0.93 - 0.05 * k;
+        cairo_set_source_rgb(cr, v, v + 0.02, v + 0.05);
+        cairo_fill(cr);
+    }
+    Random rnd(131);
+    for (int i = 0; i < 220; ++i) {
+        cairo_arc(cr, rnd.Unit() * w, rnd.Unit() * h, 1 + 3 * rnd.Unit(), 0, 2 * Pi);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.5 + 0.5 * rnd.Unit());
+        cairo_fill(cr);
+    }
+    return c.Image();
+}
+
 Engine::PixelImage TitleLayer(int time, int layer, int w, int h) {
     static const Rgb skies[4][2] = {{{0.98, 0.78, 0.62}, {0.55, 0.72, 0.92}},
                                     {{0.45, 0.72, 0.98}, {0.78, 0.9, 1.0}},
@@ -804,6 +879,9 @@ std::vector<Picture> PackPictures() {
             vex(std::string("Title/") + times[t] + "/" + layers[l], 960, 540,
                 [t, l] { return TitleLayer(t, l, 960, 540); });
     png("Sprites/Cursor", 48, 48, Cursor);
+    // The song anomalies' pictures.
+    vex("Anomalies/SundownBackground", 960, 540, [] { return SundownBackground(960, 540); });
+    vex("Anomalies/iw-anomaly", 960, 540, [] { return InnocentWhitePicture(960, 540); });
     // The screen filters' noise textures.
     for (auto& noise : NoisePictures())
         p.push_back(std::move(noise));

@@ -18,6 +18,8 @@ const std::vector<SongPlan>& PackSongs() {
         {"tidewater_signal", "Tidewater Signal", 132, 4, 48, 60, false, 53, 29.09, 14.55},
         {"tales_of_misery", "Tales of Misery", 140, 4, 36, 50, true, 67, 13.71, 13.71},
         {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71},
+        {"sundown", "Sundown", 120, 4, 52, 48, true, 79, 40, 16},
+        {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
     };
     return songs;
 }

@@ -48,6 +48,20 @@ const std::vector<SongEntry>& PackEntries() {
                       {"269efa5f-8b69-4a71-be24-7abe57372b3f", "Cloudburst", "8.8", ChartStyle::AllKinds, 2, 0}},
                      "105",
                      {}});
+        // The song anomalies' songs: Sundown (its rain, picture and closing track) and Innocent
+        // White (its snow storm from 70.7 s).
+        e.push_back({"8e1f4c27-5b9a-4d3e-a6c2-7f0b9d4e1a58",
+                     plans[6],
+                     {{"606be389-ad01-41e3-a1ba-e7b355d16948", "Sprinkle", "4.8", ChartStyle::AllKinds, 1, 0},
+                      {"2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27", "Cloudburst", "7.2", ChartStyle::AllKinds, 2, 0}},
+                     "120",
+                     {}});
+        e.push_back({"c41460e1-0352-4b89-bcd7-b49c90a20e82",
+                     plans[7],
+                     {{"b7d2e9a4-1c6f-4a83-9e5b-3f8c0d2a7e61", "Sprinkle", "5.8", ChartStyle::AllKinds, 2, 0},
+                      {"e4a81f6c-3b2d-4c97-8f05-6d1e9b7a2c38", "Cloudburst", "10.6", ChartStyle::AllKinds, 3, 0}},
+                     "128",
+                     {}});
         return e;
     }();
     return entries;

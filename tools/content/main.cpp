@@ -128,6 +128,8 @@ void Generate(const fs::path& out, unsigned threads) {
             });
     }
     jobs.push_back([&write] { write("Music/ResultLoop.kso", PackSong(ResultLoop())); });
+    // The Sundown anomaly's closing track: the Sundown song itself, played from 96 s.
+    jobs.push_back([&write] { write("Anomalies/Sundown.kso", PackSong(PackSongs()[5])); });
     // The title music is a plain Ogg Opus file: the title's music player loops it from a position.
     jobs.push_back([&write] {
         auto theme =

@@ -12,12 +12,26 @@
 
 namespace Engine {
 class GameObject;
+class Texture2D;
 }
 namespace Corvik::Images {
 class Veximg;
 }
 
 namespace Anomalies {
+
+// A track a provider plays by itself (the closing music of a play), on the music volume.
+class ProviderTrack {
+public:
+    virtual ~ProviderTrack() = default;
+    // Plays from position (seconds), looped or not.
+    virtual void Start(float position, bool loop) = 0;
+    virtual void Stop() = 0;
+    // Eases the volume to the music preset's over seconds.
+    virtual void FadeToPresetVolume(float seconds) = 0;
+    // Idempotent; a disposed track ignores every call.
+    virtual void Dispose() = 0;
+};
 
 struct ProviderServices {
     // The play interface hidden ("HidePlayUI") or shown ("ShowPlayUI") from the state's start.
@@ -64,6 +78,16 @@ struct ProviderServices {
 
     // A picture of the content ("resources:///Anomalies/…"); throws when it is missing.
     std::function<std::shared_ptr<Corvik::Images::Veximg>(const std::string& uri)> LoadVeximg;
+
+    // A track of raw song bytes ("resources:///Anomalies/…") at gain 0, stopped; throws when missing.
+    std::function<std::shared_ptr<ProviderTrack>(const std::string& uri)> LoadTrack;
+
+    // The texture behind the field now (none when the chart has no picture).
+    std::function<std::shared_ptr<Engine::Texture2D>()> SkyBoxTexture;
+    // A picture cropped to the play camera's proportions, as the chart's own is.
+    std::function<std::shared_ptr<Engine::Texture2D>(Corvik::Images::Veximg& picture)> CreateSkyBoxTexture;
+    // Shows the texture behind the field.
+    std::function<void(const std::shared_ptr<Engine::Texture2D>& texture)> SetSkyBox;
 
     static ProviderServices& Current();
 };

@@ -551,3 +551,30 @@ TEST(PlaySession, TheScenesAnimatorsGetTheirStatesInOrder) {
         EXPECT_EQ(states, c.states);
     }
 }
+
+// An anomaly hides the interface without the pause panel's state; a pause while it is hidden still
+// brings up the pause panel and keeps the interface hidden after the countdown; the anomaly brings
+// it back.
+TEST(PlaySession, AnAnomalyHidesAndShowsThePlayInterface) {
+    HandOverScope handOver;
+    auto chart = TapChart(8);
+    std::vector<std::string> events;
+    PlaySession::Options options;
+    options.CountdownSeconds = 1.0f;
+    options.PlayState = [&](PlaySession::Animator animator, std::string_view state) {
+        events.push_back((animator == PlaySession::Animator::PauseScreen ? "PauseScreen:" : "") + std::string(state));
+    };
+    options.PlayUIShown = [&](bool visible) { events.push_back(visible ? "shown" : "hidden"); };
+    PlaySession session(chart, std::move(options));
+    session.RunUntil([] { return Audio::AudioTimeUpdater::Time() >= 0.5f; });
+    session.SetPlayUIShown(false);
+    EXPECT_FALSE(session.PlayUIVisibility);
+    session.Pause();
+    session.ContinuePlay();
+    session.RunUntil([&] { return !session.CountdownActive(); });
+    EXPECT_FALSE(session.PlayUIVisibility) << "the countdown's end does not bring it back";
+    session.SetPlayUIShown(true);
+    EXPECT_TRUE(session.PlayUIVisibility);
+    EXPECT_EQ(events, (std::vector<std::string>{"PlayEnterAni", "hidden", "PauseScreen:ShowPausePanel",
+                                                "PauseScreen:HidePausePanel", "shown"}));
+}

@@ -22,13 +22,18 @@ constexpr const char* TalesSprinkle = "d28f82c7-7244-4d8f-8525-78f677f50f01";   
 constexpr const char* TalesCloudburst = "4b8e2f61-93c7-4d05-a1e8-7c5f0d2b9a36";    // 7.7
 constexpr const char* VesperSprinkle = "c18f27b6-2d4e-4631-82b1-4ede237874df";     // 7.2
 constexpr const char* VesperCloudburst = "269efa5f-8b69-4a71-be24-7abe57372b3f";   // 8.8
+constexpr const char* SundownSprinkle = "606be389-ad01-41e3-a1ba-e7b355d16948";    // 4.8
+constexpr const char* SundownCloudburst = "2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27";  // 7.2
+constexpr const char* WhiteSprinkle = "b7d2e9a4-1c6f-4a83-9e5b-3f8c0d2a7e61";      // 5.8
+constexpr const char* WhiteCloudburst = "e4a81f6c-3b2d-4c97-8f05-6d1e9b7a2c38";    // 10.6
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
             {LanternsCloudburst, 1}, {RainCloudburst, 1},     {RainClear, 1},
             {SignalSprinkle, 1},     {SignalClear, 1},        {SignalStory, 1},
             {TalesSprinkle, 1},      {TalesCloudburst, 1},    {VesperSprinkle, 1},
-            {VesperCloudburst, 1}};
+            {VesperCloudburst, 1},   {SundownSprinkle, 1},    {SundownCloudburst, 1},
+            {WhiteSprinkle, 1},      {WhiteCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -72,12 +77,17 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
         {"light \"quicksilver rain\"",
          {{FirstLightDrizzle, 230}, {FirstLightSprinkle, 230}, {RainCloudburst, 510}, {RainClear, 510}}},
         // Filters alone start from every chart with score 1, in catalogue order.
-        {"star>=10", {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}}},
+        {"star>=10", {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}, {WhiteCloudburst, 1}}},
         {"STAR >= 11.5", {{RainClear, 1}}},
         {"difficulty=10", {{SignalClear, 1}, {SignalStory, 1}}},
         {"stars<3", {{FirstLightDrizzle, 1}}},
         {"star<=5.5",
-         {{FirstLightDrizzle, 1}, {FirstLightSprinkle, 1}, {LanternsSprinkle, 1}, {SignalSprinkle, 1}}},
+         {{FirstLightDrizzle, 1},
+          {FirstLightSprinkle, 1},
+          {LanternsSprinkle, 1},
+          {SignalSprinkle, 1},
+          {SundownSprinkle, 1},
+          {WhiteSprinkle, 1}}},
         {"star<>1",
          {{FirstLightSprinkle, 1},
           {LanternsSprinkle, 1},
@@ -90,7 +100,11 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {TalesSprinkle, 1},
           {TalesCloudburst, 1},
           {VesperSprinkle, 1},
-          {VesperCloudburst, 1}}},
+          {VesperCloudburst, 1},
+          {SundownSprinkle, 1},
+          {SundownCloudburst, 1},
+          {WhiteSprinkle, 1},
+          {WhiteCloudburst, 1}}},
         // 12.5-style rounding: 9.1 is 9, 8.4 is 8, 7.7 is 7.5 (not 8), 6.3 is 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}}},
         {"star=8", {{RainCloudburst, 1}}},
@@ -102,7 +116,7 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
         {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
          {{SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
         // 9.1 counts as 9, so it is not above 9.
-        {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9", {{RainClear, 1}}},
+        {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9", {{RainClear, 1}, {WhiteCloudburst, 1}}},
         {"chart-id = 364be32e-f685-4efb-80b5-64281c93939d", {{FirstLightDrizzle, 1}}},
         {"CHARTID==6a647130-01de-4cf2-ba7a-a6065f043465 star=10", {{SignalStory, 1}}},
         // Ids compare case-sensitively.
@@ -157,7 +171,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 13u);
+    ASSERT_EQ(closing.Size(), 17u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -179,11 +193,13 @@ TEST_F(PackSearchTest, WithoutTheDatabaseTheInMemoryIndexesStillFindTitles) {
 
 TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // "Orvane Sound Lab": database artist 8 + artist list 10, in memory 5 + two segment lookups x 5
-    // + three trigrams x 1; every chart shares the composer, so all thirteen tie.
+    // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
+    // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 13u);
+    ASSERT_EQ(result.Size(), 17u);
     for (const auto& [chart, score] : result.Entries()) {
-        EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3) << chart;
+        const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
+        EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;
     }
 }
 

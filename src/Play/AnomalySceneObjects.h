@@ -1,0 +1,20 @@
+// Play::AnomalySceneObjects: the named scene objects that song anomalies switch on and off, each on
+// a canvas of its own that the play camera draws with the field (so screen filters and colour grading see them):
+// behind the field "BackPanel", "BlackMask", "YN-BackgroundCover" and "Rain"; in front of the notes
+// (under the overlay interface) "YN-ForegroundCover", "SnowStorm" and "BlackMaskFore". Every one
+// starts inactive.
+#pragma once
+
+#include <vector>
+
+namespace Engine {
+class Camera;
+class GameObject;
+} // namespace Engine
+
+namespace Play {
+
+// Creates the canvases for the camera and returns the named objects, back before front.
+std::vector<Engine::GameObject*> CreateAnomalySceneObjects(Engine::Camera* camera);
+
+} // namespace Play

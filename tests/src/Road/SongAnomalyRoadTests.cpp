@@ -1,0 +1,150 @@
+// The song-anomaly road: a returning player opens Sundown through a song-search link and starts its
+// first chart. On a first play its anomaly hides the play interface, greys the picture and lets the
+// background panel rise from black: a screenshot early in the play shows no score and a grey, dark
+// field; one some twenty seconds later a brighter and more coloured one, the interface still hidden;
+// Escape then brings up the pause panel.
+#include "tests/support/PlayerRoad.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::Area;
+using TestSupport::PlayerRoad;
+using TestSupport::Rgb;
+using TestSupport::Shot;
+using Clock = std::chrono::steady_clock;
+
+// The same places as the player roads' (tests/src/Road/PlayerRoadTests.cpp).
+constexpr Area TitleWord{450, 220, 380, 85};
+constexpr Area TapToStart{555, 598, 170, 34};
+constexpr int TitleTapX = 640, TitleTapY = 650;
+constexpr Area Score{1080, 30, 175, 42};
+constexpr Rgb SongListBar{61, 66, 79};
+constexpr Area SongListBack{14, 666, 118, 42};
+constexpr Area SongListQuit{1148, 666, 118, 42};
+constexpr Area SongColumn{720, 100, 545, 560};
+constexpr int FirstSongX = 990, FirstSongY = 255;
+// The first difficulty tab under the jacket: Sundown's Sprinkle, the anomaly's chart.
+constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
+constexpr int JacketX = 384, JacketY = 302;
+// The top of the screen above the judgement line, where the panel shows most.
+constexpr Area Sky{40, 90, 1200, 300};
+// The pause panel: its Resume and Quit buttons in a column in the middle.
+constexpr Rgb ButtonFace{61, 66, 79};
+constexpr Area ResumeButton{505, 310, 270, 45};
+constexpr Area QuitButton{505, 470, 270, 45};
+
+bool TitleShown(const Shot& s) {
+    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
+}
+bool SongListWithSongs(const Shot& s) {
+    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
+           s.ShareBrighterThan(SongColumn, 150) > 0.004;
+}
+bool ScoreShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
+bool PausePanelShown(const Shot& s) {
+    return s.ShareNear(ResumeButton, ButtonFace, 14) > 0.6 && s.ShareNear(QuitButton, ButtonFace, 14) > 0.6;
+}
+
+struct Look {
+    double brightness = 0; // mean of the channels' mean
+    double colour = 0;     // mean spread between a pixel's largest and smallest channel
+};
+Look LookOf(const Shot& s, Area area) {
+    Look look;
+    long n = 0;
+    for (int y = area.Y; y < area.Y + area.H; y += 3)
+        for (int x = area.X; x < area.X + area.W; x += 3) {
+            const Rgb c = s.At(x, y);
+            look.brightness += c.Brightness();
+            look.colour += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B});
+            ++n;
+        }
+    if (n > 0) {
+        look.brightness /= static_cast<double>(n);
+        look.colour /= static_cast<double>(n);
+    }
+    return look;
+}
+
+std::filesystem::path TutorialDoneHome() {
+    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
+}
+
+class SongAnomalyRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (!road->Ready())
+            GTEST_SKIP() << road->SkipReason();
+        if (!std::filesystem::exists(TutorialDoneHome() / "data"))
+            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
+        std::filesystem::remove_all(road->ConfigHome());
+        std::filesystem::remove_all(road->DataHome());
+        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (road && HasFailure())
+            road->Screenshot("at-failure");
+        road.reset();
+    }
+    bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
+                       std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            road->Click(x, y);
+            if (game.WaitForLog(text, 1200ms))
+                return true;
+        }
+        return false;
+    }
+    std::unique_ptr<PlayerRoad> road;
+};
+
+TEST_F(SongAnomalyRoadTest, SundownHidesTheInterfaceAndRisesFromGrey) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    auto& link = road->Start({"orvane:songlist/All?q=Sundown"});
+    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+    ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
+    road->Click(FirstSongX, FirstSongY);
+    std::this_thread::sleep_for(1s);
+    road->Click(FirstDifficultyX, FirstDifficultyY);
+    ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
+        << "the jacket did not start the chart";
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the chart's anomaly did not start";
+    const auto started = Clock::now();
+    // A few seconds in: no score (the interface is hidden until 58.5 s), a grey and nearly black
+    // panel behind the field.
+    std::this_thread::sleep_for(6s);
+    const Shot early = road->Screenshot("sundown-early");
+    EXPECT_FALSE(ScoreShown(early)) << "the play interface shows during the hidden stretch";
+    const Look before = LookOf(early, Sky);
+    EXPECT_LT(before.colour, 12) << "the picture is not grey at the start";
+    // Some twenty seconds later the panel is brighter and the colour is coming back.
+    std::this_thread::sleep_until(started + 28s);
+    const Shot later = road->Screenshot("sundown-later");
+    const Look after = LookOf(later, Sky);
+    EXPECT_FALSE(ScoreShown(later)) << "the play interface came back before 58.5 s";
+    EXPECT_GT(after.brightness, before.brightness + 12) << "the panel did not rise from black";
+    EXPECT_GT(after.colour, before.colour + 4) << "the colour did not return";
+    // A pause while the interface is hidden still brings up the pause panel.
+    road->Key(XK_Escape);
+    EXPECT_TRUE(road->WaitForScreen("sundown-paused", PausePanelShown, 5s)) << "Escape showed no pause panel";
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+} // namespace
