@@ -2,12 +2,17 @@
 // defaults, so an answer with fewer fields still reads.
 #include "src/Integration/CirrovaModels.h"
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 
 namespace Integration {
 
 namespace {
 
+// Strings, records and lists: a missing member or JSON null keeps the default (absent).
 template <typename T> void Take(const nlohmann::json& json, const char* name, T& into) {
     const auto found = json.find(name);
     if (found != json.end() && !found->is_null()) found->get_to(into);
@@ -16,6 +21,57 @@ void Take(const nlohmann::json& json, const char* name, std::optional<std::strin
     const auto found = json.find(name);
     if (found != json.end() && !found->is_null()) into = found->get<std::string>();
 }
+
+// Numbers, flags and dates: missing keeps the default, JSON null is a read error.
+const nlohmann::json* Present(const nlohmann::json& json, const char* name) {
+    const auto found = json.find(name);
+    if (found == json.end()) return nullptr;
+    if (found->is_null()) throw std::invalid_argument(std::string("The member \"") + name + "\" is null");
+    return &*found;
+}
+void Take(const nlohmann::json& json, const char* name, std::int32_t& into) {
+    const nlohmann::json* value = Present(json, name);
+    if (!value) return;
+    if (!value->is_number_integer())
+        throw std::invalid_argument(std::string("The member \"") + name + "\" is not a whole number");
+    if (value->is_number_unsigned()) {
+        const auto number = value->get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            throw std::out_of_range(std::string("The member \"") + name + "\" is out of the 32-bit range");
+        into = static_cast<std::int32_t>(number);
+        return;
+    }
+    const auto number = value->get<std::int64_t>();
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+        throw std::out_of_range(std::string("The member \"") + name + "\" is out of the 32-bit range");
+    into = static_cast<std::int32_t>(number);
+}
+void Take(const nlohmann::json& json, const char* name, double& into) {
+    const nlohmann::json* value = Present(json, name);
+    if (!value) return;
+    if (!value->is_number()) throw std::invalid_argument(std::string("The member \"") + name + "\" is not a number");
+    into = value->get<double>();
+}
+// A date member (kept as its text): null is a read error, like the other value types.
+void TakeDate(const nlohmann::json& json, const char* name, std::string& into) {
+    const nlohmann::json* value = Present(json, name);
+    if (!value) return;
+    into = value->get<std::string>();
+}
+
+// The visitor of the shared score fields: played_at is a date.
+struct ScoreReader {
+    const nlohmann::json& json;
+    template <typename T> void operator()(const char* name, T& field) const {
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (std::string_view(name) == "played_at") {
+                TakeDate(json, name, field);
+                return;
+            }
+        }
+        Take(json, name, field);
+    }
+};
 
 // The fields an online score and an upload share, with their JSON names.
 template <typename J, typename S> void ScoreFields(J&& visit, S& s) {
@@ -42,8 +98,7 @@ template <typename J, typename S> void ScoreFields(J&& visit, S& s) {
 } // namespace
 
 void from_json(const nlohmann::json& json, ScoreResponseModel& s) {
-    auto read = [&](const char* name, auto& field) { Take(json, name, field); };
-    ScoreFields(read, s);
+    ScoreFields(ScoreReader{json}, s);
     Take(json, "score_id", s.ScoreId);
     Take(json, "user_id", s.UserID);
     Take(json, "nickname", s.Nickname);
@@ -82,8 +137,7 @@ void to_json(nlohmann::json& json, const UploadScoreRequest& s) {
 }
 
 void from_json(const nlohmann::json& json, UploadScoreRequest& s) {
-    auto read = [&](const char* name, auto& field) { Take(json, name, field); };
-    ScoreFields(read, s);
+    ScoreFields(ScoreReader{json}, s);
     Take(json, "replay", s.Replay);
     Take(json, "device_info_hash", s.DeviceInfoHash);
 }
@@ -116,7 +170,7 @@ ReplayVisibility DeserializeReplayVisibility(const std::string& text) {
 
 void from_json(const nlohmann::json& json, GetSaveInfoResponse& value) {
     Take(json, "meta", value.Meta);
-    Take(json, "updated_at", value.UpdatedAt);
+    TakeDate(json, "updated_at", value.UpdatedAt);
 }
 
 void from_json(const nlohmann::json& json, CommonResult& value) {

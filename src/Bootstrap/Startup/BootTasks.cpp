@@ -78,8 +78,10 @@ Engine::Task<> CirrovaSessionTask::Execute() {
         Cirrova::ErrorOnInit = true;
     }
     try {
-        if (Cirrova::Enabled())
+        if (Cirrova::Enabled()) {
+            Integration::CirrovaSessionGuard::Ensure();
             Cirrova::Client().StartSessionDaemon();
+        }
     } catch (const std::exception& e) {
         Engine::Log::Error("Cloud session daemon not started: {}", e.what());
     }
