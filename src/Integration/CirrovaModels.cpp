@@ -1,6 +1,10 @@
 // Integration::Cirrova models: JSON reading and writing. Missing or null members keep their
 // defaults, so an answer with fewer fields still reads.
 #include "src/Integration/CirrovaModels.h"
+#include "src/Integration/CirrovaTransport.h"
+
+#include <exception>
+#include <mutex>
 
 #include <cstdint>
 #include <limits>
@@ -189,6 +193,68 @@ void from_json(const nlohmann::json& json, UserResponse& value) {
     Take(json, "zone", value.Zone);
     Take(json, "nickname", value.Nickname);
     Take(json, "username", value.Username);
+}
+
+std::string PlayerFileDescription::ToJson() const {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["m_count"] = MCount;
+    json["ss_count"] = SSCount;
+    json["s_count"] = SCount;
+    json["a_count"] = ACount;
+    json["b_count"] = BCount;
+    json["c_count"] = CCount;
+    json["f_count"] = FCount;
+    json["rr_count"] = RrCount;
+    json["ap_count"] = APCount;
+    json["fc_count"] = FcCount;
+    json["complete_count"] = CompleteCount;
+    json["date"] = Date;
+    json["hash"] = Hash;
+    json["installation_id"] = InstallationID ? nlohmann::ordered_json(*InstallationID) : nlohmann::ordered_json(nullptr);
+    json["reality_value"] = RealityValue;
+    return json.dump();
+}
+
+void from_json(const nlohmann::json& json, PlayerFileDescription& value) {
+    Take(json, "m_count", value.MCount);
+    Take(json, "ss_count", value.SSCount);
+    Take(json, "s_count", value.SCount);
+    Take(json, "a_count", value.ACount);
+    Take(json, "b_count", value.BCount);
+    Take(json, "c_count", value.CCount);
+    Take(json, "f_count", value.FCount);
+    Take(json, "rr_count", value.RrCount);
+    Take(json, "ap_count", value.APCount);
+    Take(json, "fc_count", value.FcCount);
+    Take(json, "complete_count", value.CompleteCount);
+    TakeDate(json, "date", value.Date);
+    Take(json, "hash", value.Hash);
+    Take(json, "installation_id", value.InstallationID);
+    Take(json, "reality_value", value.RealityValue);
+}
+
+struct GetSaveInfoResponse::MetaOnce {
+    std::once_flag once;
+    std::optional<PlayerFileDescription> value;
+    std::exception_ptr error;
+};
+
+std::shared_ptr<GetSaveInfoResponse::MetaOnce> GetSaveInfoResponse::MakeMetaOnce() { return std::make_shared<MetaOnce>(); }
+
+PlayerFileDescription GetSaveInfoResponse::GetMeta() const {
+    MetaOnce& state = *meta_;
+    std::call_once(state.once, [&] {
+        try {
+            if (Meta.empty()) throw NullReferenceException("");
+            const nlohmann::json parsed = nlohmann::json::parse(Meta);
+            if (parsed.is_null()) throw NullReferenceException("");
+            state.value = parsed.get<PlayerFileDescription>();
+        } catch (...) {
+            state.error = std::current_exception();
+        }
+    });
+    if (state.error) std::rethrow_exception(state.error);
+    return *state.value;
 }
 
 } // namespace Integration
