@@ -12,6 +12,9 @@
 
 #include "tests/engine/content/FramePump.h"
 #include "tests/support/CirrovaDouble.h"
+#include "tests/support/SignedInClient.h"
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,28 @@ TEST_F(CirrovaServiceCallTest, CataloguesAndThePlayersItemsComeFromTheService) {
     const auto end = Clock::now() + std::chrono::seconds(15);
     while (!offline.IsCompleted() && Clock::now() < end) pump.Frame();
     EXPECT_THROW((void)std::move(offline).GetResult(), std::exception);
+}
+
+// Regaining the focus wakes the session daemon from a worker; losing it does nothing, and without a
+// service nothing is woken.
+TEST(CirrovaSessionGuardTest, FocusGainedWakesTheSessionDaemon) {
+    struct CountingClient : TestSupport::SignedInClient {
+        std::atomic<int>* wakes;
+        explicit CountingClient(std::atomic<int>* w) : wakes(w) {}
+        void EmitRefreshSession() override { ++*wakes; }
+    };
+    Engine::Testing::FramePump pump;
+    std::atomic<int> wakes{0};
+    Cirrova::ResetForTesting();
+    Cirrova::SetClient(std::make_unique<CountingClient>(&wakes), false);
+    CirrovaSessionGuard::OnFocus(true);
+    Cirrova::SetClient(std::make_unique<CountingClient>(&wakes), true);
+    CirrovaSessionGuard::OnFocus(false);
+    for (int i = 0; i < 3; ++i) CirrovaSessionGuard::OnFocus(true);
+    EXPECT_TRUE(pump.RunUntil([&] { return wakes.load() >= 3; }));
+    for (int i = 0; i < 20; ++i) pump.Frame();
+    EXPECT_EQ(wakes.load(), 3);
+    Cirrova::ResetForTesting();
 }
 
 } // namespace
