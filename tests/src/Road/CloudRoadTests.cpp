@@ -411,6 +411,10 @@ TEST_F(CloudRoadTest, SignedInPlayIsUploadedAndAServiceGoneMidPlayLosesNothing) 
         for (const auto& play : plays) online += play.OnlineID == "road-score-1" ? 1 : 0;
         EXPECT_EQ(online, 1) << "the uploaded play does not keep its online id";
     }
+    const auto secrets = std::filesystem::status(FindSecrets()).permissions();
+    EXPECT_EQ(secrets & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << "secrets.db is readable by others";
     const std::string log = road->Game().Log();
     EXPECT_EQ(log.find(accessToken), std::string::npos) << "the log shows the access token";
     EXPECT_EQ(log.find("road-refresh"), std::string::npos) << "the log shows the refresh token";
