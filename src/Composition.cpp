@@ -50,6 +50,7 @@
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Translation/TextProvider.h"
 #include "src/Bootstrap/GameBootstrapper.h"
+#include "src/Bootstrap/Startup/BootTasks.h"
 #include "src/Bootstrap/StartupScene.h"
 #include "src/Bootstrap/Title/StartupTitleScene.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
@@ -772,6 +773,10 @@ void InstallCirrovaService() {
         Engine::Log::Info("[Cirrova] service at {}", Rpc::Redaction::Url(endpoint));
         return client;
     });
+    // The start-up takes a signed-in player's profile into the save.
+    Bootstrap::CirrovaSessionTask::UpdateProfile = [](Engine::CancellationToken token) -> Engine::Task<> {
+        co_await PlayerFile::PlayerFile::UpdateProfileFromOnlineAsync(std::move(token));
+    };
     // Debug-log records go to the service's records endpoint on the configured host. Without a
     // configured service an upload tells the player so and the record stays on this device.
     Util::LogUtils::SetUploader(
