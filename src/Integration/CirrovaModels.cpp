@@ -26,34 +26,36 @@ void Take(const nlohmann::json& json, const char* name, std::optional<std::strin
     if (found != json.end() && !found->is_null()) into = found->get<std::string>();
 }
 
-// Numbers, flags and dates: missing keeps the default, JSON null is a read error.
+// Numbers, flags and dates: missing keeps the default, JSON null is a read error (the JSON
+// reader's own errors, as for any other member of the wrong type).
 const nlohmann::json* Present(const nlohmann::json& json, const char* name) {
     const auto found = json.find(name);
     if (found == json.end()) return nullptr;
-    if (found->is_null()) throw std::invalid_argument(std::string("The member \"") + name + "\" is null");
+    if (found->is_null()) throw nlohmann::json::type_error::create(302, std::string("The member \"") + name + "\" is null", nullptr);
     return &*found;
 }
 void Take(const nlohmann::json& json, const char* name, std::int32_t& into) {
     const nlohmann::json* value = Present(json, name);
     if (!value) return;
     if (!value->is_number_integer())
-        throw std::invalid_argument(std::string("The member \"") + name + "\" is not a whole number");
+        throw nlohmann::json::type_error::create(302, std::string("The member \"") + name + "\" is not a whole number", nullptr);
     if (value->is_number_unsigned()) {
         const auto number = value->get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-            throw std::out_of_range(std::string("The member \"") + name + "\" is out of the 32-bit range");
+            throw nlohmann::json::out_of_range::create(406, std::string("The member \"") + name + "\" is out of the 32-bit range", nullptr);
         into = static_cast<std::int32_t>(number);
         return;
     }
     const auto number = value->get<std::int64_t>();
     if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
-        throw std::out_of_range(std::string("The member \"") + name + "\" is out of the 32-bit range");
+        throw nlohmann::json::out_of_range::create(406, std::string("The member \"") + name + "\" is out of the 32-bit range", nullptr);
     into = static_cast<std::int32_t>(number);
 }
 void Take(const nlohmann::json& json, const char* name, double& into) {
     const nlohmann::json* value = Present(json, name);
     if (!value) return;
-    if (!value->is_number()) throw std::invalid_argument(std::string("The member \"") + name + "\" is not a number");
+    if (!value->is_number())
+        throw nlohmann::json::type_error::create(302, std::string("The member \"") + name + "\" is not a number", nullptr);
     into = value->get<double>();
 }
 // A date member (kept as its text): null is a read error, like the other value types.

@@ -128,7 +128,7 @@ TEST(SaveDescriptionTest, ACloudSavesDescriptionIsReadOnceAndItsOutcomeKept) {
         {R"({"meta":null})", "null"},
         {R"({"meta":"null"})", "null"},
         {R"({"meta":"not a description"})", "json"},
-        {R"({"meta":"{\"m_count\":null}"})", "other"},
+        {R"({"meta":"{\"m_count\":null}"})", "json"},
     };
     for (const auto& c : cases) {
         GetSaveInfoResponse info = nlohmann::json::parse(c.answer).get<GetSaveInfoResponse>();
