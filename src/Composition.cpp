@@ -43,6 +43,7 @@
 #include "src/Anomalies/Providers/ContrastyAngelesAP.h"
 #include "src/Settings/Utils/GraphicSettingUtil.h"
 #include "engine/core/Application.h"
+#include "engine/core/MainThread.h"
 #include "src/Anomalies/Filters/FilterManager.h"
 #include "src/Anomalies/Filters/ShaderTester.h"
 #include "engine/render/Camera.h"
@@ -67,6 +68,7 @@
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Translation/TextProvider.h"
 #include "src/Bootstrap/GameBootstrapper.h"
+#include "src/Bootstrap/Startup/BootTasks.h"
 #include "src/Bootstrap/StartupScene.h"
 #include "src/Bootstrap/Title/StartupTitleScene.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
@@ -78,6 +80,8 @@
 #include "src/Integration/CirrovaUnlockSource.h"
 #include "src/Integration/CirrovaConfiguration.h"
 #include "src/Integration/CirrovaRestClient.h"
+#include "src/Integration/CirrovaRecords.h"
+#include "src/Integration/OfflineStorage.h"
 #include "src/Integration/CirrovaPkceLoginService.h"
 #include "src/Integration/CirrovaSignIn.h"
 #include "src/Rpc/HTTP.h"
@@ -365,6 +369,24 @@ bool SummarisePlay(const Play::PlayEnd& end) {
             UI::MessageBox::Show(Translation::Lang::Get(titleKey), Translation::Lang::Get(contentKey), {});
         });
     };
+    // A failed upload asks Retry or Cancel; the after-play task waits for the answer on its worker
+    // (a quitting game answers Cancel).
+    hooks.AskRetry = [](const std::string& titleKey, const std::string& contentKey) {
+        if (Engine::IsMainThread())
+            return false;
+        auto answer = std::make_shared<std::promise<bool>>();
+        std::future<bool> chosen = answer->get_future();
+        General::MainThreadDispatcher::Dispatch([titleKey, contentKey, answer] {
+            UI::MessageBox::Show(
+                Translation::Lang::Get(titleKey), Translation::Lang::Get(contentKey),
+                [answer](std::int32_t index) { answer->set_value(index == 0); }, std::nullopt,
+                {"General.Retry", "General.Cancel"});
+        });
+        while (chosen.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+            if (Engine::Application::IsQuitRequested())
+                return false;
+        return chosen.get();
+    };
     auto& last = Last();
     last.ChartID = facts.ChartID;
     last.Cleared = end.Result.Status == Judgements::ResultStatus::Clear;
@@ -572,17 +594,7 @@ void InstallLinksAndServices() {
                  Engine::Log::Warning("The debug record's path is not kept: {}", e.what());
              }
          }});
-    // This build reaches no records service: an upload tells the player so and the record stays
-    // on this device.
-    Util::LogUtils::SetUploader(
-        {[] {
-             const auto save = PlayerFile::PlayerFile::Instance();
-             return save ? save->UserID : std::string();
-         },
-         [](std::string, std::string) -> Engine::Task<Util::LogUtils::HttpAnswer> {
-             co_return Util::LogUtils::HttpAnswer{
-                 503, "ServiceUnavailable", "This build has no online service; the record stays on this device."};
-         }});
+    // The debug log's uploader is the online service's (InstallCirrovaService).
 
     // A signed-out player's inventory and online configuration for the unlock conditions.
     Integration::CirrovaUnlockSource::Install();
@@ -949,9 +961,32 @@ void InstallCirrovaService() {
         auto client = std::make_unique<Integration::RestCirrovaClient>(rest, endpoint, std::string());
         client->AttachCredentials(std::make_shared<Integration::CirrovaCredentialManager>(
             Storage::VexStore::SecretStore(), endpoint, Integration::CirrovaConfiguration::ReleaseHosts()));
+        // Signed answers (the player's items) are kept for offline starts, checked with the
+        // configured keyring.
+        client->SetOfflineStorage(std::make_shared<Integration::OfflineStorage>(
+            Storage::VexStore::SecretStore(), Integration::CirrovaConfiguration::VerificationKeys()));
         Engine::Log::Info("[Cirrova] service at {}", Rpc::Redaction::Url(endpoint));
         return client;
     });
+    // The start-up takes a signed-in player's profile into the save.
+    Bootstrap::CirrovaSessionTask::UpdateProfile = [](Engine::CancellationToken token) -> Engine::Task<> {
+        co_await PlayerFile::PlayerFile::UpdateProfileFromOnlineAsync(std::move(token));
+    };
+    // Debug-log records go to the service's records endpoint on the configured host. Without a
+    // configured service an upload tells the player so and the record stays on this device.
+    Util::LogUtils::SetUploader(
+        {[] {
+             const auto save = PlayerFile::PlayerFile::Instance();
+             return save ? save->UserID : std::string();
+         },
+         [](std::string path, std::string body) -> Engine::Task<Util::LogUtils::HttpAnswer> {
+             if (!Integration::CirrovaConfiguration::Configured())
+                 co_return Util::LogUtils::HttpAnswer{
+                     503, "ServiceUnavailable", "This build has no online service; the record stays on this device."};
+             co_return co_await Integration::PostLogRecord(Rpc::HTTP::Client(),
+                                                           Integration::CirrovaConfiguration::RecordsOrigin(),
+                                                           std::move(path), std::move(body));
+         }});
 }
 
 // The settings pages beyond play, offset, audio and graphics: user, info, experiments, the

@@ -1,7 +1,9 @@
 // The offline cloud client and the process-wide service state.
 #include "src/Integration/Cirrova.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/tasks/FrameAwaitables.h"
 #include "src/Util/LogRedaction.h"
 
 #include <algorithm>
@@ -168,5 +170,25 @@ const std::vector<GardenItem>& Inventory::Items() { return State().items; }
 const std::vector<GardenItem>& Inventory::Plants() { return State().plants; }
 const std::vector<std::uint32_t>& Inventory::UserItems() { return State().userItems; }
 
+
+void CirrovaSessionGuard::Ensure() {
+    static bool subscribed = false;
+    if (subscribed) return;
+    subscribed = true;
+    Engine::Application::FocusChanged().Subscribe([](bool hasFocus) { OnFocus(hasFocus); });
+}
+
+void CirrovaSessionGuard::OnFocus(bool hasFocus) {
+    if (!hasFocus || !Cirrova::Available()) return;
+    // The client is installed once during loading and kept for the run.
+    CirrovaClient* client = &Cirrova::Client();
+    Engine::Task<> job = Engine::RunOnThreadPool([client] {
+        try {
+            client->EmitRefreshSession();
+        } catch (...) {
+        }
+    });
+    job.Forget();
+}
 
 } // namespace Integration

@@ -86,6 +86,8 @@ public:
     virtual void Logout() = 0;
     // Starts, without awaiting, the loop that keeps the session refreshed.
     virtual void StartSessionDaemon() = 0;
+    // Ends the session daemon's wait so that it looks at the session now (safe from any thread).
+    virtual void EmitRefreshSession() {}
     virtual Engine::Task<GardenItemList> GetGardenItemList() = 0;
     virtual Engine::Task<GardenItemList> GetGardenPlantList() = 0;
     // The player's own items (signed in only).
@@ -159,6 +161,16 @@ struct Cirrova {
     static inline bool ErrorOnInit = false;
     // Back to the offline client, not initialised, ErrorOnInit clear.
     static void ResetForTesting();
+};
+
+// Wakes the session daemon whenever the application regains focus, so that a session that aged
+// in the background is renewed at once. Made once by the cloud-session start-up; lives for the run.
+struct CirrovaSessionGuard {
+    // Subscribes to the application's focus changes (once; later calls do nothing).
+    static void Ensure();
+    // What a focus change does: on focus gained, a worker-pool job that calls EmitRefreshSession
+    // on the client; its failures are dropped.
+    static void OnFocus(bool hasFocus);
 };
 
 // The garden catalogues the start-up installs: items, plants, the player's items; sorted by Id.

@@ -2,7 +2,11 @@
 #include "src/Integration/CirrovaConfiguration.h"
 
 #include "src/Configurations/ConfigurationDaemon.h"
+#include "src/PGP/PGPUtils.h"
 #include "src/Rpc/Region/RegionLocale.h"
+
+#include <fstream>
+#include <stdexcept>
 
 namespace Integration {
 
@@ -80,6 +84,25 @@ Oidc::OidcClientSettings CirrovaConfiguration::OidcSettings() {
 
 std::vector<std::string> CirrovaConfiguration::ReleaseHosts() {
     return {HostName(Settings().ChinaHost), HostName(Settings().GlobalHost)};
+}
+
+PGP::KeyRing CirrovaConfiguration::VerificationKeysFor(const Configurations::CirrovaServiceSettingModel& settings) {
+    if (settings.VerificationKeyring.empty()) return PGP::PGPUtils::OstruneKey();
+    std::ifstream file(settings.VerificationKeyring, std::ios::binary);
+    if (!file) throw std::runtime_error("The verification keyring cannot be read: " + settings.VerificationKeyring);
+    PGP::KeyRing keys = PGP::PgpKey::GetPublicKeyFromStream(file);
+    if (!keys) throw std::runtime_error("The verification keyring holds no public key: " + settings.VerificationKeyring);
+    return keys;
+}
+
+PGP::KeyRing CirrovaConfiguration::VerificationKeys() { return VerificationKeysFor(Settings()); }
+
+std::string CirrovaConfiguration::RecordsOrigin() {
+    std::string endpoint = CirrovaEndpoint();
+    constexpr std::string_view api = "/api/";
+    if (endpoint.size() >= api.size() && endpoint.compare(endpoint.size() - api.size(), api.size(), api) == 0)
+        endpoint.resize(endpoint.size() - api.size());
+    return WithoutTrailingSlash(endpoint);
 }
 
 } // namespace Integration

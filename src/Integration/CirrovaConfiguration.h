@@ -4,6 +4,7 @@
 
 #include "src/Configurations/ConfigurationModel.h"
 #include "src/Integration/Oidc/OidcClient.h"
+#include "src/PGP/PgpKey.h"
 
 #include <functional>
 #include <string>
@@ -31,6 +32,14 @@ struct CirrovaConfiguration {
     static std::string OidcIssuerFor(const Configurations::CirrovaServiceSettingModel& settings, const std::string& host);
     static Oidc::OidcClientSettings OidcSettingsFor(const Configurations::CirrovaServiceSettingModel& settings,
                                                      const std::string& host);
+
+    // The keys that verify the service's signed answers: the armoured OpenPGP file named by
+    // VerificationKeyring, or the game's built-in key when the setting is empty. A named file that
+    // cannot be read or holds no public key throws.
+    static PGP::KeyRing VerificationKeys();
+    static PGP::KeyRing VerificationKeysFor(const Configurations::CirrovaServiceSettingModel& settings);
+    // The records service's origin (debug-log uploads): the chosen service host.
+    static std::string RecordsOrigin();
 
     // The host for the settings and a region (the rule above, testable without the live state).
     static std::string HostFor(const Configurations::CirrovaServiceSettingModel& settings,

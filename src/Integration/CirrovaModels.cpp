@@ -1,13 +1,22 @@
 // Integration::Cirrova models: JSON reading and writing. Missing or null members keep their
 // defaults, so an answer with fewer fields still reads.
 #include "src/Integration/CirrovaModels.h"
+#include "src/Integration/CirrovaTransport.h"
 
+#include <exception>
+#include <mutex>
+
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 
 namespace Integration {
 
 namespace {
 
+// Strings, records and lists: a missing member or JSON null keeps the default (absent).
 template <typename T> void Take(const nlohmann::json& json, const char* name, T& into) {
     const auto found = json.find(name);
     if (found != json.end() && !found->is_null()) found->get_to(into);
@@ -16,6 +25,59 @@ void Take(const nlohmann::json& json, const char* name, std::optional<std::strin
     const auto found = json.find(name);
     if (found != json.end() && !found->is_null()) into = found->get<std::string>();
 }
+
+// Numbers, flags and dates: missing keeps the default, JSON null is a read error (the JSON
+// reader's own errors, as for any other member of the wrong type).
+const nlohmann::json* Present(const nlohmann::json& json, const char* name) {
+    const auto found = json.find(name);
+    if (found == json.end()) return nullptr;
+    if (found->is_null()) throw nlohmann::json::type_error::create(302, std::string("The member \"") + name + "\" is null", nullptr);
+    return &*found;
+}
+void Take(const nlohmann::json& json, const char* name, std::int32_t& into) {
+    const nlohmann::json* value = Present(json, name);
+    if (!value) return;
+    if (!value->is_number_integer())
+        throw nlohmann::json::type_error::create(302, std::string("The member \"") + name + "\" is not a whole number", nullptr);
+    if (value->is_number_unsigned()) {
+        const auto number = value->get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            throw nlohmann::json::out_of_range::create(406, std::string("The member \"") + name + "\" is out of the 32-bit range", nullptr);
+        into = static_cast<std::int32_t>(number);
+        return;
+    }
+    const auto number = value->get<std::int64_t>();
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+        throw nlohmann::json::out_of_range::create(406, std::string("The member \"") + name + "\" is out of the 32-bit range", nullptr);
+    into = static_cast<std::int32_t>(number);
+}
+void Take(const nlohmann::json& json, const char* name, double& into) {
+    const nlohmann::json* value = Present(json, name);
+    if (!value) return;
+    if (!value->is_number())
+        throw nlohmann::json::type_error::create(302, std::string("The member \"") + name + "\" is not a number", nullptr);
+    into = value->get<double>();
+}
+// A date member (kept as its text): null is a read error, like the other value types.
+void TakeDate(const nlohmann::json& json, const char* name, std::string& into) {
+    const nlohmann::json* value = Present(json, name);
+    if (!value) return;
+    into = value->get<std::string>();
+}
+
+// The visitor of the shared score fields: played_at is a date.
+struct ScoreReader {
+    const nlohmann::json& json;
+    template <typename T> void operator()(const char* name, T& field) const {
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (std::string_view(name) == "played_at") {
+                TakeDate(json, name, field);
+                return;
+            }
+        }
+        Take(json, name, field);
+    }
+};
 
 // The fields an online score and an upload share, with their JSON names.
 template <typename J, typename S> void ScoreFields(J&& visit, S& s) {
@@ -42,8 +104,7 @@ template <typename J, typename S> void ScoreFields(J&& visit, S& s) {
 } // namespace
 
 void from_json(const nlohmann::json& json, ScoreResponseModel& s) {
-    auto read = [&](const char* name, auto& field) { Take(json, name, field); };
-    ScoreFields(read, s);
+    ScoreFields(ScoreReader{json}, s);
     Take(json, "score_id", s.ScoreId);
     Take(json, "user_id", s.UserID);
     Take(json, "nickname", s.Nickname);
@@ -82,8 +143,7 @@ void to_json(nlohmann::json& json, const UploadScoreRequest& s) {
 }
 
 void from_json(const nlohmann::json& json, UploadScoreRequest& s) {
-    auto read = [&](const char* name, auto& field) { Take(json, name, field); };
-    ScoreFields(read, s);
+    ScoreFields(ScoreReader{json}, s);
     Take(json, "replay", s.Replay);
     Take(json, "device_info_hash", s.DeviceInfoHash);
 }
@@ -116,7 +176,7 @@ ReplayVisibility DeserializeReplayVisibility(const std::string& text) {
 
 void from_json(const nlohmann::json& json, GetSaveInfoResponse& value) {
     Take(json, "meta", value.Meta);
-    Take(json, "updated_at", value.UpdatedAt);
+    TakeDate(json, "updated_at", value.UpdatedAt);
 }
 
 void from_json(const nlohmann::json& json, CommonResult& value) {
@@ -136,6 +196,68 @@ void from_json(const nlohmann::json& json, UserResponse& value) {
     Take(json, "nickname", value.Nickname);
     Take(json, "username", value.Username);
     Take(json, "replay_visibility", value.ReplayVisibility);
+}
+
+std::string PlayerFileDescription::ToJson() const {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["m_count"] = MCount;
+    json["ss_count"] = SSCount;
+    json["s_count"] = SCount;
+    json["a_count"] = ACount;
+    json["b_count"] = BCount;
+    json["c_count"] = CCount;
+    json["f_count"] = FCount;
+    json["rr_count"] = RrCount;
+    json["ap_count"] = APCount;
+    json["fc_count"] = FcCount;
+    json["complete_count"] = CompleteCount;
+    json["date"] = Date;
+    json["hash"] = Hash;
+    json["installation_id"] = InstallationID ? nlohmann::ordered_json(*InstallationID) : nlohmann::ordered_json(nullptr);
+    json["reality_value"] = RealityValue;
+    return json.dump();
+}
+
+void from_json(const nlohmann::json& json, PlayerFileDescription& value) {
+    Take(json, "m_count", value.MCount);
+    Take(json, "ss_count", value.SSCount);
+    Take(json, "s_count", value.SCount);
+    Take(json, "a_count", value.ACount);
+    Take(json, "b_count", value.BCount);
+    Take(json, "c_count", value.CCount);
+    Take(json, "f_count", value.FCount);
+    Take(json, "rr_count", value.RrCount);
+    Take(json, "ap_count", value.APCount);
+    Take(json, "fc_count", value.FcCount);
+    Take(json, "complete_count", value.CompleteCount);
+    TakeDate(json, "date", value.Date);
+    Take(json, "hash", value.Hash);
+    Take(json, "installation_id", value.InstallationID);
+    Take(json, "reality_value", value.RealityValue);
+}
+
+struct GetSaveInfoResponse::MetaOnce {
+    std::once_flag once;
+    std::optional<PlayerFileDescription> value;
+    std::exception_ptr error;
+};
+
+std::shared_ptr<GetSaveInfoResponse::MetaOnce> GetSaveInfoResponse::MakeMetaOnce() { return std::make_shared<MetaOnce>(); }
+
+PlayerFileDescription GetSaveInfoResponse::GetMeta() const {
+    MetaOnce& state = *meta_;
+    std::call_once(state.once, [&] {
+        try {
+            if (Meta.empty()) throw NullReferenceException("");
+            const nlohmann::json parsed = nlohmann::json::parse(Meta);
+            if (parsed.is_null()) throw NullReferenceException("");
+            state.value = parsed.get<PlayerFileDescription>();
+        } catch (...) {
+            state.error = std::current_exception();
+        }
+    });
+    if (state.error) std::rethrow_exception(state.error);
+    return *state.value;
 }
 
 } // namespace Integration

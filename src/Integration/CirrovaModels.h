@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,10 +106,33 @@ struct CommonResult {
     std::string Message;
 };
 
+// The summary a cloud save travels with: grade and status counts over all charts, the save's
+// last change, its Reality and a hash of the exact save on this installation. Written compact,
+// members in this order, nothing left out ("installation_id" is null: the client never fills it).
+struct PlayerFileDescription {
+    std::int32_t MCount = 0, SSCount = 0, SCount = 0, ACount = 0, BCount = 0, CCount = 0, FCount = 0;
+    std::int32_t RrCount = 0, APCount = 0, FcCount = 0, CompleteCount = 0;
+    std::string Date; // ISO 8601 with its offset
+    std::string Hash; // 40 lower-case hexadecimal digits
+    std::optional<std::string> InstallationID;
+    double RealityValue = 0;
+    std::string ToJson() const;
+};
+void from_json(const nlohmann::json& json, PlayerFileDescription& value);
+
 // The cloud save's summary as the service keeps it.
 struct GetSaveInfoResponse {
-    std::string Meta;      // JSON text of the save description
+    std::string Meta;      // JSON text of the save description; empty when the answer had none
     std::string UpdatedAt; // ISO 8601 with offset
+    // "meta" read as a description, once: the first outcome (value or error) is repeated by every
+    // later call, from any thread. A missing or null "meta" fails with NullReferenceException, a
+    // text that is no description with the JSON reader's error.
+    PlayerFileDescription GetMeta() const;
+
+private:
+    struct MetaOnce;
+    std::shared_ptr<MetaOnce> meta_ = MakeMetaOnce();
+    static std::shared_ptr<MetaOnce> MakeMetaOnce();
 };
 // Names a file to fetch (the cloud save).
 struct DownloadSaveResponse {

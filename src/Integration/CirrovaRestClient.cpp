@@ -193,10 +193,55 @@ void RestCirrovaClient::EmitRefreshSession() {
 Engine::Task<> RestCirrovaClient::RefreshSession(Engine::CancellationToken) {
     if (session_) co_await session_->RefreshSession();
 }
-Engine::Task<GardenItemList> RestCirrovaClient::GetGardenItemList() { co_return GardenItemList{}; }
-Engine::Task<GardenItemList> RestCirrovaClient::GetGardenPlantList() { co_return GardenItemList{}; }
-Engine::Task<std::vector<std::uint32_t>> RestCirrovaClient::FetchUserItems(Engine::CancellationToken) {
-    co_return std::vector<std::uint32_t>{};
+Engine::Task<GardenItemList> RestCirrovaClient::GetGardenItemList() {
+    auto fetch = GetGardenItems();
+    const GameGardenItemList<GameGardenItem> items = co_await std::move(fetch);
+    GardenItemList list;
+    for (const auto& [id, item] : items.List) list.List[id] = GardenItem{id, item.Name};
+    co_return list;
+}
+
+Engine::Task<GardenItemList> RestCirrovaClient::GetGardenPlantList() {
+    auto fetch = GetGardenPlants();
+    const GameGardenItemList<GameGardenPlant> plants = co_await std::move(fetch);
+    GardenItemList list;
+    for (const auto& [id, plant] : plants.List) list.List[id] = GardenItem{id, plant.Name};
+    co_return list;
+}
+
+Engine::Task<std::vector<std::uint32_t>> RestCirrovaClient::FetchUserItems(Engine::CancellationToken token) {
+    // The signed answer refreshes the stored copy; without the service the stored copy answers
+    // while it verifies, is in its window and is this account's.
+    std::optional<GameGarden> garden;
+    std::exception_ptr failure;
+    try {
+        auto fetch = GetPlayerInventory(token);
+        garden = co_await std::move(fetch);
+    } catch (const Engine::OperationCanceledException&) {
+        if (token.IsCancellationRequested()) throw;
+        failure = std::current_exception();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!garden) {
+        garden = GetPlayerOfflineInventory();
+        if (!garden) std::rethrow_exception(failure);
+        Engine::Log::Warning("[Cirrova] The items come from the stored copy: the service did not answer");
+    }
+    std::vector<std::uint32_t> owned;
+    for (const auto& [id, item] : garden->Items)
+        if (item.Count > 0) owned.push_back(item.ItemId != 0 ? item.ItemId : id);
+    co_return owned;
+}
+
+Engine::Task<double> RestCirrovaClient::GetPlayerReality(Engine::CancellationToken token) {
+    // The service keeps the Reality of the cloud save in the save's description.
+    auto fetch = GetSaveInfo(std::move(token));
+    const GetSaveInfoResponse info = co_await std::move(fetch);
+    const nlohmann::json meta = nlohmann::json::parse(info.Meta, nullptr, false);
+    if (!meta.is_object() || !meta.contains("reality_value") || !meta["reality_value"].is_number())
+        throw CirrovaException(CirrovaErrors::OK, "The cloud save carries no Reality.");
+    co_return meta["reality_value"].get<double>();
 }
 
 Engine::Task<LeaderBoardInfoResp> RestCirrovaClient::GetChartLeaderboard(Engine::CancellationToken token,

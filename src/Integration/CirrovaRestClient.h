@@ -44,7 +44,7 @@ public:
     void Logout() override;
     void StartSessionDaemon() override;
     // Wakes the session daemon (the application regained focus).
-    void EmitRefreshSession();
+    void EmitRefreshSession() override;
     ~RestCirrovaClient() override;
     Engine::Task<GardenItemList> GetGardenItemList() override;
     Engine::Task<GardenItemList> GetGardenPlantList() override;
@@ -57,6 +57,9 @@ public:
     Engine::Task<ScoreResponseModel> GetScoreById(Engine::CancellationToken token, std::string id) override;
     Engine::Task<ReplayInfoResponse> GetReplayInfo(Engine::CancellationToken token, std::string id) override;
     Engine::Task<UserResponse> GetCurrentUser(Engine::CancellationToken token) override;
+    // The Reality of the cloud save's description (GET "v1/game/save/info"); a save without one
+    // fails, and so does an account without a cloud save ("GameSaveEmptyError").
+    Engine::Task<double> GetPlayerReality(Engine::CancellationToken token) override;
     Engine::Task<std::string> DownloadFile(Engine::CancellationToken token, std::string url) override;
 
     Engine::Task<nlohmann::json> GetOnlineConfiguration(Engine::CancellationToken token) override {

@@ -77,9 +77,19 @@ Engine::Task<> CirrovaSessionTask::Execute() {
         Engine::Log::Error("Cloud session not refreshed, playing offline: {}", e.what());
         Cirrova::ErrorOnInit = true;
     }
+    if (Cirrova::IsEnableAndLogin() && UpdateProfile) {
+        try {
+            auto update = UpdateProfile(source.Token());
+            co_await std::move(update);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("[Cirrova] Failed to fetch user data: {}", e.what());
+        }
+    }
     try {
-        if (Cirrova::Enabled())
+        if (Cirrova::Enabled()) {
+            Integration::CirrovaSessionGuard::Ensure();
             Cirrova::Client().StartSessionDaemon();
+        }
     } catch (const std::exception& e) {
         Engine::Log::Error("Cloud session daemon not started: {}", e.what());
     }

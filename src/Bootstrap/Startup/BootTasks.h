@@ -39,6 +39,9 @@ class CirrovaSessionTask final : public NetworkBootstrapTask {
 public:
     explicit CirrovaSessionTask(std::shared_ptr<IBootFailurePrompt> prompt);
     Engine::Task<> Execute() override;
+    // Takes the signed-in player's profile into the save (installed by the composition root); a
+    // failure is logged and the start-up goes on.
+    static inline std::function<Engine::Task<>(Engine::CancellationToken)> UpdateProfile;
 };
 
 // Loads the online game configuration; a failure asks retry or offline.

@@ -1,5 +1,6 @@
 // Ranking save chooser: save summaries, the cards and the choice dialog.
 #include "src/Ranking/Screens/SaveChooser.h"
+#include "src/Integration/Save/PlayerFileDescriptionExtension.h"
 
 #include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/Ranking/Reality.h"
@@ -41,10 +42,6 @@ const Engine::Color kText{0.95f, 0.95f, 0.97f, 1};
 
 using ScreenParts::Box;
 using ScreenParts::Text;
-
-bool Holds(const std::vector<SummaryStatus>& list, SummaryStatus s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
-}
 
 // One card: its back, labels, grade list, masks, warning and confirm button.
 struct CardParts {
@@ -107,28 +104,7 @@ CardParts BuildCard(Engine::Transform* parent, const char* name, float x, const 
 } // namespace
 
 PlayerFileDescription PlayerFileDescription::CreateDescription(const Model::PlayerFileModel& save) {
-    PlayerFileDescription d;
-    PlayerFile::PlayerFileScoreManager manager(save.SongRecordsV2, save.SongRecordsV3);
-    for (const auto& r : manager.GetAllRecords()) {
-        switch (r->BestLevel) {
-        case SummaryLevel::R:
-        case SummaryLevel::M: ++d.MCount; break;
-        case SummaryLevel::SS: ++d.SSCount; break;
-        case SummaryLevel::S: ++d.SCount; break;
-        case SummaryLevel::A: ++d.ACount; break;
-        case SummaryLevel::B: ++d.BCount; break;
-        case SummaryLevel::C: ++d.CCount; break;
-        default: ++d.FCount; break;
-        }
-        d.RrCount += Holds(r->AchievedStatus, SummaryStatus::RhythmOfRain) ? 1 : 0;
-        d.APCount += Holds(r->AchievedStatus, SummaryStatus::AllPerfect) ? 1 : 0;
-        d.FcCount += Holds(r->AchievedStatus, SummaryStatus::FullCombo) ? 1 : 0;
-        d.CompleteCount += Holds(r->AchievedStatus, SummaryStatus::Complete) ? 1 : 0;
-    }
-    d.Date = save.UpdateAt.value_or("");
-    d.Hash = Util::Sha1Utils::ComputeSHA1(std::string_view(save.Serialize()));
-    d.RealityValue = RealityCalculator::Reality(save);
-    return d;
+    return {Integration::PlayerFileDescriptionExtension::CreateDescription(save)};
 }
 
 void GradeStatsItem::UpdateAppearance() {

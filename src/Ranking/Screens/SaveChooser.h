@@ -2,6 +2,7 @@
 // player keeps either the save on this device or the online one (PlayerFileChoiceUI).
 #pragma once
 
+#include "src/Integration/CirrovaModels.h"
 #include "src/Model/PlayerFileModel.h"
 #include "src/Quenta/UI/ManagedUI.h"
 #include "src/Tweska/Core/VexListViewItem.h"
@@ -25,16 +26,8 @@ class VexListView;
 
 namespace Ranking {
 
-// The summary of a save: best-grade counts, status counts, time, Reality.
-struct PlayerFileDescription {
-    std::int32_t MCount = 0, SSCount = 0, SCount = 0, ACount = 0, BCount = 0, CCount = 0, FCount = 0;
-    std::int32_t RrCount = 0, APCount = 0, FcCount = 0, CompleteCount = 0;
-    std::string Date; // the save's UpdateAt as stored
-    std::string Hash;
-    std::string InstallationID;
-    double RealityValue = 0;
-    // Counts the merged best records of the save (grade R counts with M); Hash is the SHA-1 of
-    // the save document.
+// The summary of a save as the cloud save carries it.
+struct PlayerFileDescription : Integration::PlayerFileDescription {
     static PlayerFileDescription CreateDescription(const Model::PlayerFileModel& save);
 };
 

@@ -174,6 +174,37 @@ TEST_F(BootTasks, SessionSignsOutOnlyForAnInvalidSession) {
     }
 }
 
+// A signed-in session restore takes the profile; a failing profile fetch is logged and neither
+// signs out nor goes offline; signed out, nothing is fetched.
+TEST_F(BootTasks, SessionTakesTheProfileOfASignedInPlayer) {
+    struct Case {
+        bool signedIn;
+        bool profileFails;
+        int expectedFetches;
+    };
+    for (const Case& c : {Case{true, false, 1}, Case{true, true, 1}, Case{false, false, 0}}) {
+        Cirrova::ResetForTesting();
+        ScriptedClient& client = Online();
+        client.credential = c.signedIn;
+        int fetches = 0;
+        CirrovaSessionTask::UpdateProfile = [&fetches, fails = c.profileFails](Engine::CancellationToken) -> Engine::Task<> {
+            ++fetches;
+            if (fails) throw CirrovaException("Down", "no profile");
+            co_return;
+        };
+        TestSupport::LogCapture log;
+        auto task = std::make_shared<CirrovaSessionTask>(std::make_shared<ScriptedPrompt>());
+        RunQueue({task});
+        SCOPED_TRACE(testing::Message() << "signed in " << c.signedIn << ", profile fails " << c.profileFails);
+        EXPECT_TRUE(task->IsFinished);
+        EXPECT_EQ(fetches, c.expectedFetches);
+        EXPECT_EQ(client.credential, c.signedIn);
+        EXPECT_FALSE(Cirrova::ErrorOnInit);
+        EXPECT_EQ(log.Messages().find("Failed to fetch user data") != std::string::npos, c.profileFails);
+    }
+    CirrovaSessionTask::UpdateProfile = nullptr;
+}
+
 TEST_F(BootTasks, CatalogueInstalledSortedAndUserItemsOnlyWhenSignedIn) {
     for (bool signedIn : {true, false}) {
         Cirrova::ResetForTesting();

@@ -1,6 +1,7 @@
 // The signed offline cache: an answer signed by the service double's test key, captured by the
 // signature option and stored, is handed back only while its signature verifies, its window is
 // open and it belongs to the signed-in account; the option's header cases.
+#include "src/Integration/CirrovaConfiguration.h"
 #include "src/Integration/CirrovaRestClient.h"
 #include "src/Integration/OfflineStorage.h"
 
@@ -173,6 +174,70 @@ TEST_F(OfflineStorageTest, TheSignatureOptionReadsItsHeadersInAnyLetterCase) {
             EXPECT_EQ(*option->Body, response.Body);
         }
     }
+}
+
+// The keyring named in the configuration is the one that verifies: the service's key accepts its
+// signed copy, another key refuses it, and a keyring that cannot be read fails loudly.
+TEST_F(OfflineStorageTest, TheConfiguredKeyringIsTheOneThatVerifies) {
+    const auto keyringFile = [&](const std::string& name, const std::string& text) {
+        const std::string path = (folder.Path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    };
+    Configurations::CirrovaServiceSettingModel settings;
+    const std::string body = Inventory("u1", "2026-03-01T11:00:00+00:00", "2026-03-02T00:00:00+00:00");
+    const std::string signature = OfflineStorage::Base64Decode(Sign("service", body));
+    struct Case {
+        const char* name;
+        std::string keyring; // the file's armoured keys
+        bool accepted;
+    };
+    const Case cases[] = {{"the service's key", gpg_->Export("service"), true},
+                          {"another key", gpg_->Export("forger"), false}};
+    for (const auto& c : cases) {
+        settings.VerificationKeyring = keyringFile("keys.asc", c.keyring);
+        OfflineStorage configured(Storage::VexStore::SecretStore(), CirrovaConfiguration::VerificationKeysFor(settings),
+                                  [this] { return now; });
+        configured.Set("GetPlayerInventory", body, std::vector<std::uint8_t>(signature.begin(), signature.end()));
+        EXPECT_EQ(configured.GetString("GetPlayerInventory", SignedInAs("u1")).has_value(), c.accepted) << c.name;
+    }
+    settings.VerificationKeyring = (folder.Path() / "missing.asc").string();
+    EXPECT_THROW((void)CirrovaConfiguration::VerificationKeysFor(settings), std::exception);
+    settings.VerificationKeyring = keyringFile("garbage.asc", "not a key");
+    EXPECT_THROW((void)CirrovaConfiguration::VerificationKeysFor(settings), std::exception);
+}
+
+// The player's items: the signed answer is stored; with the service gone the stored copy answers
+// for the account it belongs to.
+TEST_F(OfflineStorageTest, ThePlayersItemsComeFromTheStoredCopyWhenTheServiceIsGone) {
+    const std::string body = nlohmann::ordered_json{
+        {"code", "OK"}, {"message", ""},
+        {"data", {{"uid", "g"}, {"items", {{"5", {{"item_id", 5}, {"count", 1}}}}}, {"user_id", "u1"},
+                  {"respond_at", "2026-03-01T11:00:00+00:00"}, {"validate_until", "2026-03-02T00:00:00+00:00"}}}}.dump();
+    DoubleAnswer answer = DoubleAnswer::Raw(200, body, "application/json");
+    answer.Headers = {{"X-Cirrova-Signature", Sign("service", body)}};
+    service.Script("GET", "/api/v1/game/garden/", answer);
+
+    auto rest = Rpc::HTTP::CreateClient(Configurations::HttpClientBackendType::SocketsHandler).Client;
+    RestCirrovaClient client(rest, service.ApiBase(), "");
+    auto credentials = std::make_shared<CirrovaCredentialManager>(Storage::VexStore::SecretStore(), service.ApiBase(),
+                                                                  std::vector<std::string>{});
+    credentials->UpdateCredential(SignedInAs("u1"));
+    client.AttachCredentials(credentials);
+    client.SetOfflineStorage(std::make_shared<OfflineStorage>(storage()));
+
+    const auto fetch = [&] {
+        auto task = client.FetchUserItems({});
+        EXPECT_TRUE(pump.RunUntil([&] { return task.IsCompleted(); }));
+        return std::move(task).GetResult();
+    };
+    EXPECT_EQ(fetch(), std::vector<std::uint32_t>{5});
+    service.Stop();
+    EXPECT_EQ(fetch(), std::vector<std::uint32_t>{5}) << "the stored copy did not answer";
+    // Another account's sign-in gets nothing from it.
+    credentials->UpdateCredential(SignedInAs("u2"));
+    client.AttachCredentials(credentials);
+    EXPECT_THROW((void)fetch(), std::exception);
 }
 
 } // namespace

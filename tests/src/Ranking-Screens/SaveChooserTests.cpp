@@ -28,13 +28,15 @@ TEST(SaveDescription, CountsMergedBestRecords) {
     save.SongRecordsV3->push_back(RankingTests::Record("b", 960000, L::SS, {St::FullCombo, St::Complete}));
     save.SongRecordsV3->push_back(RankingTests::Record("c", 700000, L::C, {St::Complete}));
     save.UpdateAt = "2026-12-28T01:02:03+01:00";
+    save.SaveVersionCode = 7; // grades stored as they are
     const auto d = PlayerFileDescription::CreateDescription(save);
     EXPECT_EQ(d.MCount, 1);
     EXPECT_EQ(d.SSCount, 1);
     EXPECT_EQ(d.CCount, 1);
+    // One full-combo kind per chart, the best: "a" counts as Rhythm of Rain only.
     EXPECT_EQ(d.RrCount, 1);
-    EXPECT_EQ(d.APCount, 1);
-    EXPECT_EQ(d.FcCount, 2);
+    EXPECT_EQ(d.APCount, 0);
+    EXPECT_EQ(d.FcCount, 1);
     EXPECT_EQ(d.CompleteCount, 2);
     EXPECT_EQ(d.Date, "2026-12-28T01:02:03+01:00");
     EXPECT_EQ(d.Hash.size(), 40u);
