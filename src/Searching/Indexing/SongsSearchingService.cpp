@@ -664,15 +664,20 @@ SongsSearchingService::SearchEntries(std::string_view query) const {
             // Lists of one postings, counted once at the first of them: one hash lookup per
             // distinct text, the first list of its postings remembered by the text.
             constexpr std::uint32_t none = ~std::uint32_t{0};
+            // Side by side, so that the walk over the query's texts reads no entry it skips.
+            std::vector<std::uint8_t> held(list->Distinct.size());
+            for (std::size_t d = 0; d < held.size(); ++d) {
+                held[d] = distinctFound[d]->Held ? 1 : 0;
+            }
             std::vector<std::uint32_t> firstOfText(list->Distinct.size(), none);
             std::unordered_map<const void*, std::uint32_t> first;
             first.reserve(list->Distinct.size());
             for (std::size_t t = 0; t < texts.size(); ++t) {
                 const std::uint32_t which = list->Which[t];
-                const TokenLookups::Entry* entry = distinctFound[which];
-                if (!entry->Held) {
+                if (held[which] == 0) {
                     continue;
                 }
+                const TokenLookups::Entry* entry = distinctFound[which];
                 const auto l = static_cast<std::uint32_t>(part.Lists.size());
                 part.Lists.push_back(entry);
                 part.Times.push_back(0);
