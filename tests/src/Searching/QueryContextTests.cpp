@@ -64,6 +64,8 @@ TEST(QueryContextTest, PiecewiseSplitsAreTheSplitsOfTheWholeText) {
         "a \u200Db \u00ADsoft \u200B x \U0001F600 \u200D\U0001F600 \U0001F44D\U0001F3FD \U0001F1EF\U0001F1F5",
         // Hangul and a mix of everything with punctuation.
         "한국어 노래 Aurora-Ночь「メロディ」 ((夜曲)) \"quoted text\" 1.5 1,5",
+        // Bytes that are no UTF-8 next to spaces, and a character cut off at the end.
+        "abc \xFF def \xC3 ghi \xE3\x81",
     };
     for (const std::string query : queries) {
         const auto piecewise = service.MakeContext(query);
