@@ -105,22 +105,123 @@ void SongsSearchingService::MakeSearchingIndex() {
     lookups_ = std::make_unique<TokenLookups>(indexing_.size(), *slots_);
 }
 
+namespace {
+
+// The code point starting at text[at] (UTF-8), or U+FFFD where the bytes are not a whole one.
+char32_t CodePointAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0xFFFD;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) {
+            return 0xFFFD;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    return c;
+}
+
+// Whether a word may start a piece of the query cut off at the spaces before it: a letter that
+// neither joins the space before it into one word segment (marks, format characters, joiners,
+// other spaces), nor composes with it in NFKC, nor takes its case from it. Only ranges known to
+// hold such letters alone; anything else keeps the pieces together.
+bool StartsOnItsOwn(char32_t c) {
+    return (c > 0x20 && c < 0x7F) || (c >= 0xC0 && c <= 0x24F) || (c >= 0x386 && c <= 0x3FF) ||
+           (c >= 0x400 && c <= 0x482) || (c >= 0x48A && c <= 0x52F) || (c >= 0x3041 && c <= 0x3096) ||
+           (c >= 0x30A0 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xFF01 && c <= 0xFF9D);
+}
+
+// The query in pieces at runs of spaces where each of the six splits of the whole text is the
+// splits of the pieces one after another: every tokenizer cuts at a space, and an ICU word
+// segment, NFKC and the lower case do not reach across a space before a letter of StartsOnItsOwn.
+std::vector<std::string_view> Pieces(std::string_view query) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < query.size()) {
+        if (query[i] != ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (i < query.size() && query[i] == ' ') {
+            ++i;
+        }
+        if (i < query.size() && StartsOnItsOwn(CodePointAt(query, i))) {
+            if (end > start) {
+                pieces.push_back(query.substr(start, end - start));
+            }
+            start = i;
+        }
+    }
+    if (start < query.size()) {
+        pieces.push_back(query.substr(start));
+    }
+    return pieces;
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+} // namespace
+
 SearchingContext SongsSearchingService::MakeContext(std::string_view query) const {
+    // A long query repeats its words: each distinct piece is split once (the ICU work of
+    // normalising and segmenting is the most of a split).
+    struct Split {
+        std::vector<std::string> WhiteSpace, Basic, Name, Segments, Transliterated, NGram3;
+    };
+    std::unordered_map<std::string_view, Split> splits;
+    const auto pieces = Pieces(query);
+    std::vector<const Split*> order;
+    order.reserve(pieces.size());
+    for (const std::string_view piece : pieces) {
+        auto [at, fresh] = splits.try_emplace(piece);
+        Split& split = at->second;
+        if (fresh) {
+            split.WhiteSpace = Values(tokenizers_.WhiteSpaceDelimiters->Tokenize(piece));
+            split.Basic = Values(tokenizers_.BasicDelimiters->Tokenize(piece));
+            split.Name = Values(tokenizers_.NameDelimiters->Tokenize(piece));
+            split.Segments = Values(tokenizers_.Segments->Tokenize(piece));
+            split.Transliterated = icuTransliteratorTokenProcessor_.Process(split.Segments);
+            split.NGram3 = Values(tokenizers_.NGram3->Tokenize(piece));
+        }
+        order.push_back(&split);
+    }
     SearchingContext context;
-    context.WhiteSpaceDelimitersTokens = Values(tokenizers_.WhiteSpaceDelimiters->Tokenize(query));
-    context.BasicDelimitersTokens = Values(tokenizers_.BasicDelimiters->Tokenize(query));
-    context.NameDelimitersTokens = Values(tokenizers_.NameDelimiters->Tokenize(query));
-    auto segments = Values(tokenizers_.Segments->Tokenize(query));
-    auto transliterated = icuTransliteratorTokenProcessor_.Process(segments);
-    context.SegmentsTokens = std::move(segments);
-    context.SegmentsTokens.insert(context.SegmentsTokens.end(),
-                                  std::make_move_iterator(transliterated.begin()),
-                                  std::make_move_iterator(transliterated.end()));
-    context.NGram3Tokens = Values(tokenizers_.NGram3->Tokenize(query));
+    std::size_t sizes[5] = {};
+    for (const Split* split : order) {
+        sizes[0] += split->WhiteSpace.size();
+        sizes[1] += split->Basic.size();
+        sizes[2] += split->Name.size();
+        sizes[3] += split->Segments.size() + split->Transliterated.size();
+        sizes[4] += split->NGram3.size();
+    }
+    context.WhiteSpaceDelimitersTokens.reserve(sizes[0]);
+    context.BasicDelimitersTokens.reserve(sizes[1]);
+    context.NameDelimitersTokens.reserve(sizes[2]);
+    context.SegmentsTokens.reserve(sizes[3]);
+    context.NGram3Tokens.reserve(sizes[4]);
+    context.WhiteSpaceAndBasicDelimitersTokensList.reserve(sizes[0] + sizes[1]);
+    for (const Split* split : order) {
+        Append(context.WhiteSpaceDelimitersTokens, split->WhiteSpace);
+        Append(context.BasicDelimitersTokens, split->Basic);
+        Append(context.NameDelimitersTokens, split->Name);
+        Append(context.SegmentsTokens, split->Segments);
+        Append(context.NGram3Tokens, split->NGram3);
+    }
+    // The segments, then each again followed by its transliteration.
+    for (const Split* split : order) {
+        Append(context.SegmentsTokens, split->Transliterated);
+    }
     context.WhiteSpaceAndBasicDelimitersTokensList = context.WhiteSpaceDelimitersTokens;
-    context.WhiteSpaceAndBasicDelimitersTokensList.insert(
-        context.WhiteSpaceAndBasicDelimitersTokensList.end(), context.BasicDelimitersTokens.begin(),
-        context.BasicDelimitersTokens.end());
+    Append(context.WhiteSpaceAndBasicDelimitersTokensList, context.BasicDelimitersTokens);
     return context;
 }
 
@@ -558,20 +659,35 @@ SongsSearchingService::SearchEntries(std::string_view query) const {
         const bool numbered = lookups_->FindAll(i, *stores_[i].Repository, index.Indexing.IndexName(),
                                                 list->Distinct, list->Rows, distinctFound, part.Spare);
         if (numbered) {
-            part.Lists.resize(texts.size());
-            for (std::size_t t = 0; t < texts.size(); ++t) {
-                part.Lists[t] = distinctFound[list->Which[t]];
+            part.Lists.reserve(texts.size());
+            part.Times.reserve(texts.size());
+            // Lists of one postings, counted once at the first of them: one hash lookup per
+            // distinct text, the first list of its postings remembered by the text.
+            constexpr std::uint32_t none = ~std::uint32_t{0};
+            // Side by side, so that the walk over the query's texts reads no entry it skips.
+            std::vector<std::uint8_t> held(list->Distinct.size());
+            for (std::size_t d = 0; d < held.size(); ++d) {
+                held[d] = distinctFound[d]->Held ? 1 : 0;
             }
-            std::erase_if(part.Lists, [](const TokenLookups::Entry* entry) { return !entry->Held; });
-            // Lists of one postings, counted once at the first of them: one hash lookup per list.
-            part.Times.assign(part.Lists.size(), 0);
-            part.Occurrences.resize(part.Lists.size());
-            std::unordered_map<const void*, std::size_t> first;
-            first.reserve(part.Lists.size());
-            for (std::size_t l = 0; l < part.Lists.size(); ++l) {
-                const auto [at, added] = first.try_emplace(part.Lists[l]->List.Postings.get(), l);
-                ++part.Times[at->second];
-                part.Occurrences[at->second].push_back(static_cast<std::uint32_t>(l));
+            std::vector<std::uint32_t> firstOfText(list->Distinct.size(), none);
+            std::unordered_map<const void*, std::uint32_t> first;
+            first.reserve(list->Distinct.size());
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                const std::uint32_t which = list->Which[t];
+                if (held[which] == 0) {
+                    continue;
+                }
+                const TokenLookups::Entry* entry = distinctFound[which];
+                const auto l = static_cast<std::uint32_t>(part.Lists.size());
+                part.Lists.push_back(entry);
+                part.Times.push_back(0);
+                part.Occurrences.emplace_back();
+                if (firstOfText[which] == none) {
+                    firstOfText[which] = first.try_emplace(entry->List.Postings.get(), l).first->second;
+                }
+                const std::uint32_t at = firstOfText[which];
+                ++part.Times[at];
+                part.Occurrences[at].push_back(l);
             }
         } else {
             part.Lists.clear();

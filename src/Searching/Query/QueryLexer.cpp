@@ -25,6 +25,9 @@ QueryLexer::QueryLexer(std::string_view line) : data_(Utf16::FromUtf8(line)) {
 
 std::string QueryLexer::ConsumeCntChar() {
     const char16_t c = data_[position_++];
+    if (c < 0x80) {
+        return std::string(1, static_cast<char>(c));
+    }
     return Utf16::ToUtf8(std::u16string_view(&c, 1));
 }
 

@@ -5,10 +5,30 @@
 
 namespace Searching {
 
+namespace {
+
+// Whether every character is white space (an ASCII text is read without converting it).
+bool IsBlank(const std::string& value) {
+    using Findrel::Tokenizer::Utf16;
+    for (const char c : value) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return Utf16::IsWhiteSpace(Utf16::FromUtf8(value));
+        }
+    }
+    for (const char c : value) {
+        if (!Utf16::IsWhiteSpace(static_cast<char32_t>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<QueryToken> QueryParser::GetTokens() {
     std::vector<QueryToken> tokens;
     while (auto token = lexer_.ConsumeToken()) {
-        if (!Findrel::Tokenizer::Utf16::IsWhiteSpace(Findrel::Tokenizer::Utf16::FromUtf8(token->Value))) {
+        if (!IsBlank(token->Value)) {
             tokens.push_back(std::move(*token));
         }
     }
