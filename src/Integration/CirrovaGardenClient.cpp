@@ -17,6 +17,20 @@ Engine::Task<T> EnvelopeOf(CirrovaTransport& transport, Engine::CancellationToke
     co_return data.get<T>();
 }
 
+// A pot call whose answer carries nothing the caller uses: its envelope is checked (errors still
+// raise) and its data, null included, is dropped.
+Engine::Task<> AnswerlessPotCall(CirrovaTransport& transport, int timeoutMs, Rpc::RestRequest request) {
+    Engine::CancellationTokenSource source;
+    source.CancelAfter(timeoutMs);
+    try {
+        co_await transport.SendRequestAndDeserializeBaseResponse(source.Token(), std::move(request), RequestOptions{});
+        source.Dispose();
+    } catch (...) {
+        source.Dispose();
+        throw;
+    }
+}
+
 } // namespace
 
 template <typename T> Engine::Task<T> RestCirrovaClient::Bounded(Rpc::RestRequest request) {
@@ -109,12 +123,16 @@ Engine::Task<GameGardenPotResp> RestCirrovaClient::PostGardenAction(std::int32_t
 }
 
 Engine::Task<> RestCirrovaClient::PostGardenPotWatering(std::int32_t index) {
-    co_await PostGardenAction(index, std::string("patch"), 0, std::vector<GameGardenRequireReq>{});
+    co_await AnswerlessPotCall(transport_, GardenCallTimeoutMs,
+                               transport_.BuildPostRequest("v1/game/garden/pot",
+                                                           GardenActionRequest(index, "patch", 0, {})));
 }
 
 Engine::Task<> RestCirrovaClient::PostGardenPotPlanting(std::int32_t index, std::int32_t plantId,
                                                         std::vector<GameGardenRequireReq> submits) {
-    co_await PostGardenAction(index, std::string("post"), plantId, std::move(submits));
+    co_await AnswerlessPotCall(transport_, GardenCallTimeoutMs,
+                               transport_.BuildPostRequest("v1/game/garden/pot",
+                                                           GardenActionRequest(index, "post", plantId, submits)));
 }
 
 Engine::Task<GameGardenPotResp> RestCirrovaClient::PostGardenPotHarvest(std::int32_t index) {
@@ -122,7 +140,9 @@ Engine::Task<GameGardenPotResp> RestCirrovaClient::PostGardenPotHarvest(std::int
 }
 
 Engine::Task<> RestCirrovaClient::PostGardenPotRemove(std::int32_t index) {
-    co_await PostGardenAction(index, std::string("delete"), 0, std::vector<GameGardenRequireReq>{});
+    co_await AnswerlessPotCall(transport_, GardenCallTimeoutMs,
+                               transport_.BuildPostRequest("v1/game/garden/pot",
+                                                           GardenActionRequest(index, "delete", 0, {})));
 }
 
 Engine::Task<CommonResult> RestCirrovaClient::PostGardenUpgrade(std::string type, std::int32_t index,

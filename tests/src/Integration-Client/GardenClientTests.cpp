@@ -131,6 +131,18 @@ TEST_F(GardenClientTest, EveryCallSendsItsExactRequest) {
     }
 }
 
+// Watering, planting and removing use nothing of the answer: an envelope whose data is null (or
+// missing) is their success; the harvest needs its data and says so.
+TEST_F(GardenClientTest, AnswerlessPotCallsTakeAnEnvelopeWithoutData) {
+    for (const DoubleAnswer& answer : {DoubleAnswer::Ok(nullptr), DoubleAnswer::Envelope("OK", "")}) {
+        service.Script("POST", "/api/v1/game/garden/pot", answer);
+        EXPECT_EQ(Failure([&] { Run(client.PostGardenPotWatering(1)); }), "");
+        EXPECT_EQ(Failure([&] { Run(client.PostGardenPotPlanting(1, 4, {})); }), "");
+        EXPECT_EQ(Failure([&] { Run(client.PostGardenPotRemove(1)); }), "");
+        EXPECT_EQ(Failure([&] { Run(client.PostGardenPotHarvest(1)); }), "The service's answer holds no data.");
+    }
+}
+
 TEST_F(GardenClientTest, GardenRecordsReadAsTheServiceSendsThem) {
     Engine::Task<GameGarden> status = client.GetGardenPots({});
     ASSERT_TRUE(pump.RunUntil([&] { return status.IsCompleted(); }));
