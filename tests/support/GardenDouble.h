@@ -113,6 +113,9 @@ public:
             const std::string name = item["name"].get<std::string>().substr(std::string("item.name.").size());
             item["icon"] = "resources:///Garden/Items/" + name;
         }
+        // Dew is the item form of plant 5 (unlocked at garden level 3): its description has a
+        // where-to-obtain tip.
+        items["list"]["5"]["category"] = "plant";
         return items;
     }
     static nlohmann::json ContentPlants() {

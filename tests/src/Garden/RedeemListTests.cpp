@@ -15,7 +15,7 @@ GameGardenShopListRespItem Pack(std::uint32_t id, const std::string& name) {
     GameGardenShopListRespItem item;
     item.Id = id;
     item.Name = name;
-    item.Goods = {{"item5001", 1}};
+    item.Goods = {{5001, 1}};
     return item;
 }
 
