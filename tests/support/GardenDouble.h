@@ -113,8 +113,9 @@ public:
             const std::string name = item["name"].get<std::string>().substr(std::string("item.name.").size());
             item["icon"] = "resources:///Garden/Items/" + name;
         }
-        // Dew is the item form of plant 5 (unlocked at garden level 3): its description has a
-        // where-to-obtain tip.
+        // Leaf and dew are the item forms of plants 1 and 5 (unlocked at garden levels 1 and 3):
+        // their descriptions have a where-to-obtain tip.
+        items["list"]["1"]["category"] = "plant";
         items["list"]["5"]["category"] = "plant";
         return items;
     }

@@ -54,6 +54,7 @@ constexpr At BagButton = Layout(480, 490);
 constexpr At BagClose = Layout(0, -390);
 // The bag's fifth cell (dew, the item form of plant 5) and the description box's tip row.
 constexpr At BagDew = Layout(367, 250);
+constexpr At BagLeaf = Layout(-612, 250);
 constexpr At DescriptionTip = Layout(140, -150);
 constexpr Area DescriptionPanel{290, 230, 700, 250};
 constexpr At RewardButton = Layout(690, 490);
@@ -311,6 +312,21 @@ TEST_F(GardenRoadTest, TheBagDescribesAnItemWhoseTipLeadsToItsLevelsGifts) {
     std::this_thread::sleep_for(900ms);
     road->Screenshot("tip-rewards");
     EXPECT_FALSE(PopupShown(road->Screenshot("tip-rewards-clear"))) << "the bag stayed open over the gifts";
+
+    // Leaf's plant is unlocked: from the reward page its tip returns to the garden and plants it in
+    // the free pot (the picker opens on it; the payment follows).
+    Click(BagButton);
+    ASSERT_TRUE(road->WaitForScreen("tip-bag-again", PopupShown, 5s)) << "no bag over the gifts";
+    std::this_thread::sleep_for(500ms);
+    Click(BagLeaf);
+    std::this_thread::sleep_for(700ms);
+    road->Screenshot("tip-leaf-description");
+    Click(DescriptionTip);
+    ASSERT_TRUE(road->WaitForScreen("tip-plant-picker", PopupShown, 6s)) << "the tip did not open the plant picker";
+    std::this_thread::sleep_for(300ms);
+    Click(FirstPlant);
+    PayAutomatically("tip-payment");
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] planted plant1 in pot 3", 10s)) << "the tip's planting was not sent";
 }
 
 } // namespace
