@@ -89,6 +89,7 @@
 #include "src/Notifications/Notifications.h"
 #include "src/GardenViews/GardenScene.h"
 #include "src/GardenViews/GardenResultUI.h"
+#include "src/GardenViews/SimpleItemReqUI.h"
 #include "src/Garden/GardenProperty.h"
 #include "src/Garden/GardenResult.h"
 #include "src/Corvik/Beatmaps/BeatmapModelExtension.h"
@@ -1672,6 +1673,7 @@ void InstallCirrovaSignIn() {
 // and the notification centre its pot reminders go to.
 void InstallGarden() {
     GardenViews::RegisterGardenScene();
+    GardenViews::SimpleItemReqUI::RegisterTemplate();
     // The menu's way into the garden carries the marker of pots that need the player.
     static bool menuHook = false;
     if (!menuHook) {

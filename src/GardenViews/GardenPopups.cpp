@@ -4,6 +4,7 @@
 #include "src/Format/TimeSpanUtil.h"
 #include "src/GardenViews/GardenScene.h"
 #include "src/GardenViews/GardenWidgets.h"
+#include "src/GardenViews/ObtainTipService.h"
 #include "src/Translation/LanguageManager.h"
 
 #include "engine/core/Log.h"
@@ -24,7 +25,7 @@ namespace {
 
 using Translation::Lang;
 
-constexpr int PopupSortingOrder = 2000;
+constexpr int PopupSortingOrder = GardenPopupSortingOrder;
 const Engine::Color Dim{0, 0, 0, 0.6f};
 const Engine::Color PanelColour{0.93f, 0.95f, 0.9f, 1};
 const Engine::Color CellColour{0.82f, 0.88f, 0.78f, 1};
@@ -343,7 +344,11 @@ Engine::Task<> BagUI::List() {
         if (shown >= 18) break;
         const float x = (static_cast<float>(shown % 6) - 2.5f) * 245;
         const float y = 230 - static_cast<float>(shown / 6) * 235;
-        ItemCell(grid_, found->second, fmt::format("x{}", item.Count), {x, y}, {225, 220});
+        Engine::Label* count = ItemCell(grid_, found->second, fmt::format("x{}", item.Count), {x, y}, {225, 220});
+        // A tap on the cell describes the item, with where to obtain more.
+        Engine::GameObject* cell = count->GetGameObject()->GetTransform()->Parent()->GetGameObject();
+        Inventory::ItemModel entry = found->second;
+        cell->AddComponent<Engine::Button>()->OnClick().Subscribe([entry] { PopupItemDescription(entry); });
         ++shown;
     }
     if (shown == 0) Dark(Text(grid_, "EmptyText", Lang::Get("garden.bag.empty"), 30, {0, 0}, {800, 60}));

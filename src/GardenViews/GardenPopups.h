@@ -102,6 +102,9 @@ private:
     Engine::GameObject* loading_ = nullptr;
 };
 
+// The sorting order of the garden's popups.
+inline constexpr int GardenPopupSortingOrder = 2000;
+
 // The full-screen modal layer of a popup (a dimmed backdrop that takes the clicks) with its
 // centred panel.
 Engine::GameObject* ModalPanel(const std::string& name, Engine::Vector2 size, Engine::Transform*& panel);

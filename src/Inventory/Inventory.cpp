@@ -45,6 +45,13 @@ ItemArgument ItemArgument::Create(const Item& userItem, float factor) {
     return argument;
 }
 
+ItemArgument ItemArgument::Create(const ItemRequirementByID& requirement) {
+    ItemArgument argument;
+    argument.ItemConfig = Inventory::ItemList().at(requirement.ID);
+    argument.Requirement = requirement;
+    return argument;
+}
+
 std::vector<Item> Inventory::ItemsOf(const Integration::GameGarden& garden) {
     std::vector<Item> out;
     for (const auto& [key, item] : garden.Items)

@@ -63,14 +63,24 @@ struct Item {
     std::int32_t Count = 0;
 };
 
+// One item a simple requirement asks for: the amount needed and the amount held.
+struct ItemRequirementByID {
+    std::string ID;
+    std::int32_t Need = 0;
+    std::int32_t Has = 0;
+};
+
 // What an item cell shows: the entry, the units owned or gained, and a yield factor (a harvest's
 // boost; 1 elsewhere).
 struct ItemArgument {
     ItemModel ItemConfig;
     std::optional<Item> UserItem;
+    std::optional<ItemRequirementByID> Requirement;
     float Factor = 1;
     // The catalogue entry of userItem.ID; a missing id throws std::out_of_range.
     static ItemArgument Create(const Item& userItem, float factor);
+    // The catalogue entry of requirement.ID, a factor of 1; a missing id throws std::out_of_range.
+    static ItemArgument Create(const ItemRequirementByID& requirement);
 };
 
 class Inventory {

@@ -16,19 +16,26 @@ void DescriptionBox::AboutToOpen(std::shared_ptr<Data> data) {
     AvatarBack->SetActive(data->IsCharacter);
     Title->SetText(data->Title);
     Content->SetText(data->Content);
-    // Items show their picture; their where-to-obtain row comes with the inventory.
-    ObtainSection->SetActive(false);
-    ItemPreview->SetActive(data->IsItem);
-    Icon->GetGameObject()->SetActive(!data->IsItem);
-    if (!data->IsItem) {
-        Icon->SetSprite(data->Icon);
-        // No picture: no blank square either.
-        Icon->SetEnabled(data->Icon != nullptr);
+    ObtainSection->SetActive(data->IsItem && data->Tip.has_value());
+    tipJump_ = {};
+    if (data->IsItem && data->Tip) {
+        TipIcon->SetSprite(data->Tip->Icon);
+        TipIcon->SetEnabled(data->Tip->Icon != nullptr);
+        TipTitle->SetText(data->Tip->Title);
+        tipJump_ = data->Tip->Jump;
     }
+    ItemPreview->SetActive(data->IsItem);
+    Icon->SetSprite(data->Icon);
+    // No picture: no blank square either.
+    Icon->SetEnabled(data->Icon != nullptr);
     (0.5f / Tweska::DSL::VCircOut(Box, Tweska::Members::RectTransform::AnchoredPosition,
                                   Engine::Vector2{0, -200}, Engine::Vector2{0, 0}))
         .BindLifeCycle(GetGameObject())
         .Play({}, true);
+}
+
+void DescriptionBox::InvokeObtainTip() {
+    if (tipJump_) tipJump_(this);
 }
 
 } // namespace UI

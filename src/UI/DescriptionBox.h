@@ -4,7 +4,9 @@
 
 #include "src/Quenta/UI/ManagedUI.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -29,11 +31,19 @@ public:
     Engine::Image* Icon = nullptr;
     Engine::Label* Title = nullptr;
     Engine::Label* Content = nullptr;
+    // The where-to-obtain row: shown for an item with a tip, tapping it runs the tip's jump.
+    Engine::Image* TipIcon = nullptr;
+    Engine::Label* TipTitle = nullptr;
+
+    void InvokeObtainTip();
 
 protected:
     void Begin() override {}
     void AboutToOpen(std::shared_ptr<Data> data) override;
     void AboutToClose() override {}
+
+private:
+    std::function<void(DescriptionBox*)> tipJump_;
 };
 
 struct DescriptionBoxData {
@@ -42,6 +52,13 @@ struct DescriptionBoxData {
     bool IsItem = false;
     std::string Title;
     std::string Content;
+    // Where to obtain the item; none hides the row. The jump gets the open box.
+    struct ObtainTip {
+        std::shared_ptr<Engine::Sprite> Icon;
+        std::string Title;
+        std::function<void(DescriptionBox*)> Jump;
+    };
+    std::optional<ObtainTip> Tip;
 };
 
 } // namespace UI

@@ -113,6 +113,10 @@ public:
             const std::string name = item["name"].get<std::string>().substr(std::string("item.name.").size());
             item["icon"] = "resources:///Garden/Items/" + name;
         }
+        // Leaf and dew are the item forms of plants 1 and 5 (unlocked at garden levels 1 and 3):
+        // their descriptions have a where-to-obtain tip.
+        items["list"]["1"]["category"] = "plant";
+        items["list"]["5"]["category"] = "plant";
         return items;
     }
     static nlohmann::json ContentPlants() {

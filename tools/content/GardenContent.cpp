@@ -299,6 +299,7 @@ std::vector<Picture> GardenPictures() {
     png("Garden/Badges/water", 128, 128, [] { return Badge({0.25, 0.55, 0.95}, false); });
     png("Garden/Badges/harvest", 128, 128, [] { return Badge({0.30, 0.70, 0.30}, true); });
     png("Garden/Badges/lock", 128, 128, Lock);
+    png("TipIcon/plant", 128, 128, [] { return Seedling({0.45, 0.75, 0.35}, 2); });
     return p;
 }
 

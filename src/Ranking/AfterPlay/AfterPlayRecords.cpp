@@ -422,8 +422,10 @@ void AfterPlayRecords::RunAfterPlayTask(std::shared_ptr<ResultReport> report, st
                 if (!hooks.AskRetry || !askRetry()) break;
             }
         }
-        // Droplets need the sweet-dream mode, which this game does not have.
-        if (response) Log::Info("Not enabled mod, skip droplet summary.");
+        // The droplet summary of a sweet-dream play runs from the result screen once it has this
+        // upload's answer; other plays have none.
+        if (response && !Modifiers::ModifierManager::Cache(Modifiers::Modifier::SweetDream))
+            Log::Info("Not enabled mod, skip droplet summary.");
         try {
             UpdateLocalResultRecord(*report, response);
         } catch (const std::exception& e) {

@@ -276,8 +276,24 @@ void BuildDescriptionBox(Engine::GameObject& root) {
     box->Content->SetAlignment(Engine::TextAnchor::UpperLeft);
     box->Content->SetColor(Body);
     Engine::GameObject* obtain = Engine::GameObject::CreateUI("ObtainSection", panel->GetTransform());
-    obtain->GetRectTransform()->SetAnchoredPosition({140, -170});
+    obtain->GetRectTransform()->SetAnchoredPosition({140, -150});
+    obtain->GetRectTransform()->SetSizeDelta({680, 72});
+    obtain->AddComponent<Engine::Image>()->SetColor({0.2f, 0.3f, 0.22f, 1});
+    Engine::Button* tipButton = obtain->AddComponent<Engine::Button>();
+    Engine::GameObject* tipIcon = Engine::GameObject::CreateUI("TipIcon", obtain->GetTransform());
+    tipIcon->GetRectTransform()->SetSizeDelta({56, 56});
+    tipIcon->GetRectTransform()->SetAnchoredPosition({-300, 0});
+    box->TipIcon = tipIcon->AddComponent<Engine::Image>();
+    box->TipTitle = Engine::UIFactory::CreateLabel(obtain->GetTransform(), "", 28);
+    box->TipTitle->GetRectTransform()->SetSizeDelta({580, 60});
+    box->TipTitle->GetRectTransform()->SetAnchoredPosition({40, 0});
+    box->TipTitle->SetAlignment(Engine::TextAnchor::MiddleLeft);
     box->ObtainSection = obtain;
+    Engine::Ref<DescriptionBox> tipRef = box;
+    tipButton->OnClick().Subscribe([tipRef] {
+        if (DescriptionBox* b = tipRef.Get())
+            b->InvokeObtainTip();
+    });
     Engine::Button* close = Engine::UIFactory::CreateButton(panel->GetTransform(), "×");
     close->GetRectTransform()->SetSizeDelta({64, 64});
     close->GetRectTransform()->SetAnchoredPosition({500, 170});

@@ -52,6 +52,11 @@ constexpr At PaySubmit = Layout(560, -360);
 constexpr At ObtainedConfirm = Layout(0, -210);
 constexpr At BagButton = Layout(480, 490);
 constexpr At BagClose = Layout(0, -390);
+// The bag's fifth cell (dew, the item form of plant 5) and the description box's tip row.
+constexpr At BagDew = Layout(367, 250);
+constexpr At BagLeaf = Layout(-612, 250);
+constexpr At DescriptionTip = Layout(140, -150);
+constexpr Area DescriptionPanel{290, 230, 700, 250};
 constexpr At RewardButton = Layout(690, 490);
 constexpr At FirstLevelUnlock = Layout(590, 240);
 // The pot detail panel and the middle of a popup.
@@ -160,13 +165,15 @@ protected:
         Click(PaySubmit);
     }
     static std::string fmt(const char* name, int index) { return name + std::to_string(index); }
+    // From the start to the main menu.
+    void StartAndOpenTitle();
 
     TestSupport::CirrovaDouble service;
     std::unique_ptr<TestSupport::LiveGardenDouble> garden;
     std::unique_ptr<PlayerRoad> road;
 };
 
-TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
+void GardenRoadTest::StartAndOpenTitle() {
     road->Start();
     ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
     road->FocusGame();
@@ -181,6 +188,11 @@ TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
         }
         ASSERT_TRUE(reached) << "taps on the title never led to the main menu";
     }
+}
+
+TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
+    StartAndOpenTitle();
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(road->WaitForScreen("menu-with-marker", [](const Shot& s) {
         return s.ShareNear(MenuGardenMarker, MarkerBlue, 30) > 0.2;
     }, 8s)) << "no marker on the Garden button while pots need the player";
@@ -275,6 +287,46 @@ TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
     }, 10s)) << "no error box after the refused planting";
     road->Click(button->X + button->W / 2, button->Y + button->H / 2);
     ASSERT_TRUE(road->Game().WaitForLog("Scene MainScene loaded", 15s)) << "the error box did not lead to the menu";
+}
+
+// The bag describes an owned item; the item form of a plant above the garden's level carries the
+// tip of the level that unlocks it, and the tip leads to that level's gifts.
+TEST_F(GardenRoadTest, TheBagDescribesAnItemWhoseTipLeadsToItsLevelsGifts) {
+    StartAndOpenTitle();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickUntilLog(MenuGarden, "Scene Garden loaded", 20s)) << "the menu's Garden button led nowhere";
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] level 1, 42.50/100.00 droplets, 5 pots", 15s));
+    std::this_thread::sleep_for(1000ms);
+    Click(BagButton);
+    ASSERT_TRUE(road->WaitForScreen("tip-bag", PopupShown, 5s)) << "no bag";
+    std::this_thread::sleep_for(500ms);
+    Click(BagDew);
+    ASSERT_TRUE(road->WaitForScreen("tip-description", [](const Shot& s) {
+        // The box's dark panel over the pale bag.
+        return s.Share(DescriptionPanel, [](TestSupport::Rgb c) { return c.R < 90 && c.G < 90 && c.B < 110; }) > 0.5;
+    }, 5s)) << "a tap on a bag cell showed no description";
+    std::this_thread::sleep_for(700ms); // the box has slid in
+    road->Screenshot("tip-description-shown");
+    Click(DescriptionTip);
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] reward page at level 3", 5s)) << "the tip did not lead to the gifts";
+    std::this_thread::sleep_for(900ms);
+    road->Screenshot("tip-rewards");
+    EXPECT_FALSE(PopupShown(road->Screenshot("tip-rewards-clear"))) << "the bag stayed open over the gifts";
+
+    // Leaf's plant is unlocked: from the reward page its tip returns to the garden and plants it in
+    // the free pot (the picker opens on it; the payment follows).
+    Click(BagButton);
+    ASSERT_TRUE(road->WaitForScreen("tip-bag-again", PopupShown, 5s)) << "no bag over the gifts";
+    std::this_thread::sleep_for(500ms);
+    Click(BagLeaf);
+    std::this_thread::sleep_for(700ms);
+    road->Screenshot("tip-leaf-description");
+    Click(DescriptionTip);
+    ASSERT_TRUE(road->WaitForScreen("tip-plant-picker", PopupShown, 6s)) << "the tip did not open the plant picker";
+    std::this_thread::sleep_for(300ms);
+    Click(FirstPlant);
+    PayAutomatically("tip-payment");
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] planted plant1 in pot 3", 10s)) << "the tip's planting was not sent";
 }
 
 } // namespace
