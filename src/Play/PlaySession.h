@@ -141,6 +141,11 @@ public:
     bool ResultScreenShown() const { return resultScreenShown_; }
     bool FireworkShown() const { return fireworkLeft_ > 0; }
     bool PlayUIVisibility = true;
+    // A chart anomaly that took over the play's end lets the summary go on with "SummaryStage2".
+    void ShowSummaryUI() {
+        PlayState(Animator::Summary, "SummaryStage2");
+        ShowSummary(false);
+    }
     SummaryStage Stage() const { return stage_; }
 
     // The HUD.
