@@ -133,9 +133,9 @@ void BuildScene(Engine::GameObject& root) {
     canvas->SetWorldCamera(camera);
     canvas->SetPlaneDistance(1);
     Engine::Transform* words = canvas->GetGameObject()->GetTransform();
-    susan->Word = Line("Word", words, 0, 56);
-    susan->Word2 = Line("Word2", words, 120, 44);
-    susan->Word3 = Line("Word3", words, -120, 44);
+    susan->Word = Line("Word", words, -380, 56);
+    susan->Word2 = Line("Word2", words, 400, 44);
+    susan->Word3 = Line("Word3", words, 310, 44);
 
     // The summary: the closing line fades in over the photograph, the camera settles, and the
     // animation's last frame lets the play's summary go on.
