@@ -18,7 +18,6 @@ const std::vector<SongPlan>& PackSongs() {
         {"tidewater_signal", "Tidewater Signal", 132, 4, 48, 60, false, 53, 29.09, 14.55},
         {"tales_of_misery", "Tales of Misery", 140, 4, 36, 50, true, 67, 13.71, 13.71},
         {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71},
-        {"lanterns_left_on", "Lanterns Left On", 177, 4, 122, 58, true, 97, 40.68, 13.56},
     };
     return songs;
 }

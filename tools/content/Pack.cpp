@@ -48,13 +48,6 @@ const std::vector<SongEntry>& PackEntries() {
                       {"269efa5f-8b69-4a71-be24-7abe57372b3f", "Cloudburst", "8.8", ChartStyle::AllKinds, 2, 0}},
                      "105",
                      {}});
-        // The interlude song: near its end the play gives way to a small 3D scene (chosen by the
-        // song id).
-        e.push_back({"a470dc4f-3a76-48fc-b29a-aacd9220de91",
-                     plans[6],
-                     {{"5e3b9d27-8c41-4f6a-b0d2-7a19c4e8f365", "Sprinkle", "6.9", ChartStyle::AllKinds, 1, 0}},
-                     "177",
-                     {}});
         return e;
     }();
     return entries;
