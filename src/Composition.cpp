@@ -41,6 +41,8 @@
 #include "src/Anomalies/Providers/ShuuNoHazamaAP.h"
 #include "src/Anomalies/Providers/MeltovtNecrosysAP.h"
 #include "src/Anomalies/Providers/ContrastyAngelesAP.h"
+#include "src/Anomalies/Providers/BrightenedDemoniosAP.h"
+#include "src/Quenta/ResourceManager/ObjectTemplate.h"
 #include "src/Settings/Utils/GraphicSettingUtil.h"
 #include "engine/core/Application.h"
 #include "engine/core/MainThread.h"
@@ -1457,6 +1459,21 @@ static void InstallChapterAnomalies() {
     boss.RunSceneBlack = s.RunSceneBlack;
     boss.SetFrameRate = [](int fps) { Engine::Application::SetTargetFrameRate(fps); };
     boss.ApplyFrameRateSetting = [] { Settings::Setting::ApplyFPSSettings(); };
+
+    // The interlude song: its 3D scene comes through the resource manager like any template, its
+    // texts from the story's lines, and its end lets the play's summary go on.
+    Anomalies::AnomaliesDeterminer::RegisterProvider(
+        "BrightenedDemoniosAnomalyProvider", [] { return std::make_shared<Anomalies::BrightenedDemoniosAnomalyProvider>(); });
+    auto& interlude = Anomalies::BrightenedDemoniosAnomalyProvider::Current();
+    interlude.LoadTemplate = [](const std::string& uri) -> Engine::GameObject* {
+        const auto scene = Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(uri, Quenta::ResUsage::Temp(0), 3000);
+        if (!scene) throw std::runtime_error("No template at '" + uri + "'");
+        return scene->InstantiateInactive();
+    };
+    interlude.Text = [](const std::string& key) { return Translation::Lang::Get(key); };
+    interlude.ShowSummaryUI = [] {
+        if (Play::PlaySession* session = Play::PlaySession::Instance()) session->ShowSummaryUI();
+    };
 
     Anomalies::AnomaliesDeterminer::RegisterProvider("ContrastyAngelesAP",
                                                      [] { return std::make_shared<Anomalies::ContrastyAngelesAP>(); });

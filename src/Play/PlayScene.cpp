@@ -18,6 +18,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/postprocessing/PostProcessLayer.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIFactory.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Corvik/Storage/Model/ScoreModel.h"
 #include "src/Translation/LanguageManager.h"
@@ -436,6 +440,20 @@ void PlayDirector::PrepareAnomalies() {
     for (Engine::GameObject* object : CreateAnomalySceneObjects(camera)) {
         anomalies_->OuterResources.push_back(object);
     }
+    // The full-screen raw image an anomaly lays its own camera's picture over the play with
+    // (inactive until one does).
+    Engine::Canvas* overlay = Engine::UIFactory::CreateCanvas("AnomalyOverlay");
+    overlay->SetSortingOrder(50);
+    auto* renderImage = Engine::GameObject::CreateUI("RenderImage", overlay->GetGameObject()->GetTransform());
+    Engine::RectTransform* imageRect = renderImage->GetRectTransform();
+    imageRect->SetAnchorMin({0, 0});
+    imageRect->SetAnchorMax({1, 1});
+    imageRect->SetSizeDelta({0, 0});
+    auto* raw = renderImage->AddComponent<Engine::RawImage>();
+    raw->SetColor({0, 0, 0, 0});
+    raw->SetRaycastTarget(false);
+    renderImage->SetActive(false);
+    anomalies_->OuterResources.push_back(renderImage);
     anomalies_->Prepare();
 }
 

@@ -146,6 +146,11 @@ public:
     bool PlayUIVisibility = true;
     // An anomaly's hiding or showing of the play interface: the flag and the HUD at once.
     void SetPlayUIShown(bool visible);
+    // A chart anomaly that took over the play's end lets the summary go on with "SummaryStage2".
+    void ShowSummaryUI() {
+        PlayState(Animator::Summary, "SummaryStage2");
+        ShowSummary(false);
+    }
     SummaryStage Stage() const { return stage_; }
 
     // The HUD.
