@@ -46,7 +46,9 @@ constexpr int JacketX = 384, JacketY = 302;
 constexpr Area Field{200, 150, 880, 420};
 // The developer menu's buttons (640 × 72 on the canvas, 96 apart from y = 200): the save filled
 // with records first, the shader test third; Back and Leave at the bottom.
-constexpr int MenuX = 640, SaveTesterY = 157, ShaderTestY = 285, MenuBottomY = 664;
+// The developer menu's buttons: the save tester first, the shader test eighth (after the six other
+// test scenes); Back and Leave at the bottom.
+constexpr int MenuX = 640, SaveTesterY = 157, ShaderTestY = 549, MenuBottomY = 664;
 // The shader test's dark blue square (0.1, 0.2, 0.6) in the middle, inverted by the test shader.
 constexpr Area ShaderSquare{600, 320, 80, 80};
 constexpr Rgb InvertedSquare{230, 204, 102};
@@ -153,7 +155,18 @@ TEST_F(AnomalyRoadTest, TheAnomalySongsFiltersChangeOnTheBeat) {
     // The song list searched for the anomaly song: it is the first row.
     auto& link = road->Start({"orvane:songlist/All?q=Tales"});
     ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
-    ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
+    // The filled save unlocks characters: each is announced over the song list once; taps close the
+    // announcements (each ignores taps while it opens) until the list stays in view.
+    bool listed = false;
+    for (const auto deadline = Clock::now() + 40s; !listed && Clock::now() < deadline;) {
+        if (road->WaitForScreen("song-list", SongListWithSongs, 1500ms)) {
+            std::this_thread::sleep_for(1500ms);
+            listed = SongListWithSongs(road->Grab());
+        } else {
+            road->Click(640, 360);
+        }
+    }
+    ASSERT_TRUE(listed) << "no song list";
     // The searched song is already the current one: a click on its row would be a second choice
     // of its current chart (Sprinkle) and start that. The Cloudburst tab chooses the other chart.
     std::this_thread::sleep_for(1s);

@@ -165,7 +165,8 @@ protected:
         double_.reset();
     }
 
-    // The account's answers; everything else the game asks for is refused as unknown.
+    // The account's answers and the start-up's catalogues; everything else the game asks for is
+    // refused as unknown.
     void ScriptService() {
         using TestSupport::DoubleAnswer;
         double_->Script("GET", "/api/v1/user",
@@ -174,6 +175,8 @@ protected:
         double_->Script("GET", "/api/v1/game/save/info", DoubleAnswer::Error(400, "GameSaveEmptyError", "no save"));
         double_->Script("GET", "/api/v1/game/garden/", DoubleAnswer::Ok({{"uid", "42"}, {"level", 3}, {"water", 10},
                                                                        {"water_limit", 100}}));
+        // The item and plant catalogues the start-up reads (an empty garden).
+        double_->Script("GET", "/api/v1/game/garden/list", DoubleAnswer::Ok({{"list", nlohmann::json::object()}}));
         double_->Fallback([](const TestSupport::DoubleRequest&) {
             return DoubleAnswer::Error(404, "NotFound", "not scripted");
         });
