@@ -574,4 +574,56 @@ TEST_F(CharacterXRoad, UnlockPopupConditionsAndCharacterScreen) {
     road->Screenshot("sweet-dream-play");
 }
 
+// A player whose last cleared sweet dream was Solara's, with maintenance entered, starts the next
+// one with the default character: Solara's sunny spell joins the play, and its "ss" filter's sun
+// rays shine over the play screen.
+TEST_F(CharacterXRoad, SolarasSunnySpellShinesOnTheNextSweetDream) {
+    setenv("XDG_CONFIG_HOME", road->ConfigHome().c_str(), 1);
+    setenv("XDG_DATA_HOME", road->DataHome().c_str(), 1);
+    Storage::OrvaneStorage::Init();
+    Storage::StorageItems::SetCharacterOffFieldBuff(std::vector<std::string>{"solara_sunny"});
+    Storage::VexStore::Dispose();
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_TRUE(game.WaitForLog("Character unlocked: daziv_arcadia", 10s));
+    bool closed = false;
+    for (int tap = 0; tap < 5 && !closed; ++tap) {
+        road->Click(640, 360);
+        closed = road->WaitForScreen("after-popup", MainMenuShown, 1500ms);
+    }
+    ASSERT_TRUE(closed) << "taps did not close the unlock popup";
+
+    road->Click(MenuPlayX, MenuPlayY);
+    ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 15s));
+    road->Click(ModifiersX, ModifiersY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(SweetDreamX, SweetDreamY);
+    std::this_thread::sleep_for(500ms);
+    road->Click(ModifiersBackX, ModifiersBackY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(TidewaterX, TidewaterY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(FirstTabX, TabY);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Character screen shown", 10s)) << "no character screen";
+    std::this_thread::sleep_for(1s);
+    road->Click(StartX, StartY);
+    Shot box;
+    ASSERT_TRUE(road->WaitForScreen("droplet-question", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); },
+                                    10s, &box)) << "no droplet question before the play";
+    const Area button = *TestSupport::FindBoxButton(box);
+    road->Click(button.X + button.W / 2, button.Y + button.H / 2);
+    ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 30s));
+    // Once the play's own fade-in is over, the filter's sun rays fall from the top right corner.
+    std::this_thread::sleep_for(4s);
+    constexpr Area Rays{940, 130, 300, 200};
+    const int rays = road->Screenshot("sunny-play").Mean(Rays).Brightness();
+    // About 31 without the spell, 46 with it.
+    EXPECT_GT(rays, 38) << "no sun rays over the play";
+}
+
 } // namespace
