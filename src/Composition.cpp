@@ -89,6 +89,8 @@
 #include "src/Rpc/HTTP.h"
 #include "src/Rpc/Redaction.h"
 #include "src/Notifications/Notifications.h"
+#include "src/GardenViews/GardenPopups.h"
+#include "src/Inventory/Inventory.h"
 #include "src/GardenViews/GardenScene.h"
 #include "src/GardenViews/GardenResultUI.h"
 #include "src/GardenViews/SimpleItemReqUI.h"
@@ -178,6 +180,8 @@
 #include "src/Sonvare/Model/KsoAudio.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -804,14 +808,37 @@ void InstallCharacters() {
         }
         throw std::out_of_range(fmt::format("the shop lists no entry {}", id));
     };
+    // The garden's payment popup: the player picks the items that pay the shop entry. The popup
+    // knows an item's tags from the garden catalogue, which is loaded first when the garden has not
+    // been visited in this run.
+    tip.ChoosePayment = [](std::string title, std::vector<Inventory::ItemRequirement> require)
+        -> Engine::Task<std::optional<GameLockViews::UnlockTipServices::Payments>> {
+        co_await GardenViews::GardenView::EnsureCatalogue().OnMainThread();
+        co_return co_await GardenViews::TagItemReqUI::OpenAsync(title, require);
+    };
     tip.PostBuy = [](std::uint32_t id, const GameLockViews::UnlockTipServices::Payments& payments) -> Engine::Task<> {
         auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
         if (!client)
             throw std::runtime_error("the cloud service has no shop");
         co_await client->PostGardenBuy(id, payments);
     };
+    // After a purchase: the garden inventory the payment popup lists (the paid items are gone,
+    // the bought proof item is there), and the owned items the Redeem conditions read, which
+    // include the garden's items so the bought song opens at once.
     tip.FetchItems = [](Engine::CancellationToken token) -> Engine::Task<> {
-        Integration::Inventory::SetUserItems(co_await Integration::Cirrova::Client().FetchUserItems(token));
+        co_await Inventory::Inventory::FetchUserItems(token).OnMainThread();
+        std::vector<std::uint32_t> owned = co_await Integration::Cirrova::Client().FetchUserItems(token);
+        for (const auto& item : Inventory::Inventory::GetCachedInventory().value_or(std::vector<Inventory::Item>{})) {
+            std::uint32_t id = 0;
+            const std::string_view name = item.ID;
+            if (item.Count <= 0 || !name.starts_with("item"))
+                continue;
+            const auto [end, error] = std::from_chars(name.data() + 4, name.data() + name.size(), id);
+            if (error == std::errc() && end == name.data() + name.size() &&
+                std::find(owned.begin(), owned.end(), id) == owned.end())
+                owned.push_back(id);
+        }
+        Integration::Inventory::SetUserItems(std::move(owned));
     };
     tip.RefreshSongList = [] {
         if (auto* refresher = SongList::SongListRefresher::Instance)

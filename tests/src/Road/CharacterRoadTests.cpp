@@ -8,6 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Label.h"
 #include "src/Bootstrap/Program.h"
+#include "src/GameLock/GameLockConfig.h"
+#include "src/GameLockViews/UnlockTip.h"
+#include "src/GardenViews/GardenPopups.h"
+#include "src/SongList/SongListHooks.h"
 #include "src/Characters/SweetDreamMode.h"
 #include "src/Charts/BeatmapResPack.h"
 #include "src/Composition.h"
@@ -21,6 +25,8 @@
 #include "src/Storage/VexStore.h"
 #include "src/Bootstrap/Title/TitleScreens.h"
 #include "src/Translation/LanguageManager.h"
+#include "tests/support/CirrovaDouble.h"
+#include "tests/support/GardenDouble.h"
 #include "tests/support/PlayerRoad.h"
 #include "tests/support/TestSupport.h"
 
@@ -32,6 +38,9 @@
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -169,6 +178,200 @@ TEST(CharacterRoad, MissedNotesFailTheSweetDreamByHP) {
     EXPECT_NE(road.ResultLines[0].find("Susan"), std::string::npos) << road.ResultLines[0];
     EXPECT_NE(road.ResultLines[1].find("HP 0"), std::string::npos) << road.ResultLines[1];
     EXPECT_NE(road.ResultLines[1].find("1.30"), std::string::npos) << "Susan below 75 HP: factor 1.3";
+}
+
+// The redeem of a song in the composed game, run headless in this process: a returning player who
+// signed in to the online service before (the service is our double on 127.0.0.1) taps a lock whose
+// condition is a Redeem; the garden's payment popup lists the player's items, the automatic choice
+// pays the shop entry, the purchase is posted, and the inventory fetched again holds the bought
+// proof item, so the lock's condition is met.
+namespace {
+
+constexpr const char* RedeemMark = "5001";
+
+std::string Base64Url(const std::string& text) {
+    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    int value = 0, bits = -6;
+    for (unsigned char c : text) {
+        value = (value << 8) + c;
+        bits += 8;
+        while (bits >= 0) {
+            out.push_back(table[(value >> bits) & 0x3F]);
+            bits -= 6;
+        }
+    }
+    if (bits > -6)
+        out.push_back(table[((value << 8) >> (bits + 8)) & 0x3F]);
+    return out;
+}
+
+// The garden's items as the service keeps them: the purchase spends the paid items and gives the
+// shop entry's goods.
+class RedeemShop {
+public:
+    explicit RedeemShop(TestSupport::CirrovaDouble& service) : lists_(service) {
+        const auto now = std::chrono::system_clock::now();
+        garden_ = TestSupport::GardenDoubleData::Garden(TestSupport::LiveGardenDouble::Iso(now - std::chrono::hours(1)),
+                                                        TestSupport::LiveGardenDouble::Iso(now + std::chrono::hours(5)), "u1");
+        service.Script("GET", "/api/v1/game/garden/", [this](const TestSupport::DoubleRequest&) {
+            std::lock_guard lock(mutex_);
+            return TestSupport::DoubleAnswer::Ok(garden_);
+        });
+        service.Script("POST", "/api/v1/game/garden/buy", [this](const TestSupport::DoubleRequest& request) {
+            std::lock_guard lock(mutex_);
+            const auto body = nlohmann::json::parse(request.Body);
+            buys_.push_back(body);
+            for (const auto& entry : body["require"])
+                for (const auto& item : entry["items"]) {
+                    auto& owned = garden_["items"][std::to_string(item["item_id"].get<int>())];
+                    owned["count"] = owned["count"].get<int>() - item["count"].get<int>();
+                }
+            garden_["items"]["5001"] = {{"item_id", 5001}, {"count", 1}};
+            return TestSupport::DoubleAnswer::Ok({{"code", 0}, {"message", ""}});
+        });
+    }
+    std::vector<nlohmann::json> Buys() const {
+        std::lock_guard lock(mutex_);
+        return buys_;
+    }
+    nlohmann::json Garden() const {
+        std::lock_guard lock(mutex_);
+        return garden_;
+    }
+
+private:
+    TestSupport::LiveGardenDouble lists_;
+    mutable std::mutex mutex_;
+    nlohmann::json garden_;
+    std::vector<nlohmann::json> buys_;
+};
+
+std::shared_ptr<const GameLock::GameLockConfigGroup> RedeemLock() {
+    using GameLock::GameLockParameterType;
+    auto group = std::make_shared<GameLock::GameLockConfigGroup>();
+    group->Configs.push_back({{{GameLock::UnlockConditionType::Redeem,
+                                {{{GameLockParameterType::Mark, RedeemMark}, {GameLockParameterType::RedeemID, "5001"}}}}}});
+    return group;
+}
+
+struct RedeemRoad {
+    bool Tapped = false;
+    bool PopupSeen = false;
+    bool MetBefore = true;
+    bool MetAfter = false;
+    bool Finished = false;
+};
+
+// The player: at the main menu taps the lock; in the payment popup, once the items are listed,
+// takes the automatic choice and confirms; when the flow has ended, reads the lock again.
+class RedeemPlayer final : public Engine::Behaviour {
+public:
+    RedeemPlayer(RedeemRoad& road, const RedeemShop& shop) : road_(road), shop_(shop) {}
+
+    void Update() override {
+        if (std::chrono::steady_clock::now() > deadline_) {
+            Engine::Application::Quit(0);
+            return;
+        }
+        if (Engine::SceneManager::GetActiveScene().Name() != "MainScene" || road_.Finished)
+            return;
+        ++frames_;
+        if (!road_.Tapped && frames_ == 60) {
+            lock_ = RedeemLock();
+            road_.MetBefore = lock_->IsMeetRequirement();
+            road_.Tapped = true;
+            SongList::SongListHooks::Current().ShowUnlockTip(lock_, GameLock::GameLockContext{});
+            return;
+        }
+        if (auto* popup = GardenViews::TagItemReqUI::Instance) {
+            road_.PopupSeen = true;
+            if (++popupFrames_ % 20 == 0) {
+                popup->AutoSelect();
+                popup->Submit();
+            }
+            return;
+        }
+        if (road_.Tapped && !shop_.Buys().empty() && !GameLockViews::UnlockTip::Running()) {
+            road_.MetAfter = lock_->IsMeetRequirement();
+            road_.Finished = true;
+            Engine::Application::Quit(0);
+        }
+    }
+
+private:
+    RedeemRoad& road_;
+    const RedeemShop& shop_;
+    std::shared_ptr<const GameLock::GameLockConfigGroup> lock_;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    long frames_ = 0;
+    long popupFrames_ = 0;
+};
+
+void WriteSignedInPlayer(const std::filesystem::path& home, const std::string& origin) {
+    WriteReturningSave();
+    Storage::OrvaneStorage::Init();
+    const auto exp = std::chrono::duration_cast<std::chrono::seconds>(
+                         (std::chrono::system_clock::now() + std::chrono::hours(24)).time_since_epoch())
+                         .count();
+    const std::string access = Base64Url(R"({"alg":"none","typ":"JWT"})") + "." +
+                               Base64Url(R"({"sub":"u1","exp":)" + std::to_string(exp) + "}") + ".c2ln";
+    const nlohmann::json token = {{"token_type", "Bearer"}, {"expires_in", 86400}, {"access_token", access},
+                                  {"scope", "openid"}, {"refresh_token", "refresh-u1"}};
+    for (const char* key : {"Cirrova.Credential.CirrovaStaging", "Cirrova.Credential"})
+        Storage::VexStore::SecretStore().SetString(key, token.dump());
+    Storage::VexStore::Dispose();
+    std::filesystem::create_directories(home / "config" / "orvane");
+    std::ofstream(home / "config" / "orvane" / "config.toml")
+        << "[NetworkSetting.Cirrova]\nEnabled = true\nLoopbackOverride = \"" << origin << "\"\n";
+}
+
+} // namespace
+
+TEST(CharacterRoad, SignedInPlayerRedeemsALockedSongWithGardenItems) {
+    TestSupport::CirrovaDouble service;
+    RedeemShop shop(service);
+    const auto home = std::filesystem::path(ORVANE_TEST_OUTPUT_DIR) / "redeem";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    static const TestSupport::TempFolder runtime("orv-redeem");
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    setenv("ORVANE_CONTENT_DIR", ORVANE_TEST_CONTENT_DIR, 1);
+    Translation::LanguageManager::Instance().ResetForTesting();
+    WriteSignedInPlayer(home, service.Origin());
+    Orvane::InstallGameServices();
+    RedeemRoad road;
+    auto subscription = Engine::SceneManager::ActiveSceneChanged().Subscribe([&road, &shop](Engine::Scene, Engine::Scene next) {
+        if (next.Name() == "Startup") {
+            auto* player = Engine::GameObject::Create("[RedeemPlayer]");
+            Engine::GameObject::DontDestroyOnLoad(player);
+            player->AddComponent<RedeemPlayer>(road, shop);
+        }
+    });
+    long frame = 0;
+    Title::TitleServices::Current().IsClicked = [&frame] { return ++frame % 30 == 0; };
+    Bootstrap::CommandLine cl;
+    cl.Headless = true;
+    cl.Frames = 50'000'000; // frames are not paced headless: the player's own deadline ends the run
+    EXPECT_EQ(Bootstrap::RunGame(cl), 0);
+    Engine::SceneManager::ActiveSceneChanged().Unsubscribe(subscription);
+
+    ASSERT_TRUE(road.Tapped) << "the main menu was not reached";
+    EXPECT_FALSE(road.MetBefore) << "the lock was open before the purchase";
+    EXPECT_TRUE(road.PopupSeen) << "no payment popup";
+    if (!road.Finished)
+        for (const auto& request : service.Requests())
+            std::cerr << "double: " << request.Method << " " << request.Path << "?" << request.RawQuery << "\n";
+    ASSERT_TRUE(road.Finished) << "the redeem did not end";
+    const auto buys = shop.Buys();
+    ASSERT_EQ(buys.size(), 1u);
+    // Four "function" items: all three of item 2, then one of item 4.
+    EXPECT_EQ(buys[0].dump(),
+              R"({"pack_id":5001,"require":[{"items":[{"count":3,"item_id":2},{"count":1,"item_id":4}],"tag":"function"}]})");
+    EXPECT_TRUE(road.MetAfter) << "the bought song stays locked";
 }
 
 // The character and unlock views in the built game on its own X server, driven by clicks: a player
@@ -369,6 +572,58 @@ TEST_F(CharacterXRoad, UnlockPopupConditionsAndCharacterScreen) {
     ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 30s));
     std::this_thread::sleep_for(3s);
     road->Screenshot("sweet-dream-play");
+}
+
+// A player whose last cleared sweet dream was Solara's, with maintenance entered, starts the next
+// one with the default character: Solara's sunny spell joins the play, and its "ss" filter's sun
+// rays shine over the play screen.
+TEST_F(CharacterXRoad, SolarasSunnySpellShinesOnTheNextSweetDream) {
+    setenv("XDG_CONFIG_HOME", road->ConfigHome().c_str(), 1);
+    setenv("XDG_DATA_HOME", road->DataHome().c_str(), 1);
+    Storage::OrvaneStorage::Init();
+    Storage::StorageItems::SetCharacterOffFieldBuff(std::vector<std::string>{"solara_sunny"});
+    Storage::VexStore::Dispose();
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_TRUE(game.WaitForLog("Character unlocked: daziv_arcadia", 10s));
+    bool closed = false;
+    for (int tap = 0; tap < 5 && !closed; ++tap) {
+        road->Click(640, 360);
+        closed = road->WaitForScreen("after-popup", MainMenuShown, 1500ms);
+    }
+    ASSERT_TRUE(closed) << "taps did not close the unlock popup";
+
+    road->Click(MenuPlayX, MenuPlayY);
+    ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 15s));
+    road->Click(ModifiersX, ModifiersY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(SweetDreamX, SweetDreamY);
+    std::this_thread::sleep_for(500ms);
+    road->Click(ModifiersBackX, ModifiersBackY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(TidewaterX, TidewaterY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(FirstTabX, TabY);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Character screen shown", 10s)) << "no character screen";
+    std::this_thread::sleep_for(1s);
+    road->Click(StartX, StartY);
+    Shot box;
+    ASSERT_TRUE(road->WaitForScreen("droplet-question", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); },
+                                    10s, &box)) << "no droplet question before the play";
+    const Area button = *TestSupport::FindBoxButton(box);
+    road->Click(button.X + button.W / 2, button.Y + button.H / 2);
+    ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 30s));
+    // Once the play's own fade-in is over, the filter's sun rays fall from the top right corner.
+    std::this_thread::sleep_for(4s);
+    constexpr Area Rays{940, 130, 300, 200};
+    const int rays = road->Screenshot("sunny-play").Mean(Rays).Brightness();
+    // About 31 without the spell, 46 with it.
+    EXPECT_GT(rays, 38) << "no sun rays over the play";
 }
 
 } // namespace
