@@ -430,6 +430,22 @@ void PlayerRoad::Click(int x, int y) {
     std::this_thread::sleep_for(PressHold);
 }
 
+bool PlayerRoad::ClickUntilLog(int x, int y, const std::string& text, std::chrono::milliseconds timeout,
+                               std::chrono::milliseconds every) {
+    return ClickUntilLog(Game(), x, y, text, timeout, every);
+}
+
+bool PlayerRoad::ClickUntilLog(GameProcess& game, int x, int y, const std::string& text,
+                               std::chrono::milliseconds timeout, std::chrono::milliseconds every) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Click(x, y);
+        if (game.WaitForLog(text, every))
+            return true;
+    }
+    return false;
+}
+
 unsigned long PlayerRoad::FindGameWindow() {
     auto* display = static_cast<Display*>(xdisplay_);
     Window root = 0, parent = 0;

@@ -135,6 +135,13 @@ public:
     void KeyDown(unsigned long keysym);
     void KeyUp(unsigned long keysym);
     void Click(int x, int y);
+    // Clicks at (x, y) until the game logs text (each click waits up to `every` for it); false when
+    // the timeout passes first.
+    bool ClickUntilLog(int x, int y, const std::string& text, std::chrono::milliseconds timeout,
+                       std::chrono::milliseconds every = std::chrono::milliseconds(1200));
+    // The same, reading the log of a given process of the road (not the last started one).
+    bool ClickUntilLog(GameProcess& game, int x, int y, const std::string& text, std::chrono::milliseconds timeout,
+                       std::chrono::milliseconds every = std::chrono::milliseconds(1200));
     void MovePointer(int x, int y);
     // Gives the keyboard focus to the game's window, or takes it away to a window of the road's
     // own (as a player switching to another program).

@@ -77,13 +77,7 @@ protected:
     }
     bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
                        std::chrono::milliseconds timeout, std::chrono::milliseconds every = 1200ms) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            road->Click(x, y);
-            if (game.WaitForLog(text, every))
-                return true;
-        }
-        return false;
+        return road->ClickUntilLog(game, x, y, text, timeout, every);
     }
     std::unique_ptr<PlayerRoad> road;
 };

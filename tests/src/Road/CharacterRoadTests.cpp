@@ -476,13 +476,7 @@ protected:
         road.reset();
     }
     bool ClickUntilLog(int x, int y, const std::string& text, std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            road->Click(x, y);
-            if (road->Game().WaitForLog(text, 1200ms))
-                return true;
-        }
-        return false;
+        return road->ClickUntilLog(x, y, text, timeout);
     }
     std::unique_ptr<PlayerRoad> road;
 };

@@ -280,12 +280,7 @@ protected:
         ASSERT_TRUE(reached) << "taps on the title never led to " << nextScene;
     }
     bool ClickUntilLog(int x, int y, const std::string& text, std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            road->Click(x, y);
-            if (road->Game().WaitForLog(text, 1200ms)) return true;
-        }
-        return false;
+        return road->ClickUntilLog(x, y, text, timeout);
     }
     // Plays along (a key down while a note is on the line) until the result screen shows; during
     // the play, midway runs once after the given time.

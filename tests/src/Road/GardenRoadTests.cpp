@@ -140,12 +140,7 @@ protected:
 
     void Click(At at) { road->Click(at.X, at.Y); }
     bool ClickUntilLog(At at, const std::string& text, std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            Click(at);
-            if (road->Game().WaitForLog(text, 1200ms)) return true;
-        }
-        return false;
+        return road->ClickUntilLog(at.X, at.Y, text, timeout);
     }
     // A pot's detail panel, then its action.
     void OperatePot(int index) {

@@ -182,13 +182,7 @@ protected:
 
     // Clicks a place until a log line comes (a button that takes presses only once it is usable).
     bool ClickUntilLog(int x, int y, const std::string& text, std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            road->Click(x, y);
-            if (road->Game().WaitForLog(text, 1200ms))
-                return true;
-        }
-        return false;
+        return road->ClickUntilLog(x, y, text, timeout);
     }
 
     // Plays along with the chart the way a player watching it would: a key goes down when a note

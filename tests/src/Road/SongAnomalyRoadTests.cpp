@@ -99,13 +99,7 @@ protected:
     }
     bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
                        std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            road->Click(x, y);
-            if (game.WaitForLog(text, 1200ms))
-                return true;
-        }
-        return false;
+        return road->ClickUntilLog(game, x, y, text, timeout);
     }
     std::unique_ptr<PlayerRoad> road;
 };
