@@ -104,7 +104,7 @@ TEST_F(RainWorldRoadTest, TheRainWorldCardStartsSundownBeforeItsFirstPlay) {
     road->Click(CentreCardX, CardY);
     EXPECT_TRUE(road->WaitForScreen("rain-world-loading", RainLoadingShown, 5s)) << "no rain-world loading screen";
     ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 20s)) << "the second tap did not start the chart";
-    ASSERT_TRUE(game.WaitForLog("异象已启动", 10s)) << "Sundown's anomaly did not start";
+    EXPECT_TRUE(game.LogHas("异象已启动")) << "Sundown's anomaly did not start";
     std::this_thread::sleep_for(5s);
     road->Screenshot("sundown-play");
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
