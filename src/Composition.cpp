@@ -1820,6 +1820,30 @@ void InstallGarden() {
 
 } // namespace
 
+// The rain-world chapter card: its chart starts from the carousel behind its own loading screen,
+// with its sound on the music volume.
+void InstallRainWorldCard() {
+    auto& hooks = SongList::SongListHooks::Current();
+    hooks.LaunchChartById = [](const std::string& chartId, const std::string& previous,
+                               const std::string& loadingTemplate, float stay) {
+        try {
+            // No template here: the switch below carries the stay as well.
+            Charts::BeatmapLauncher::LaunchGameplay(chartId, previous, std::nullopt);
+        } catch (const std::exception& e) {
+            Engine::Log::Error("Chart {} could not start: {}", chartId, e.what());
+            return;
+        }
+        ScenesControl::LoadingArgs args;
+        args.AniTemplate = loadingTemplate;
+        args.StayDuration = stay;
+        RunScene("PlayScene", previous, std::move(args));
+    };
+    hooks.PlayMusicSound = [](const std::string& sound) {
+        if (auto* sounds = Audio::SndPlayer::Instance())
+            sounds->Play(sound, Sonvare::Model::VolumePreset::BGMVolume, -1.0f);
+    };
+}
+
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
     InstallMends();
@@ -1830,6 +1854,7 @@ void InstallGameServices() {
     Ranking::InstallRankingScreens();
     InstallCirrovaService();
     InstallCirrovaSignIn();
+    InstallRainWorldCard();
 
     // Links: the handlers early in the start-up (their scene switch is the loading screen's), the
     // link service once the game is up; both end on quit, handlers first.

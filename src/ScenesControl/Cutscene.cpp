@@ -106,6 +106,9 @@ void RegisterCutsceneTemplates() {
         "BlackLoading", [](Engine::GameObject& root) { BuildLoading(root, {0, 0, 0, 1}); }, true);
     Engine::Templates::Register(
         "WhiteLoading", [](Engine::GameObject& root) { BuildLoading(root, {1, 1, 1, 1}); }, true);
+    // The rain-world route's loading screen: a wet slate grey.
+    Engine::Templates::Register(
+        "VeziZodarUdevedi", [](Engine::GameObject& root) { BuildLoading(root, {0.11f, 0.14f, 0.17f, 1}); }, true);
 }
 
 void Cutscene::Run(std::string scene, std::string previousScene, LoadingArgs args) {

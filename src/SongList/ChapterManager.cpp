@@ -74,6 +74,7 @@ std::vector<ChapterItemData> ChapterManager::CatalogueCards() {
         card.Data = chapter;
         card.Title = chapter->Title;
         card.SubTitle = chapter->SubTitle;
+        card.Action = static_cast<ChapterItemData::SpecialAction>(chapter->CardAction);
         card.Shadow = CardPicture(chapter->ChapterID, "Shadow");
         card.Light = CardPicture(chapter->ChapterID, "Light");
         cards.push_back(std::move(card));
@@ -465,6 +466,16 @@ void ChapterListItem::OnSelect(Engine::PointerEventData* pointerEvent) {
                 const GameLock::GameLockContext context{GameLock::GameLockContext::SourceType::Chapter, std::nullopt};
                 show(Translation::Lang::Get("nouns.general.info"), GameLock::RequirementText(*card.EnterConfig, &context), {});
             }
+            return;
+        }
+        if (card.Action == ChapterItemData::SpecialAction::RainWorld && !PlayerFile::PlayerFile::HasMark(RainWorldMark)) {
+            const auto& hooks = SongListHooks::Current();
+            if (hooks.LaunchChartById)
+                hooks.LaunchChartById(RainWorldChart, RainWorldPreviousScene, RainWorldLoading, RainWorldStay);
+            else
+                Engine::Log::Warning("No chart launcher for {}", RainWorldChart);
+            if (hooks.PlayMusicSound)
+                hooks.PlayMusicSound(RainWorldSound);
             return;
         }
         manager->LoadChapter(card.Data);

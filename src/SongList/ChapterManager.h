@@ -141,6 +141,15 @@ public:
     Engine::Label* SubTitle = nullptr;
     Engine::Image* LockIcon = nullptr;
 
+    // The rain-world card's start: until the save holds the mark, its second tap plays the chart
+    // directly behind its own loading screen instead of opening the chapter.
+    static constexpr const char* RainWorldMark = "RainWorld";
+    static constexpr const char* RainWorldChart = "606be389-ad01-41e3-a1ba-e7b355d16948";
+    static constexpr const char* RainWorldPreviousScene = "MainScene";
+    static constexpr const char* RainWorldLoading = "VeziZodarUdevedi";
+    static constexpr float RainWorldStay = 3.5f;
+    static constexpr const char* RainWorldSound = "rainworld_start";
+
     void OnSelect(Engine::PointerEventData* pointerEvent) override;
     void UpdateAppearance() override;
 };

@@ -43,6 +43,14 @@ struct SongListHooks {
     std::function<void(const Chart& chart, std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
                        const std::optional<std::string>& audioState)>
         LaunchGameplay;
+    // A chart started by its id from the chapter carousel: the play of chartId behind the loading
+    // template, which stays stayDuration seconds once the play has loaded; the play returns to
+    // previousScene. Empty: logged.
+    std::function<void(const std::string& chartId, const std::string& previousScene,
+                       const std::string& loadingTemplate, float stayDuration)>
+        LaunchChartById;
+    // Plays a sound effect on the music volume preset at its own volume. Empty: silent.
+    std::function<void(const std::string& sound)> PlayMusicSound;
     // Shows the main menu again (the song list's back button).
     std::function<void()> ShowMainMenu;
     // The ranking of a chart.

@@ -96,19 +96,25 @@ std::string WriteChapterData() {
                          {"AnomalyTimingUri", song.anomalyTimingUri}});
     }
 
-    const auto chapter = [&](const std::string& id, const std::string& title, const std::string& sub) {
+    const auto chapter = [&](const std::string& id, const std::string& title, const std::string& sub, int action = 0) {
         ordered_json ids = ordered_json::array();
         for (const auto& song : entries)
             if (id == "All" || std::find(song.chapters.begin(), song.chapters.end(), id) != song.chapters.end())
                 ids.push_back(song.id);
-        return ordered_json{{"ChapterID", id}, {"Title", title}, {"SubTitle", sub}, {"Songs", std::move(ids)}};
+        ordered_json c{{"ChapterID", id}, {"Title", title}, {"SubTitle", sub}, {"Songs", std::move(ids)}};
+        if (action != 0)
+            c["Action"] = action;
+        return c;
     };
     ordered_json doc = {{"FormatVersion", 1},
                         {"Chapters", ordered_json::array({chapter("All", "chapter.all.title", "chapter.all.subtitle"),
                                                           chapter("Single", "chapter.single.title", "chapter.single.subtitle"),
                                                           chapter("Garden", "chapter.garden.title", "chapter.garden.subtitle"),
                                                           chapter("SideStory1", "chapter.sidestory1.title",
-                                                                  "chapter.sidestory1.subtitle")})},
+                                                                  "chapter.sidestory1.subtitle"),
+                                                          // Its card starts Sundown directly until the song's first play.
+                                                          chapter("RainWorld", "chapter.rainworld.title",
+                                                                  "chapter.rainworld.subtitle", 1)})},
                         {"Songs", std::move(songs)}};
     return doc.dump(2) + "\n";
 }

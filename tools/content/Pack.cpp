@@ -55,7 +55,7 @@ const std::vector<SongEntry>& PackEntries() {
                      {{"606be389-ad01-41e3-a1ba-e7b355d16948", "Sprinkle", "4.8", ChartStyle::AllKinds, 1, 0},
                       {"2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27", "Cloudburst", "7.2", ChartStyle::AllKinds, 2, 0}},
                      "120",
-                     {}});
+                     {"RainWorld"}});
         e.push_back({"c41460e1-0352-4b89-bcd7-b49c90a20e82",
                      plans[7],
                      {{"b7d2e9a4-1c6f-4a83-9e5b-3f8c0d2a7e61", "Sprinkle", "5.8", ChartStyle::AllKinds, 2, 0},

@@ -76,6 +76,9 @@ struct ChapterData {
     std::string SubTitle;
     std::string ChapterID;
     std::vector<std::shared_ptr<BeatmapObject>> Songs;
+    // What a second tap on the chapter's carousel card does besides entering it: 0 nothing
+    // special, 1 the rain-world start (SongList::ChapterItemData::SpecialAction).
+    std::int32_t CardAction = 0;
 };
 
 } // namespace General::Catalogue

@@ -200,11 +200,12 @@ std::vector<std::shared_ptr<ChapterData>> ReadChapterData(std::string_view text)
     if (const json* list = f.Array("Chapters"))
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string where = "Chapters[" + std::to_string(i) + "]";
-            const Fields c((*list)[i], where, {"ChapterID", "Title", "SubTitle", "Songs"});
+            const Fields c((*list)[i], where, {"ChapterID", "Title", "SubTitle", "Songs", "Action"});
             auto chapter = std::make_shared<ChapterData>();
             c.Text("ChapterID", chapter->ChapterID);
             c.Text("Title", chapter->Title);
             c.Text("SubTitle", chapter->SubTitle);
+            c.Enum("Action", chapter->CardAction, 1);
             if (const json* ids = c.Array("Songs"))
                 for (std::size_t k = 0; k < ids->size(); ++k) {
                     const std::string at = c.At("Songs") + "[" + std::to_string(k) + "]";

@@ -14,7 +14,7 @@ constexpr const char* Document = R"({
   "FormatVersion": 1,
   "Chapters": [
     {"ChapterID": "All", "Title": "t", "SubTitle": "s", "Songs": ["s1", "s2"]},
-    {"ChapterID": "Single", "Songs": ["s2"]}
+    {"ChapterID": "Single", "Songs": ["s2"], "Action": 1}
   ],
   "Songs": [
     {"SongID": "s1", "RevealType": 2, "HideComposer": true, "OverrideOffset": 0.25,
@@ -33,6 +33,8 @@ TEST(ChapterDataReaderTest, ReadsChaptersAndSharesSongsBetweenThem) {
     EXPECT_EQ(chapters[0]->Title, "t");
     ASSERT_EQ(chapters[0]->Songs.size(), 2u);
     EXPECT_EQ(chapters[1]->Songs[0], chapters[0]->Songs[1]);
+    EXPECT_EQ(chapters[0]->CardAction, 0) << "no action: the card only enters its chapter";
+    EXPECT_EQ(chapters[1]->CardAction, 1);
     const auto& s1 = *chapters[0]->Songs[0];
     EXPECT_EQ(s1.RevealType, SongRevealUI::RevealType::LifeGarden);
     EXPECT_TRUE(s1.HideComposer);
@@ -64,6 +66,7 @@ TEST(ChapterDataReaderTest, RefusesWhatIsNotInTheForm) {
         {R"({"Songs": [{"Levels": [{"UITheme": 7}]}]})", "Songs[0].Levels[0].UITheme: value 7 is outside 0..6"},
         {R"({"Songs": [{"Levels": [{"DifficultyValue": 10.3}]}]})", "Songs[0].Levels[0].DifficultyValue: expected a text"},
         {R"({"Songs": [{"RevealType": 3}]})", "Songs[0].RevealType: value 3 is outside 0..2"},
+        {R"({"Chapters": [{"Action": 2}]})", "Chapters[0].Action: value 2 is outside 0..1"},
         {R"({"Songs": [{"Levels": [{"UnlockConfig": {"Configs": 1}}]}]})",
          "Songs[0].Levels[0].UnlockConfig.Configs: expected an array"},
         {R"({"Songs": [{"SharingMetaData": {"Composr": ""}}]})", "Songs[0].SharingMetaData: unknown member \"Composr\""},

@@ -277,6 +277,63 @@ TEST_F(SongListScreenTest, TheCarouselFadesInFromBlackAndToBlackBeforeTheSongLis
     EXPECT_TRUE(view_->IsInSongList);
 }
 
+// The rain-world card: its second tap starts Sundown's chart behind its loading screen until the
+// save holds the mark "RainWorld"; from then on it enters its chapter like any card.
+TEST_F(SongListScreenTest, TheRainWorldCardStartsItsChartUntilTheMarkThenEntersTheChapter) {
+    struct Start {
+        std::string chart, previous, loading;
+        float stay;
+    };
+    std::vector<Start> starts;
+    std::vector<std::string> sounds;
+    auto& hooks = SongListHooks::Current();
+    hooks.LaunchChartById = [&](const std::string& chart, const std::string& previous, const std::string& loading,
+                                float stay) { starts.push_back({chart, previous, loading, stay}); };
+    hooks.PlayMusicSound = [&](const std::string& sound) { sounds.push_back(sound); };
+    BeatmapUtils::Chapters()[1]->CardAction = 1; // "Single"
+    auto* chapters = SongList::ChapterManager::Instance;
+    chapters->Data = SongList::ChapterManager::CatalogueCards();
+    ASSERT_EQ(chapters->Data[1].Action, SongList::ChapterItemData::SpecialAction::RainWorld);
+
+    Open("All");
+    view_->OpenChapterList();
+    for (int i = 0; i < 60 && view_->Exiting(); ++i)
+        Engine::Application::Step();
+    auto* carousel = SongList::ChapterView::Instance;
+    ASSERT_NE(carousel, nullptr);
+    Engine::Application::RunFrames(40);
+    auto* list = chapters->ListView;
+    ASSERT_EQ(list->SelectedIndex(), 0);
+    Engine::PointerEventData tap(nullptr);
+    const auto tapCard = [&] {
+        list->Select(1, false, &tap);
+        Engine::Application::RunFrames(40);
+    };
+    tapCard();
+    EXPECT_TRUE(starts.empty()) << "the first tap only slides to the card";
+    EXPECT_EQ(list->SelectedIndex(), 1);
+
+    tapCard();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].chart, "606be389-ad01-41e3-a1ba-e7b355d16948");
+    EXPECT_EQ(starts[0].previous, "MainScene");
+    EXPECT_EQ(starts[0].loading, "VeziZodarUdevedi");
+    EXPECT_FLOAT_EQ(starts[0].stay, 3.5f);
+    EXPECT_EQ(sounds, std::vector<std::string>{"rainworld_start"});
+    EXPECT_EQ(PlayerFile::PlayerFile::Instance()->LastSelectChapterID, "Single") << "the entry is recorded";
+    EXPECT_FALSE(carousel->Loading()) << "the chapter is not opened";
+    EXPECT_TRUE(carousel->Canvases[0]->ActiveInHierarchy());
+
+    PlayerFile::PlayerFile::SetMark("RainWorld", true);
+    list->Select(1, false, &tap);
+    EXPECT_EQ(starts.size(), 1u);
+    EXPECT_EQ(sounds.size(), 1u);
+    EXPECT_TRUE(carousel->Loading());
+    EXPECT_EQ(chapters->WillLoadChapterData, BeatmapUtils::Chapters()[1]);
+    Engine::Application::RunFrames(40);
+    EXPECT_EQ(manager_->CurrentChapterID, "Single");
+}
+
 TEST_F(SongListScreenTest, TabsLeaveOutHiddenChartsAndEndWithTheJumpButtonWithoutClear) {
     Open("All");
     // The jump button's label: an arrow and the difficulty it leads to, never a play sign.
@@ -507,6 +564,25 @@ TEST(ShippedCatalogue, SideNotesAreReferencesToExistingEntries) {
             EXPECT_NE(Translation::Lang::Get(key), note) << song->SongID << ": no entry " << key;
         }
     EXPECT_GT(notes, 0);
+}
+
+// The shipped rain-world chapter holds Sundown, whose Sprinkle chart its card starts.
+TEST(ShippedCatalogue, TheRainWorldChapterCarriesItsCardActionAndItsChart) {
+    const auto chapters = General::Catalogue::ReadChapterData(
+        TestSupport::ReadFile(std::filesystem::path(ORVANE_TEST_CONTENT_DIR) / "Catalogue" / "Chapters.json"));
+    std::vector<std::string> special;
+    bool hasChart = false;
+    for (const auto& chapter : chapters) {
+        if (chapter->CardAction == 0)
+            continue;
+        special.push_back(chapter->ChapterID);
+        EXPECT_EQ(chapter->CardAction, 1);
+        for (const auto& song : chapter->Songs)
+            for (const auto& chart : song->Levels)
+                hasChart = hasChart || chart.BeatmapID == SongList::ChapterListItem::RainWorldChart;
+    }
+    EXPECT_EQ(special, std::vector<std::string>{"RainWorld"});
+    EXPECT_TRUE(hasChart);
 }
 
 TEST(ChapterCarouselTest, CardsListedByTheirLockAndProgressCounts) {

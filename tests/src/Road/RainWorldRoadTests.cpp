@@ -1,0 +1,113 @@
+// The rain-world card road: a returning player opens the chapter carousel from the song list, goes
+// to the last card (the rain world's) and taps it twice. Before Sundown's first play the card does
+// not open its chapter: the play of Sundown starts behind the slate-grey loading screen.
+#include "tests/support/PlayerRoad.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::Area;
+using TestSupport::PlayerRoad;
+using TestSupport::Rgb;
+using TestSupport::Shot;
+using Clock = std::chrono::steady_clock;
+
+// The same places as the player roads' (tests/src/Road/PlayerRoadTests.cpp).
+constexpr Area TitleWord{450, 220, 380, 85};
+constexpr Area TapToStart{555, 598, 170, 34};
+constexpr int TitleTapX = 640, TitleTapY = 650;
+constexpr Rgb SongListBar{61, 66, 79};
+constexpr Area SongListBack{14, 666, 118, 42};
+constexpr Area SongListQuit{1148, 666, 118, 42};
+// The song list's chapters button (top right), and the carousel's cards in a 1280 x 720 window:
+// the selected one in the middle, its neighbours 400 / 1920 of the width to each side.
+constexpr int ChaptersX = 1000, ChaptersY = 40;
+constexpr int CentreCardX = 640, LeftCardX = 373, RightCardX = 907, CardY = 360;
+// The middle of the rain-world loading screen: slate grey.
+constexpr Area Middle{440, 260, 400, 200};
+constexpr Rgb Slate{28, 36, 43};
+
+bool TitleShown(const Shot& s) {
+    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
+}
+bool SongListShown(const Shot& s) {
+    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5;
+}
+bool RainLoadingShown(const Shot& s) { return s.ShareNear(Middle, Slate, 10) > 0.8; }
+
+std::filesystem::path TutorialDoneHome() {
+    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
+}
+
+class RainWorldRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (!road->Ready())
+            GTEST_SKIP() << road->SkipReason();
+        if (!std::filesystem::exists(TutorialDoneHome() / "data"))
+            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
+        std::filesystem::remove_all(road->ConfigHome());
+        std::filesystem::remove_all(road->DataHome());
+        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (road && HasFailure())
+            road->Screenshot("at-failure");
+        road.reset();
+    }
+    bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
+                       std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            road->Click(x, y);
+            if (game.WaitForLog(text, 1200ms))
+                return true;
+        }
+        return false;
+    }
+    void ClickAndSettle(int x, int y) {
+        road->Click(x, y);
+        std::this_thread::sleep_for(900ms);
+    }
+    std::unique_ptr<PlayerRoad> road;
+};
+
+TEST_F(RainWorldRoadTest, TheRainWorldCardStartsSundownBeforeItsFirstPlay) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    auto& link = road->Start({"orvane:songlist/All"});
+    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+    ASSERT_TRUE(road->WaitForScreen("song-list", SongListShown, 20s)) << "no song list";
+    std::this_thread::sleep_for(1s);
+    ClickAndSettle(ChaptersX, ChaptersY);
+    road->Screenshot("carousel");
+    // Back to the first card, then on to the last of the five.
+    for (int i = 0; i < 4; ++i)
+        ClickAndSettle(LeftCardX, CardY);
+    for (int i = 0; i < 4; ++i)
+        ClickAndSettle(RightCardX, CardY);
+    road->Screenshot("rain-world-card");
+    ClickAndSettle(CentreCardX, CardY);
+    EXPECT_FALSE(game.LogHas("Scene PlayScene loaded"));
+    road->Click(CentreCardX, CardY);
+    EXPECT_TRUE(road->WaitForScreen("rain-world-loading", RainLoadingShown, 5s)) << "no rain-world loading screen";
+    ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 20s)) << "the second tap did not start the chart";
+    EXPECT_TRUE(game.LogHas("异象已启动")) << "Sundown's anomaly did not start";
+    std::this_thread::sleep_for(5s);
+    road->Screenshot("sundown-play");
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+} // namespace
