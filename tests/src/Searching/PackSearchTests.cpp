@@ -66,7 +66,8 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
         {"tales", {{TalesCloudburst, 230}, {TalesSprinkle, 230}}},
         // Two words: 40 + 33 + (80 + 40 for a run of four adjacent matches), twice for the Latin
         // title, then 40 + 80 + 44 in memory.
-        {"quicksilver rain", {{RainCloudburst, 510}, {RainClear, 510}}},
+        // Sundown's chapter is "Rain World": one word of the query in its chapter title.
+        {"quicksilver rain", {{RainCloudburst, 510}, {RainClear, 510}, {SundownCloudburst, 2}, {SundownSprinkle, 2}}},
         // The chapter tag "Single": 80 (four matches, a run of four) + 4 + 40.
         {"single",
          {{FirstLightDrizzle, 124},
@@ -75,7 +76,12 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {LanternsCloudburst, 124}}},
         // Two clauses: union, the later clause's charts after the earlier ones.
         {"light \"quicksilver rain\"",
-         {{FirstLightDrizzle, 230}, {FirstLightSprinkle, 230}, {RainCloudburst, 510}, {RainClear, 510}}},
+         {{FirstLightDrizzle, 230},
+          {FirstLightSprinkle, 230},
+          {RainCloudburst, 510},
+          {RainClear, 510},
+          {SundownCloudburst, 2},
+          {SundownSprinkle, 2}}},
         // Filters alone start from every chart with score 1, in catalogue order.
         {"star>=10", {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}, {WhiteCloudburst, 1}}},
         {"STAR >= 11.5", {{RainClear, 1}}},
@@ -158,7 +164,8 @@ TEST_F(PackSearchTest, StarFilterFollowsTheCatalogueAfterItIsInitialisedAgain) {
     EXPECT_EQ(SearchingFacede::SearchChart("light star>=10").Entries(), (Entries{{FirstLightDrizzle, 230}}));
     EXPECT_EQ(SearchingFacede::SearchChart("light star>=11").Entries(), (Entries{{FirstLightDrizzle, 230}}));
     EXPECT_EQ(SearchingFacede::SearchChart("quicksilver rain star>=11").Entries(), Entries{});
-    EXPECT_EQ(SearchingFacede::SearchChart("quicksilver rain star=7").Entries(), (Entries{{RainClear, 510}}));
+    EXPECT_EQ(SearchingFacede::SearchChart("quicksilver rain star=7").Entries(),
+              (Entries{{RainClear, 510}, {SundownCloudburst, 2}}));
     // An emptied catalogue holds no constants: the indexed charts no longer pass any star filter.
     General::Catalogue::BeatmapUtils::Reset();
     EXPECT_EQ(SearchingFacede::SearchChart("light star>0").Entries(), Entries{});

@@ -83,10 +83,12 @@ TEST_F(SearchPanel, TypingAQueryAndPressingEnterAppliesItAndCloses) {
     EXPECT_TRUE(panel_->ApplyButton->ActiveSelf());
     EXPECT_FALSE(panel_->CancelButton->ActiveSelf());
     PressEnter();
-    EXPECT_EQ(list_.Titles(), Strings{"Quicksilver Rain"});
+    // Sundown's chapter is "Rain World".
+    EXPECT_EQ(list_.Titles(), (Strings{"Quicksilver Rain", "Sundown"}));
     EXPECT_EQ(panel_->Query(), "rain");
     EXPECT_EQ(panel_->ChartList(),
-              (Strings{"5a0e9c3b-7d2f-4186-b9e4-1c8f6a2d5e70", "f8d4b1e6-3c9a-4f07-a2d5-6e0b8c4f9a31"}));
+              (Strings{"5a0e9c3b-7d2f-4186-b9e4-1c8f6a2d5e70", "f8d4b1e6-3c9a-4f07-a2d5-6e0b8c4f9a31",
+                       "2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27", "606be389-ad01-41e3-a1ba-e7b355d16948"}));
     EXPECT_TRUE(panel_->IsSearching());
     EXPECT_FALSE(list_.sortingEnabled);
     EXPECT_TRUE(IconActivated());
@@ -193,7 +195,7 @@ TEST_F(SearchPanel, ABlankQueryOfAnyWhiteSpaceIsNoQuery) {
     panel_->SetInputText("\u3000rain\u3000");
     panel_->ApplySearch();
     EXPECT_TRUE(panel_->IsSearching());
-    EXPECT_EQ(list_.Titles(), Strings{"Quicksilver Rain"});
+    EXPECT_EQ(list_.Titles(), (Strings{"Quicksilver Rain", "Sundown"}));
 }
 
 // An applied search is cleared by emptying the input and closing the panel, with Enter or with
@@ -202,7 +204,7 @@ TEST_F(SearchPanel, EmptyingTheInputOfAnAppliedSearchClearsIt) {
     for (const bool withEnter : {true, false}) {
         panel_->SetInputText("rain");
         panel_->ApplySearch();
-        ASSERT_EQ(list_.rows.size(), 1u);
+        ASSERT_EQ(list_.rows.size(), 2u); // Quicksilver Rain, and Sundown of "Rain World"
         panel_->ShowSearchUI();
         Frames(5);
         panel_->SetInputText("");
