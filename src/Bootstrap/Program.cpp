@@ -16,6 +16,7 @@
 #include "src/Bootstrap/CommandLine.h"
 #include "src/Bootstrap/GameBootstrapper.h"
 #include "src/Bootstrap/StartupScene.h"
+#include "src/Integration/Cirrova.h"
 #include "src/ScenesControl/Cutscene.h"
 #include "src/Storage/VexStore.h"
 
@@ -184,6 +185,8 @@ int RunGame(const CommandLine& cl, const std::function<void(StartupHooks&)>& adj
     // The stores close here whatever way the run ended (the quit handler may never have been
     // registered): left to the static destructors they would close after the native library.
     Storage::VexStore::Dispose();
+    // Likewise the online service's client, with the key rings of its signed cache.
+    Integration::Cirrova::Shutdown();
     if (!cl.Screenshot.empty() && !screenshot->saved)
         return code == 0 ? 1 : code;
     return code;

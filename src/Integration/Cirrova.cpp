@@ -119,6 +119,13 @@ void Cirrova::SetClient(std::unique_ptr<CirrovaClient> client, bool available) {
     State().available = available;
 }
 
+void Cirrova::Shutdown() {
+    State().client = std::make_unique<OfflineCirrovaClient>();
+    State().available = false;
+    State().initialized = false;
+    State().oidc.reset();
+}
+
 void Cirrova::SetClientFactory(std::function<std::unique_ptr<CirrovaClient>()> factory) {
     State().factory = std::move(factory);
 }

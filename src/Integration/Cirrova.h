@@ -137,6 +137,10 @@ struct Cirrova {
     static CirrovaClient& Client();
     // Installs a client; available says whether it reaches a service (false for the offline one).
     static void SetClient(std::unique_ptr<CirrovaClient> client, bool available);
+    // The end of a run: the service's client and sign-in provider go (the offline client stays), while
+    // the crypto library they hold keys of is still there; left to the static destructors they would
+    // be destroyed after it and crash the exit.
+    static void Shutdown();
     // Whether the installed client reaches a service.
     static bool Available();
     // Starts the service; a failure propagates. Marks the client initialised.

@@ -73,6 +73,18 @@ TEST(GameStart, HeadlessRunPassesEveryStageInOrderAndReachesStartup) {
     EXPECT_EQ(TestSupport::Mode((home / "data/orvane").string()), 0700u);
 }
 
+// A run with the online service configured (here one that does not answer) ends as cleanly as an
+// offline one: the service's client and its key rings go before the crypto library's own statics.
+TEST(GameStart, ARunWithTheServiceConfiguredExitsCleanly) {
+    const auto home = TestSupport::FreshTestFolder();
+    std::filesystem::create_directories(home / "config/orvane");
+    std::ofstream(home / "config/orvane/config.toml")
+        << "[NetworkSetting.Cirrova]\nEnabled = true\nLoopbackOverride = \"http://127.0.0.1:9\"\n";
+    const BootstrapTest::RunResult run = BootstrapTest::RunOrvane(home, "--headless --frames 120");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("Boot tasks finished"), std::string::npos) << run.Output;
+}
+
 // The audio stage follows the configured device: "auto" in any letter case leaves the choice to the
 // audio engine; a per-device buffer size of at least 1 is set, 0 is not.
 TEST(GameStart, AudioStageAppliesTheConfiguredDeviceAndItsBufferSize) {
