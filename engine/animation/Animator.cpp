@@ -23,9 +23,11 @@ struct AnimatorRegistry {
     bool running = false;
     bool holes = false;
 
+    // Never destroyed: animators still alive when the process exits are destroyed with the object
+    // registry, after function-local statics made later, and they unregister here.
     static AnimatorRegistry& Get() {
-        static AnimatorRegistry registry;
-        return registry;
+        static AnimatorRegistry* const registry = new AnimatorRegistry;
+        return *registry;
     }
     void Add(Animator* animator) {
         if (!installed) {
