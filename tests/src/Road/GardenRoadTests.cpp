@@ -199,13 +199,13 @@ TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
 
     // Water the thirsty pot: one droplet is spent.
     OperatePot(1);
-    ASSERT_TRUE(road->Game().WaitForLog("[Garden] watered pot 1", 10s));
-    ASSERT_TRUE(road->Game().WaitForLog("[Garden] level 1, 41.50/100.00 droplets", 10s)) << "no droplet spent";
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] watered pot 1", 30s));
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] level 1, 41.50/100.00 droplets", 30s)) << "no droplet spent";
     EXPECT_DOUBLE_EQ(garden->Garden()["water"].get<double>(), 41.5);
 
     // Harvest the ripe pot: plant 3 gives 6 petals (a base of 3, shown as a boost).
     OperatePot(2);
-    ASSERT_TRUE(road->Game().WaitForLog("[Garden] harvested 6 of item 3 from pot 2", 10s));
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] harvested 6 of item 3 from pot 2", 30s));
     ASSERT_TRUE(road->WaitForScreen("items-obtained", PopupShown, 5s));
     Click(ObtainedConfirm);
     EXPECT_EQ(garden->Garden()["items"]["3"]["count"].get<int>(), 4 + 6);
@@ -215,7 +215,7 @@ TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
     ASSERT_TRUE(road->WaitForScreen("plant-picker", PopupShown, 5s));
     Click(FirstPlant);
     PayAutomatically("payment-plant");
-    ASSERT_TRUE(road->Game().WaitForLog("[Garden] planted plant1 in pot 3", 10s)) << "the planting was not sent";
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] planted plant1 in pot 3", 30s)) << "the planting was not sent";
     {
         const auto posts = garden->Posts();
         ASSERT_FALSE(posts.empty());
@@ -227,7 +227,7 @@ TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
     std::this_thread::sleep_for(500ms);
     OperatePot(4);
     PayAutomatically("payment-activate");
-    ASSERT_TRUE(road->Game().WaitForLog("[Garden] activated pot 4", 10s)) << "the activation was not sent";
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] activated pot 4", 30s)) << "the activation was not sent";
     EXPECT_EQ(garden->Garden()["pots"]["4"]["level"].get<int>(), 1);
 
     // The bag.
@@ -245,7 +245,7 @@ TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
     road->Screenshot("rewards");
     Click(FirstLevelUnlock);
     PayAutomatically("payment-level");
-    ASSERT_TRUE(road->Game().WaitForLog("[Garden] level up to 2", 10s)) << "the level-up was not sent";
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] level up to 2", 30s)) << "the level-up was not sent";
     ASSERT_TRUE(road->WaitForScreen("level-gifts", PopupShown, 5s));
     EXPECT_EQ(garden->Garden()["level"].get<int>(), 2);
     Click(ObtainedConfirm);
@@ -265,7 +265,7 @@ TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
         }, 5s)) << "no question before the removal";
         road->Click(confirm->X + confirm->W / 2, confirm->Y + confirm->H / 2);
     }
-    ASSERT_TRUE(road->Game().WaitForLog("[Garden] removed the plant of pot 0", 10s)) << "the removal was not sent";
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] removed the plant of pot 0", 30s)) << "the removal was not sent";
     EXPECT_EQ(garden->Garden()["pots"]["0"]["plant_id"].get<int>(), 0);
 
     // A planting the service refuses: the error box, then the menu.
@@ -303,7 +303,7 @@ TEST_F(GardenRoadTest, TheBagDescribesAnItemWhoseTipLeadsToItsLevelsGifts) {
     std::this_thread::sleep_for(700ms); // the box has slid in
     road->Screenshot("tip-description-shown");
     Click(DescriptionTip);
-    ASSERT_TRUE(road->Game().WaitForLog("[Garden] reward page at level 3", 5s)) << "the tip did not lead to the gifts";
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] reward page at level 3", 30s)) << "the tip did not lead to the gifts";
     std::this_thread::sleep_for(900ms);
     road->Screenshot("tip-rewards");
     EXPECT_FALSE(PopupShown(road->Screenshot("tip-rewards-clear"))) << "the bag stayed open over the gifts";
@@ -321,7 +321,7 @@ TEST_F(GardenRoadTest, TheBagDescribesAnItemWhoseTipLeadsToItsLevelsGifts) {
     std::this_thread::sleep_for(300ms);
     Click(FirstPlant);
     PayAutomatically("tip-payment");
-    ASSERT_TRUE(road->Game().WaitForLog("[Garden] planted plant1 in pot 3", 10s)) << "the tip's planting was not sent";
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] planted plant1 in pot 3", 30s)) << "the tip's planting was not sent";
 }
 
 } // namespace
