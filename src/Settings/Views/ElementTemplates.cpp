@@ -15,6 +15,7 @@
 #include "src/Settings/Views/OffsetSettingView.h"
 #include "src/Settings/Views/SettingViews.h"
 #include "src/Settings/Views/SettingUserControl.h"
+#include "src/Rpc/Region/RegionLocale.h"
 #include "src/Translation/LanguageManager.h"
 
 namespace Settings {
@@ -239,12 +240,24 @@ SettingElementView* BuildAccountPanel(Transform* parent) {
     return BuildSettingUserControl(parent);
 }
 
-// The legacy save migration's entry (listed only while the online service is enabled).
+// The legacy save migration's entry. It belongs to players of the China region only: anywhere
+// else the row stays removed, whatever visibility the page gives it.
+class TapTapDataTransfer final : public EmptySettingView {
+public:
+    void SetActive(bool active) override { EmptySettingView::SetActive(active && InChinaRegion()); }
+
+    static bool InChinaRegion() { return Region::LocaleManager::GetRegion() == "cn"; }
+};
+
+// The legacy save migration's entry (listed only while the online service is enabled). The
+// migration itself needs the outside provider's SDK, which this build does not carry, so in the
+// China region the row says so.
 SettingElementView* BuildTapTapArchive(Transform* parent) {
     GameObject* row = Row(parent, "TapTapArchive", 84);
-    auto* view = AddView<EmptySettingView>(row);
+    auto* view = AddView<TapTapDataTransfer>(row);
     RowLabel(row->GetTransform(), 24, 0, L::RowWidth - 48, 84, 26, Engine::TextAnchor::MiddleLeft)
-        ->SetText(Translation::Lang::Get("web.need.login.tip"));
+        ->SetText(Translation::Lang::Get("web.taptap.unavailable"));
+    view->SetActive(true);
     return view;
 }
 

@@ -2,6 +2,7 @@
 // cloud save.
 #include "src/Settings/Views/SettingUserControl.h"
 
+#include "src/Format/CultureInfo.h"
 #include "src/General/MainThreadDispatcher.h"
 #include "src/Integration/Cirrova.h"
 #include "src/Integration/CirrovaPkceLoginService.h"
@@ -187,7 +188,7 @@ void SettingUserControl::SetUserName(const std::string& text, bool interactable)
 
 void SettingUserControl::Initialize(const std::any&, const std::string&, const std::vector<std::any>&) {
     SetUserName("Loading...", false);
-    if (Reality) Reality->SetText("--");
+    if (Reality) Reality->SetText(Lang::Get("web.user.reality") + " --");
     if (SaveSyncTime) SaveSyncTime->SetText("Loading...");
     if (GardenLevelText) GardenLevelText->SetText("-");
     if (IDText) IDText->SetText("ID: ...");
@@ -295,7 +296,10 @@ Engine::Task<> SettingUserControl::UpdateRealityInfo() {
     // A failure keeps the mark (the next refresh tries again) and leaves the panel usable.
     try {
         const double reality = PlayerFile::PlayerFile::GetCurrentReality();
-        if (Reality) Reality->SetText(fmt::format("{:.2f}", reality));
+        if (Reality) {
+            Reality->SetText(Lang::Get("web.user.reality") + " " +
+                             Format::CultureInfo::Current().FormatNumber(reality, "F2"));
+        }
         dirty[DirtyMark::RealityInfo] = false;
     } catch (const std::exception& e) {
         Engine::Log::Error("[Cirrova] The Reality could not be worked out: {}", e.what());

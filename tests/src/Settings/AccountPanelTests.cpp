@@ -21,6 +21,7 @@
 #include "src/Quenta/Event/EventBus.h"
 #include "src/Quenta/UI/UIManager.h"
 #include "src/Rpc/HTTP.h"
+#include "src/Rpc/Region/RegionLocale.h"
 #include "src/Settings/Pages/MorePages.h"
 #include "src/Settings/Pages/UserPage.h"
 #include "src/Settings/Views/DeviceCodeInfoUI.h"
@@ -56,6 +57,7 @@ protected:
     }
     void TearDown() override {
         SettingsBoostrapper::Instance = nullptr;
+        PlayerFile::PlayerFile::ResetForTesting();
         Quenta::UIManager::Reset();
         Integration::Cirrova::ResetForTesting();
         Storage::VexStore::Dispose();
@@ -141,6 +143,7 @@ TEST_F(AccountPanelTest, SignedInShowsTheAccountAndTheReplayToggleRoundTripsAndR
     // A blank nickname shows the user name; PRIVATE in capitals turns the toggle off.
     Profile("   ", "PRIVATE");
     UseService("tok-1");
+    PlayerFile::PlayerFile::Initialize();
     auto* b = OpenUserPage();
     ASSERT_NE(b, nullptr);
     auto* panel = dynamic_cast<SettingUserControl*>(b->Views()[0]);
@@ -156,6 +159,8 @@ TEST_F(AccountPanelTest, SignedInShowsTheAccountAndTheReplayToggleRoundTripsAndR
     EXPECT_EQ(panel->IDText->Text(), "ID: Z42");
     EXPECT_EQ(panel->GardenLevelText->Text(), "Garden level 3");
     EXPECT_EQ(panel->SaveSyncTime->Text(), "No cloud save yet.");
+    ASSERT_TRUE(RunUntil([&] { return !panel->IsDirty(SettingUserControl::DirtyMark::RealityInfo); }));
+    EXPECT_EQ(panel->Reality->Text(), "Reality 0.00") << "the rating is named, with two decimals";
     EXPECT_TRUE(b->Views()[2]->GetGameObject()->ActiveSelf()) << "the toggle shows for a signed-in player";
     EXPECT_FALSE(toggle->Toggle->IsOn());
     EXPECT_TRUE(toggle->Toggle->Interactable()) << "enabled once the profile arrived";
@@ -194,6 +199,34 @@ TEST_F(AccountPanelTest, SignedInShowsTheAccountAndTheReplayToggleRoundTripsAndR
     EXPECT_FALSE(Integration::Cirrova::Client().IsLogin());
     EXPECT_FALSE(panel->UserSection->ActiveSelf());
     EXPECT_FALSE(b->Views()[2]->GetGameObject()->ActiveSelf());
+}
+
+// The legacy save migration's row is listed while the service is enabled, but only a player of the
+// China region sees it.
+TEST_F(AccountPanelTest, TheLegacyMigrationRowShowsOnlyInTheChinaRegion) {
+    const struct {
+        bool inChina;
+        bool shown;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inChina ? "cn" : "international");
+        Region::LocaleManager::SetProbeForTesting([inChina = c.inChina]() -> Engine::Task<bool> { co_return inChina; });
+        Region::LocaleManager::Initialize().GetResult();
+        Integration::Cirrova::ResetForTesting();
+        UseService("");
+        auto* b = OpenUserPage();
+        ASSERT_NE(b, nullptr);
+        SettingElementView* row = nullptr;
+        for (auto* view : b->Views())
+            if (view->GetGameObject()->Name() == "TapTapArchive") row = view;
+        ASSERT_NE(row, nullptr) << "listed while the service is enabled";
+        Frames(2);
+        EXPECT_EQ(row->GetGameObject()->ActiveSelf(), c.shown);
+        if (auto* root = row->GetGameObject()->GetTransform()->Root()->GetGameObject()) Engine::Object::Destroy(root);
+        SettingsBoostrapper::Instance = nullptr;
+        Frames(2);
+    }
+    Region::LocaleManager::ResetForTesting();
 }
 
 // Upload with no cloud save: no chooser, the save and its description go up, the sync marks are
