@@ -659,8 +659,6 @@ SongsSearchingService::SearchEntries(std::string_view query) const {
         const bool numbered = lookups_->FindAll(i, *stores_[i].Repository, index.Indexing.IndexName(),
                                                 list->Distinct, list->Rows, distinctFound, part.Spare);
         if (numbered) {
-            part.Lists.reserve(texts.size());
-            part.Times.reserve(texts.size());
             // Lists of one postings, counted once at the first of them: one hash lookup per
             // distinct text, the first list of its postings remembered by the text.
             constexpr std::uint32_t none = ~std::uint32_t{0};
@@ -672,6 +670,40 @@ SongsSearchingService::SearchEntries(std::string_view query) const {
             std::vector<std::uint32_t> firstOfText(list->Distinct.size(), none);
             std::unordered_map<const void*, std::uint32_t> first;
             first.reserve(list->Distinct.size());
+            // Where only the first list of each postings is read (no phrases, or phrases by run
+            // length alone), only those lists are kept, each with the query positions of the
+            // texts that hold it; the scores are the same as with every list kept.
+            const bool phrases = static_cast<bool>(index.PhraseBoosts);
+            if (!phrases || part.PhraseByLength) {
+                std::uint32_t position = 0;
+                for (std::size_t t = 0; t < texts.size(); ++t) {
+                    const std::uint32_t which = list->Which[t];
+                    if (held[which] == 0) {
+                        continue;
+                    }
+                    const std::uint32_t l = position++;
+                    if (firstOfText[which] == none) {
+                        const TokenLookups::Entry* entry = distinctFound[which];
+                        const auto [at, added] = first.try_emplace(entry->List.Postings.get(),
+                                                                   static_cast<std::uint32_t>(part.Lists.size()));
+                        if (added) {
+                            part.Lists.push_back(entry);
+                            part.Times.push_back(0);
+                            part.Occurrences.emplace_back();
+                        }
+                        firstOfText[which] = at->second;
+                    }
+                    const std::uint32_t at = firstOfText[which];
+                    ++part.Times[at];
+                    if (phrases) {
+                        part.Occurrences[at].push_back(l);
+                    }
+                }
+                continue;
+            }
+            part.Lists.reserve(texts.size());
+            part.Times.reserve(texts.size());
+            part.Occurrences.reserve(texts.size());
             for (std::size_t t = 0; t < texts.size(); ++t) {
                 const std::uint32_t which = list->Which[t];
                 if (held[which] == 0) {
