@@ -171,20 +171,43 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& from) 
 
 } // namespace
 
+// Per list of a context: the distinct texts of each distinct piece of the query side by side (a
+// text may stand twice when two pieces give it, which the lookups and the scoring allow), and for
+// every text of the list the position of its text there.
+struct SongsSearchingService::ContextLists {
+    struct List {
+        const std::vector<std::string>* Texts = nullptr;
+        std::vector<std::string> Distinct;
+        std::vector<std::uint32_t> Which;
+    };
+    std::vector<List> Lists;
+};
+
 SearchingContext SongsSearchingService::MakeContext(std::string_view query) const {
+    SearchingContext context;
+    FillContext(query, context, nullptr);
+    return context;
+}
+
+void SongsSearchingService::FillContext(std::string_view query, SearchingContext& context,
+                                        ContextLists* lists) const {
     // A long query repeats its words: each distinct piece is split once (the ICU work of
     // normalising and segmenting is the most of a split).
     struct Split {
+        std::uint32_t Number = 0;
         std::vector<std::string> WhiteSpace, Basic, Name, Segments, Transliterated, NGram3;
     };
     std::unordered_map<std::string_view, Split> splits;
     const auto pieces = Pieces(query);
     std::vector<const Split*> order;
+    std::vector<const Split*> distinct;
     order.reserve(pieces.size());
     for (const std::string_view piece : pieces) {
         auto [at, fresh] = splits.try_emplace(piece);
         Split& split = at->second;
         if (fresh) {
+            split.Number = static_cast<std::uint32_t>(distinct.size());
+            distinct.push_back(&split);
             split.WhiteSpace = Values(tokenizers_.WhiteSpaceDelimiters->Tokenize(piece));
             split.Basic = Values(tokenizers_.BasicDelimiters->Tokenize(piece));
             split.Name = Values(tokenizers_.NameDelimiters->Tokenize(piece));
@@ -194,7 +217,6 @@ SearchingContext SongsSearchingService::MakeContext(std::string_view query) cons
         }
         order.push_back(&split);
     }
-    SearchingContext context;
     std::size_t sizes[5] = {};
     for (const Split* split : order) {
         sizes[0] += split->WhiteSpace.size();
@@ -222,7 +244,41 @@ SearchingContext SongsSearchingService::MakeContext(std::string_view query) cons
     }
     context.WhiteSpaceAndBasicDelimitersTokensList = context.WhiteSpaceDelimitersTokens;
     Append(context.WhiteSpaceAndBasicDelimitersTokensList, context.BasicDelimitersTokens);
-    return context;
+    if (lists == nullptr) {
+        return;
+    }
+    // A list is its parts one after the other, each part the pieces' texts in query order.
+    using Part = std::vector<std::string> Split::*;
+    const auto describe = [&](const std::vector<std::string>& texts, std::initializer_list<Part> parts) {
+        auto& list = lists->Lists.emplace_back();
+        list.Texts = &texts;
+        list.Which.reserve(texts.size());
+        for (const Part part : parts) {
+            const auto offset = static_cast<std::uint32_t>(list.Distinct.size());
+            std::vector<std::uint32_t> starts(distinct.size());
+            std::uint32_t at = offset;
+            for (const Split* split : distinct) {
+                starts[split->Number] = at;
+                at += static_cast<std::uint32_t>((split->*part).size());
+                list.Distinct.insert(list.Distinct.end(), (split->*part).begin(), (split->*part).end());
+            }
+            for (const Split* split : order) {
+                const std::uint32_t start = starts[split->Number];
+                for (std::size_t k = 0; k < (split->*part).size(); ++k) {
+                    list.Which.push_back(start + static_cast<std::uint32_t>(k));
+                }
+            }
+        }
+        if (list.Which.size() != texts.size()) {
+            lists->Lists.pop_back(); // not the list's make-up: it is counted text by text
+        }
+    };
+    describe(context.WhiteSpaceDelimitersTokens, {&Split::WhiteSpace});
+    describe(context.BasicDelimitersTokens, {&Split::Basic});
+    describe(context.NameDelimitersTokens, {&Split::Name});
+    describe(context.SegmentsTokens, {&Split::Segments, &Split::Transliterated});
+    describe(context.NGram3Tokens, {&Split::NGram3});
+    describe(context.WhiteSpaceAndBasicDelimitersTokensList, {&Split::WhiteSpace, &Split::Basic});
 }
 
 namespace {
@@ -611,7 +667,9 @@ std::vector<SearchAggregate> SongsSearchingService::Search(std::string_view quer
 
 std::vector<std::pair<std::string, double>>
 SongsSearchingService::SearchEntries(std::string_view query) const {
-    const SearchingContext context = MakeContext(query);
+    SearchingContext context;
+    ContextLists described;
+    FillContext(query, context, &described);
     // Everything that reads the repositories first, so that the scoring below cannot fail
     // half-way through the per-thread buffers.
     std::vector<IndexWork> work;
@@ -639,16 +697,24 @@ SongsSearchingService::SearchEntries(std::string_view query) const {
         if (list == rowsByList.end()) {
             list = rowsByList.emplace(rowsByList.end());
             list->Texts = &texts;
-            std::unordered_map<std::string_view, std::uint32_t> seen;
-            seen.reserve(texts.size());
-            list->Which.reserve(texts.size());
-            for (const auto& text : texts) {
-                const auto [at, added] = seen.try_emplace(text, static_cast<std::uint32_t>(seen.size()));
-                list->Which.push_back(at->second);
-            }
-            list->Distinct.resize(seen.size());
-            for (const auto& [text, at] : seen) {
-                list->Distinct[at] = std::string(text);
+            const auto made = std::find_if(described.Lists.begin(), described.Lists.end(),
+                                           [&](const auto& entry) { return entry.Texts == &texts; });
+            if (made != described.Lists.end()) {
+                list->Distinct = std::move(made->Distinct);
+                list->Which = std::move(made->Which);
+            } else {
+                // A list of another make-up: its distinct texts one by one.
+                std::unordered_map<std::string_view, std::uint32_t> seen;
+                seen.reserve(texts.size());
+                list->Which.reserve(texts.size());
+                for (const auto& text : texts) {
+                    const auto [at, added] = seen.try_emplace(text, static_cast<std::uint32_t>(seen.size()));
+                    list->Which.push_back(at->second);
+                }
+                list->Distinct.resize(seen.size());
+                for (const auto& [text, at] : seen) {
+                    list->Distinct[at] = std::string(text);
+                }
             }
             lookups_->Rows(list->Distinct, list->Rows);
         }

@@ -51,6 +51,10 @@ public:
 
 private:
     void MakeSearchingIndex();
+    // Each list of a context with its distinct texts, worked out from the query's pieces.
+    struct ContextLists;
+    // Fills context with the query's split; lists (when given) with its lists' distinct texts.
+    void FillContext(std::string_view query, SearchingContext& context, ContextLists* lists) const;
 
     std::vector<std::pair<std::string, IndexDescription>> indexing_;
     // What the scoring needs besides each index's description, in the order of indexing_.
