@@ -6,6 +6,7 @@
 // of the play shows. And the developer menu's shader test shows its picture through the test
 // shader (inverted).
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
@@ -26,22 +29,12 @@ using TestSupport::Rgb;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-// The same places as the player roads' (tests/src/Road/PlayerRoadTests.cpp).
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
-constexpr Area Score{1080, 30, 175, 42};
-constexpr Rgb SongListBar{61, 66, 79};
-constexpr Area SongListBack{14, 666, 118, 42};
-constexpr Area SongListQuit{1148, 666, 118, 42};
-constexpr Area SongColumn{720, 100, 545, 560};
 // The difficulty tabs under the jacket: 150 × 8 apart on the 1920-wide canvas, from 8 % of the
 // width, so 100 px wide and 5⅓ apart from x = 102 in the 1280-wide window. The song's tabs are
 // Sprinkle, Cloudburst and the jump button.
 constexpr Area FirstDifficultyTab{106, 100, 92, 38};
 constexpr Area CloudburstTab{212, 100, 92, 38};
 constexpr int CloudburstX = 258, DifficultyY = 119;
-constexpr int JacketX = 384, JacketY = 302;
 // The play field under the HUD, away from the score and the pause button.
 constexpr Area Field{200, 150, 880, 420};
 // The developer menu's buttons (640 × 72 on the canvas, 96 apart from y = 200): the save filled
@@ -53,14 +46,6 @@ constexpr int MenuX = 640, SaveTesterY = 157, ShaderTestY = 549, MenuBottomY = 6
 constexpr Area ShaderSquare{600, 320, 80, 80};
 constexpr Rgb InvertedSquare{230, 204, 102};
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
-bool SongListWithSongs(const Shot& s) {
-    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
-           s.ShareBrighterThan(SongColumn, 150) > 0.004;
-}
-bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
 // How coloured an area is: the mean spread between a pixel's largest and smallest channel.
 double Colourfulness(const Shot& s, Area area) {
     double sum = 0;
@@ -89,12 +74,8 @@ protected:
         road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (!road->Ready())
             GTEST_SKIP() << road->SkipReason();
-        if (!std::filesystem::exists(TutorialDoneHome() / "data"))
+        if (!UseSave(*road, TutorialDoneHome()))
             GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-        std::filesystem::remove_all(road->ConfigHome());
-        std::filesystem::remove_all(road->DataHome());
-        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
-        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
         // A copy of the build's content whose version enables the developer menu (F10).
         const auto content = road->Home() / "dev-content";
         std::filesystem::remove_all(content);

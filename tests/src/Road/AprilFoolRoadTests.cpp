@@ -7,6 +7,7 @@
 // The screen is 1280×720 and the game's window fills it. The shop's view is 10 world units high,
 // so a world unit is 72 pixels; the tracks are 1.5 units wide around the middle.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
@@ -30,7 +33,6 @@ using TestSupport::Rgb;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-constexpr int TitleTapX = 640, TitleTapY = 650;
 // The duck badge at the bottom left of the menu (its pink ring).
 constexpr Area DuckBadge{70, 550, 90, 90};
 constexpr int DuckX = 113, DuckY = 593;
@@ -139,12 +141,8 @@ protected:
 };
 
 TEST_F(AprilFoolRoadTest, AprilFool) {
-    ASSERT_TRUE(std::filesystem::exists(TutorialDoneHome() / "data"))
+    ASSERT_TRUE(UseSave(*road, TutorialDoneHome()))
         << "no save of a player past the tutorial (the PlayerRoad.NewPlayer road leaves it)";
-    std::filesystem::remove_all(road->ConfigHome());
-    std::filesystem::remove_all(road->DataHome());
-    std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
-    std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
     SwitchOverrideOn();
     const auto levels = ChartLevels();
     ASSERT_GE(levels.size(), 2u);

@@ -6,6 +6,7 @@
 // lets the player leave, and the local board still holds both plays.
 #include "tests/support/CirrovaDouble.h"
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include "src/Corvik/Storage/KVStoreService.h"
 #include "src/Corvik/Storage/StorageService.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::CirrovaDouble;
@@ -35,40 +38,12 @@ using TestSupport::Rgb;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-// The same places as the player roads' (tests/src/Road/PlayerRoadTests.cpp).
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
-constexpr Area Score{1080, 30, 175, 42};
-constexpr int JudgementLineY = 506;
-constexpr Rgb ButtonFace{61, 66, 79};
-constexpr Area SummaryTab{850, 55, 150, 36};
-constexpr Rgb SummaryBlue{92, 115, 191};
-constexpr Area BackButton{24, 656, 40, 34};
+// The result screen's Back, the song's ranking button, the ranking screen's detail panel and back.
 constexpr int BackX = 86, BackY = 673;
-constexpr int MenuPlayX = 640, MenuPlayY = 540;
-constexpr Rgb SongListBar{61, 66, 79};
-constexpr Area SongListBack{14, 666, 118, 42};
-constexpr Area SongListQuit{1148, 666, 118, 42};
-constexpr Area SongColumn{720, 100, 545, 560};
-constexpr int FirstSongX = 990, FirstSongY = 255;
-constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
-constexpr int JacketX = 384, JacketY = 302;
 constexpr int SongRankingX = 656, SongRankingY = 387;
 constexpr Area RankingDetail{80, 120, 520, 480};
 constexpr int RankingBackX = 53, RankingBackY = 40;
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
-bool SongListShown(const Shot& s) {
-    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5;
-}
-bool SongListWithSongs(const Shot& s) { return SongListShown(s) && s.ShareBrighterThan(SongColumn, 150) > 0.004; }
-bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
-bool ResultShown(const Shot& s) {
-    return s.ShareNear(SummaryTab, SummaryBlue, 24) > 0.6 && s.ShareNear(BackButton, ButtonFace, 16) > 0.6;
-}
 bool RankingShown(const Shot& s) {
     return !SongListShown(s) && s.Share(RankingDetail, [](Rgb c) { return c.Brightness() < 70; }) > 0.5;
 }
@@ -208,12 +183,8 @@ protected:
         road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (!road->Ready())
             GTEST_SKIP() << road->SkipReason();
-        if (!std::filesystem::exists(TutorialDoneHome() / "data"))
+        if (!UseSave(*road, TutorialDoneHome()))
             GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-        std::filesystem::remove_all(road->ConfigHome());
-        std::filesystem::remove_all(road->DataHome());
-        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
-        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
     }
     void TearDown() override {
         if (road && HasFailure())

@@ -4,6 +4,7 @@
 //
 // The screen is 1280×720 and the game's window fills it, so the places below are screen places.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
@@ -29,47 +32,18 @@ using TestSupport::Rgb;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-// The title: the big white "ORVANE" and the "Tap to start" line.
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
-// The song list: its bars' "Back" at the bottom left and "Quit" at the bottom right, songs on the
-// rows of its right column.
-constexpr Rgb SongListBar{61, 66, 79};
-constexpr Area SongListBack{14, 666, 118, 42};
-constexpr Area SongListQuit{1148, 666, 118, 42};
-constexpr Area SongColumn{720, 100, 545, 560};
-bool SongListWithSongs(const Shot& s) {
-    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
-           s.ShareBrighterThan(SongColumn, 150) > 0.004;
-}
-
 // The offset page: its selected (blue) page tab on the left over the dark ground, and the button
 // that starts the tutorial.
-constexpr Rgb SettingsGround{15, 18, 23};
-constexpr Rgb SelectedTab{66, 115, 191};
 constexpr Area OffsetTab{32, 148, 190, 38};
-constexpr Rgb ButtonFace{61, 66, 79};
-constexpr Area StartTutorialButton{570, 584, 230, 34};
-constexpr int StartTutorialX = 685, StartTutorialY = 601;
 bool OffsetPageShown(const Shot& s) {
     return s.ShareNear(OffsetTab, SelectedTab, 20) > 0.7 && s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9;
 }
-// A play: the score digits at the top right, the judgement line across the field.
-constexpr Area Score{1080, 30, 175, 42};
-constexpr int JudgementLineY = 506;
-bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
 // The notes of the field: bright cyan bars.
 bool NotePixel(Rgb c) { return c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40; }
 // The word of a judgement, above the field's middle.
 constexpr Area JudgementWord{540, 125, 200, 50};
 bool JudgementWordShown(const Shot& s) { return s.ShareBrighterThan(JudgementWord, 150) > 0.02; }
 // The result screen: its selected "Summary" tab at the top right, the Details tab beside it.
-constexpr Area SummaryTab{850, 55, 150, 36};
-constexpr Rgb SummaryBlue{92, 115, 191};
 constexpr int DetailsTabX = 1105, DetailsTabY = 73;
 bool ResultShown(const Shot& s) { return s.ShareNear(SummaryTab, SummaryBlue, 24) > 0.6; }
 // The share of an area's pixels that differ between two pictures.

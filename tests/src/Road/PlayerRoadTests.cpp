@@ -5,6 +5,7 @@
 //
 // The screen is 1280×720 and the game's window fills it, so the places below are screen places.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::GameProcess;
@@ -32,52 +35,23 @@ using Clock = std::chrono::steady_clock;
 
 // ---- what the screens look like ----
 
-// The title: the big white "ORVANE" and the "Tap to start" line under the city.
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-// Where the title is tapped: low on the screen, where the next screens have no control.
-constexpr int TitleTapX = 640, TitleTapY = 650;
-// The settings scene: its dark ground and the selected (blue) page tab on the left.
-constexpr Rgb SettingsGround{15, 18, 23};
-constexpr Rgb SelectedTab{66, 115, 191};
+// The settings scene's offset tab.
 constexpr Area OffsetTab{32, 148, 190, 38};
 // The offset page's buttons.
 constexpr int UseMeasuredX = 1038, UseMeasuredY = 461;
-constexpr int StartTutorialX = 685, StartTutorialY = 601;
-constexpr Area StartTutorialButton{570, 584, 230, 34};
-constexpr Rgb ButtonFace{61, 66, 79};
 constexpr Area OffsetField{562, 396, 138, 30};
 constexpr int CloseX = 1180, CloseY = 43;
-// A play: the score digits at the top right, the judgement line across the middle of the field.
-constexpr Area Score{1080, 30, 175, 42};
-constexpr int JudgementLineY = 506;
-// The result screen: the selected "Summary" tab at the top right and the "Back" button at the
-// bottom left.
-constexpr Area SummaryTab{850, 55, 150, 36};
-constexpr Rgb SummaryBlue{92, 115, 191};
-constexpr Area BackButton{24, 656, 40, 34};
+// The result screen's "Back" button at the bottom left.
 constexpr int BackX = 86, BackY = 673;
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
 bool OffsetPageShown(const Shot& s) {
     // The offset tab is the second, or the third when the configuration-error page leads the list.
     const Area third{OffsetTab.X, OffsetTab.Y + 56, OffsetTab.W, OffsetTab.H};
     return (s.ShareNear(OffsetTab, SelectedTab, 20) > 0.7 || s.ShareNear(third, SelectedTab, 20) > 0.7) &&
            s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9;
 }
-// The pause panel: its Resume, Retry and Quit buttons in a column in the middle.
-constexpr Area ResumeButton{505, 310, 270, 45};
-constexpr Area QuitButton{505, 470, 270, 45};
+// The pause panel's Resume button.
 constexpr int ResumeX = 640, ResumeY = 333;
-bool PausePanelShown(const Shot& s) {
-    return s.ShareNear(ResumeButton, ButtonFace, 14) > 0.6 && s.ShareNear(QuitButton, ButtonFace, 14) > 0.6;
-}
-bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
-bool ResultShown(const Shot& s) {
-    return s.ShareNear(SummaryTab, SummaryBlue, 24) > 0.6 && s.ShareNear(BackButton, ButtonFace, 16) > 0.6;
-}
 // The share of an area's pixels that differ between two pictures.
 double Changed(const Shot& a, const Shot& b, Area area) {
     int x = area.X, y = area.Y;
@@ -95,25 +69,11 @@ bool Blank(const Shot& s) { return s.MostlyFlat(); }
 // The main menu: not the song list's bars (its "Back" at the bottom left, "Quit" at the bottom
 // right) and not a blank or frozen screen; the light text of its Play button a quarter of the
 // height above the bottom edge.
-constexpr int MenuPlayX = 640, MenuPlayY = 540;
-constexpr Rgb SongListBar{61, 66, 79};
-constexpr Area SongListBack{14, 666, 118, 42};
-constexpr Area SongListQuit{1148, 666, 118, 42};
-bool SongListShown(const Shot& s) {
-    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5;
-}
-constexpr Area MenuPlayButton{540, 515, 200, 50};
 bool MainMenuShown(const Shot& s) {
     return !Blank(s) && !SongListShown(s) && s.ShareBrighterThan(MenuPlayButton, 180) > 0.006;
 }
-// The song list with songs in its column on the right (titles are light text on the rows).
-constexpr Area SongColumn{720, 100, 545, 560};
-bool SongListWithSongs(const Shot& s) { return SongListShown(s) && s.ShareBrighterThan(SongColumn, 150) > 0.004; }
-constexpr int FirstSongX = 990, FirstSongY = 255;
 // The chosen song: its difficulty tabs at the top left, its jacket (the illustration) in the middle.
-constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
 constexpr Area Jacket{270, 190, 228, 225};
-constexpr int JacketX = 384, JacketY = 302;
 bool JacketShown(const Shot& s) {
     // An illustration, not a flat grey or white box.
     const Rgb mean = s.Mean(Jacket);

@@ -2,6 +2,7 @@
 // to the last card (the rain world's) and taps it twice. Before Sundown's first play the card does
 // not open its chapter: the play of Sundown starts behind the slate-grey loading screen.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
@@ -18,13 +21,6 @@ using TestSupport::Rgb;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-// The same places as the player roads' (tests/src/Road/PlayerRoadTests.cpp).
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
-constexpr Rgb SongListBar{61, 66, 79};
-constexpr Area SongListBack{14, 666, 118, 42};
-constexpr Area SongListQuit{1148, 666, 118, 42};
 // The song list's chapters button (top right), and the carousel's cards in a 1280 x 720 window:
 // the selected one in the middle, its neighbours 400 / 1920 of the width to each side.
 constexpr int ChaptersX = 1000, ChaptersY = 40;
@@ -33,12 +29,6 @@ constexpr int CentreCardX = 640, LeftCardX = 373, RightCardX = 907, CardY = 360;
 constexpr Area Middle{440, 260, 400, 200};
 constexpr Rgb Slate{28, 36, 43};
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
-bool SongListShown(const Shot& s) {
-    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5;
-}
 bool RainLoadingShown(const Shot& s) { return s.ShareNear(Middle, Slate, 10) > 0.8; }
 
 std::filesystem::path TutorialDoneHome() {
@@ -51,12 +41,8 @@ protected:
         road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (!road->Ready())
             GTEST_SKIP() << road->SkipReason();
-        if (!std::filesystem::exists(TutorialDoneHome() / "data"))
+        if (!UseSave(*road, TutorialDoneHome()))
             GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-        std::filesystem::remove_all(road->ConfigHome());
-        std::filesystem::remove_all(road->DataHome());
-        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
-        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
     }
     void TearDown() override {
         if (road && HasFailure())

@@ -5,6 +5,7 @@
 // shows its debug and log pages, the debug overlay over a play and the developer menu (F10).
 // Screenshots go to <test output>/road-shots/<road>/.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
@@ -28,12 +31,6 @@ using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
 // The screen is 1280×720 and the game's window fills it.
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
-constexpr Rgb SettingsGround{15, 18, 23};
-constexpr Rgb SelectedTab{66, 115, 191};
-constexpr Rgb ButtonFace{61, 66, 79};
 // The page tabs: a column on the left, one every 56 pixels.
 constexpr int TabX = 127;
 constexpr int TabY(int index) { return 111 + 56 * index; }
@@ -44,16 +41,9 @@ constexpr Area Rows{260, 100, 980, 590};
 // The configuration-error page's reset button; the user page's language drop-down.
 constexpr int ResetX = 685, ResetY = 183;
 constexpr int LanguageX = 778, LanguageY = 343;
-// A play: the score at the top right; the debug overlay's lines at the top left.
-constexpr Area Score{1080, 30, 175, 42};
+// The debug overlay's lines at the top left of a play.
 constexpr Area Overlay{8, 70, 560, 60};
-constexpr int StartTutorialX = 685, StartTutorialY = 601;
-constexpr Area StartTutorialButton{570, 584, 230, 34};
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
-bool SettingsShown(const Shot& s) { return s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9; }
 bool TabSelected(const Shot& s, int index) { return s.ShareNear(Tab(index), SelectedTab, 20) > 0.7; }
 bool TabListed(const Shot& s, int index) {
     return s.ShareNear(Tab(index), ButtonFace, 20) > 0.4 || TabSelected(s, index);
@@ -86,7 +76,6 @@ std::optional<int> FindLastColumnButton(const Shot& s) {
     return last;
 }
 
-bool PlayHudShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
 
 bool BoxShown(const Shot& s) { return FindBoxButton(s).has_value(); }
 

@@ -7,6 +7,7 @@
 #include "tests/support/CirrovaDouble.h"
 #include "tests/support/OpenIdProvider.h"
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
 #include <curl/curl.h>
@@ -26,6 +27,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
@@ -33,11 +36,6 @@ using TestSupport::Rgb;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
-constexpr Rgb SettingsGround{15, 18, 23};
-constexpr Rgb SelectedTab{66, 115, 191};
 constexpr int TabX = 127;
 constexpr int TabY(int index) { return 111 + 56 * index; }
 constexpr Area Tab(int index) { return {40, TabY(index) - 14, 170, 28}; }
@@ -46,7 +44,6 @@ constexpr int BrowserSignInX = 540, SignInY = 210;
 constexpr int DeviceSignInX = 833;
 constexpr int SignOutX = 1095, SignOutY = 140;
 // The device-code dialog: its white QR field on the left, its close button at the top right.
-constexpr Rgb ButtonFace{61, 66, 79};
 constexpr Area SignOutButton{960, 112, 250, 32};
 constexpr Area DeviceSignInButton{660, 183, 250, 32};
 // The account's ID line ("ID: Z42") and the name field.
@@ -58,14 +55,9 @@ bool SignedInShown(const Shot& s) {
 bool SignedOutShown(const Shot& s) {
     return s.ShareNear(DeviceSignInButton, ButtonFace, 16) > 0.6 && s.ShareNear(SignOutButton, ButtonFace, 16) < 0.2;
 }
-constexpr int StartTutorialX = 685, StartTutorialY = 601;
 constexpr Area QrField{187, 60, 600, 600};
 constexpr int DeviceCloseX = 1120, DeviceCloseY = 80;
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
-bool SettingsShown(const Shot& s) { return s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9; }
 bool TabSelected(const Shot& s, int index) { return s.ShareNear(Tab(index), SelectedTab, 20) > 0.7; }
 bool QrShown(const Shot& s) { return s.ShareBrighterThan(QrField, 235) > 0.35 && s.Share(QrField, [](Rgb c) { return c.Brightness() < 30; }) > 0.2; }
 

@@ -9,6 +9,7 @@
 // The screen is 1280×720 and the game's window fills it: the interfaces' 1920×1080 layouts are
 // drawn at two thirds.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
@@ -29,7 +32,6 @@ using TestSupport::Rgb;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-constexpr int TitleTapX = 640, TitleTapY = 650;
 // The main menu's story button: 320×80 at 15 % of the height from the bottom.
 constexpr int StoryButtonX = 640, StoryButtonY = 612;
 // The story browser's first episode row: 760×88 at (60, 140) from the top left.
@@ -94,12 +96,8 @@ protected:
 };
 
 TEST_F(StoryRoadTest, AnEpisodeFromTheMenuThroughAChoiceAndTheHistory) {
-    ASSERT_TRUE(std::filesystem::exists(TutorialDoneHome() / "data"))
+    ASSERT_TRUE(UseSave(*road, TutorialDoneHome()))
         << "no save of a player past the tutorial (the PlayerRoad.NewPlayer road leaves it)";
-    std::filesystem::remove_all(road->ConfigHome());
-    std::filesystem::remove_all(road->DataHome());
-    std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
-    std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
 
     road->Start();
     ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
