@@ -34,6 +34,17 @@ namespace TestSupport {
 
 namespace {
 
+// The game makes and destroys windows while the road lists them: a window gone between the listing
+// and the question about it is skipped, not a reason to end the road (Xlib's own handler exits).
+int SkipGoneWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch)
+        return 0;
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error %d (%s) of request %d\n", error->error_code, text, error->request_code);
+    return 0;
+}
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -355,6 +366,7 @@ bool PlayerRoad::StartServer() {
     }
     display_ = ":" + number;
     xdisplay_ = XOpenDisplay(display_.c_str());
+    XSetErrorHandler(SkipGoneWindows);
     presser_ = XTestPresser::Open(display_.c_str());
     if (!xdisplay_ || !presser_) {
         skip_ = "the X server " + display_ + " has no XTest";
