@@ -120,6 +120,7 @@
 #include "src/CharacterViews/CharacterUnlocks.h"
 #include "src/GameLockViews/ConditionView.h"
 #include "src/GameLockViews/SongReveal.h"
+#include "src/GameLockViews/RiddleHint.h"
 #include "src/GameLockViews/UnlockTip.h"
 #include "src/SongList/SongListManager.h"
 #include "src/CharacterViews/CharacterView.h"
@@ -882,6 +883,22 @@ void InstallCharacters() {
             Engine::GameObject::Create("CharacterUnlockNotify")->AddComponent<CharacterViews::CharacterUnlockNotify>();
         });
     }
+    // The hint song's riddle on the result screen, while a chapter boss route is closed.
+    Ranking::ResultScreenServices::Current().RiddleHint = [](Ranking::ResultScreenShow& screen) -> std::function<void()> {
+        try {
+            if (!GameLockViews::RiddleHints::Earned(screen.ChartID))
+                return {};
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The riddle of {} was not checked: {}", screen.ChartID, e.what());
+            return {};
+        }
+        return [chart = screen.ChartID] {
+            GameLockViews::RiddleHints::Show(chart, [] {
+                if (auto* shown = Ranking::ResultScreenShow::Instance)
+                    shown->DoSpecialEvent();
+            });
+        };
+    };
     auto& result = Ranking::SweetDreamResult::Current();
     result.Enabled = [] { return Characters::SweetDreamMode::Enabled; };
     result.ExtraInfoJson = [] { return Characters::SweetDreamMode::ExtraInfoJson(); };
