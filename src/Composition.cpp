@@ -120,6 +120,7 @@
 #include "src/CharacterViews/CharacterUnlocks.h"
 #include "src/GameLockViews/ConditionView.h"
 #include "src/GameLockViews/SongReveal.h"
+#include "src/GameLockViews/RiddleHint.h"
 #include "src/GameLockViews/UnlockTip.h"
 #include "src/SongList/SongListManager.h"
 #include "src/CharacterViews/CharacterView.h"
@@ -882,6 +883,34 @@ void InstallCharacters() {
             Engine::GameObject::Create("CharacterUnlockNotify")->AddComponent<CharacterViews::CharacterUnlockNotify>();
         });
     }
+    // The promotional-video scene's reveal of a chart: the Astonishing reveal of its illustration,
+    // then the chart.
+    PV::PVServices::Current().ShowReveal = [](const std::string& chartId, std::function<void()> done) {
+        try {
+            const auto& chart = General::Catalogue::BeatmapUtils::GetChartInfo(chartId);
+            GameLockViews::SongRevealUI::Show(chart.ChartInfo.MetaData.IllustrationUri, chart.SongInfo->SongID, done,
+                                              static_cast<std::int32_t>(GameLockViews::SongRevealUI::RevealType::Astonishing));
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The reveal of {} did not open: {}", chartId, e.what());
+            done();
+        }
+    };
+    // The hint song's riddle on the result screen, while a chapter boss route is closed.
+    Ranking::ResultScreenServices::Current().RiddleHint = [](Ranking::ResultScreenShow& screen) -> std::function<void()> {
+        try {
+            if (!GameLockViews::RiddleHints::Earned(screen.ChartID))
+                return {};
+        } catch (const std::exception& e) {
+            Engine::Log::Error("The riddle of {} was not checked: {}", screen.ChartID, e.what());
+            return {};
+        }
+        return [chart = screen.ChartID] {
+            GameLockViews::RiddleHints::Show(chart, [] {
+                if (auto* shown = Ranking::ResultScreenShow::Instance)
+                    shown->DoSpecialEvent();
+            });
+        };
+    };
     auto& result = Ranking::SweetDreamResult::Current();
     result.Enabled = [] { return Characters::SweetDreamMode::Enabled; };
     result.ExtraInfoJson = [] { return Characters::SweetDreamMode::ExtraInfoJson(); };

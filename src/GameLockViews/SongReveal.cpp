@@ -231,6 +231,7 @@ void SomniloquyView::FinishClose() {
     if (finished_)
         return;
     finished_ = true;
+    Engine::Log::Info("Riddle closed");
     Util::AudioAnimationUtils::FadeInAllAudios();
     if (callback_)
         callback_();

@@ -416,6 +416,15 @@ Engine::PixelImage SongArt(const SongPlan& plan, int w, int h) {
     return c.Image();
 }
 
+// A song's illustration under a cold, dark veil (the gate song before its bosses are beaten).
+Engine::PixelImage VeiledSongArt(const SongPlan& plan, int w, int h) {
+    Canvas c(w, h);
+    SongScene(c, plan, false);
+    cairo_set_source_rgba(*c, 0.04, 0.02, 0.10, 0.72);
+    cairo_paint(*c);
+    return c.Image();
+}
+
 // Title layers of one time of day (0 morning … 3 night).
 // The Sundown anomaly's background: a low sun over a rainy horizon, warm sky to dark water.
 Engine::PixelImage SundownBackground(int w, int h) {
@@ -882,6 +891,7 @@ std::vector<Picture> PackPictures() {
     // The song anomalies' pictures.
     vex("Anomalies/SundownBackground", 960, 540, [] { return SundownBackground(960, 540); });
     vex("Anomalies/iw-anomaly", 960, 540, [] { return InnocentWhitePicture(960, 540); });
+    vex("Anomalies/hyper_memories_before", 960, 540, [] { return VeiledSongArt(PackSongs()[9], 960, 540); });
     // The screen filters' noise textures.
     for (auto& noise : NoisePictures())
         p.push_back(std::move(noise));

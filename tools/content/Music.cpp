@@ -20,6 +20,8 @@ const std::vector<SongPlan>& PackSongs() {
         {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71},
         {"sundown", "Sundown", 120, 4, 52, 48, true, 79, 40, 16},
         {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
+        {"sleep_murmur", "Sleep Murmur", 140, 4, 36, 57, true, 97, 20.57, 13.71},
+        {"echo_gate", "Echo Gate", 126, 4, 40, 55, true, 101, 30.48, 15.24},
     };
     return songs;
 }

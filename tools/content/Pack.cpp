@@ -62,6 +62,22 @@ const std::vector<SongEntry>& PackEntries() {
                       {"e4a81f6c-3b2d-4c97-8f05-6d1e9b7a2c38", "Cloudburst", "10.6", ChartStyle::AllKinds, 3, 0}},
                      "128",
                      {}});
+        // The chapter's hint song: its result screen tells a riddle of the chapter
+        // bosses once the gate song is open.
+        e.push_back({"ac83d2be-051f-47ff-9e1d-0b5c380c3728",
+                     plans[8],
+                     {{"5c2e8a71-4d9b-4f36-a0e1-8b7d3c6f2a94", "Sprinkle", "3.6", ChartStyle::AllKinds, 1, 0},
+                      {"e7b40c92-1f5d-4a68-b3c7-2d9e6a8f0b45", "Cloudburst", "7.9", ChartStyle::AllKinds, 2, 0}},
+                     "140",
+                     {}});
+        // The chapter's gate song: its illustration stays veiled until both chapter bosses are
+        // beaten at the difficulty shown.
+        e.push_back({"89570ef1-4b3b-48fe-b791-7fd38736f9c9",
+                     plans[9],
+                     {{"a3f61d2c-8e47-4b05-9c1a-6d2e7f4b8c13", "Sprinkle", "6.1", ChartStyle::AllKinds, 2, 0},
+                      {"3b8d5f07-6c2a-4e91-8a4f-c1e7d9b2a650", "Cloudburst", "9.4", ChartStyle::AllKinds, 3, 0}},
+                     "126",
+                     {}});
         return e;
     }();
     return entries;

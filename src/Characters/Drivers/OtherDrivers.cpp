@@ -8,6 +8,8 @@
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/GamePlay/HitObject.h"
 
+#include "engine/core/Log.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -306,6 +308,7 @@ void SolaraOffField::OnStart() {
     sunny->TryTrigger();
     lossMaxHP = 25;
     SetHP(HP() - 25);
+    Engine::Log::Info("Sunny spell: HP {}", HP());
 }
 
 float SolaraOffField::OnDamage(GamePlay::JudgeLevel, float damage, GamePlay::HitObject*) {

@@ -39,6 +39,7 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -441,8 +442,9 @@ bool SongListWithSongs(const Shot& s) {
            s.ShareBrighterThan(SongColumn, 150) > 0.004;
 }
 
-// A save past the tutorial with Morning Bloom's Sprinkle chart completed, in the road's home.
-void WriteUnlockSave(const PlayerRoad& road) {
+// A save past the tutorial with Morning Bloom's Sprinkle chart completed, in the road's home;
+// `more` adds to it.
+void WriteUnlockSave(const PlayerRoad& road, const std::function<void(Model::PlayerFileModel&)>& more = {}) {
     setenv("XDG_CONFIG_HOME", road.ConfigHome().c_str(), 1);
     setenv("XDG_DATA_HOME", road.DataHome().c_str(), 1);
     setenv("XDG_CACHE_HOME", (road.Home() / "cache").c_str(), 1);
@@ -458,6 +460,8 @@ void WriteUnlockSave(const PlayerRoad& road) {
         record->AchievedStatus = {Model::SummaryStatus::Complete};
         save.SongRecordsV3->push_back(record);
     }
+    if (more)
+        more(save);
     Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
     Storage::VexStore::Dispose();
 }
@@ -618,6 +622,65 @@ TEST_F(CharacterXRoad, SolarasSunnySpellShinesOnTheNextSweetDream) {
     const int rays = road->Screenshot("sunny-play").Mean(Rays).Brightness();
     // About 31 without the spell, 46 with it.
     EXPECT_GT(rays, 38) << "no sun rays over the play";
+    // The spell takes its 25 HP once the song plays (the lead-in before it keeps the full 100).
+    EXPECT_TRUE(game.WaitForLog("Sunny spell: HP 75", 10s)) << "the spell took no HP";
+    std::this_thread::sleep_for(1500ms);
+    road->Screenshot("sunny-cost");
+}
+
+// A player who has not beaten the chapter bosses plays the chapter's hint song (the song list
+// opens on it, where the last visit left it) without a press: once the result screen has shown,
+// the riddle of the first closed boss route covers it; a tap after its opening closes it and the
+// result screen goes on, its Back leading to the menu.
+constexpr const char* HintSong = "ac83d2be-051f-47ff-9e1d-0b5c380c3728";
+constexpr Area SummaryTab{850, 55, 150, 36};
+constexpr Rgb SummaryBlue{92, 115, 191};
+constexpr int BackX = 86, BackY = 673;
+constexpr Area RiddleText{240, 130, 800, 390};
+bool ResultShown(const Shot& s) { return s.ShareNear(SummaryTab, SummaryBlue, 24) > 0.6; }
+bool RiddleShown(const Shot& s) {
+    return s.Mean({0, 0, 1280, 720}).Brightness() < 40 && s.ShareBrighterThan(RiddleText, 200) > 0.004 &&
+           !ResultShown(s);
+}
+
+TEST_F(CharacterXRoad, TheHintSongsResultTellsTheRiddleUntilATapClosesIt) {
+    WriteUnlockSave(*road, [](Model::PlayerFileModel& save) {
+        save.LastSelectChapterID = "All";
+        Model::ChapterSelectPreference all;
+        all.ChapterID = "All";
+        all.LastSelectSongID = HintSong;
+        all.LastSelectDifficulty = "Sprinkle";
+        save.ChapterSelectPreferences.push_back(all);
+    });
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_TRUE(game.WaitForLog("Character unlocked: daziv_arcadia", 10s));
+    bool closed = false;
+    for (int tap = 0; tap < 5 && !closed; ++tap) {
+        road->Click(640, 360);
+        closed = road->WaitForScreen("after-popup", MainMenuShown, 1500ms);
+    }
+    ASSERT_TRUE(closed) << "taps did not close the unlock popup";
+    road->Click(MenuPlayX, MenuPlayY);
+    ASSERT_TRUE(road->WaitForScreen("hint-song-selected", SongListWithSongs, 15s));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Scene PlayScene loaded", 20s)) << "the hint song did not start";
+
+    // The song lasts 61.7 s; the result screen shows, then the riddle over it.
+    // The first closed route's riddle ("unlock.condition.zidazodaveve").
+    ASSERT_TRUE(game.WaitForLog("Riddle shown: Zi-da-zo-da-ve-ve", 90s)) << "no riddle after the hint song";
+    EXPECT_FALSE(game.LogHas("Riddle closed"));
+    Shot riddle;
+    EXPECT_TRUE(road->WaitForScreen("riddle", RiddleShown, 5s, &riddle)) << "the riddle does not cover the result";
+    // Once its opening is over a tap closes it and the result screen goes on.
+    std::this_thread::sleep_for(1200ms);
+    ASSERT_TRUE(ClickUntilLog(640, 360, "Riddle closed", 8s)) << "a tap did not close the riddle";
+    EXPECT_TRUE(road->WaitForScreen("result-after-riddle", ResultShown, 5s)) << "the result screen did not come back";
+    ASSERT_TRUE(ClickUntilLog(BackX, BackY, "Scene MainScene loaded", 20s)) << "the result's Back was still held";
 }
 
 } // namespace

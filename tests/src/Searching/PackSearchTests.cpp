@@ -26,6 +26,10 @@ constexpr const char* SundownSprinkle = "606be389-ad01-41e3-a1ba-e7b355d16948"; 
 constexpr const char* SundownCloudburst = "2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27";  // 7.2
 constexpr const char* WhiteSprinkle = "b7d2e9a4-1c6f-4a83-9e5b-3f8c0d2a7e61";      // 5.8
 constexpr const char* WhiteCloudburst = "e4a81f6c-3b2d-4c97-8f05-6d1e9b7a2c38";    // 10.6
+constexpr const char* MurmurSprinkle = "5c2e8a71-4d9b-4f36-a0e1-8b7d3c6f2a94";     // 3.6
+constexpr const char* MurmurCloudburst = "e7b40c92-1f5d-4a68-b3c7-2d9e6a8f0b45";   // 7.9
+constexpr const char* GateSprinkle = "a3f61d2c-8e47-4b05-9c1a-6d2e7f4b8c13";       // 6.1
+constexpr const char* GateCloudburst = "3b8d5f07-6c2a-4e91-8a4f-c1e7d9b2a650";     // 9.4
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -33,7 +37,8 @@ Entries Every() {
             {SignalSprinkle, 1},     {SignalClear, 1},        {SignalStory, 1},
             {TalesSprinkle, 1},      {TalesCloudburst, 1},    {VesperSprinkle, 1},
             {VesperCloudburst, 1},   {SundownSprinkle, 1},    {SundownCloudburst, 1},
-            {WhiteSprinkle, 1},      {WhiteCloudburst, 1}};
+            {WhiteSprinkle, 1},      {WhiteCloudburst, 1},    {MurmurSprinkle, 1},
+            {MurmurCloudburst, 1},   {GateSprinkle, 1},       {GateCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -93,7 +98,8 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {LanternsSprinkle, 1},
           {SignalSprinkle, 1},
           {SundownSprinkle, 1},
-          {WhiteSprinkle, 1}}},
+          {WhiteSprinkle, 1},
+          {MurmurSprinkle, 1}}},
         {"star<>1",
          {{FirstLightSprinkle, 1},
           {LanternsSprinkle, 1},
@@ -110,18 +116,23 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {SundownSprinkle, 1},
           {SundownCloudburst, 1},
           {WhiteSprinkle, 1},
-          {WhiteCloudburst, 1}}},
-        // 12.5-style rounding: 9.1 is 9, 8.4 is 8, 7.7 is 7.5 (not 8), 6.3 is 6, 8.8 is 8.5.
-        {"star=9", {{LanternsCloudburst, 1}}},
+          {WhiteCloudburst, 1},
+          {MurmurSprinkle, 1},
+          {MurmurCloudburst, 1},
+          {GateSprinkle, 1},
+          {GateCloudburst, 1}}},
+        // 12.5-style rounding: 9.1 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and 6.1
+        // are 6, 8.8 is 8.5.
+        {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}}},
         {"star=8", {{RainCloudburst, 1}}},
-        {"star=7.5", {{TalesCloudburst, 1}}},
-        {"star=6", {{TalesSprinkle, 1}}},
+        {"star=7.5", {{TalesCloudburst, 1}, {MurmurCloudburst, 1}}},
+        {"star=6", {{TalesSprinkle, 1}, {GateSprinkle, 1}}},
         {"star=8.5", {{VesperCloudburst, 1}}},
-        {"star = \" 9 \"", {{LanternsCloudburst, 1}}},
+        {"star = \" 9 \"", {{LanternsCloudburst, 1}, {GateCloudburst, 1}}},
         {"light star<2", {{FirstLightDrizzle, 230}}},
         {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
          {{SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
-        // 9.1 counts as 9, so it is not above 9.
+        // 9.1 and 9.4 count as 9, so they are not above 9.
         {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9", {{RainClear, 1}, {WhiteCloudburst, 1}}},
         {"chart-id = 364be32e-f685-4efb-80b5-64281c93939d", {{FirstLightDrizzle, 1}}},
         {"CHARTID==6a647130-01de-4cf2-ba7a-a6065f043465 star=10", {{SignalStory, 1}}},
@@ -178,7 +189,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 17u);
+    ASSERT_EQ(closing.Size(), 21u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -203,7 +214,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 17u);
+    ASSERT_EQ(result.Size(), 21u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;
