@@ -16,6 +16,7 @@
 #include "native/sonvare/core/AudioData.h"
 #include "native/sonvare/format/AudioEncoder.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -129,7 +130,13 @@ void Generate(const fs::path& out, unsigned threads) {
     }
     jobs.push_back([&write] { write("Music/ResultLoop.kso", PackSong(ResultLoop())); });
     // The Sundown anomaly's closing track: the Sundown song itself, played from 96 s.
-    jobs.push_back([&write] { write("Anomalies/Sundown.kso", PackSong(PackSongs()[5])); });
+    jobs.push_back([&write] {
+        const auto& songs = PackSongs();
+        const auto sundown = std::find_if(songs.begin(), songs.end(), [](const SongPlan& s) { return s.slug == "sundown"; });
+        if (sundown == songs.end())
+            throw std::runtime_error("the pack has no Sundown song for its closing track");
+        write("Anomalies/Sundown.kso", PackSong(*sundown));
+    });
     // The title music is a plain Ogg Opus file: the title's music player loops it from a position.
     jobs.push_back([&write] {
         auto theme =
