@@ -233,8 +233,8 @@ void ReiAP::Initialize(const AnomalyResources& resources) {
     finalBg = Require(resources, "YN-BackgroundCover");
     finalBgImg = Need<Engine::Image>(finalBg);
     if (services.LoadVeximg) {
-        if (const auto flash = services.LoadVeximg(BlackFlash)) {
-            finalBgImg->SetSprite(flash->ToSprite(true));
+        if ((blackFlash_ = services.LoadVeximg(BlackFlash))) {
+            finalBgImg->SetSprite(blackFlash_->ToSprite(true));
         }
     }
     finalBgImg->SetColor({1, 1, 1, 1});
@@ -242,6 +242,11 @@ void ReiAP::Initialize(const AnomalyResources& resources) {
     honokaTrans = honoka->GetTransform();
     honokaBurn = Need<Engine::BurnEffect>(honoka);
     honokaBurn->SetEnabled(true);
+    if (auto* cut = honoka->GetComponent<Engine::Image>(); cut != nullptr && !cut->GetSprite() && services.LoadVeximg) {
+        if ((honokaPicture_ = services.LoadVeximg(HonokaPicture))) {
+            cut->SetSprite(honokaPicture_->ToSprite(true));
+        }
+    }
     // 7. – 9. The progress bar and, from a Dovezevure play, the carried numbers.
     if (services.SetProgressBarValHandler) {
         services.SetProgressBarValHandler(
@@ -705,9 +710,11 @@ void ReiAP::Reset() {
 }
 
 void ReiAP::Dispose() {
-    if (srcVeximg) {
-        srcVeximg->Dispose();
-        srcVeximg.reset();
+    for (auto* picture : {&srcVeximg, &honokaPicture_, &blackFlash_}) {
+        if (*picture) {
+            (*picture)->Dispose();
+            picture->reset();
+        }
     }
     if (sakuraOn) {
         SetSakura(false);

@@ -77,6 +77,7 @@ public:
     static constexpr const char* Boss = "rei";
     static constexpr const char* Episode = "story.side.1.6";
     static constexpr const char* BlackFlash = "resources:///Anomalies/Rei/rei_black_flash";
+    static constexpr const char* HonokaPicture = "resources:///Character/honoka_default_illustration";
     // The two hit-effect pools of the sakura effects.
     enum class CustomHitEffect : std::int32_t { SakuraSparkle = 0, SakuraHold = 1 };
     // Their templates ("resources:///ReiSparkle", "resources:///ReiHold").
@@ -134,6 +135,8 @@ private:
     void SetRenderImage(Engine::Color colour);
     void SetBackdrop(float alpha);
     std::string difficulty_;
+    std::shared_ptr<Corvik::Images::Veximg> honokaPicture_;
+    std::shared_ptr<Corvik::Images::Veximg> blackFlash_;
 };
 
 } // namespace Anomalies
