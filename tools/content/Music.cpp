@@ -20,6 +20,8 @@ const std::vector<SongPlan>& PackSongs() {
         {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71},
         {"sundown", "Sundown", 120, 4, 52, 48, true, 79, 40, 16},
         {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
+        // The first side story's boss: its script runs to beat 592 and closes there.
+        {"rei", "Rei", 200, 4, 150, 57, true, 101, 60, 15},
     };
     return songs;
 }
