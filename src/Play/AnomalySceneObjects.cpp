@@ -126,9 +126,9 @@ std::vector<Engine::GameObject*> CreateAnomalySceneObjects(Engine::Camera* camer
         Rain(before("SnowStorm"), "SnowStorm", {1, 1, 1, 0.9f}, 0.7f, 0.9f),
         Panel(before("BlackMaskFore"), "BlackMaskFore", {0, 0, 0, 0}),
         CutIn(before("Honoka-Cut"), "Honoka-Cut"),
-        // The canvas above the field and the camera of its own that an anomaly may draw it with.
-        Engine::GameObject::Create("ForeCanvas"),
-        Engine::GameObject::Create("AdditionalUICamera"),
+        // The canvas above the field and the stand of the camera an anomaly may draw it with.
+        FullScreen(before("ForeCanvas"), "ForeCanvas"),
+        FullScreen(before("AdditionalUICamera"), "AdditionalUICamera"),
     };
     for (Engine::GameObject* go : objects) {
         go->SetActive(false);

@@ -3,7 +3,7 @@
 // behind the field "BackPanel", "BlackMask", "YN-BackgroundCover", "BackRenderImage" (a raw image
 // that can burn away) and "Rain"; in front of the notes (under the overlay interface)
 // "YN-ForegroundCover", "SnowStorm", "BlackMaskFore" and "Honoka-Cut" (a portrait that can burn
-// away); and the plain "ForeCanvas" and "AdditionalUICamera". Every one starts inactive.
+// away), and the empty "ForeCanvas" and "AdditionalUICamera". Every one starts inactive.
 #pragma once
 
 #include <vector>
