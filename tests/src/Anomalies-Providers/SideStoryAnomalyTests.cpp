@@ -423,6 +423,41 @@ TEST_F(ReiAnomaly, StartsDisguisedAsTheDovezevurePlay) {
     EXPECT_TRUE(provider->IsImmerseModeEnabled());
 }
 
+// The whole hand-over on one play scene's manager: the Dovezevure story play runs to its glitch
+// sound and ends; the Rei chart then starts from what it left.
+TEST_F(ReiAnomaly, TakesOverWhatTheDovezevurePlayLeft) {
+    auto* cameraObject = manager->OuterResources.front();
+    cameraObject->AddComponent<Engine::PostProcessLayer>();
+    AddResource("PostProcess", false);
+    AddResource("ForeCanvas", false);
+    AddResource("AdditionalUICamera", false);
+    PlayChart(StoryChart, "Clear_Story");
+    auto dovezevure = std::make_shared<DovezevureAP>();
+    Start(dovezevure, Difficulty("Clear_Story"));
+    // Past beat 204 the bar shows 0.8 of the progress; the glitch sound starts at 143.13 s.
+    RunAt(60.0f / 148 * 205);
+    ASSERT_TRUE(progress);
+    EXPECT_FLOAT_EQ(progress(0.9f), 0.72f);
+    flow.clear();
+    RunAt(143.2f);
+    EXPECT_EQ(flow, std::vector<std::string>{"start 0"});
+    EXPECT_TRUE(manager->HandleEndPlay(report));
+    ASSERT_TRUE(DovezevureAP::HasLastRecord);
+    const auto& result = Judgements::JudgeResult::Instance();
+    flow.clear();
+    progress = nullptr;
+    // The Rei chart of the base difficulty, in the next play scene.
+    auto rei = StartOn("Clear");
+    EXPECT_EQ(flow, (std::vector<std::string>{"stop", "dispose", "no lead-in"}))
+        << "the glitch sound ends with the Rei chart's start";
+    EXPECT_FALSE(DovezevureAP::TransitionClipPlayer);
+    EXPECT_FALSE(DovezevureAP::HasLastRecord);
+    ASSERT_TRUE(progress && score && accuracy && combo);
+    EXPECT_FLOAT_EQ(progress(0.0f), 0.72f) << "the bar goes on where the Dovezevure play left it";
+    EXPECT_EQ(score(), 2 * result.Score()) << "the carried score plus the own";
+    EXPECT_EQ(title, "Tidewater Signal  Clear");
+}
+
 TEST_F(ReiAnomaly, DisplayHandlersMixTheCarriedAndTheOwnValues) {
     CarryOver(500000, 0.8f, 40, 0.6f);
     ReiAP rei;
