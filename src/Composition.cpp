@@ -28,6 +28,14 @@
 #include "src/Anomalies/Providers/InnocentWhiteAP.h"
 #include "src/Anomalies/Providers/SundownAnomaliesProvider.h"
 #include "src/Anomalies/Providers/YuNvAnomaliesProvider.h"
+#include "src/Anomalies/Providers/DovezevureAP.h"
+#include "src/Anomalies/Providers/ReiAP.h"
+#include "src/Audio/AudioSelectors.h"
+#include "src/Play/EffectPools.h"
+#include "src/Quenta/Pooling/ObjectPool.h"
+#include "src/Judgements/PlayJudgements.h"
+#include "src/General/ScreenFit/ScreenFit.h"
+#include "src/Util/GameRules/DovezevureUtils.h"
 #include "src/Audio/FullSongDecode.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Play/SkyBox.h"
@@ -1302,6 +1310,154 @@ static Engine::SpriteRenderer* PlaySkyBox() {
     return object != nullptr ? object->GetComponent<Engine::SpriteRenderer>() : nullptr;
 }
 
+// The first side story's two stages: the HUD stand-ins they drive, the carry-over from the
+// Dovezevure chart into the Rei chart, Rei's view and the sakura hit effects.
+static Engine::Task<> LoadPlaySceneNextFrame() {
+    co_await Engine::Delay(0);
+    Engine::SceneManager::LoadScene("PlayScene", Engine::LoadSceneMode::Single);
+}
+
+static void InstallSideStoryAnomalies(Anomalies::ProviderServices& services) {
+    using namespace Anomalies;
+    const auto session = [] { return Play::PlaySession::Instance(); };
+    services.SongSelectionAlive = [] { return SongList::SongListManager::Instance != nullptr; };
+    services.SweetDreamCharacter = [] { return Characters::SweetDreamMode::CurrentID; };
+    services.PlayTitle = [session]() -> std::string {
+        if (auto* s = session(); s != nullptr && !s->TitleText.empty())
+            return s->TitleText;
+        const auto& pack = Charts::BeatmapLauncher::CurrentResPack;
+        if (!pack)
+            return {};
+        try {
+            const auto& chart = General::Catalogue::BeatmapUtils::GetChartInfo(pack->BindingLevel.BeatmapID).ChartInfo;
+            return SongList::SongTitleUtil::GetSongTitle(chart.MetaData) + "  " + chart.Difficulty;
+        } catch (const std::exception&) {
+            return pack->BindingLevel.Difficulty;
+        }
+    };
+    services.SetPlayTitle = [session](const std::string& text, std::optional<Engine::Color> colour) {
+        if (auto* s = session()) {
+            s->TitleText = text;
+            s->TitleColour = colour;
+        }
+    };
+    services.SetComboCaption = [session](const std::string& text) {
+        if (auto* s = session())
+            s->ComboTipText = text;
+    };
+    services.SetProgressBarValHandler = [session](std::function<float(float)> handler) {
+        if (auto* s = session())
+            s->ProgressValueHandler = std::move(handler);
+    };
+    services.SetScoreValueHandler = [session](std::function<std::int64_t()> handler) {
+        if (auto* s = session()) {
+            if (handler)
+                s->Score().RegisterScoreValueHandler(std::move(handler));
+            else
+                s->Score().ClearScoreValueHandler();
+        }
+    };
+    services.SetAccValHandler = [session](std::function<float()> handler) {
+        if (auto* s = session()) {
+            if (handler)
+                s->Accuracy().RegisterAccValHandler(std::move(handler));
+            else
+                s->Accuracy().ClearAccValHandler();
+        }
+    };
+    services.SetComboCountHandler = [session](std::function<std::int32_t()> handler) {
+        if (auto* s = session()) {
+            if (handler)
+                s->Combo().RegisterComboCountHandler(std::move(handler));
+            else
+                s->Combo().ClearComboCountHandler();
+        }
+    };
+    services.SkipLeadIn = [session] {
+        if (auto* s = session()) {
+            s->Core().Clock().ResetForChart(0);
+            s->Core().Clock().ForceUpdate();
+        }
+    };
+    services.SongTitle = [](const std::string& songID) -> std::string {
+        const auto song = General::Catalogue::BeatmapUtils::GetSongInfo(songID);
+        return song ? SongList::SongTitleUtil::GetSongTitle(song->SharingMetaData) : std::string();
+    };
+    services.PrepareSakuraHitEffects = [] { Play::EffectPools::PrepareSakura(); };
+    services.SetSakuraHitEffects = [](bool on) {
+        if (!on) {
+            Judgements::PlayJudgements::OverrideHitEffect = nullptr;
+            return;
+        }
+        Judgements::PlayJudgements::OverrideHitEffect = [](GamePlay::IJudgeFeedback::AnimationKind kind) -> Quenta::PooledEntity* {
+            using Kind = GamePlay::IJudgeFeedback::AnimationKind;
+            if (kind == Kind::Fracture)
+                return nullptr;
+            return Quenta::ObjectPool::Request(kind == Kind::Hold ? ReiAP::CustomHitEffect::SakuraHold
+                                                                  : ReiAP::CustomHitEffect::SakuraSparkle);
+        };
+    };
+    services.CarryIntoChart = [](const std::string& chart) {
+        std::vector<Engine::Camera*> extra;
+        if (auto* ui = Engine::GameObject::Find("AdditionalUICamera"))
+            if (auto* camera = ui->GetComponent<Engine::Camera>())
+                extra.push_back(camera);
+        General::TransferSceneBackground::CaptureOnce(extra);
+        ScenesControl::TransferSceneAction::DoTransfer(
+            [chart] {
+                Modifiers::ModifierManager::Set(Modifiers::Modifier::SweetDream, true);
+                Modifiers::ModifierManager::SetCache();
+                try {
+                    Charts::BeatmapLauncher::LaunchGameplay(chart, std::string("MainScene"), std::nullopt);
+                } catch (const std::exception& e) {
+                    Engine::Log::Error("Chart {} not launched: {}", chart, e.what());
+                    return;
+                }
+                LoadPlaySceneNextFrame().Forget();
+            },
+            true);
+    };
+    services.OpenEpisodeOnTitle = [](const std::string& episode) {
+        Title::LaunchScreenController::OverrideLaunchAction([episode] {
+            Story::StoryBrowser::TargetLoadEpisode() = episode;
+            RunScene(Story::AVGLoader::StorySceneName, "Startup", ScenesControl::LoadingArgs::Default());
+        });
+    };
+    // Rei's view: a camera far to the side of the field looking at Rei.
+    if (!Engine::Templates::Exists(ReiAnomalyComponent::Template)) {
+        Engine::Templates::Register(ReiAnomalyComponent::Template, [](Engine::GameObject& root) {
+            auto* view = root.AddComponent<ReiAnomalyComponent>();
+            auto* eye = Engine::GameObject::Create("ReiCamera");
+            eye->GetTransform()->SetParent(root.GetTransform(), false);
+            eye->GetTransform()->SetLocalPosition({0, 0, -10});
+            view->Camera = eye->AddComponent<Engine::Camera>();
+            view->Camera->SetOrthographic(true);
+            view->Camera->SetOrthographicSize(5);
+            view->Camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+            view->Camera->SetBackgroundColor({0, 0, 0, 1});
+            view->Camera->SetDepth(-10);
+            auto* figure = Engine::GameObject::Create("Rei");
+            figure->GetTransform()->SetParent(root.GetTransform(), false);
+            auto* picture = figure->AddComponent<Engine::SpriteRenderer>();
+            try {
+                if (auto rei = General::ResUtils::LoadVeximg("resources:///Anomalies/Rei/rei_figure")) {
+                    auto sprite = rei->ToSprite(true);
+                    picture->SetSprite(sprite);
+                    const Engine::Rect r = sprite->GetRect();
+                    const float h = r.height / sprite->PixelsPerUnit();
+                    figure->GetTransform()->SetLocalScale({9 / h, 9 / h, 1});
+                }
+            } catch (const std::exception& e) {
+                Engine::Log::Warning("Rei's picture not loaded: {}", e.what());
+            }
+            view->Figure = figure->GetTransform();
+        });
+    }
+    Audio::DovezevureAudio::CanCurrentStateEnterAnomalyVer = [] {
+        return Util::GameRules::DovezevureUtils::CanCurrentStateEnterAnomalyVer(false);
+    };
+}
+
 static void InstallSongAnomalies() {
     using namespace Anomalies;
     const auto add = [](const char* name, auto make) { AnomaliesDeterminer::RegisterProvider(name, make); };
@@ -1318,6 +1474,8 @@ static void InstallSongAnomalies() {
     add("OiiaiAnomaliesProvider", [] { return std::make_shared<OiiaiAnomaliesProvider>(); });
     add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
     add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
+    add("DovezevureAP", [] { return std::make_shared<DovezevureAP>(); });
+    add("ReiAP", [] { return std::make_shared<ReiAP>(); });
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
@@ -1427,6 +1585,7 @@ static void InstallSongAnomalies() {
     services.ReturnToStartup = [] {
         ScenesControl::Cutscene::Run("Startup", {}, ScenesControl::LoadingArgs::BlackLoading());
     };
+    InstallSideStoryAnomalies(services);
     auto& launcher = ::Components::RainWorld2Button::Services::Current();
     launcher.EnableAnomaly = [inner = launcher.EnableAnomaly] {
         ZodedIrazozAP::Enabled = true;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIEffects.h"
 #include "engine/ui/UIFactory.h"
 
 #include <string>
@@ -81,6 +82,30 @@ Engine::GameObject* Rain(Engine::Canvas* canvas, const std::string& name, Engine
     return go;
 }
 
+// A full-screen raw image (another camera's picture) that can burn away.
+Engine::GameObject* RenderPicture(Engine::Canvas* canvas, const std::string& name) {
+    Engine::GameObject* go = FullScreen(canvas, name);
+    auto* image = go->AddComponent<Engine::RawImage>();
+    image->SetColor({0, 0, 0, 0});
+    image->SetRaycastTarget(false);
+    go->AddComponent<Engine::BurnEffect>()->SetEnabled(false);
+    return go;
+}
+
+// A portrait standing at the right of the screen that can burn away (its picture is the anomaly's).
+Engine::GameObject* CutIn(Engine::Canvas* canvas, const std::string& name) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI(name, canvas->GetGameObject()->GetTransform());
+    auto* rect = go->GetRectTransform();
+    rect->SetAnchorMin({0.55f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetSizeDelta({0, 0});
+    auto* image = go->AddComponent<Engine::Image>();
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    go->AddComponent<Engine::BurnEffect>()->SetEnabled(false);
+    return go;
+}
+
 } // namespace
 
 std::vector<Engine::GameObject*> CreateAnomalySceneObjects(Engine::Camera* camera) {
@@ -94,11 +119,16 @@ std::vector<Engine::GameObject*> CreateAnomalySceneObjects(Engine::Camera* camer
         Panel(behind("BackPanel"), "BackPanel", {0, 0, 0, 1}),
         Panel(behind("BlackMask"), "BlackMask", {1, 1, 1, 0}),
         Panel(behind("YN-BackgroundCover"), "YN-BackgroundCover", {1, 1, 1, 0}),
+        RenderPicture(behind("BackRenderImage"), "BackRenderImage"),
         Rain(behind("Rain"), "Rain", {0.85f, 0.9f, 1, 1}, 0.8f, 0.15f),
         Panel(before("YN-ForegroundCover"), "YN-ForegroundCover", {0, 0, 0, 0}),
         // Snow: pale, many and driven by the wind.
         Rain(before("SnowStorm"), "SnowStorm", {1, 1, 1, 0.9f}, 0.7f, 0.9f),
         Panel(before("BlackMaskFore"), "BlackMaskFore", {0, 0, 0, 0}),
+        CutIn(before("Honoka-Cut"), "Honoka-Cut"),
+        // The canvas above the field and the stand of the camera an anomaly may draw it with.
+        FullScreen(before("ForeCanvas"), "ForeCanvas"),
+        FullScreen(before("AdditionalUICamera"), "AdditionalUICamera"),
     };
     for (Engine::GameObject* go : objects) {
         go->SetActive(false);

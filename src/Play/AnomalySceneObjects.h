@@ -1,8 +1,9 @@
 // Play::AnomalySceneObjects: the named scene objects that song anomalies switch on and off, each on
 // a canvas of its own that the play camera draws with the field (so screen filters and colour grading see them):
-// behind the field "BackPanel", "BlackMask", "YN-BackgroundCover" and "Rain"; in front of the notes
-// (under the overlay interface) "YN-ForegroundCover", "SnowStorm" and "BlackMaskFore". Every one
-// starts inactive.
+// behind the field "BackPanel", "BlackMask", "YN-BackgroundCover", "BackRenderImage" (a raw image
+// that can burn away) and "Rain"; in front of the notes (under the overlay interface)
+// "YN-ForegroundCover", "SnowStorm", "BlackMaskFore" and "Honoka-Cut" (a portrait that can burn
+// away), and the empty "ForeCanvas" and "AdditionalUICamera". Every one starts inactive.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,8 @@
 // The hit-effect and early/late ball templates and their pools.
 #include "src/Play/EffectPools.h"
 
+#include "src/Anomalies/Providers/ReiAP.h"
+
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
@@ -124,9 +126,8 @@ Engine::SpriteRenderer* AddGlow(Engine::GameObject& root, Engine::Color colour, 
 
 // A hit burst: a flash at the hit, a ring that widens from it and sparks flying out, in the
 // level's colour; a hold effect adds a glow round the held note and keeps sparking while held.
-void BuildEffect(Engine::GameObject& root, HitEffects key) {
+void BuildEffect(Engine::GameObject& root, HitEffects key, Engine::Color colour) {
     auto* poolable = root.AddComponent<Quenta::PoolableObject>();
-    const Engine::Color colour = ColourOf(key);
     const bool fracture = key == HitEffects::FracturePass || key == HitEffects::FractureExplode;
     const bool empty = key == HitEffects::EmptyHit || key == HitEffects::UIHit;
     const float unit = NoteWorldWidth();
@@ -196,7 +197,9 @@ void EffectPools::RegisterAnimations() {
     for (const Pool& pool : kPools) {
         const std::string name = TemplateOf(pool.Key);
         if (!Engine::Templates::Exists(name)) {
-            Engine::Templates::Register(name, [key = pool.Key](Engine::GameObject& root) { BuildEffect(root, key); });
+            Engine::Templates::Register(name, [key = pool.Key](Engine::GameObject& root) {
+                BuildEffect(root, key, ColourOf(key));
+            });
         }
         if (!Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(pool.Key))) {
             Quenta::ObjectPool::EnsureTemplateRegistered(pool.Key, name, pool.Size,
@@ -209,6 +212,27 @@ void EffectPools::RegisterAnimations() {
     if (!Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(UIElement::EarlyLateBall))) {
         Quenta::ObjectPool::EnsureTemplateRegistered(UIElement::EarlyLateBall, kBallTemplate, 30,
                                                      Quenta::PoolLifeCyclePolicy::DestroyOnLoad);
+    }
+}
+
+void EffectPools::PrepareSakura() {
+    using Sakura = Anomalies::ReiAP::CustomHitEffect;
+    // Pale pink petals' colour; a hold keeps its glow like the level effects.
+    constexpr Engine::Color petal{1.0f, 0.72f, 0.84f, 1};
+    const struct {
+        Sakura Key;
+        const char* Template;
+        HitEffects Shape;
+    } sakura[] = {{Sakura::SakuraSparkle, Anomalies::ReiAP::SakuraSparkleTemplate, HitEffects::ExactSparkle},
+                  {Sakura::SakuraHold, Anomalies::ReiAP::SakuraHoldTemplate, HitEffects::ExactHold}};
+    for (const auto& s : sakura) {
+        if (!Engine::Templates::Exists(s.Template)) {
+            Engine::Templates::Register(s.Template,
+                                        [shape = s.Shape, petal](Engine::GameObject& root) { BuildEffect(root, shape, petal); });
+        }
+        if (!Quenta::ObjectPool::IsRegistered(Quenta::EnumIdentifier::Wrap(s.Key))) {
+            Quenta::ObjectPool::EnsureTemplateRegistered(s.Key, s.Template, 30, Quenta::PoolLifeCyclePolicy::DestroyOnLoad);
+        }
     }
 }
 

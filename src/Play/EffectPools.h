@@ -38,6 +38,9 @@ struct EffectPools {
     // Every live effect of the level pools (ExactSparkle up to CustomSparkle, or up to GoodHold
     // with a custom skin) back to its pool.
     static void RecycleAllAnimations(bool hasCustomSkin);
+    // The sakura effects of the Rei chart: the templates "ReiSparkle" and "ReiHold" (a burst and a
+    // hold effect in a petal pink) and their pools of 30, emptied when the scene unloads.
+    static void PrepareSakura();
     // Unregisters and destroys the pools.
     static void DisposeResources();
 };

@@ -152,6 +152,12 @@ void PlaySession::Update(float deltaTime) {
         const float length = play_->Song().Length();
         progress_ = length > 0.0f ? t / length : 1.0f;
     }
+    if (ProgressValueHandler) {
+        progress_ = ProgressValueHandler(progress_);
+    }
+    if (!ComboTipText.empty()) {
+        comboTip_ = ComboTipText;
+    }
     // 5. Failure.
     if (IsFailed() && result.Status != ResultStatus::Failed) {
         deadClock_ = 0;

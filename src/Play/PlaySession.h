@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -144,6 +145,13 @@ public:
     bool ResultScreenShown() const { return resultScreenShown_; }
     bool FireworkShown() const { return fireworkLeft_ > 0; }
     bool PlayUIVisibility = true;
+    // A chart anomaly's stand-ins on the HUD: the title line (empty: the chart's own), the combo
+    // title (empty: the play status's) and the progress bar's value given the normal progress
+    // (none: the normal progress).
+    std::string TitleText;
+    std::optional<Engine::Color> TitleColour;
+    std::string ComboTipText;
+    std::function<float(float)> ProgressValueHandler;
     // An anomaly's hiding or showing of the play interface: the flag and the HUD at once.
     void SetPlayUIShown(bool visible);
     // A chart anomaly that took over the play's end lets the summary go on with "SummaryStage2".

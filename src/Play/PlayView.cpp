@@ -481,7 +481,9 @@ HudView::HudView(PlaySession& session, std::string title, float worldWidth, floa
     tip_ = Label("ComboTip", 0, top - 90 * unitsPerPixel_, 28, Engine::TextAnchor::UpperCenter);
     auto* name = Label("Title", -worldWidth / 2 + 40 * unitsPerPixel_, -worldHeight / 2 + 30 * unitsPerPixel_, 32,
                        Engine::TextAnchor::LowerLeft);
+    titleShown_ = title;
     name->SetText(std::move(title));
+    title_ = name;
     worldWidth_ = worldWidth;
     top_ = worldHeight / 2;
     progress_ = Bar("ProgressBar", {1, 1, 1, 0.8f});
@@ -607,6 +609,11 @@ void HudView::Sync() {
     accuracy_->SetText(std::string(session_.Accuracy().Text()));
     const auto combo = session_.Combo().CurrentDisplay();
     combo_->SetText(combo >= 3 ? std::string(session_.Combo().Text()) : std::string());
+    if (!session_.TitleText.empty() && session_.TitleText != titleShown_) {
+        titleShown_ = session_.TitleText;
+        title_->SetText(titleShown_);
+    }
+    title_->SetColor(session_.TitleColour.value_or(Engine::Color::White()));
     tip_->SetText(combo >= 3 || session_.ComboTip() == "AUTOPLAY" ? std::string(session_.ComboTip()) : std::string());
     // The progress of the song along the top edge.
     PlaceBar(progress_, -worldWidth_ / 2, top_, worldWidth_ * std::clamp(session_.Progress(), 0.0f, 1.0f),

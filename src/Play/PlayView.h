@@ -143,6 +143,8 @@ private:
     Engine::TextRenderer* accuracy_ = nullptr;
     Engine::TextRenderer* combo_ = nullptr;
     Engine::TextRenderer* tip_ = nullptr;
+    Engine::TextRenderer* title_ = nullptr;
+    std::string titleShown_;
     float unitsPerPixel_ = 0.02f;
     float comboY_ = 0;
     Engine::SpriteRenderer* Bar(const char* name, Engine::Color colour);

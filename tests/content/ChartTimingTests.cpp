@@ -43,7 +43,8 @@ TEST(ChartTimingTest, NotesFallOnTheirSongsBeatsAndChartsLastAsLongAsTheSong) {
         const double songSeconds = static_cast<double>(header.length) / header.sampleRate;
         EXPECT_NEAR(songSeconds, song.plan.Length(), 1e-3) << song.plan.slug;
         EXPECT_GE(songSeconds, 60.0) << song.plan.slug;
-        EXPECT_LE(songSeconds, 120.0) << song.plan.slug;
+        // The Rei boss chart's script closes at beat 592 of its 200 BPM: 180 s.
+        EXPECT_LE(songSeconds, song.plan.slug == "rei" ? 180.0 : 120.0) << song.plan.slug;
         for (const auto& chart : song.charts) {
             SCOPED_TRACE(song.plan.slug + " " + chart.difficulty);
             const auto map = LoadChart(song, chart);

@@ -1,5 +1,6 @@
 // The pack's pictures: note sprites, lines, grade and modifier icons, song art, title layers, cursor.
 #include "tools/content/Art.h"
+#include "tools/content/SideStoryContent.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/Noise.h"
 #include "tools/content/CharacterArt.h"
@@ -892,6 +893,8 @@ std::vector<Picture> PackPictures() {
     vex("Anomalies/SundownBackground", 960, 540, [] { return SundownBackground(960, 540); });
     vex("Anomalies/iw-anomaly", 960, 540, [] { return InnocentWhitePicture(960, 540); });
     vex("Anomalies/hyper_memories_before", 960, 540, [] { return VeiledSongArt(PackSongs()[9], 960, 540); });
+    for (auto& picture : SideStoryPictures())
+        p.push_back(std::move(picture));
     // The screen filters' noise textures.
     for (auto& noise : NoisePictures())
         p.push_back(std::move(noise));

@@ -22,6 +22,8 @@ const std::vector<SongPlan>& PackSongs() {
         {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
         {"sleep_murmur", "Sleep Murmur", 140, 4, 36, 57, true, 97, 20.57, 13.71},
         {"echo_gate", "Echo Gate", 126, 4, 40, 55, true, 101, 30.48, 15.24},
+        // The first side story's boss: its script runs to beat 592 and closes there.
+        {"rei", "Rei", 200, 4, 150, 57, true, 101, 60, 15},
     };
     return songs;
 }

@@ -78,6 +78,14 @@ const std::vector<SongEntry>& PackEntries() {
                       {"3b8d5f07-6c2a-4e91-8a4f-c1e7d9b2a650", "Cloudburst", "9.4", ChartStyle::AllKinds, 3, 0}},
                      "126",
                      {}});
+        // The first side story's boss stage: its charts are entered from the story charts of the
+        // same base difficulty on Tidewater Signal.
+        e.push_back({"b53e0804-5d14-4548-b445-481f0266f7b9",
+                     plans[10],
+                     {{"4e2b7c19-8a05-4d36-b1f3-9c6e0a7d2f48", "Cloudburst", "9.6", ChartStyle::AllKinds, 2, 6},
+                      {"c9a3f061-2d7e-4b58-8e14-5f0b3a6c9d72", "Clear", "11.8", ChartStyle::AllKinds, 3, 6}},
+                     "200",
+                     {"SideStory1"}});
         return e;
     }();
     return entries;

@@ -8,6 +8,7 @@
 #include "tools/content/Music.h"
 #include "tools/content/Output.h"
 #include "tools/content/Pack.h"
+#include "tools/content/SideStoryContent.h"
 #include "tools/content/Sounds.h"
 #include "tools/content/Story.h"
 #include "tools/content/Video.h"
@@ -136,6 +137,12 @@ void Generate(const fs::path& out, unsigned threads) {
         if (sundown == songs.end())
             throw std::runtime_error("the pack has no Sundown song for its closing track");
         write("Anomalies/Sundown.kso", PackSong(*sundown));
+    });
+    // The glitch sound that carries the Dovezevure story play into the Rei chart.
+    jobs.push_back([&write] {
+        auto glitch = Sonvare::Native::BuildKso(*RenderReiGlitch(), Sonvare::Native::KsoCodec::OggOpus, 0, 0, 0.3);
+        FixOggSerial(glitch, 48, PackOggSerial);
+        write("Anomalies/rei_glitch.kso", glitch);
     });
     // The title music is a plain Ogg Opus file: the title's music player loops it from a position.
     jobs.push_back([&write] {

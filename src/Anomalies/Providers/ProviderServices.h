@@ -6,9 +6,14 @@
 
 #include "src/Anomalies/IAnomaliesProvider.h"
 
+#include "engine/core/Math.h"
+
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace Engine {
 class GameObject;
@@ -88,6 +93,36 @@ struct ProviderServices {
     std::function<std::shared_ptr<Engine::Texture2D>(Corvik::Images::Veximg& picture)> CreateSkyBoxTexture;
     // Shows the texture behind the field.
     std::function<void(const std::shared_ptr<Engine::Texture2D>& texture)> SetSkyBox;
+
+    // The side-story stages' hold on the play scene and the scenes around it.
+    // Whether the song-selection screen is alive (its modifier panel asks about a provider).
+    std::function<bool()> SongSelectionAlive;
+    // The sweet-dream mode's current character: its id and form.
+    std::function<std::pair<std::string, std::string>()> SweetDreamCharacter;
+    // The HUD's title line (the chart's title, two blanks and the difficulty) read, and replaced
+    // in a colour of its own (none: the HUD's).
+    std::function<std::string()> PlayTitle;
+    std::function<void(const std::string& text, std::optional<Engine::Color> colour)> SetPlayTitle;
+    // The HUD's combo title in place of the play status's ("": the play status's again).
+    std::function<void(const std::string& text)> SetComboCaption;
+    // The display handlers of the HUD (none: the play's own value): the progress bar's value given
+    // the normal progress, the score, the accuracy (0..1) and the combo shown.
+    std::function<void(std::function<float(float)>)> SetProgressBarValHandler;
+    std::function<void(std::function<std::int64_t()>)> SetScoreValueHandler;
+    std::function<void(std::function<float()>)> SetAccValHandler;
+    std::function<void(std::function<std::int32_t()>)> SetComboCountHandler;
+    // The song clock starts now, without its lead-in, resynchronised to the song player.
+    std::function<void()> SkipLeadIn;
+    // Carries the play, captured as it is and without a loading screen, into the chart's play.
+    std::function<void(const std::string& chartID)> CarryIntoChart;
+    // A song's display title (as the song list shows it); "" for an unknown song.
+    std::function<std::string(const std::string& songID)> SongTitle;
+    // The sakura hit effects: their pools made for the play scene, and switched on or off (on: every
+    // hit but a fracture shows a sakura effect, holds their own).
+    std::function<void()> PrepareSakuraHitEffects;
+    std::function<void(bool on)> SetSakuraHitEffects;
+    // The next title screen opens the story episode instead of its own menu.
+    std::function<void(const std::string& episode)> OpenEpisodeOnTitle;
 
     static ProviderServices& Current();
 };

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -138,6 +140,56 @@ TEST_F(SongAnomalyRoadTest, SundownHidesTheInterfaceAndRisesFromGrey) {
     // A pause while the interface is hidden still brings up the pause panel.
     road->Key(XK_Escape);
     EXPECT_TRUE(road->WaitForScreen("sundown-paused", PausePanelShown, 5s)) << "Escape showed no pause panel";
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+// The Rei chart played straight from the song list (not carried over from Tidewater Signal's story
+// chart) still starts disguised as Tidewater Signal: behind the field lies that song's magenta sky
+// over green hills, not Rei's own picture that its jacket shows in the song list, and the random
+// glitch of its first seconds breaks the picture into blocks.
+TEST_F(SongAnomalyRoadTest, ReiStartsInTidewaterSignalsDisguise) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    auto& link = road->Start({"orvane:songlist/All?q=Rei"});
+    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+    // The search leaves one song: its row alone is not bright enough for SongListWithSongs.
+    const auto listShown = [](const Shot& s) {
+        return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5;
+    };
+    ASSERT_TRUE(road->WaitForScreen("song-list", listShown, 20s)) << "no song list";
+    std::this_thread::sleep_for(1500ms);
+    // The jacket of the song list shows Rei's own picture: the frame without the disguise.
+    const Shot list = road->Screenshot("rei-in-the-song-list");
+    road->Click(FirstSongX, FirstSongY);
+    std::this_thread::sleep_for(1s);
+    road->Click(FirstDifficultyX, FirstDifficultyY);
+    ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
+        << "the jacket did not start the chart";
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the chart's anomaly did not start";
+    std::this_thread::sleep_for(5s);
+    const Shot play = road->Screenshot("rei-disguised");
+    // Red minus green over an area: Tidewater Signal's sky is magenta (positive), Rei's green.
+    const auto redOverGreen = [](const Shot& s, Area area) {
+        double sum = 0;
+        long n = 0;
+        for (int y = area.Y; y < area.Y + area.H; y += 4)
+            for (int x = area.X; x < area.X + area.W; x += 4) {
+                const Rgb c = s.At(x, y);
+                sum += static_cast<double>(c.R) - static_cast<double>(c.G);
+                ++n;
+            }
+        return n > 0 ? sum / static_cast<double>(n) : 0.0;
+    };
+    constexpr Area JacketSky{274, 192, 220, 120};
+    constexpr Area FieldSky{40, 330, 520, 110};
+    constexpr Area FieldHills{40, 560, 1200, 60};
+    ASSERT_LT(redOverGreen(list, JacketSky), -10) << "Rei's own picture is not the green one the road expects";
+    EXPECT_GT(redOverGreen(play, FieldSky), 10) << "Rei's own picture behind the field, not Tidewater Signal's";
+    EXPECT_LT(redOverGreen(play, FieldHills), 0) << "no green hills of Tidewater Signal's picture";
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
 }
 

@@ -30,6 +30,8 @@ constexpr const char* MurmurSprinkle = "5c2e8a71-4d9b-4f36-a0e1-8b7d3c6f2a94";  
 constexpr const char* MurmurCloudburst = "e7b40c92-1f5d-4a68-b3c7-2d9e6a8f0b45";   // 7.9
 constexpr const char* GateSprinkle = "a3f61d2c-8e47-4b05-9c1a-6d2e7f4b8c13";       // 6.1
 constexpr const char* GateCloudburst = "3b8d5f07-6c2a-4e91-8a4f-c1e7d9b2a650";     // 9.4
+constexpr const char* ReiCloudburst = "4e2b7c19-8a05-4d36-b1f3-9c6e0a7d2f48";      // 9.6
+constexpr const char* ReiClear = "c9a3f061-2d7e-4b58-8e14-5f0b3a6c9d72";           // 11.8
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -38,7 +40,8 @@ Entries Every() {
             {TalesSprinkle, 1},      {TalesCloudburst, 1},    {VesperSprinkle, 1},
             {VesperCloudburst, 1},   {SundownSprinkle, 1},    {SundownCloudburst, 1},
             {WhiteSprinkle, 1},      {WhiteCloudburst, 1},    {MurmurSprinkle, 1},
-            {MurmurCloudburst, 1},   {GateSprinkle, 1},       {GateCloudburst, 1}};
+            {MurmurCloudburst, 1},   {GateSprinkle, 1},       {GateCloudburst, 1},
+            {ReiCloudburst, 1},      {ReiClear, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -88,8 +91,8 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {SundownCloudburst, 2},
           {SundownSprinkle, 2}}},
         // Filters alone start from every chart with score 1, in catalogue order.
-        {"star>=10", {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}, {WhiteCloudburst, 1}}},
-        {"STAR >= 11.5", {{RainClear, 1}}},
+        {"star>=10", {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}, {WhiteCloudburst, 1}, {ReiClear, 1}}},
+        {"STAR >= 11.5", {{RainClear, 1}, {ReiClear, 1}}},
         {"difficulty=10", {{SignalClear, 1}, {SignalStory, 1}}},
         {"stars<3", {{FirstLightDrizzle, 1}}},
         {"star<=5.5",
@@ -120,7 +123,9 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {MurmurSprinkle, 1},
           {MurmurCloudburst, 1},
           {GateSprinkle, 1},
-          {GateCloudburst, 1}}},
+          {GateCloudburst, 1},
+          {ReiCloudburst, 1},
+          {ReiClear, 1}}},
         // 12.5-style rounding: 9.1 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and 6.1
         // are 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}}},
@@ -132,8 +137,9 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
         {"light star<2", {{FirstLightDrizzle, 230}}},
         {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
          {{SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
-        // 9.1 and 9.4 count as 9, so they are not above 9.
-        {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9", {{RainClear, 1}, {WhiteCloudburst, 1}}},
+        // 9.1 and 9.4 count as 9, so they are not above 9; 9.6 counts as 9.5.
+        {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9",
+         {{RainClear, 1}, {WhiteCloudburst, 1}, {ReiCloudburst, 1}, {ReiClear, 1}}},
         {"chart-id = 364be32e-f685-4efb-80b5-64281c93939d", {{FirstLightDrizzle, 1}}},
         {"CHARTID==6a647130-01de-4cf2-ba7a-a6065f043465 star=10", {{SignalStory, 1}}},
         // Ids compare case-sensitively.
@@ -157,7 +163,7 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
 // other constants, the same query keeps the charts of the new constants.
 TEST_F(PackSearchTest, StarFilterFollowsTheCatalogueAfterItIsInitialisedAgain) {
     EXPECT_TRUE(SearchingFacede::SearchChart("light star>=10").Empty());
-    EXPECT_EQ(SearchingFacede::SearchChart("star>=11").Entries(), (Entries{{RainClear, 1}}));
+    EXPECT_EQ(SearchingFacede::SearchChart("star>=11").Entries(), (Entries{{RainClear, 1}, {ReiClear, 1}}));
     auto chapters = General::Catalogue::ReadChapterData(
         TestSupport::ReadFile(BuildContent() / "Catalogue" / "Chapters.json"));
     for (const auto& chapter : chapters) {
@@ -189,7 +195,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 21u);
+    ASSERT_EQ(closing.Size(), 23u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -214,7 +220,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 21u);
+    ASSERT_EQ(result.Size(), 23u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;

@@ -200,7 +200,7 @@ TEST(ChartIndexToolTest, DocumentsAndIndexOfThePackSearchLikeTheShippedOne) {
               0)
         << err.str();
     const auto documents = nlohmann::json::parse(TestSupport::ReadFile(folder / "documents.json"));
-    ASSERT_EQ(documents.size(), 21u);
+    ASSERT_EQ(documents.size(), 23u);
     EXPECT_EQ(documents[0].at("id"), "364be32e-f685-4efb-80b5-64281c93939d");
     EXPECT_EQ(documents[0].at("title"), "First Light");
     EXPECT_EQ(documents[0].at("difficultyDisplay"), "1");
@@ -218,7 +218,9 @@ TEST(ChartIndexToolTest, DocumentsAndIndexOfThePackSearchLikeTheShippedOne) {
     const auto ours = SearchingFacede::SearchChart("single tidewater").Entries();
     UseService((BuildContent() / "Storage" / "chart_documents_indexing.db").string());
     EXPECT_EQ(SearchingFacede::SearchChart("single tidewater").Entries(), ours);
-    EXPECT_EQ(ours.size(), 9u); // with Echo Gate's two charts, through the trigram "ate"
+    // The four "Single" charts, Tidewater Signal's three, Rei's two (their chapter's subtitle is
+    // "Tidewater") and Echo Gate's two, through the trigram "ate".
+    EXPECT_EQ(ours.size(), 11u);
     SearchingFacede::ResetService();
     General::Catalogue::BeatmapUtils::Reset();
 }
