@@ -20,6 +20,10 @@ const std::vector<SongPlan>& PackSongs() {
         {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71},
         {"sundown", "Sundown", 120, 4, 52, 48, true, 79, 40, 16},
         {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
+        {"zidazodaveve", "Zidazodaveve", 174.17, 4, 119, 52, true, 97, 44.1, 16.5},
+        {"dedadudedi_davoruzi", "Dedadudedi Davoruzi", 177, 4, 120, 55, true, 101, 43.4, 16.3},
+        {"zuza_ro_vorizi", "Zuza ro Vorizi", 174, 4, 161, 50, true, 103, 44.1, 16.5},
+        {"razadid_udiverud", "Razadid Udiverud", 210, 4, 121, 57, false, 107, 45.7, 13.7},
     };
     return songs;
 }
