@@ -1539,6 +1539,14 @@ static void InstallChapterAnomalies() {
                                                      [] { return std::make_shared<Anomalies::ShuuNoHazamaAP>(); });
     Anomalies::AnomaliesDeterminer::RegisterProvider("MeltovtNecrosysAP",
                                                      [] { return std::make_shared<Anomalies::MeltovtNecrosysAP>(); });
+    // Their particle templates come through the resource manager into the play scene.
+    if (auto& services = Anomalies::ProviderServices::Current(); !services.InstantiateTemplate) {
+        services.InstantiateTemplate = [](const std::string& uri) -> Engine::GameObject* {
+            auto made = Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(uri, Quenta::ResUsage::Scene(), 3000);
+            if (!made) throw std::runtime_error("No template at '" + uri + "'");
+            return made->Instantiate();
+        };
+    }
 }
 
 namespace {
