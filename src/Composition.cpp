@@ -1674,6 +1674,18 @@ static void InstallChapterAnomalies() {
     boss.RunSceneBlack = s.RunSceneBlack;
     boss.SetFrameRate = [](int fps) { Engine::Application::SetTargetFrameRate(fps); };
     boss.ApplyFrameRateSetting = [] { Settings::Setting::ApplyFPSSettings(); };
+    // Its particle templates and lens-dirt texture come through the resource manager for the play
+    // scene; new particle objects go to the scene's root.
+    boss.LoadTemplate = [](const std::string& uri) -> std::function<Engine::GameObject*()> {
+        auto made = Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(uri, Quenta::ResUsage::Scene(), 3000);
+        if (!made) throw std::runtime_error("No template at '" + uri + "'");
+        return [made] { return made->Instantiate(); };
+    };
+    boss.LoadTexture = [](const std::string& uri) -> std::shared_ptr<Engine::Texture> {
+        auto texture = Quenta::ResManager::Instance().Load<Engine::Texture2D>(uri, Quenta::ResUsage::Scene(), 3000);
+        if (!texture) throw std::runtime_error("No texture at '" + uri + "'");
+        return texture;
+    };
 
     // The interlude song: its 3D scene comes through the resource manager like any template, its
     // texts from the story's lines, and its end lets the play's summary go on.
@@ -1707,6 +1719,7 @@ static void InstallChapterAnomalies() {
         if (const auto& show = Anomalies::ProviderServices::Current().SetPlayUIVisible)
             show(state.rfind("Show", 0) == 0);
     };
+    boss.PlayHudState = angels.PlayHudState;
 
     // The chapter songs of pure choreography: they need the play scene's filter pipeline, camera
     // and post-processing volume, and hide the HUD through the providers' shared services.
@@ -1714,6 +1727,14 @@ static void InstallChapterAnomalies() {
                                                      [] { return std::make_shared<Anomalies::ShuuNoHazamaAP>(); });
     Anomalies::AnomaliesDeterminer::RegisterProvider("MeltovtNecrosysAP",
                                                      [] { return std::make_shared<Anomalies::MeltovtNecrosysAP>(); });
+    // Their particle templates come through the resource manager into the play scene.
+    if (auto& services = Anomalies::ProviderServices::Current(); !services.InstantiateTemplate) {
+        services.InstantiateTemplate = [](const std::string& uri) -> Engine::GameObject* {
+            auto made = Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(uri, Quenta::ResUsage::Scene(), 3000);
+            if (!made) throw std::runtime_error("No template at '" + uri + "'");
+            return made->Instantiate();
+        };
+    }
 }
 
 namespace {

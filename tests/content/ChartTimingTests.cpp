@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include <cmath>
 
 namespace ContentPackTest {
@@ -33,6 +36,17 @@ double OffGrid(const SongPlan& plan, double t) {
     return std::abs(t - std::round(t / quarter) * quarter);
 }
 
+// The chart second of the last beat of each long anomaly show (beat × 60 / bpm − offset).
+const std::map<std::string, double>& LongShows() {
+    static const std::map<std::string, double> shows = {
+        {"zidazodaveve", 475 * 60 / 174.17},            // the trails go
+        {"dedadudedi_davoruzi", 480 * 60 / 177.0 - 0.04}, // the picture fades out
+        {"zuza_ro_vorizi", 644 * 60 / 174.0 - 0.438},  // its last filter window
+        {"razadid_udiverud", 483 * 60 / 210.0 + 0.04}, // the HUD comes back
+    };
+    return shows;
+}
+
 TEST(ChartTimingTest, NotesFallOnTheirSongsBeatsAndChartsLastAsLongAsTheSong) {
     for (const auto& song : PackEntries()) {
         const auto header = Sonvare::Native::ParseKsoHeader(
@@ -43,8 +57,18 @@ TEST(ChartTimingTest, NotesFallOnTheirSongsBeatsAndChartsLastAsLongAsTheSong) {
         const double songSeconds = static_cast<double>(header.length) / header.sampleRate;
         EXPECT_NEAR(songSeconds, song.plan.Length(), 1e-3) << song.plan.slug;
         EXPECT_GE(songSeconds, 60.0) << song.plan.slug;
-        // The Rei boss chart's script closes at beat 592 of its 200 BPM: 180 s.
-        EXPECT_LE(songSeconds, song.plan.slug == "rei" ? 180.0 : 120.0) << song.plan.slug;
+        // Songs are short, but for those whose anomaly's show runs longer: they last past its last
+        // beat (chart seconds) by less than a bar. The Rei boss chart's script closes at beat 592
+        // of its 200 BPM: 180 s.
+        const auto show = LongShows().find(song.plan.slug);
+        if (song.plan.slug == "rei") {
+            EXPECT_LE(songSeconds, 180.0) << song.plan.slug;
+        } else if (show == LongShows().end()) {
+            EXPECT_LE(songSeconds, 120.0) << song.plan.slug;
+        } else {
+            EXPECT_GE(songSeconds, show->second) << song.plan.slug;
+            EXPECT_LT(songSeconds, show->second + song.plan.BeatTime(song.plan.beatsPerBar)) << song.plan.slug;
+        }
         for (const auto& chart : song.charts) {
             SCOPED_TRACE(song.plan.slug + " " + chart.difficulty);
             const auto map = LoadChart(song, chart);

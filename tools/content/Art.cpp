@@ -11,7 +11,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 
@@ -470,6 +472,36 @@ Engine::PixelImage SundownBackground(int w, int h) {
 }
 
 // The white song's anomaly picture: a pale snowfield under a white sky, drifting flakes.
+// The lens dirt of the "zidazodaveve" boss's bloom, 512 × 288 on black: soft rings and discs of
+// smeared light of many sizes, brighter towards the edges, that the bloom lights up.
+Engine::PixelImage LensDirtCircles() {
+    Canvas c(512, 288);
+    cairo_t* cr = *c;
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_paint(cr);
+    std::uint32_t state = 0x5eed1234u;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+    };
+    for (int i = 0; i < 70; ++i) {
+        const double x = next() * 512, y = next() * 288;
+        const double r = 6 + next() * next() * 46;
+        const double edge = std::min(1.0, std::hypot(x - 256, y - 144) / 256);
+        const double a = (0.15 + 0.45 * next()) * (0.4 + 0.6 * edge);
+        cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
+        const bool ring = next() < 0.4;
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.9, 0.85, 1, ring ? a * 0.2 : a);
+        cairo_pattern_add_color_stop_rgba(g, 0.8, 0.9, 0.85, 1, ring ? a : a * 0.7);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.9, 0.85, 1, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, x, y, r, 0, 2 * Pi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    return c.Image();
+}
+
 Engine::PixelImage InnocentWhitePicture(int w, int h) {
     Canvas c(w, h);
     cairo_t* cr = *c;
@@ -895,6 +927,7 @@ std::vector<Picture> PackPictures() {
     vex("Anomalies/hyper_memories_before", 960, 540, [] { return VeiledSongArt(PackSongs()[9], 960, 540); });
     for (auto& picture : SideStoryPictures())
         p.push_back(std::move(picture));
+    png("Anomalies/Regn/circles", 512, 288, LensDirtCircles);
     // The screen filters' noise textures.
     for (auto& noise : NoisePictures())
         p.push_back(std::move(noise));

@@ -86,6 +86,34 @@ const std::vector<SongEntry>& PackEntries() {
                       {"c9a3f061-2d7e-4b58-8e14-5f0b3a6c9d72", "Clear", "11.8", ChartStyle::AllKinds, 3, 6}},
                      "200",
                      {"SideStory1"}});
+        // The chapter boss "zidazodaveve": its anomaly is chosen by the chart ids (the Cloudburst
+        // one is what its route's promotional video launches); as long as its show runs.
+        e.push_back({"3b9e6d21-8c4f-4a7e-b5d0-2f6a9c1e7d43",
+                     plans[11],
+                     {{"a5a9a7e4-3030-4bb3-9eef-04e58a0fbdb4", "Sprinkle", "7.4", ChartStyle::AllKinds, 1, 0},
+                      {"80df6e22-69c3-4983-a712-adeebb47fb2b", "Cloudburst", "9.2", ChartStyle::AllKinds, 2, 0}},
+                     "174.17",
+                     {}});
+        // The chapter songs whose anomalies are chosen by the song ids: the interlude with its 3D
+        // scene, the rain-and-glitch song and the bloom-and-nebula song, each as long as its show.
+        e.push_back({"a470dc4f-3a76-48fc-b29a-aacd9220de91",
+                     plans[12],
+                     {{"026e42a1-256d-4889-b81e-fe0a29cd9e38", "Sprinkle", "6.8", ChartStyle::AllKinds, 1, 0},
+                      {"fdc0fb9c-b1f6-445f-8384-489250ac81b6", "Cloudburst", "7.3", ChartStyle::AllKinds, 2, 0}},
+                     "177",
+                     {}});
+        e.push_back({"3d466b94-8503-4b93-b39c-cd149c4fb760",
+                     plans[13],
+                     {{"adcd100f-6f58-4968-9677-3538c340670e", "Sprinkle", "6.6", ChartStyle::AllKinds, 1, 0},
+                      {"ab50aa04-f68a-4ab3-8189-2fafb6d86642", "Cloudburst", "7.2", ChartStyle::AllKinds, 2, 0}},
+                     "174",
+                     {}});
+        e.push_back({"b5ec2591-4038-4ecd-9cbc-cdd75c76de44",
+                     plans[14],
+                     {{"2f1d27cd-cb9e-44be-a033-8261c78d6195", "Sprinkle", "6.9", ChartStyle::AllKinds, 1, 0},
+                      {"3158744e-5b4e-4912-8c8c-c1ea1eeaa6b1", "Cloudburst", "7.4", ChartStyle::AllKinds, 2, 0}},
+                     "210",
+                     {}});
         return e;
     }();
     return entries;

@@ -13,6 +13,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <exception>
 
@@ -24,6 +27,28 @@ using Util::GameRules::ModifierUtils;
 
 namespace {
 void SetParticleState(std::int32_t state) { GraphicComponents::PersParticle::State = state; }
+
+// The particle stream: pale streaks shooting across the field from its left edge, their rate and
+// speed set each frame by the shared state.
+void BuildParticleStream(Engine::GameObject& root) {
+    Engine::Transform* t = root.GetTransform();
+    t->SetPosition({-11, 0, 0});
+    t->SetEulerAngles({0, 0, -90});
+    auto* stream = root.AddComponent<Engine::ParticleSystem>();
+    stream->Shape().shapeType = Engine::ParticleShapeType::Cone;
+    stream->Shape().radius = 5;
+    stream->Shape().angle = 8;
+    stream->Main().startLifetime = 1.2f;
+    stream->Main().startSize = {0.06f, 0.16f};
+    stream->Main().startColor = {Engine::Color{0.85f, 0.75f, 1, 0.9f}, Engine::Color{0.6f, 0.8f, 1, 0.9f}};
+    stream->Main().maxParticles = 400;
+    stream->Trails().enabled = true;
+    stream->Trails().lifetime = 0.08f;
+    stream->Trails().minVertexDistance = 0.15f;
+    stream->Trails().widthOverTrail = 0.05f;
+    stream->Trails().colorOverTrail = {Engine::Color{1, 1, 1, 0.8f}, Engine::Color{1, 1, 1, 0}};
+    root.AddComponent<GraphicComponents::PersParticle>()->ParticleSystem = stream;
+}
 } // namespace
 
 const std::vector<Modifiers::Modifier>& MeltovtNecrosysAP::AllowedModifiers() const {
@@ -48,6 +73,7 @@ void MeltovtNecrosysAP::Initialize(const AnomalyResources& resources) {
     const auto T = [this](float beat) { return ToRealTime(beat); };
 
     PostProcess = PostProcessAccess::From(resources);
+    if (!Engine::Templates::Exists(ParticleTemplate)) Engine::Templates::Register(ParticleTemplate, BuildParticleStream);
     bloom = &PostProcess.Settings<Engine::Bloom>();
     bloom->enabled.Override(true);
     // Inactive until beat 277.

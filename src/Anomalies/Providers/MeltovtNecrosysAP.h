@@ -16,6 +16,7 @@ namespace Anomalies {
 class MeltovtNecrosysAP final : public AnomalyProviderHelper, public IAnomaliesProvider {
 public:
     static constexpr const char* Particle = "resources:///Anomalies/NM/PersParticle";
+    static constexpr const char* ParticleTemplate = "Anomalies/NM/PersParticle";
     // The shared state the particle stream reads each frame (GraphicComponents::PersParticle).
     static constexpr std::int32_t ParticleGone = -1, ParticleCalm = 0, ParticleFast = 1, ParticleStopped = 2;
 

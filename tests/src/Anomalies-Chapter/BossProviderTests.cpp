@@ -12,6 +12,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/postprocessing/PostProcessLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,25 @@ struct Fake {
         s.SetFrameRate = [this](int fps) { calls.push_back("fps " + std::to_string(fps)); };
         s.ApplyFrameRateSetting = [this] { calls.push_back("fps setting"); };
     }
-    Fake() { Anomalies::AnomaliesManager::NightmareOnly = false; }
+    // The play scene's objects the full form drives: the camera's filter pipeline and
+    // post-processing layer, the volume object and the reduced form's rain.
+    Anomalies::AnomalyResources resources;
+
+    Fake() {
+        Anomalies::AnomaliesManager::NightmareOnly = false;
+        Engine::Application::Initialize(Engine::ApplicationOptions{.VirtualClock = true});
+        Engine::Resources::SetRoot(ORVANE_TEST_CONTENT_DIR);
+        auto* camera = Engine::GameObject::Create("Camera");
+        camera->AddComponent<Anomalies::Filters::FilterManager>();
+        camera->AddComponent<Engine::PostProcessLayer>();
+        resources = {{"Camera", camera},
+                     {"PostProcess", Engine::GameObject::Create("PostProcess")},
+                     {"Rain", Engine::GameObject::Create("Rain")}};
+    }
     ~Fake() {
         ZidazodaveveAP::Current() = {};
         Anomalies::AnomaliesManager::NightmareOnly = false;
+        Engine::Application::Shutdown();
     }
 };
 
@@ -89,7 +105,7 @@ TEST_P(BossForms, ChooseTheFormAndEndThePlay) {
     EXPECT_TRUE(provider.IsEnabled(level));
     // The modifier rule is read before set-up, with the form the lock chose.
     EXPECT_EQ(&provider.AllowedModifiers() == &Util::GameRules::ModifierUtils::Basic, c.basicModifiers);
-    provider.Initialize({{"Rain", nullptr}, {"Camera", nullptr}, {"PostProcess", nullptr}});
+    provider.Initialize(fake.resources);
     EXPECT_EQ(provider.FullAnomalies, c.full);
     EXPECT_EQ(provider.IsImmerseModeEnabled(), c.immersive);
     Ranking::ResultReport report;
@@ -113,7 +129,7 @@ TEST(BossMark, IsSetWhateverTheOutcome) {
         General::Catalogue::BeatmapObject::DifficultyObject level;
         level.Difficulty = "Downpour";
         provider.IsEnabled(level);
-        provider.Initialize({{"Camera", nullptr}, {"PostProcess", nullptr}});
+        provider.Initialize(fake.resources);
         Ranking::ResultReport report;
         report.Score = cleared ? 1000000 : 0;
         EXPECT_TRUE(provider.HandleGameEnd(report));
@@ -149,11 +165,21 @@ TEST(BossForms, ReducedFormShowsRainToBeat30) {
     General::Catalogue::BeatmapObject::DifficultyObject level;
     level.Difficulty = "Clear";
     provider.IsEnabled(level);
-    provider.Initialize({{"Rain", nullptr}});
+    provider.Initialize(fake.resources);
     const auto timings = provider.BuildTimings();
     ASSERT_EQ(timings.size(), 2u);
     EXPECT_FLOAT_EQ(timings[0].StartTime, 0.0f);
     EXPECT_NEAR(timings[1].StartTime, 30 * 60 / 174.17f, 1e-4f);
+    Engine::GameObject* rain = fake.resources.at("Rain");
+    rain->SetActive(false);
+    timings[0].StateFunction(0);
+    EXPECT_TRUE(rain->ActiveSelf());
+    timings[1].StateFunction(0);
+    EXPECT_FALSE(rain->ActiveSelf());
+    timings[0].StateFunction(0);
+    provider.Reset();
+    EXPECT_FALSE(rain->ActiveSelf()) << "a retry hides the rain until the song starts it again";
+    EXPECT_TRUE(fake.calls.empty()) << "no frame-rate change in the reduced form";
 }
 
 struct AngelsCase {

@@ -18,7 +18,9 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/postprocessing/PostProcessEffects.h"
 #include "engine/render/postprocessing/PostProcessLayer.h"
 
@@ -275,6 +277,11 @@ TEST_F(Choreography, NebulaSongBloomCountdownAndParticles) {
         EXPECT_EQ(GraphicComponents::PersParticle::State, s.particles);
     }
     EXPECT_EQ(made, (std::vector<std::string>{"resources:///Anomalies/NM/PersParticle"}));
+    // The stream's template is there for the scene to make: a particle system its state drives.
+    auto* stream = Engine::Templates::Instantiate(MeltovtNecrosysAP::ParticleTemplate);
+    ASSERT_NE(stream->GetComponent<GraphicComponents::PersParticle>(), nullptr);
+    EXPECT_EQ(stream->GetComponent<GraphicComponents::PersParticle>()->ParticleSystem,
+              stream->GetComponent<Engine::ParticleSystem>());
     EXPECT_EQ(hud, (std::vector<std::string>{"hide", "show", "hide", "show"}));
     provider.Reset();
     EXPECT_EQ(GraphicComponents::PersParticle::State, -1) << "a retry removes the old stream";

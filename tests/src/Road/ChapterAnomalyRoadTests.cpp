@@ -3,11 +3,18 @@
 // 37 brightens the field against a screenshot of beat 20), and when the music has ended the boss
 // hands the flow to the closing story episode, whose dialogue leads back to the start-up scene and
 // the title. About 100 s: the song is a minute long.
+//
+// The second boss road plays the opening of the "zidazodaveve" boss chart: the dream rain falls
+// through the old-television picture, and at beat 30 the bloom flares with its lens dirt.
+//
+// The rain-and-glitch chapter song's road plays its opening: heavy rain under a closing vignette,
+// then the pixelated, thresholded bursts from beat 69.
 #include "tests/support/PlayerRoad.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -130,6 +137,89 @@ TEST_F(ChapterAnomalyRoadTest, BossChoreographyThenTheStoryAndBackToTheStart) {
     ASSERT_TRUE(ClickUntilLog(game, DialogueX, DialogueY, "Scene Startup loaded", 45s, 500ms))
         << "the episode did not lead back to the start-up scene";
     EXPECT_TRUE(road->WaitForScreen("back-at-title", TitleShown, 40s)) << "no title after the boss";
+}
+
+// 174.17 BPM: beat b at b × 60 / 174.17 s of the chart.
+double ZidazodaveveBeat(double beat) { return beat * 60 / 174.17; }
+
+TEST_F(ChapterAnomalyRoadTest, ZidazodaveveOpensInDreamRainAndFlaresWithLensDirt) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    auto& link = road->Start({"orvane:songlist/All?q=Zidazodaveve"});
+    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+    ASSERT_TRUE(road->WaitForScreen("zida-song-list", SongListWithSongs, 20s)) << "no song list";
+    road->Click(FirstSongX, FirstSongY);
+    std::this_thread::sleep_for(1s);
+    road->Click(FirstDifficultyX, FirstDifficultyY);
+    ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
+        << "the jacket did not start the boss chart";
+    const auto started = Clock::now();
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the boss's anomaly did not start";
+    const auto at = [&](double beat) {
+        return started + std::chrono::milliseconds(static_cast<int>((LeadIn + ZidazodaveveBeat(beat)) * 1000));
+    };
+    // Beat 20: the dream rain under the old television's lines, the bloom faint.
+    std::this_thread::sleep_until(at(20));
+    const Shot rain = road->Screenshot("zida-dream-rain-beat-20");
+    EXPECT_FALSE(rain.MostlyFlat()) << "nothing on the field";
+    const double before = Brightness(rain, Field);
+    // Beats 30 to 31: the bloom falls from 3 to 1 with the lens dirt at 4 over the shock wave.
+    std::this_thread::sleep_until(at(30));
+    double brightest = 0;
+    const bool flared = road->WaitForScreen("zida-bloom-dirt", [&](const Shot& s) {
+        brightest = std::max(brightest, Brightness(s, Field));
+        return brightest > before * 1.15 + 4;
+    }, 3s);
+    EXPECT_TRUE(flared) << "the bloom of beat 30 did not light the field (" << before << " → " << brightest << ")";
+    // Beat 45: the dirt stays on, the bloom settles.
+    std::this_thread::sleep_until(at(45));
+    road->Screenshot("zida-beat-45");
+    EXPECT_FALSE(game.LogHas("Scene ResultScene loaded"));
+}
+
+// 174 BPM with the chart's beats 0.438 s early: beat b at b × 60 / 174 − 0.438 s.
+double RainSongBeat(double beat) { return beat * 60 / 174 - 0.438; }
+
+TEST_F(ChapterAnomalyRoadTest, RainSongOpensInRainAndBreaksIntoPixels) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    auto& link = road->Start({"orvane:songlist/All?q=Vorizi"});
+    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+    ASSERT_TRUE(road->WaitForScreen("rain-song-list", SongListWithSongs, 20s)) << "no song list";
+    road->Click(FirstSongX, FirstSongY);
+    std::this_thread::sleep_for(1s);
+    road->Click(FirstDifficultyX, FirstDifficultyY);
+    ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
+        << "the jacket did not start the chart";
+    const auto started = Clock::now();
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the song's anomaly did not start";
+    const auto at = [&](double beat) {
+        return started + std::chrono::milliseconds(static_cast<int>((LeadIn + RainSongBeat(beat)) * 1000));
+    };
+    // Beat 30: rain at three quarters over the field, the vignette closing in on the corners.
+    std::this_thread::sleep_until(at(30));
+    const Shot rain = road->Screenshot("rain-song-beat-30");
+    EXPECT_FALSE(rain.MostlyFlat());
+    const double corner = (Brightness(rain, {0, 0, 160, 120}) + Brightness(rain, {1120, 600, 160, 120})) / 2;
+    EXPECT_LT(corner + 4, Brightness(rain, Field)) << "the vignette left the corners as bright as the field";
+    // From beat 69, every four beats: the picture breaks into large pixels and hard thresholds.
+    std::this_thread::sleep_until(at(68.4));
+    const double calm = Brightness(road->Screenshot("rain-song-beat-68"), Field);
+    double furthest = 0;
+    const bool burst = road->WaitForScreen("rain-song-burst", [&](const Shot& s) {
+        furthest = std::max(furthest, std::abs(Brightness(s, Field) - calm));
+        return furthest > 10;
+    }, 6s);
+    EXPECT_TRUE(burst) << "no threshold burst from beat 69 (brightness moved by " << furthest << ")";
+    EXPECT_FALSE(game.LogHas("Scene ResultScene loaded"));
 }
 
 } // namespace

@@ -32,6 +32,14 @@ constexpr const char* GateSprinkle = "a3f61d2c-8e47-4b05-9c1a-6d2e7f4b8c13";    
 constexpr const char* GateCloudburst = "3b8d5f07-6c2a-4e91-8a4f-c1e7d9b2a650";     // 9.4
 constexpr const char* ReiCloudburst = "4e2b7c19-8a05-4d36-b1f3-9c6e0a7d2f48";      // 9.6
 constexpr const char* ReiClear = "c9a3f061-2d7e-4b58-8e14-5f0b3a6c9d72";           // 11.8
+constexpr const char* ZidaSprinkle = "a5a9a7e4-3030-4bb3-9eef-04e58a0fbdb4";       // 7.4
+constexpr const char* ZidaCloudburst = "80df6e22-69c3-4983-a712-adeebb47fb2b";     // 9.2
+constexpr const char* InterludeSprinkle = "026e42a1-256d-4889-b81e-fe0a29cd9e38";  // 6.8
+constexpr const char* InterludeCloudburst = "fdc0fb9c-b1f6-445f-8384-489250ac81b6"; // 7.3
+constexpr const char* ZuzaSprinkle = "adcd100f-6f58-4968-9677-3538c340670e";       // 6.6
+constexpr const char* ZuzaCloudburst = "ab50aa04-f68a-4ab3-8189-2fafb6d86642";     // 7.2
+constexpr const char* RazadidSprinkle = "2f1d27cd-cb9e-44be-a033-8261c78d6195";    // 6.9
+constexpr const char* RazadidCloudburst = "3158744e-5b4e-4912-8c8c-c1ea1eeaa6b1";  // 7.4
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -41,7 +49,10 @@ Entries Every() {
             {VesperCloudburst, 1},   {SundownSprinkle, 1},    {SundownCloudburst, 1},
             {WhiteSprinkle, 1},      {WhiteCloudburst, 1},    {MurmurSprinkle, 1},
             {MurmurCloudburst, 1},   {GateSprinkle, 1},       {GateCloudburst, 1},
-            {ReiCloudburst, 1},      {ReiClear, 1}};
+            {ReiCloudburst, 1},      {ReiClear, 1},           {ZidaSprinkle, 1},
+            {ZidaCloudburst, 1},     {InterludeSprinkle, 1},  {InterludeCloudburst, 1},
+            {ZuzaSprinkle, 1},       {ZuzaCloudburst, 1},     {RazadidSprinkle, 1},
+            {RazadidCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -75,7 +86,13 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
         // Two words: 40 + 33 + (80 + 40 for a run of four adjacent matches), twice for the Latin
         // title, then 40 + 80 + 44 in memory.
         // Sundown's chapter is "Rain World": one word of the query in its chapter title.
-        {"quicksilver rain", {{RainCloudburst, 510}, {RainClear, 510}, {SundownCloudburst, 2}, {SundownSprinkle, 2}}},
+        // "Razadid Udiverud" shares the trigram "ver" with "quicksilver".
+        {"quicksilver rain",
+         {{RainCloudburst, 510}, {RainClear, 510},
+          {RazadidSprinkle, 10},
+          {RazadidCloudburst, 10},
+          {SundownCloudburst, 2},
+          {SundownSprinkle, 2}}},
         // The chapter tag "Single": 80 (four matches, a run of four) + 4 + 40.
         {"single",
          {{FirstLightDrizzle, 124},
@@ -88,6 +105,8 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {FirstLightSprinkle, 230},
           {RainCloudburst, 510},
           {RainClear, 510},
+          {RazadidSprinkle, 10},
+          {RazadidCloudburst, 10},
           {SundownCloudburst, 2},
           {SundownSprinkle, 2}}},
         // Filters alone start from every chart with score 1, in catalogue order.
@@ -125,15 +144,23 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {GateSprinkle, 1},
           {GateCloudburst, 1},
           {ReiCloudburst, 1},
-          {ReiClear, 1}}},
-        // 12.5-style rounding: 9.1 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and 6.1
-        // are 6, 8.8 is 8.5.
-        {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}}},
+          {ReiClear, 1},
+          {ZidaSprinkle, 1},
+          {ZidaCloudburst, 1},
+          {InterludeSprinkle, 1},
+          {InterludeCloudburst, 1},
+          {ZuzaSprinkle, 1},
+          {ZuzaCloudburst, 1},
+          {RazadidSprinkle, 1},
+          {RazadidCloudburst, 1}}},
+        // 12.5-style rounding: 9.1, 9.2 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and
+        // 6.1 are 6, 8.8 is 8.5.
+        {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
         {"star=8", {{RainCloudburst, 1}}},
         {"star=7.5", {{TalesCloudburst, 1}, {MurmurCloudburst, 1}}},
         {"star=6", {{TalesSprinkle, 1}, {GateSprinkle, 1}}},
         {"star=8.5", {{VesperCloudburst, 1}}},
-        {"star = \" 9 \"", {{LanternsCloudburst, 1}, {GateCloudburst, 1}}},
+        {"star = \" 9 \"", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
         {"light star<2", {{FirstLightDrizzle, 230}}},
         {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
          {{SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
@@ -182,7 +209,7 @@ TEST_F(PackSearchTest, StarFilterFollowsTheCatalogueAfterItIsInitialisedAgain) {
     EXPECT_EQ(SearchingFacede::SearchChart("light star>=11").Entries(), (Entries{{FirstLightDrizzle, 230}}));
     EXPECT_EQ(SearchingFacede::SearchChart("quicksilver rain star>=11").Entries(), Entries{});
     EXPECT_EQ(SearchingFacede::SearchChart("quicksilver rain star=7").Entries(),
-              (Entries{{RainClear, 510}, {SundownCloudburst, 2}}));
+              (Entries{{RainClear, 510}, {RazadidCloudburst, 10}, {SundownCloudburst, 2}}));
     // An emptied catalogue holds no constants: the indexed charts no longer pass any star filter.
     General::Catalogue::BeatmapUtils::Reset();
     EXPECT_EQ(SearchingFacede::SearchChart("light star>0").Entries(), Entries{});
@@ -195,7 +222,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 23u);
+    ASSERT_EQ(closing.Size(), 31u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -220,7 +247,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 23u);
+    ASSERT_EQ(result.Size(), 31u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;
