@@ -20,8 +20,15 @@ const std::vector<SongPlan>& PackSongs() {
         {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71},
         {"sundown", "Sundown", 120, 4, 52, 48, true, 79, 40, 16},
         {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
+        {"neon_harbour", "Neon Harbour", 124, 4, 40, 55, false, 97, 23.23, 15.48},
     };
     return songs;
+}
+
+const SongPlan& NeonHarbourNight() {
+    // The same beat grid as the day recording, so that one chart fits both.
+    static const SongPlan night{"neon_harbour", "Neon Harbour", 124, 4, 40, 50, true, 101, 23.23, 15.48};
+    return night;
 }
 
 const SongPlan& ResultLoop() {
