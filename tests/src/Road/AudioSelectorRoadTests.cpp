@@ -28,7 +28,6 @@ constexpr Rgb SongListBar{61, 66, 79};
 constexpr Area SongListBack{14, 666, 118, 42};
 constexpr Area SongListQuit{1148, 666, 118, 42};
 constexpr Area SongColumn{720, 100, 545, 560};
-constexpr int FirstSongX = 990, FirstSongY = 255;
 constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
 constexpr int JacketX = 384, JacketY = 302;
 // The middle of the jacket frame: the night city's sky.
@@ -95,17 +94,18 @@ TEST_F(AudioSelectorRoadTest, NeonHarbourPlaysItsNightRecordingInTheEvening) {
     auto& link = road->Start({"orvane:songlist/All?q=Harbour"});
     ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
-    road->Click(FirstSongX, FirstSongY);
+    // The link selects its first row, the song, and starts its preview.
     const std::string audio = "resources:///Songs/neon_harbour/audio";
     EXPECT_TRUE(game.WaitForLog("Preview music " + audio + " plays its \"night\" recording", 10s))
         << "the preview did not choose the night recording";
     EXPECT_FALSE(game.LogHas("plays its \"day\" recording"));
     EXPECT_TRUE(road->WaitForScreen("night-city", NightSky, 5s)) << "the song list does not show the night city";
     road->Click(FirstDifficultyX, FirstDifficultyY);
-    ASSERT_TRUE(road->ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
-        << "the jacket did not start the chart";
-    EXPECT_TRUE(game.WaitForLog("Song audio " + audio + " plays its \"night\" recording", 10s))
-        << "the play did not record the night recording";
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(road->ClickUntilLog(game, JacketX, JacketY, "Song audio " + audio + " plays its \"night\" recording",
+                                    20s))
+        << "the jacket did not start the chart with the night recording";
+    ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 20s)) << "the play did not load";
     std::this_thread::sleep_for(3s);
     road->Screenshot("playing");
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
