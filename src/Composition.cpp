@@ -187,6 +187,8 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Templates.h"
 #include "src/Sonvare/Model/KsoAudio.h"
+#include "src/Audio/AudioSelectors.h"
+#include "src/Audio/KsoAudioAsset.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 
 #include <algorithm>
@@ -320,10 +322,11 @@ void InstallSongListServices() {
                               const std::optional<std::string>& audioState) {
         const Charts::LaunchChart level = Charts::LaunchServices::Current().GetChartInfo(chart.BeatmapID);
         const std::string loading(ScenesControl::LoadingArgs::StandardTemplate);
-        if (audioState)
+        if (audioState && !player)
             Charts::BeatmapLauncher::LaunchGameplay(level, std::string("MainScene"), loading, audioState);
         else
-            Charts::BeatmapLauncher::LaunchGameplay(level, std::string("MainScene"), loading, std::move(player));
+            Charts::BeatmapLauncher::LaunchGameplay(level, std::string("MainScene"), loading, std::move(player),
+                                                    audioState);
     };
 }
 
@@ -2053,6 +2056,20 @@ void InstallRainWorldCard() {
     };
 }
 
+// Song audio: recordings and selector documents load as one asset type, for the chart launch, the
+// song list's preview and the illustration rule that asks a song's audio state; a reveal's
+// revealing recording lasts while the song list's preview is the one the reveal began.
+void InstallAudioSelectors() {
+    Audio::KsoAudioAsset::RegisterLoader();
+    Charts::LaunchServices::Current().LoadAudio = [](const std::string& uri) {
+        return General::ResUtils::LoadRes<Sonvare::Model::KsoAudio>(uri, Quenta::ResUsage::Temp(0));
+    };
+    Audio::RevealOnceAudio::CurrentPreviewSource = []() -> const Engine::CancellationTokenSource* {
+        auto* view = SongList::SongListView::Instance;
+        return view ? &view->Preview().Source() : nullptr;
+    };
+}
+
 void InstallGameServices() {
     Bootstrap::GameBootstrapper::InitializePlayerFile = [] { PlayerFile::PlayerFile::Initialize(); };
     InstallMends();
@@ -2141,14 +2158,6 @@ void InstallGameServices() {
         const auto bytes = asset->Bytes();
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     };
-    launch.LoadAudio = [](const std::string& uri) -> std::shared_ptr<Sonvare::Model::KsoAudio> {
-        auto asset = General::ResUtils::LoadRes<Engine::BinaryAsset>(uri, Quenta::ResUsage::Temp(0));
-        if (!asset)
-            return nullptr;
-        const auto bytes = asset->Bytes();
-        return std::make_shared<Sonvare::Model::KsoAudio>(Sonvare::Model::KsoAudioClip::FromRawBytes(
-            std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end())));
-    };
     launch.RunScene = [](const std::string& scene, const std::optional<std::string>& previous,
                          const std::string& loadingTemplate) {
         ScenesControl::LoadingArgs args;
@@ -2177,6 +2186,7 @@ void InstallGameServices() {
     InstallSettingsPages();
     InstallFeelAndEffects();
     InstallGarden();
+    InstallAudioSelectors();
 }
 
 } // namespace Orvane

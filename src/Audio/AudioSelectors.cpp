@@ -56,13 +56,13 @@ const KsoAudioClip& AudioBaseOnTime::GetClipByStateID(const std::string& state) 
     throw InvalidAudioStateException("Target audio state '" + state + "' is invalid.");
 }
 
-std::map<RevealOnceAudio::RevealType, const Engine::CancellationTokenSource*>& RevealOnceAudio::RevealSignals() {
-    static std::map<RevealType, const Engine::CancellationTokenSource*> signals;
+std::map<RevealOnceAudio::RevealType, Engine::CancellationToken>& RevealOnceAudio::RevealSignals() {
+    static std::map<RevealType, Engine::CancellationToken> signals;
     return signals;
 }
 
 void RevealOnceAudio::SetRevealSignal(RevealType type, const Engine::CancellationTokenSource* source) {
-    RevealSignals()[type] = source;
+    RevealSignals()[type] = source ? source->Token() : Engine::CancellationToken::None();
 }
 
 const KsoAudioClip& RevealOnceAudio::Get() const {
@@ -70,7 +70,7 @@ const KsoAudioClip& RevealOnceAudio::Get() const {
     const auto found = signals.find(Type);
     if (found != signals.end()) {
         const auto* current = CurrentPreviewSource ? CurrentPreviewSource() : nullptr;
-        if (found->second == nullptr || found->second == current) {
+        if (!found->second.CanBeCanceled() || (current && found->second == current->Token())) {
             return Revealing->Get();
         }
         signals.erase(found);

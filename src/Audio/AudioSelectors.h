@@ -1,6 +1,7 @@
 // Audio::AudioBaseOnModifier, AudioBaseOnTime, RevealOnceAudio, DovezevureAudio: song audio chosen by state.
 #pragma once
 
+#include "engine/tasks/CancellationToken.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Sonvare/Model/KsoAudio.h"
 
@@ -12,9 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
-class CancellationTokenSource;
-}
 
 namespace Audio {
 
@@ -84,11 +82,13 @@ public:
     std::shared_ptr<KsoAudio> Revealing;
     std::shared_ptr<KsoAudio> Normal;
 
-    // Adds or sets the signal of a reveal type (null allowed).
+    // Adds or sets the signal of a reveal type (null allowed). A source is remembered by what it
+    // cancels, not by its address: a preview that replaces its source in place counts as another.
     static void SetRevealSignal(RevealType type, const Engine::CancellationTokenSource* source);
     // The song list's current preview cancellation source (null while there is none).
     static inline std::function<const Engine::CancellationTokenSource*()> CurrentPreviewSource;
-    static std::map<RevealType, const Engine::CancellationTokenSource*>& RevealSignals();
+    // The signals by reveal type; an entry with no source (None()) is a null signal.
+    static std::map<RevealType, Engine::CancellationToken>& RevealSignals();
 
     const KsoAudioClip& Get() const override;
     const KsoAudioClip& GetNormalClip() const override { return Normal->Get(); }

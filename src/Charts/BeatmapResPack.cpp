@@ -54,6 +54,9 @@ void BeatmapResPack::Load() {
     AudioClip = Audio(BindingLevel.MetaData.AudioUri);
     const auto& services = LaunchServices::Current();
     const ParseEnvironmentSource source = services.EnvironmentSource ? services.EnvironmentSource() : ParseEnvironmentSource{};
+    const std::string state = AudioState ? *AudioState : AudioClip->GetState();
+    if (!state.empty())
+        Engine::Log::Info("Song audio {} plays its \"{}\" recording", BindingLevel.MetaData.AudioUri, state);
     ChartEnv = BeatmapNative::GenerateEnv(source, AudioState ? AudioState : std::optional(AudioClip->GetState()));
     auto model = std::make_shared<Corvik::Beatmaps::BeatmapModel>(BeatmapNative::LoadFromPackedBeatmap(ChartData, ChartEnv));
     const auto& meta = BindingLevel.MetaData;
@@ -129,8 +132,9 @@ std::optional<std::string> StoryBoardPicturePath(std::string_view chartId, std::
 
 void BeatmapLauncher::LaunchGameplay(const LaunchChart& level, const std::optional<std::string>& previousScene,
                                      const std::optional<std::string>& loadingTemplate,
-                                     std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player) {
-    LaunchGameplay(level, previousScene, loadingTemplate, ChartBytes(level), true, std::move(player), std::nullopt);
+                                     std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
+                                     const std::optional<std::string>& playerState) {
+    LaunchGameplay(level, previousScene, loadingTemplate, ChartBytes(level), true, std::move(player), playerState);
 }
 
 void BeatmapLauncher::LaunchGameplay(const std::string& chartId, const std::optional<std::string>& previousScene,

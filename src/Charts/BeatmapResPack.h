@@ -106,10 +106,12 @@ struct BeatmapLauncher {
     // The song player the caller hands to the play, or none.
     static inline std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> HandedOverPlayer;
 
-    // Loads the chart bytes of level.BeatmapUri and launches with them (no audio state).
+    // Loads the chart bytes of level.BeatmapUri and launches with them; playerState is the audio
+    // state the given player's recording was chosen in (none: the asset's choice at load).
     static void LaunchGameplay(const LaunchChart& level, const std::optional<std::string>& previousScene,
                                const std::optional<std::string>& loadingTemplate,
-                               std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player);
+                               std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
+                               const std::optional<std::string>& playerState = std::nullopt);
     // By chart id; never hands over a player.
     static void LaunchGameplay(const std::string& chartId, const std::optional<std::string>& previousScene,
                                const std::optional<std::string>& loadingTemplate);

@@ -11,10 +11,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
+#include "src/Audio/AudioSelectors.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/SongList/SongListManager.h"
+#include "src/SongList/SongListView.h"
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Util/AudioAnimation/AudioAnimationUtils.h"
@@ -167,11 +169,16 @@ void SongRevealUI::RefreshSongList() {
         return;
     const SongList::SongListData row = *manager->CurrentSong;
     PlayerFile::PlayerFile::SetMark(row.Info->SongID + "-Reveal", true);
+    // The song's audio plays its revealing recording while the preview started here lasts.
+    const auto signal = static_cast<Audio::RevealOnceAudio::RevealType>(type_);
+    Audio::RevealOnceAudio::SetRevealSignal(signal, nullptr);
     // Applied again as for a revealed song: texts, lock and preview.
     manager->CurrentSong.reset();
     manager->UpdateSelection(row, manager->CurrentChart);
     if (manager->ListView)
         manager->ListView->RefreshItemAppearance();
+    if (auto* view = SongList::SongListView::Instance)
+        Audio::RevealOnceAudio::SetRevealSignal(signal, &view->Preview().Source());
     Engine::Log::Info("Song {} revealed", row.Info->SongID);
 }
 

@@ -544,9 +544,15 @@ void SongListManager::PreLoadChart(const Chart& level, bool isCurrentSong,
     auto* view = SongListView::Instance;
     if ((!audioState || audioState->empty()) && isCurrentSong) {
         std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player;
-        if (view && view->DisableKsoDisposing)
+        std::optional<std::string> previewState;
+        if (view && view->DisableKsoDisposing) {
             player = view->Preview().HandOver();
-        launch(level, std::move(player), std::nullopt);
+            // The play keeps the state its handed-over recording was chosen in, not the one the
+            // selector would choose now (a modifier may have changed since the preview began).
+            if (player && !view->PreviewAudioState.empty())
+                previewState = view->PreviewAudioState;
+        }
+        launch(level, std::move(player), previewState);
     } else {
         launch(level, nullptr, audioState);
     }

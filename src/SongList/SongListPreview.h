@@ -42,6 +42,8 @@ public:
     std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> HandOver();
     // The token of the running decode.
     Engine::CancellationToken Token() const { return source_.Token(); }
+    // The cancellation source of the running decode; each Play assigns a fresh one here.
+    const Engine::CancellationTokenSource& Source() const { return source_; }
     // Decode threads not yet ended.
     int RunningDecodes() const;
     // Waits for every decode thread (tests, shutdown).

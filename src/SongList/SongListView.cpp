@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Label.h"
+#include "src/Audio/KsoAudioAsset.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Format/I18nUtils.h"
 #include "src/General/ResourceManager/ResUtils.h"
@@ -90,7 +91,14 @@ void SongListView::SetBGM(const std::string& bgmUri, bool playFullSong) {
     if (DisableKsoDisposing)
         return;
     CurrentPlayingClipUri = bgmUri;
-    auto asset = General::ResUtils::LoadRes<Engine::BinaryAsset>(bgmUri, Quenta::ResUsage::Temp(0));
+    Audio::KsoAudioAsset::RegisterLoader();
+    PreviewAudioState.clear();
+    std::shared_ptr<Sonvare::Model::KsoAudio> asset;
+    try {
+        asset = General::ResUtils::LoadRes<Sonvare::Model::KsoAudio>(bgmUri, Quenta::ResUsage::Temp(0));
+    } catch (const std::exception& e) {
+        Engine::Log::Error("Preview music {} not loaded: {}", bgmUri, e.what());
+    }
     if (!asset) {
         Engine::Log::Error("Preview music {} not found", bgmUri);
         preview_.Stop();
@@ -98,7 +106,13 @@ void SongListView::SetBGM(const std::string& bgmUri, bool playFullSong) {
     }
     try {
         const bool hadPlayer = preview_.Player() != nullptr;
-        preview_.Play(asset->Bytes(), playFullSong);
+        // A selector chooses the recording now (by modifier, time of day, reveal or story).
+        const std::string state = asset->GetState();
+        const auto& clip = asset->Get();
+        if (!state.empty())
+            Engine::Log::Info("Preview music {} plays its \"{}\" recording", bgmUri, state);
+        preview_.Play(clip.GetRawBytes(), playFullSong);
+        PreviewAudioState = state;
         // A new player takes the last one's volume; the first starts silent. A silent one (also
         // after the back fade took the last to 0) fades in to its preset's level over 0.25 s
         // rather than starting at full volume.

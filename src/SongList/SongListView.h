@@ -95,6 +95,9 @@ public:
     std::function<void()> ShowChapterList;
 
     std::string CurrentPlayingClipUri;
+    // The audio state the preview's recording was chosen in ("" for a plain recording); a play
+    // that takes the preview player over records this state.
+    std::string PreviewAudioState;
     bool DisableKsoDisposing = false;
     bool IsInSongList = false;
 

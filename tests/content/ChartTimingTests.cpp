@@ -30,6 +30,14 @@ Corvik::Beatmaps::BeatmapModel LoadChart(const SongEntry& song, const ChartEntry
     return std::move(*loaded.map);
 }
 
+// The recording files of a song: its one ".kso", or the day and night ones its selector chooses
+// between (both on the song's beat grid).
+std::vector<std::filesystem::path> Recordings(const SongEntry& song) {
+    if (song.nightPlan)
+        return {BuildContent() / (SongFolder(song) + "/day.kso"), BuildContent() / (SongFolder(song) + "/night.kso")};
+    return {BuildContent() / (AudioPath(song) + ".kso")};
+}
+
 // Distance in seconds from t to the nearest quarter of a beat of the song.
 double OffGrid(const SongPlan& plan, double t) {
     const double quarter = plan.BeatTime(0.25);
@@ -49,12 +57,15 @@ const std::map<std::string, double>& LongShows() {
 
 TEST(ChartTimingTest, NotesFallOnTheirSongsBeatsAndChartsLastAsLongAsTheSong) {
     for (const auto& song : PackEntries()) {
-        const auto header = Sonvare::Native::ParseKsoHeader(
-            [&] {
-                const auto text = TestSupport::ReadFile(BuildContent() / (AudioPath(song) + ".kso"));
+        double songSeconds = 0;
+        for (const auto& file : Recordings(song)) {
+            const auto header = Sonvare::Native::ParseKsoHeader([&] {
+                const auto text = TestSupport::ReadFile(file);
                 return std::vector<std::uint8_t>(text.begin(), text.end());
             }());
-        const double songSeconds = static_cast<double>(header.length) / header.sampleRate;
+            songSeconds = static_cast<double>(header.length) / header.sampleRate;
+            EXPECT_NEAR(songSeconds, song.plan.Length(), 1e-3) << file;
+        }
         EXPECT_NEAR(songSeconds, song.plan.Length(), 1e-3) << song.plan.slug;
         EXPECT_GE(songSeconds, 60.0) << song.plan.slug;
         // Songs are short, but for those whose anomaly's show runs longer: they last past its last
@@ -153,40 +164,42 @@ double LowEnergy(const std::vector<float>& samples, double from, double length) 
 
 TEST(ChartTimingTest, TheBeatGridIsHeardInTheSongs) {
     for (const auto& song : PackEntries()) {
-        SCOPED_TRACE(song.plan.slug);
-        const auto text = TestSupport::ReadFile(BuildContent() / (AudioPath(song) + ".kso"));
-        const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-        SonvareTest::KsoPlayer player;
-        ASSERT_EQ(SonvareAudioJuceKSOSourcePlayerCreate(player.Slot(), bytes.data(), bytes.size(), 1.0f), SONVARE_OK);
-        ASSERT_EQ(SonvareAudioJuceKSOSourcePlayerDecodeFullSong(player, nullptr), SONVARE_OK);
-        SonvareTest::Buffer buffer;
-        ASSERT_EQ(SonvareAudioJuceKSOSourcePlayerDetach(player, buffer.Slot()), SONVARE_OK);
-        const auto left = SonvareTest::Channel(buffer, 0);
-        // In the first phrase's second half the kick is on every beat: the low band right after a
-        // beat is much louder than just before it.
-        int heard = 0, asked = 0;
-        for (int beat = 4; beat < 8 * song.plan.beatsPerBar; ++beat, ++asked) {
-            const double t = song.plan.BeatTime(beat);
-            heard += LowEnergy(left, t, 0.06) > 3 * LowEnergy(left, t - 0.03, 0.025);
+        for (const auto& file : Recordings(song)) {
+            SCOPED_TRACE(file.string());
+            const auto text = TestSupport::ReadFile(file);
+            const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+            SonvareTest::KsoPlayer player;
+            ASSERT_EQ(SonvareAudioJuceKSOSourcePlayerCreate(player.Slot(), bytes.data(), bytes.size(), 1.0f), SONVARE_OK);
+            ASSERT_EQ(SonvareAudioJuceKSOSourcePlayerDecodeFullSong(player, nullptr), SONVARE_OK);
+            SonvareTest::Buffer buffer;
+            ASSERT_EQ(SonvareAudioJuceKSOSourcePlayerDetach(player, buffer.Slot()), SONVARE_OK);
+            const auto left = SonvareTest::Channel(buffer, 0);
+            // In the first phrase's second half the kick is on every beat: the low band right after a
+            // beat is much louder than just before it.
+            int heard = 0, asked = 0;
+            for (int beat = 4; beat < 8 * song.plan.beatsPerBar; ++beat, ++asked) {
+                const double t = song.plan.BeatTime(beat);
+                heard += LowEnergy(left, t, 0.06) > 3 * LowEnergy(left, t - 0.03, 0.025);
+            }
+            EXPECT_GE(heard * 10, asked * 9) << heard << " of " << asked << " beats heard";
+            // Half a beat off the grid there is no such rise.
+            int offbeat = 0;
+            for (int beat = 4; beat < 8 * song.plan.beatsPerBar; ++beat) {
+                const double t = song.plan.BeatTime(beat + 0.5) + 0.08;
+                offbeat += LowEnergy(left, t, 0.06) > 3 * LowEnergy(left, t - 0.03, 0.025);
+            }
+            EXPECT_LT(offbeat * 10, asked) << offbeat << " false beats";
+            // Loud enough to play along, never clipped.
+            double peak = 0, sum = 0;
+            for (float v : left) {
+                peak = std::max(peak, static_cast<double>(std::abs(v)));
+                sum += static_cast<double>(v) * v;
+            }
+            const double rms = std::sqrt(sum / static_cast<double>(left.size()));
+            EXPECT_LT(peak, 0.99);
+            EXPECT_GT(rms, 0.05);
+            EXPECT_LT(rms, 0.4);
         }
-        EXPECT_GE(heard * 10, asked * 9) << heard << " of " << asked << " beats heard";
-        // Half a beat off the grid there is no such rise.
-        int offbeat = 0;
-        for (int beat = 4; beat < 8 * song.plan.beatsPerBar; ++beat) {
-            const double t = song.plan.BeatTime(beat + 0.5) + 0.08;
-            offbeat += LowEnergy(left, t, 0.06) > 3 * LowEnergy(left, t - 0.03, 0.025);
-        }
-        EXPECT_LT(offbeat * 10, asked) << offbeat << " false beats";
-        // Loud enough to play along, never clipped.
-        double peak = 0, sum = 0;
-        for (float v : left) {
-            peak = std::max(peak, static_cast<double>(std::abs(v)));
-            sum += static_cast<double>(v) * v;
-        }
-        const double rms = std::sqrt(sum / static_cast<double>(left.size()));
-        EXPECT_LT(peak, 0.99);
-        EXPECT_GT(rms, 0.05);
-        EXPECT_LT(rms, 0.4);
     }
 }
 

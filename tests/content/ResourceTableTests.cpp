@@ -4,6 +4,7 @@
 #include "tests/native/sonvare/SonvareTestSupport.h"
 
 #include "engine/content/Resources.h"
+#include "src/Audio/KsoAudioAsset.h"
 #include "engine/render/PixelImage.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/Catalogue/ChapterDataReader.h"
@@ -176,6 +177,12 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
         } else if (kind == "anomalytiming") {
             const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
             EXPECT_FALSE(json.at("Groups").empty());
+        } else if (kind == "ksoaudio") {
+            Audio::KsoAudioAsset::RegisterLoader();
+            const auto audio = Resources::LoadOrThrow<Sonvare::Model::KsoAudio>(location);
+            EXPECT_NE(audio->GetState(), "") << "a selector names its state";
+            PlaysOnNullDevice({audio->GetNormalClip().GetRawBytes().begin(), audio->GetNormalClip().GetRawBytes().end()},
+                              uri);
         } else if (kind == "video") {
             DecodesAsVideo(BuildContent() / (location + ".webm"));
         } else {
@@ -186,7 +193,7 @@ TEST_F(ResourceTableTest, EveryListedResourceIsFoundAndDecodes) {
                                             "localisation", "buildinfo", "video", "pgpkey", "searchindex",
                                             "foolchart",
                                             "story", "storylist", "storycatalogue", "tipsindex",
-                                            "tipscontent", "anomalytiming"}));
+                                            "tipscontent", "anomalytiming", "ksoaudio"}));
 }
 
 TEST_F(ResourceTableTest, EveryGeneratedFileIsListed) {

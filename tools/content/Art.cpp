@@ -471,7 +471,49 @@ Engine::PixelImage SundownBackground(int w, int h) {
     return c.Image();
 }
 
-// The white song's anomaly picture: a pale snowfield under a white sky, drifting flakes.
+// The night city of "Neon Harbour": a deep blue sky with a moon over towers with lit windows.
+Engine::PixelImage NeonHarbourNightPicture(int w, int h) {
+    Canvas c(w, h);
+    cairo_t* cr = *c;
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.02, 0.03, 0.10);
+    cairo_pattern_add_color_stop_rgb(sky, 0.7, 0.08, 0.10, 0.26);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.20, 0.14, 0.30);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    Random rnd(151);
+    for (int i = 0; i < 120; ++i) {
+        cairo_arc(cr, rnd.Unit() * w, rnd.Unit() * h * 0.55, 0.6 + 1.2 * rnd.Unit(), 0, 2 * Pi);
+        cairo_set_source_rgba(cr, 0.9, 0.92, 1, 0.3 + 0.6 * rnd.Unit());
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, w * 0.78, h * 0.2, h * 0.07, 0, 2 * Pi);
+    cairo_set_source_rgb(cr, 0.96, 0.94, 0.82);
+    cairo_fill(cr);
+    // Towers, nearer ones darker and taller, with warm windows.
+    for (int layer = 0; layer < 2; ++layer) {
+        double x = -rnd.Unit() * 30;
+        while (x < w) {
+            const double bw = w * (0.04 + 0.05 * rnd.Unit());
+            const double top = h * (layer == 0 ? 0.35 + 0.25 * rnd.Unit() : 0.5 + 0.25 * rnd.Unit());
+            const double shade = layer == 0 ? 0.09 : 0.04;
+            cairo_rectangle(cr, x, top, bw - 3, h - top);
+            cairo_set_source_rgb(cr, shade, shade, shade + 0.06);
+            cairo_fill(cr);
+            for (double wy = top + 8; wy < h - 6; wy += 11)
+                for (double wx = x + 5; wx < x + bw - 9; wx += 9)
+                    if (rnd.Unit() < (layer == 0 ? 0.28 : 0.4)) {
+                        cairo_rectangle(cr, wx, wy, 4, 5);
+                        cairo_set_source_rgba(cr, 1, 0.82, 0.45, layer == 0 ? 0.55 : 0.9);
+                        cairo_fill(cr);
+                    }
+            x += bw;
+        }
+    }
+    return c.Image();
+}
+
 // The lens dirt of the "zidazodaveve" boss's bloom, 512 × 288 on black: soft rings and discs of
 // smeared light of many sizes, brighter towards the edges, that the bloom lights up.
 Engine::PixelImage LensDirtCircles() {
@@ -502,6 +544,7 @@ Engine::PixelImage LensDirtCircles() {
     return c.Image();
 }
 
+// The white song's anomaly picture: a pale snowfield under a white sky, drifting flakes.
 Engine::PixelImage InnocentWhitePicture(int w, int h) {
     Canvas c(w, h);
     cairo_t* cr = *c;
@@ -928,6 +971,7 @@ std::vector<Picture> PackPictures() {
     for (auto& picture : SideStoryPictures())
         p.push_back(std::move(picture));
     png("Anomalies/Regn/circles", 512, 288, LensDirtCircles);
+    vex("Anomalies/metropolis_night", 960, 540, [] { return NeonHarbourNightPicture(960, 540); });
     // The screen filters' noise textures.
     for (auto& noise : NoisePictures())
         p.push_back(std::move(noise));

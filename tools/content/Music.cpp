@@ -28,8 +28,15 @@ const std::vector<SongPlan>& PackSongs() {
         {"dedadudedi_davoruzi", "Dedadudedi Davoruzi", 177, 4, 120, 55, true, 101, 43.4, 16.3},
         {"zuza_ro_vorizi", "Zuza ro Vorizi", 174, 4, 161, 50, true, 103, 44.1, 16.5},
         {"razadid_udiverud", "Razadid Udiverud", 210, 4, 121, 57, false, 107, 45.7, 13.7},
+        {"neon_harbour", "Neon Harbour", 124, 4, 40, 55, false, 97, 23.23, 15.48},
     };
     return songs;
+}
+
+const SongPlan& NeonHarbourNight() {
+    // The same beat grid as the day recording, so that one chart fits both.
+    static const SongPlan night{"neon_harbour", "Neon Harbour", 124, 4, 40, 50, true, 101, 23.23, 15.48};
+    return night;
 }
 
 const SongPlan& ResultLoop() {

@@ -39,6 +39,8 @@ constexpr int SongSampleRate = 48000;
 const std::vector<SongPlan>& PackSongs();
 const SongPlan& ResultLoop();
 const SongPlan& TitleTheme();
+// The night recording of "Neon Harbour": its audio chooses it by local time of day.
+const SongPlan& NeonHarbourNight();
 
 // Renders a song as stereo float samples at SongSampleRate, exactly Length() long (rounded to the
 // nearest sample). Deterministic: the same plan gives the same samples.

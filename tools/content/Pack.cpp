@@ -114,6 +114,15 @@ const std::vector<SongEntry>& PackEntries() {
                       {"3158744e-5b4e-4912-8c8c-c1ea1eeaa6b1", "Cloudburst", "7.4", ChartStyle::AllKinds, 2, 0}},
                      "210",
                      {}});
+        // A song with a day and a night recording; at night its illustration is the night city.
+        e.push_back({"d8a54732-d327-411e-ac48-06ae527676bb",
+                     plans[15],
+                     {{"3d6e2bf0-ceaf-4025-a827-5dabe1924ca0", "Sprinkle", "6.6", ChartStyle::AllKinds, 2, 0},
+                      {"7951825a-c46d-4fef-9355-50ec9a402e1c", "Cloudburst", "7.2", ChartStyle::AllKinds, 3, 0}},
+                     "124",
+                     {},
+                     "",
+                     &NeonHarbourNight()});
         return e;
     }();
     return entries;
@@ -121,6 +130,18 @@ const std::vector<SongEntry>& PackEntries() {
 
 std::string SongFolder(const SongEntry& song) { return "Songs/" + song.plan.slug; }
 std::string AudioPath(const SongEntry& song) { return SongFolder(song) + "/audio"; }
+std::string NightSelectorDocument(const SongEntry& song) {
+    const std::string folder = "resources:///" + SongFolder(song);
+    // Two periods, as a period never crosses midnight.
+    return "{\n"
+           "  \"Type\": \"AudioBaseOnTime\",\n"
+           "  \"Periods\": [\n"
+           "    {\"StartTime\": [18, 0, 0], \"EndTime\": [24, 0, 0], \"AudioFile\": \"" + folder + "/night\", \"State\": \"night\"},\n"
+           "    {\"StartTime\": [0, 0, 0], \"EndTime\": [6, 0, 0], \"AudioFile\": \"" + folder + "/night\", \"State\": \"night\"}\n"
+           "  ],\n"
+           "  \"DefaultPeriod\": {\"AudioFile\": \"" + folder + "/day\", \"State\": \"day\"}\n"
+           "}\n";
+}
 std::string IllustrationPath(const SongEntry& song) { return SongFolder(song) + "/illustration"; }
 std::string JacketPath(const SongEntry& song) { return SongFolder(song) + "/jacket"; }
 std::string ChartPath(const SongEntry& song, const ChartEntry& chart) {

@@ -34,6 +34,7 @@ struct SongEntry {
     std::string bpmInfo;
     std::vector<std::string> chapters; // chapter ids besides "All"
     std::string anomalyTimingUri;      // the song's filter timing file, or empty
+    const SongPlan* nightPlan = nullptr; // a night recording: the audio chooses by time of day
 };
 
 // Credits every song and chart of the pack carries.
@@ -46,7 +47,10 @@ const std::vector<SongEntry>& PackEntries();
 
 // Content paths (no extension) of a song's files.
 std::string SongFolder(const SongEntry& song);
-std::string AudioPath(const SongEntry& song);        // KSO song
+std::string AudioPath(const SongEntry& song);        // KSO song, or a selector with nightPlan
+// A song audio selector document (".ksoaudio") choosing "day.kso" or "night.kso" of the song's
+// folder by local time: night from 18:00 to 06:00.
+std::string NightSelectorDocument(const SongEntry& song);
 std::string IllustrationPath(const SongEntry& song); // Veximg, wide
 std::string JacketPath(const SongEntry& song);       // Veximg, square
 std::string ChartPath(const SongEntry& song, const ChartEntry& chart); // compressed chart text

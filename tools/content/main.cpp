@@ -118,7 +118,13 @@ void Generate(const fs::path& out, unsigned threads) {
     Written write(out);
     std::vector<std::function<void()>> jobs;
     for (const auto& song : PackEntries()) {
-        jobs.push_back([&write, &song] { write(AudioPath(song) + ".kso", PackSong(song.plan)); });
+        if (song.nightPlan) {
+            jobs.push_back([&write, &song] { write(SongFolder(song) + "/day.kso", PackSong(song.plan)); });
+            jobs.push_back([&write, &song] { write(SongFolder(song) + "/night.kso", PackSong(*song.nightPlan)); });
+            jobs.push_back([&write, &song] { write(AudioPath(song) + ".ksoaudio", NightSelectorDocument(song)); });
+        } else {
+            jobs.push_back([&write, &song] { write(AudioPath(song) + ".kso", PackSong(song.plan)); });
+        }
         for (const auto& chart : song.charts)
             jobs.push_back([&write, &song, &chart] {
                 const std::string text = WriteChart(song, chart);

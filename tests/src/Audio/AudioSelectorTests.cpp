@@ -63,8 +63,9 @@ TEST(AudioSelectors, RevealPlaysUntilTheListStartsAnotherPreview) {
     audio.Normal = Clip(1);
     EXPECT_EQ(audio.GetState(), "");
     EXPECT_EQ(TagOf(audio.Get()), 1);
-    const auto* first = reinterpret_cast<const Engine::CancellationTokenSource*>(&audio);
-    const auto* second = reinterpret_cast<const Engine::CancellationTokenSource*>(&first);
+    const Engine::CancellationTokenSource firstSource, secondSource;
+    const auto* first = &firstSource;
+    const auto* second = &secondSource;
     const Engine::CancellationTokenSource* current = first;
     RevealOnceAudio::CurrentPreviewSource = [&] { return current; };
     RevealOnceAudio::SetRevealSignal(RevealOnceAudio::RevealType::Flash, nullptr);
@@ -75,6 +76,21 @@ TEST(AudioSelectors, RevealPlaysUntilTheListStartsAnotherPreview) {
     EXPECT_EQ(TagOf(audio.Get()), 1);
     current = first;
     EXPECT_EQ(TagOf(audio.Get()), 1) << "the signal was dropped for good";
+    RevealOnceAudio::CurrentPreviewSource = nullptr;
+}
+
+TEST(AudioSelectors, RevealEndsWhenThePreviewRenewsItsSourceInPlace) {
+    // The song list keeps its preview source in one place and assigns a fresh one per preview.
+    RevealOnceAudio audio;
+    audio.Type = RevealOnceAudio::RevealType::LifeGarden;
+    audio.Revealing = Clip(9);
+    audio.Normal = Clip(1);
+    Engine::CancellationTokenSource preview;
+    RevealOnceAudio::CurrentPreviewSource = [&] { return &preview; };
+    RevealOnceAudio::SetRevealSignal(RevealOnceAudio::RevealType::LifeGarden, &preview);
+    EXPECT_EQ(TagOf(audio.Get()), 9);
+    preview = Engine::CancellationTokenSource();
+    EXPECT_EQ(TagOf(audio.Get()), 1) << "the next preview still played the revealing clip";
     RevealOnceAudio::CurrentPreviewSource = nullptr;
 }
 

@@ -119,3 +119,39 @@ TEST_F(Launch, LoadParsesTheChartAndTheCatalogueOverridesItsMetadata) {
         << "without a requested state the asset's own state is recorded";
     EXPECT_EQ(pack.GetAudioClip().GetRawBytes()[0], 2);
 }
+
+TEST_F(Launch, AHandedOverPreviewKeepsTheStateItsRecordingWasChosenIn) {
+    // The preview began with the modifier off ("normal"); it was switched on before the start.
+    audio->TriggerOn = {Modifiers::Modifier::Mirror};
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::Mirror, true);
+    BeatmapLauncher::LaunchGameplay(level, std::nullopt, std::nullopt,
+                                    std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer>(),
+                                    std::optional<std::string>("normal"));
+    auto& pack = *BeatmapLauncher::CurrentResPack;
+    pack.Load();
+    EXPECT_EQ(pack.ChartEnv.back(), (std::pair<std::string, std::string>("game.audio.state", "normal")));
+    EXPECT_EQ(pack.GetAudioClip().GetRawBytes()[0], 1);
+}
+
+TEST_F(Launch, AReplayPlaysTheRecordingItsScoreRecorded) {
+    // A play at night records "night"; its replay by day still plays the night recording.
+    auto byTime = std::make_shared<Audio::AudioBaseOnTime>();
+    byTime->DefaultPeriod = {Clip(1), "day"};
+    byTime->Periods.push_back({{18, 0, 0}, {24, 0, 0}, Clip(7), "night"});
+    LaunchServices::Current().LoadAudio = [byTime](const std::string&) { return byTime; };
+    Audio::AudioBaseOnTime::SecondsOfDay = [] { return 22 * 3600; };
+    BeatmapLauncher::LaunchGameplay(level, std::nullopt, std::nullopt, std::optional<std::string>());
+    BeatmapLauncher::CurrentResPack->Load();
+    EXPECT_EQ(playerClip, 7);
+    const auto recorded = BeatmapLauncher::CurrentResPack->ChartEnv.back();
+    ASSERT_EQ(recorded.first, "game.audio.state");
+    EXPECT_EQ(recorded.second, "night");
+
+    Audio::AudioBaseOnTime::SecondsOfDay = [] { return 10 * 3600; };
+    BeatmapLauncher::LaunchGameplay(level, std::nullopt, std::nullopt, std::optional<std::string>(recorded.second));
+    BeatmapLauncher::CurrentResPack->Load();
+    EXPECT_EQ(playerClip, 7);
+    EXPECT_EQ(BeatmapLauncher::CurrentResPack->GetAudioClip().GetRawBytes()[0], 7);
+    EXPECT_EQ(BeatmapLauncher::CurrentResPack->ChartEnv.back(), recorded);
+    Audio::AudioBaseOnTime::SecondsOfDay = nullptr;
+}

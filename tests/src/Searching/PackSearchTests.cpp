@@ -40,6 +40,8 @@ constexpr const char* ZuzaSprinkle = "adcd100f-6f58-4968-9677-3538c340670e";    
 constexpr const char* ZuzaCloudburst = "ab50aa04-f68a-4ab3-8189-2fafb6d86642";     // 7.2
 constexpr const char* RazadidSprinkle = "2f1d27cd-cb9e-44be-a033-8261c78d6195";    // 6.9
 constexpr const char* RazadidCloudburst = "3158744e-5b4e-4912-8c8c-c1ea1eeaa6b1";  // 7.4
+constexpr const char* HarbourSprinkle = "3d6e2bf0-ceaf-4025-a827-5dabe1924ca0";    // 6.6
+constexpr const char* HarbourCloudburst = "7951825a-c46d-4fef-9355-50ec9a402e1c";  // 7.2
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -52,7 +54,8 @@ Entries Every() {
             {ReiCloudburst, 1},      {ReiClear, 1},           {ZidaSprinkle, 1},
             {ZidaCloudburst, 1},     {InterludeSprinkle, 1},  {InterludeCloudburst, 1},
             {ZuzaSprinkle, 1},       {ZuzaCloudburst, 1},     {RazadidSprinkle, 1},
-            {RazadidCloudburst, 1}};
+            {RazadidCloudburst, 1
+            {HarbourSprinkle, 1},    {HarbourCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -152,7 +155,9 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {ZuzaSprinkle, 1},
           {ZuzaCloudburst, 1},
           {RazadidSprinkle, 1},
-          {RazadidCloudburst, 1}}},
+          {RazadidCloudburst, 1},
+          {HarbourSprinkle, 1},
+          {HarbourCloudburst, 1}}},
         // 12.5-style rounding: 9.1, 9.2 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and
         // 6.1 are 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
@@ -222,7 +227,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 31u);
+    ASSERT_EQ(closing.Size(), 33u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -247,7 +252,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 31u);
+    ASSERT_EQ(result.Size(), 33u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;

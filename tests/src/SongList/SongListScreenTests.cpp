@@ -32,6 +32,8 @@
 #include "src/Tweska/Core/VexListView.h"
 #include "tests/support/TestSupport.h"
 
+#include "src/Audio/AudioSelectors.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,6 +55,7 @@ using SongList::SongListView;
 struct Launch {
     std::string Chart;
     bool WithPlayer = false;
+    std::optional<std::string> AudioState;
 };
 
 class SongListScreenTest : public ::testing::Test {
@@ -83,10 +86,10 @@ protected:
         hooks = {};
         hooks.LaunchGameplay = [this](const SongListHooks::Chart& chart,
                                       std::shared_ptr<Sonvare::Audio::JuceKSOSourcePlayer> player,
-                                      const std::optional<std::string>&) {
+                                      const std::optional<std::string>& audioState) {
             if (failLaunch_)
                 throw std::runtime_error("launcher failed");
-            launches_.push_back({chart.BeatmapID, player != nullptr});
+            launches_.push_back({chart.BeatmapID, player != nullptr, audioState});
         };
         hooks.ShowMessage = [this](const std::string&, const std::string& content, std::function<void()>) {
             messages_.push_back(content);
@@ -221,6 +224,25 @@ TEST_F(SongListScreenTest, AListOpenedBeforeTheFirstFrameShowsEveryRowAndTab) {
     EXPECT_EQ(shown(manager_->ListView), 6);
     EXPECT_EQ(shown(manager_->DifficultyListView), static_cast<int>(manager_->DifficultyListView->Items().size()));
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"Drizzle", "Sprinkle", "Cloudburst", "jump"}));
+}
+
+// A song whose audio is a selector: the preview plays the recording chosen when it starts, and the
+// play that takes the preview player over is told that recording's state even when the selector
+// would choose another by then.
+TEST_F(SongListScreenTest, ASelectorSongsPreviewKeepsItsStateForThePlay) {
+    for (auto& chart : alpha_->Levels)
+        chart.MetaData.AudioUri = "resources:///Songs/neon_harbour/audio";
+    Audio::AudioBaseOnTime::SecondsOfDay = [] { return 22 * 3600; };
+    Open("All");
+    Pick(alpha_, "Sprinkle");
+    ASSERT_TRUE(view_->Preview().Player()) << "the selector's recording plays";
+    EXPECT_EQ(view_->PreviewAudioState, "night");
+    Audio::AudioBaseOnTime::SecondsOfDay = [] { return 10 * 3600; };
+    Pick(alpha_, "Sprinkle");
+    Audio::AudioBaseOnTime::SecondsOfDay = nullptr;
+    ASSERT_EQ(launches_.size(), 1u);
+    EXPECT_TRUE(launches_[0].WithPlayer);
+    EXPECT_EQ(launches_[0].AudioState, std::optional<std::string>("night"));
 }
 
 // Back to the main menu: the preview fades out with the black panel, then the menu music starts
