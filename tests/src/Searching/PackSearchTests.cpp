@@ -54,7 +54,7 @@ Entries Every() {
             {ReiCloudburst, 1},      {ReiClear, 1},           {ZidaSprinkle, 1},
             {ZidaCloudburst, 1},     {InterludeSprinkle, 1},  {InterludeCloudburst, 1},
             {ZuzaSprinkle, 1},       {ZuzaCloudburst, 1},     {RazadidSprinkle, 1},
-            {RazadidCloudburst, 1
+            {RazadidCloudburst, 1},
             {HarbourSprinkle, 1},    {HarbourCloudburst, 1}};
 }
 
