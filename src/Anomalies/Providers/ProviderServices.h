@@ -5,6 +5,7 @@
 #pragma once
 
 #include "src/Anomalies/IAnomaliesProvider.h"
+#include "src/Common/Model/Theme.h"
 
 #include <functional>
 #include <memory>
@@ -88,6 +89,11 @@ struct ProviderServices {
     std::function<std::shared_ptr<Engine::Texture2D>(Corvik::Images::Veximg& picture)> CreateSkyBoxTexture;
     // Shows the texture behind the field.
     std::function<void(const std::shared_ptr<Engine::Texture2D>& texture)> SetSkyBox;
+
+    // The play's UI theme switched to another.
+    std::function<void(Common::Model::Theme theme)> SetTheme;
+    // Exact hits show the custom effect pools (CustomSparkle, CustomHold) or the standard ones.
+    std::function<void(bool on)> SetCustomHitEffects;
 
     static ProviderServices& Current();
 };
