@@ -25,12 +25,15 @@
 #include "src/Anomalies/Providers/RainCityAnomaliesProvider.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
 #include "src/Anomalies/Providers/FireworkRainAP.h"
+#include "src/Anomalies/Providers/FirstAnniversaryAP.h"
 #include "src/Anomalies/Providers/InnocentWhiteAP.h"
 #include "src/Anomalies/Providers/SundownAnomaliesProvider.h"
 #include "src/Anomalies/Providers/YuNvAnomaliesProvider.h"
 #include "src/Audio/FullSongDecode.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Play/SkyBox.h"
+#include "src/Play/EffectPools.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Util/AudioAnimation/AudioAnimationUtils.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/platform/Platform.h"
@@ -1289,6 +1292,8 @@ static void InstallSongAnomalies() {
     add("OiiaiAnomaliesProvider", [] { return std::make_shared<OiiaiAnomaliesProvider>(); });
     add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
     add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
+    add("FirstAnniversaryAP", [] { return std::make_shared<FirstAnniversaryAP>(); });
+    Play::EffectPools::RegisterThemeSkinTemplates();
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
@@ -1397,6 +1402,30 @@ static void InstallSongAnomalies() {
     };
     services.ReturnToStartup = [] {
         ScenesControl::Cutscene::Run("Startup", {}, ScenesControl::LoadingArgs::BlackLoading());
+    };
+    services.InstantiateTemplate = [](const std::string& uri) {
+        constexpr std::string_view scheme = "resources:///";
+        if (!Engine::Templates::Exists(uri) && uri.starts_with(scheme)) {
+            return Engine::Templates::Instantiate(std::string_view(uri).substr(scheme.size()));
+        }
+        return Engine::Templates::Instantiate(uri);
+    };
+    services.SongPitch = [] {
+        auto* director = Engine::FindObjectOfType<Play::PlayDirector>();
+        auto* song = director != nullptr ? director->SongPlayer() : nullptr;
+        return song != nullptr ? song->Pitch() : 1.0f;
+    };
+    services.SetSongPitch = [](float pitch) {
+        auto* director = Engine::FindObjectOfType<Play::PlayDirector>();
+        if (auto* song = director != nullptr ? director->SongPlayer() : nullptr) {
+            song->SetPitch(pitch);
+        }
+    };
+    services.SetTheme = [](Common::Model::Theme theme) { Play::BaseThemeController::Current = theme; };
+    services.SetCustomHitEffects = [](bool on) {
+        if (auto* director = Engine::FindObjectOfType<Play::PlayDirector>()) {
+            director->SetCustomHitEffects(on);
+        }
     };
     auto& launcher = ::Components::RainWorld2Button::Services::Current();
     launcher.EnableAnomaly = [inner = launcher.EnableAnomaly] {
