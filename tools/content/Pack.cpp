@@ -62,6 +62,21 @@ const std::vector<SongEntry>& PackEntries() {
                       {"e4a81f6c-3b2d-4c97-8f05-6d1e9b7a2c38", "Cloudburst", "10.6", ChartStyle::AllKinds, 3, 0}},
                      "128",
                      {}});
+        // The anniversary song: its Cloudburst chart drains HP, then visits the three charts of
+        // "Glass Harbour" (their picture behind the field, their themes' Exact effects and tints).
+        e.push_back({"5d0b7e3c-91a4-4f26-8c5e-2b7f1a9d4e60",
+                     plans[8],
+                     {{"a3e6c1f8-4b2d-4e97-b0c5-8d1f7a2e6b49", "Sprinkle", "6.6", ChartStyle::AllKinds, 1, 0},
+                      {"bb5b7628-87b1-4e1c-8e07-8bacadf6f2b1", "Cloudburst", "7.3", ChartStyle::AllKinds, 2, 0}},
+                     "120",
+                     {}});
+        e.push_back({"0f4c8a2e-6d3b-4a71-9e58-c1b7d2f9a034",
+                     plans[9],
+                     {{"eceaaf9e-3754-4054-9c17-2d87644de96e", "Sprinkle", "6.7", ChartStyle::AllKinds, 1, 2},
+                      {"cea79b8c-23fd-4fbd-b2a9-6f080ef15b44", "Cloudburst", "7.1", ChartStyle::AllKinds, 2, 4},
+                      {"7072a099-a482-484d-84a5-945ac94807e1", "Clear", "6.9", ChartStyle::AllKinds, 2, 3}},
+                     "126",
+                     {}});
         return e;
     }();
     return entries;

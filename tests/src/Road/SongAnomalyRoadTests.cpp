@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -138,6 +140,102 @@ TEST_F(SongAnomalyRoadTest, SundownHidesTheInterfaceAndRisesFromGrey) {
     // A pause while the interface is hidden still brings up the pause panel.
     road->Key(XK_Escape);
     EXPECT_TRUE(road->WaitForScreen("sundown-paused", PausePanelShown, 5s)) << "Escape showed no pause panel";
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+// The anniversary road: a returning player whose save the developer menu filled with records (so
+// the second chart of "Candle Year" is open, without a first-try record) plays the song's plain
+// Sprinkle chart, quits, then its Cloudburst chart, the anniversary anomaly's. A few seconds into
+// each play the anomaly's chart shows the HP bar at the left edge (its drain runs from the start),
+// the plain one does not; the rest of the interface shows in both.
+constexpr int AnniversaryMenuX = 640, AnniversarySaveTesterY = 157, AnniversaryMenuBottomY = 664;
+constexpr int AnniversaryCloudburstX = 258, AnniversaryDifficultyY = 119;
+constexpr int PauseQuitX = 640, PauseQuitY = 493;
+// The HP bar: 10 px wide, 20 px from the left edge, from 120 px below the top, 300 px high when full.
+constexpr Area HPBar{18, 125, 14, 290};
+
+class AnniversaryRoadTest : public SongAnomalyRoadTest {
+protected:
+    void SetUp() override {
+        SongAnomalyRoadTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        // A copy of the build's content whose version enables the developer menu (F10).
+        const auto content = road->Home() / "dev-content";
+        std::filesystem::remove_all(content);
+        std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
+        std::ifstream in(content / "BuildInfo.json");
+        std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string key = "\"metadata\": \"";
+        const auto at = info.find(key);
+        ASSERT_NE(at, std::string::npos) << info;
+        info.insert(at + key.size(), "dev.");
+        std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
+        road->SetEnv("ORVANE_CONTENT_DIR", content.string());
+    }
+    // The song list again after the developer menu's announcements of what the filled save unlocked.
+    bool SongListInView() {
+        for (const auto deadline = Clock::now() + 40s; Clock::now() < deadline;) {
+            if (road->WaitForScreen("song-list", SongListWithSongs, 1500ms)) {
+                std::this_thread::sleep_for(1500ms);
+                if (SongListWithSongs(road->Grab()))
+                    return true;
+            } else {
+                road->Click(640, 360);
+            }
+        }
+        return false;
+    }
+    // Starts the chosen chart and takes a screenshot a few seconds into its play.
+    Shot PlayAndShoot(TestSupport::GameProcess& game, const std::string& name) {
+        EXPECT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s)) << name << ": no play";
+        EXPECT_TRUE(road->WaitForScreen(name + "-started", ScoreShown, 30s)) << name << ": no play on the screen";
+        std::this_thread::sleep_for(3s);
+        return road->Screenshot(name);
+    }
+};
+
+TEST_F(AnniversaryRoadTest, TheAnniversaryChartDrainsHPWhereThePlainChartDoesNot) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    road->Key(XK_F10);
+    ASSERT_TRUE(game.WaitForLog("Scene DeveloperMenu loaded", 15s));
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(ClickUntilLog(game, AnniversaryMenuX, AnniversarySaveTesterY, "Scene SaveTesterScene loaded", 10s));
+    std::this_thread::sleep_for(800ms); // the records are written as the scene is built
+    road->Click(AnniversaryMenuX, AnniversaryMenuBottomY);
+    ASSERT_TRUE(game.WaitForLog("Scene DeveloperMenu loaded", 10s));
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(ClickUntilLog(game, AnniversaryMenuX, AnniversaryMenuBottomY, "Scene MainScene loaded", 10s));
+    auto& link = road->Start({"orvane:songlist/All?q=Candle"});
+    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+    ASSERT_TRUE(SongListInView()) << "no song list";
+
+    // The searched song is the current one with its Sprinkle chart chosen.
+    std::this_thread::sleep_for(1s);
+    road->Click(FirstDifficultyX, FirstDifficultyY);
+    std::this_thread::sleep_for(500ms);
+    const Shot plain = PlayAndShoot(game, "anniversary-plain");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(game.LogHas("异象已启动")) << "the plain chart started an anomaly";
+    road->Key(XK_Escape);
+    ASSERT_TRUE(road->WaitForScreen("anniversary-plain-paused", PausePanelShown, 5s));
+    ASSERT_TRUE(ClickUntilLog(game, PauseQuitX, PauseQuitY, "Scene MainScene loaded", 15s)) << "Quit did not leave";
+    ASSERT_TRUE(road->WaitForScreen("anniversary-back", SongListWithSongs, 15s)) << "no song list after the play";
+
+    std::this_thread::sleep_for(1s);
+    road->Click(AnniversaryCloudburstX, AnniversaryDifficultyY);
+    std::this_thread::sleep_for(800ms);
+    const Shot anomaly = PlayAndShoot(game, "anniversary-drain");
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the anniversary chart's anomaly did not start";
+    EXPECT_LT(plain.ShareBrighterThan(HPBar, 200), 0.05) << "the plain chart shows an HP bar";
+    EXPECT_GT(anomaly.ShareBrighterThan(HPBar, 200), 0.4) << "the anniversary chart shows no HP bar";
+    EXPECT_TRUE(ScoreShown(anomaly)) << "the interface is hidden before the first cut";
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
 }
 

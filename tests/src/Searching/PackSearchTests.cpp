@@ -26,6 +26,11 @@ constexpr const char* SundownSprinkle = "606be389-ad01-41e3-a1ba-e7b355d16948"; 
 constexpr const char* SundownCloudburst = "2d9c6b41-7e3a-4f85-b0d1-9a4e6c3f8b27";  // 7.2
 constexpr const char* WhiteSprinkle = "b7d2e9a4-1c6f-4a83-9e5b-3f8c0d2a7e61";      // 5.8
 constexpr const char* WhiteCloudburst = "e4a81f6c-3b2d-4c97-8f05-6d1e9b7a2c38";    // 10.6
+constexpr const char* CandleSprinkle = "a3e6c1f8-4b2d-4e97-b0c5-8d1f7a2e6b49";     // 6.6
+constexpr const char* CandleCloudburst = "bb5b7628-87b1-4e1c-8e07-8bacadf6f2b1";   // 7.3
+constexpr const char* HarbourSprinkle = "eceaaf9e-3754-4054-9c17-2d87644de96e";    // 6.7
+constexpr const char* HarbourCloudburst = "cea79b8c-23fd-4fbd-b2a9-6f080ef15b44";  // 7.1
+constexpr const char* HarbourClear = "7072a099-a482-484d-84a5-945ac94807e1";       // 6.9
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -33,7 +38,9 @@ Entries Every() {
             {SignalSprinkle, 1},     {SignalClear, 1},        {SignalStory, 1},
             {TalesSprinkle, 1},      {TalesCloudburst, 1},    {VesperSprinkle, 1},
             {VesperCloudburst, 1},   {SundownSprinkle, 1},    {SundownCloudburst, 1},
-            {WhiteSprinkle, 1},      {WhiteCloudburst, 1}};
+            {WhiteSprinkle, 1},      {WhiteCloudburst, 1},    {CandleSprinkle, 1},
+            {CandleCloudburst, 1},   {HarbourSprinkle, 1},    {HarbourCloudburst, 1},
+            {HarbourClear, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -110,7 +117,12 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {SundownSprinkle, 1},
           {SundownCloudburst, 1},
           {WhiteSprinkle, 1},
-          {WhiteCloudburst, 1}}},
+          {WhiteCloudburst, 1},
+          {CandleSprinkle, 1},
+          {CandleCloudburst, 1},
+          {HarbourSprinkle, 1},
+          {HarbourCloudburst, 1},
+          {HarbourClear, 1}}},
         // 12.5-style rounding: 9.1 is 9, 8.4 is 8, 7.7 is 7.5 (not 8), 6.3 is 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}}},
         {"star=8", {{RainCloudburst, 1}}},
@@ -178,7 +190,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 17u);
+    ASSERT_EQ(closing.Size(), 22u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -203,7 +215,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 17u);
+    ASSERT_EQ(result.Size(), 22u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;
