@@ -151,8 +151,9 @@ TEST_F(SongAnomalyRoadTest, SundownHidesTheInterfaceAndRisesFromGrey) {
 constexpr int AnniversaryMenuX = 640, AnniversarySaveTesterY = 157, AnniversaryMenuBottomY = 664;
 constexpr int AnniversaryCloudburstX = 258, AnniversaryDifficultyY = 119;
 constexpr int PauseQuitX = 640, PauseQuitY = 493;
-// The HP bar: 10 px wide, 20 px from the left edge, from 120 px below the top, 300 px high when full.
-constexpr Area HPBar{18, 125, 14, 290};
+// The full HP bar at the left edge, below the frame-time counter: 7 px wide from x = 13, from 80 px
+// below the top down to 280 px.
+constexpr Area HPBar{14, 125, 5, 145};
 
 class AnniversaryRoadTest : public SongAnomalyRoadTest {
 protected:
@@ -234,7 +235,7 @@ TEST_F(AnniversaryRoadTest, TheAnniversaryChartDrainsHPWhereThePlainChartDoesNot
     const Shot anomaly = PlayAndShoot(game, "anniversary-drain");
     ASSERT_TRUE(game.LogHas("异象已启动")) << "the anniversary chart's anomaly did not start";
     EXPECT_LT(plain.ShareBrighterThan(HPBar, 200), 0.05) << "the plain chart shows an HP bar";
-    EXPECT_GT(anomaly.ShareBrighterThan(HPBar, 200), 0.4) << "the anniversary chart shows no HP bar";
+    EXPECT_GT(anomaly.ShareBrighterThan(HPBar, 200), 0.8) << "the anniversary chart shows no HP bar";
     EXPECT_TRUE(ScoreShown(anomaly)) << "the interface is hidden before the first cut";
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
 }
