@@ -3,6 +3,7 @@
 
 #include "src/Anomalies/Filters/FilterManager.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
+#include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/GameSettings.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/Judgements/PlayJudgements.h"
@@ -10,6 +11,7 @@
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Quenta/Pooling/ObjectPool.h"
 #include "src/Translation/LanguageManager.h"
+#include "src/Translation/StringTemplate.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -107,8 +109,24 @@ std::vector<std::string> RainbowFlavourAP::GetAllComments(const std::string& nic
         joined += text;
         first = false;
     }
-    const std::string rendered =
-        Translation::Lang::Get("ENTRYPOINT", Translation::LangArgs{{"ENTRYPOINT", joined}, {"name", EscapeTags(nickname)}});
+    return RenderComments(joined, nickname);
+}
+
+std::vector<std::string> RainbowFlavourAP::RenderComments(const std::string& joined, const std::string& nickname) {
+    // The joined text is a template itself: "{name}" is the nickname, any other placeholder an entry.
+    std::string rendered;
+    try {
+        for (const auto& node : Translation::StringTemplateParser::Parse(joined)) {
+            if (node.Type == Translation::StringTemplateASTNodeType::BLANK) {
+                rendered += node.Data;
+            } else {
+                rendered += Translation::Lang::Get(node.Data, Translation::LangArgs{{"name", EscapeTags(nickname)}});
+            }
+        }
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("live comments shown as written: {}", e.what());
+        rendered = joined;
+    }
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {

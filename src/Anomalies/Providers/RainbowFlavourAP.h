@@ -52,6 +52,9 @@ public:
     // The comment lines: every language's "fool2025.live.comments" joined, rendered with the
     // nickname as "name", split at line feeds. The nickname is escaped for the labels' style tags.
     static std::vector<std::string> GetAllComments(const std::string& nickname);
+    // The lines of the joined text rendered as a template ("{name}" the escaped nickname, other
+    // placeholders entries), empty lines kept.
+    static std::vector<std::string> RenderComments(const std::string& joined, const std::string& nickname);
     // The viewer line's number for a song time and four random digits (1000..9999).
     static std::string ViewerNumber(float songTime, float randomDigits);
     // The bloom intensity for a song sample (10 + max(0, 20 × sample)).
