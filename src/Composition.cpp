@@ -26,6 +26,7 @@
 #include "src/Anomalies/Providers/SmallAnomalies.h"
 #include "src/Anomalies/Providers/FireworkRainAP.h"
 #include "src/Anomalies/Providers/FirstAnniversaryAP.h"
+#include "src/Anomalies/Providers/RainbowFlavourAP.h"
 #include "src/Anomalies/Providers/InnocentWhiteAP.h"
 #include "src/Anomalies/Providers/SundownAnomaliesProvider.h"
 #include "src/Anomalies/Providers/YuNvAnomaliesProvider.h"
@@ -1293,6 +1294,7 @@ static void InstallSongAnomalies() {
     add("DuvorudIzoAnomaliesProvider", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); });
     add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
     add("FirstAnniversaryAP", [] { return std::make_shared<FirstAnniversaryAP>(); });
+    add("RainbowFlavourAP", [] { return std::make_shared<RainbowFlavourAP>(); });
     Play::EffectPools::RegisterThemeSkinTemplates();
 
     auto& services = ProviderServices::Current();

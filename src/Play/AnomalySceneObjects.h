@@ -1,8 +1,10 @@
 // Play::AnomalySceneObjects: the named scene objects that song anomalies switch on and off, each on
 // a canvas of its own that the play camera draws with the field (so screen filters and colour grading see them):
 // behind the field "BackPanel", "BlackMask", "YN-BackgroundCover" and "Rain"; in front of the notes
-// (under the overlay interface) "YN-ForegroundCover", "SnowStorm" and "BlackMaskFore". Every one
-// starts inactive.
+// (under the overlay interface) "YN-ForegroundCover", "SnowStorm", "BlackMaskFore", the live
+// stream's "Crowd" and "FoolLive" (its viewer line "Title"); and the stream's bloom volume
+// "FoolPostProcess". Every one starts inactive. Also registers the live stream's pooled comment
+// templates.
 #pragma once
 
 #include <vector>

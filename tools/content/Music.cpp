@@ -22,6 +22,7 @@ const std::vector<SongPlan>& PackSongs() {
         {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
         {"candle_year", "Candle Year", 120, 4, 62, 57, false, 97, 40, 16},
         {"glass_harbour", "Glass Harbour", 126, 4, 24, 59, true, 101, 15.24, 15.24},
+        {"prism_stream", "Prism Stream", 128, 4, 40, 60, false, 107, 30, 15},
     };
     return songs;
 }

@@ -77,6 +77,12 @@ const std::vector<SongEntry>& PackEntries() {
                       {"7072a099-a482-484d-84a5-945ac94807e1", "Clear", "6.9", ChartStyle::AllKinds, 2, 3}},
                      "126",
                      {}});
+        // The live-stream song: its chart plays as a stream with a cheering crowd and comments.
+        e.push_back({"9a2d5c7e-3f81-4b6a-b0e4-7c1f8d2a5e93",
+                     plans[10],
+                     {{"37a83db5-935f-4f73-8a7b-9d3fdd27e602", "Sprinkle", "6.8", ChartStyle::AllKinds, 2, 0}},
+                     "128",
+                     {}});
         return e;
     }();
     return entries;

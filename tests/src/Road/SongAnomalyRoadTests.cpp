@@ -240,4 +240,56 @@ TEST_F(AnniversaryRoadTest, TheAnniversaryChartDrainsHPWhereThePlainChartDoesNot
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
 }
 
+// The live-stream road: the same player plays "Prism Stream" and, for the frame without the
+// stream, the plain chart of "Candle Year". A few seconds into the stream the score has slid away,
+// the viewer line shows at the top left and the crowd stands along the bottom edge; the plain play
+// shows its score and none of them.
+constexpr Area ViewerLine{24, 18, 420, 36};
+constexpr Area CrowdRow{0, 560, 1280, 160};
+double Colourful(const Shot& s, Area area) {
+    long n = 0, coloured = 0;
+    for (int y = area.Y; y < area.Y + area.H; y += 2)
+        for (int x = area.X; x < area.X + area.W; x += 2) {
+            const Rgb c = s.At(x, y);
+            coloured += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B}) > 90 && c.Brightness() > 110;
+            ++n;
+        }
+    return n ? static_cast<double>(coloured) / static_cast<double>(n) : 0;
+}
+
+TEST_F(SongAnomalyRoadTest, TheLiveStreamShowsItsViewersAndCrowd) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    // The song starts a few seconds after the scene has loaded; the stream has faded in 4 s later.
+    const auto play = [&](const char* query, const std::string& name) {
+        auto& link = road->Start({std::string("orvane:songlist/All?q=") + query});
+        EXPECT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+        EXPECT_TRUE(road->WaitForScreen(name + "-list", SongListWithSongs, 20s)) << "no song list";
+        std::this_thread::sleep_for(1s);
+        road->Click(FirstDifficultyX, FirstDifficultyY);
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s)) << name << ": no play";
+        std::this_thread::sleep_for(12s);
+        return road->Screenshot(name);
+    };
+    const Shot plain = play("Candle", "stream-without");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(game.LogHas("异象已启动")) << "the plain chart started an anomaly";
+    road->Key(XK_Escape);
+    ASSERT_TRUE(road->WaitForScreen("stream-without-paused", PausePanelShown, 5s));
+    ASSERT_TRUE(ClickUntilLog(game, 640, 493, "Scene MainScene loaded", 15s)) << "Quit did not leave";
+    const Shot stream = play("Prism", "stream");
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the stream's anomaly did not start";
+    EXPECT_TRUE(ScoreShown(plain));
+    EXPECT_FALSE(ScoreShown(stream)) << "the play interface did not slide away";
+    EXPECT_LT(plain.ShareBrighterThan(ViewerLine, 140), 0.02);
+    EXPECT_GT(stream.ShareBrighterThan(ViewerLine, 140), 0.05) << "no viewer line";
+    EXPECT_GT(Colourful(stream, CrowdRow), Colourful(plain, CrowdRow) + 0.004) << "no crowd with glow sticks";
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
 } // namespace
