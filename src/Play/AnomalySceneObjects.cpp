@@ -105,7 +105,8 @@ Engine::GameObject* LiveOverlay(Engine::Canvas* canvas) {
     rect->SetAnchorMax({0, 1});
     rect->SetPivot({0, 1});
     rect->SetSizeDelta({900, 70});
-    rect->SetAnchoredPosition({40, -30});
+    // Right of the pause button.
+    rect->SetAnchoredPosition({150, -40});
     auto* label = title->AddComponent<Engine::Label>();
     label->SetFontSize(44);
     label->SetColor({1, 0.35f, 0.45f, 1});

@@ -4,7 +4,6 @@
 #include "src/Anomalies/Filters/FilterManager.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
 #include "src/Audio/AudioTimeUpdater.h"
-#include "src/Charts/GameSettings.h"
 #include "src/GamePlay/HitObject.h"
 #include "src/Judgements/PlayJudgements.h"
 #include "src/Model/PlayerFileModel.h"
@@ -270,8 +269,9 @@ void RainbowFlavourAP::RequestComment() {
         Engine::Log::Warning("no live comment: {}", e.what());
         return;
     }
-    const float x = 3000 * Charts::GameSettings::HorizontalFactor;
-    const float y = Charts::GameSettings::VerticalFactor * std::uniform_real_distribution<float>(-400, 400)(random_);
+    // The overlay is measured as a 1920 × 1080 canvas: the play's world factors are 1 in its units.
+    const float x = 3000;
+    const float y = std::uniform_real_distribution<float>(-400, 400)(random_);
     entity->Transform->SetLocalPosition({x, y, 0});
     const std::string& line = comments[std::uniform_int_distribution<std::size_t>(0, comments.size() - 1)(random_)];
     if (auto* label = entity->SceneObject->GetComponentInChildren<Engine::Label>(true)) {
