@@ -20,8 +20,8 @@ const std::vector<SongPlan>& PackSongs() {
         {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71},
         {"sundown", "Sundown", 120, 4, 52, 48, true, 79, 40, 16},
         {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
-        {"candle_year", "Candle Year", 120, 4, 62, 57, false, 97, 40, 16},
-        {"glass_harbour", "Glass Harbour", 126, 4, 24, 59, true, 101, 15.24, 15.24},
+        {"candle_year", "Candle Year", 120, 4, 60, 57, false, 97, 40, 16},
+        {"glass_harbour", "Glass Harbour", 126, 4, 32, 59, true, 101, 15.24, 15.24},
         {"prism_stream", "Prism Stream", 128, 4, 40, 60, false, 107, 30, 15},
     };
     return songs;

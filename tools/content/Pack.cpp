@@ -80,7 +80,8 @@ const std::vector<SongEntry>& PackEntries() {
         // The live-stream song: its chart plays as a stream with a cheering crowd and comments.
         e.push_back({"9a2d5c7e-3f81-4b6a-b0e4-7c1f8d2a5e93",
                      plans[10],
-                     {{"37a83db5-935f-4f73-8a7b-9d3fdd27e602", "Sprinkle", "6.8", ChartStyle::AllKinds, 2, 0}},
+                     {{"37a83db5-935f-4f73-8a7b-9d3fdd27e602", "Sprinkle", "6.8", ChartStyle::AllKinds, 2, 0},
+                      {"c5e8a1d3-7b24-4f69-9a0e-3d6b2f8c1e47", "Cloudburst", "7.4", ChartStyle::AllKinds, 3, 0}},
                      "128",
                      {}});
         return e;

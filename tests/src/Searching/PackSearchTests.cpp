@@ -32,6 +32,7 @@ constexpr const char* HarbourSprinkle = "eceaaf9e-3754-4054-9c17-2d87644de96e"; 
 constexpr const char* HarbourCloudburst = "cea79b8c-23fd-4fbd-b2a9-6f080ef15b44";  // 7.1
 constexpr const char* HarbourClear = "7072a099-a482-484d-84a5-945ac94807e1";       // 6.9
 constexpr const char* PrismSprinkle = "37a83db5-935f-4f73-8a7b-9d3fdd27e602";      // 6.8
+constexpr const char* PrismCloudburst = "c5e8a1d3-7b24-4f69-9a0e-3d6b2f8c1e47";    // 7.4
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -41,7 +42,7 @@ Entries Every() {
             {VesperCloudburst, 1},   {SundownSprinkle, 1},    {SundownCloudburst, 1},
             {WhiteSprinkle, 1},      {WhiteCloudburst, 1},    {CandleSprinkle, 1},
             {CandleCloudburst, 1},   {HarbourSprinkle, 1},    {HarbourCloudburst, 1},
-            {HarbourClear, 1},       {PrismSprinkle, 1}};
+            {HarbourClear, 1},       {PrismSprinkle, 1},      {PrismCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -124,7 +125,8 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {HarbourSprinkle, 1},
           {HarbourCloudburst, 1},
           {HarbourClear, 1},
-          {PrismSprinkle, 1}}},
+          {PrismSprinkle, 1},
+          {PrismCloudburst, 1}}},
         // 12.5-style rounding: 9.1 is 9, 8.4 is 8, 7.7 is 7.5 (not 8), 6.3 is 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}}},
         {"star=8", {{RainCloudburst, 1}}},
@@ -192,7 +194,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 23u);
+    ASSERT_EQ(closing.Size(), 24u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -217,7 +219,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 23u);
+    ASSERT_EQ(result.Size(), 24u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;
