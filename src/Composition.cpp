@@ -25,6 +25,8 @@
 #include "src/Anomalies/Providers/RainCityAnomaliesProvider.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
 #include "src/Anomalies/Providers/FireworkRainAP.h"
+#include "src/Anomalies/Providers/FirstAnniversaryAP.h"
+#include "src/Anomalies/Providers/RainbowFlavourAP.h"
 #include "src/Anomalies/Providers/InnocentWhiteAP.h"
 #include "src/Anomalies/Providers/SundownAnomaliesProvider.h"
 #include "src/Anomalies/Providers/YuNvAnomaliesProvider.h"
@@ -39,6 +41,8 @@
 #include "src/Audio/FullSongDecode.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Play/SkyBox.h"
+#include "src/Play/EffectPools.h"
+#include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Util/AudioAnimation/AudioAnimationUtils.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/platform/Platform.h"
@@ -1479,6 +1483,9 @@ static void InstallSongAnomalies() {
     add("RainCityAnomaliesProvider", [] { return std::make_shared<RainCityAnomaliesProvider>(); });
     add("DovezevureAP", [] { return std::make_shared<DovezevureAP>(); });
     add("ReiAP", [] { return std::make_shared<ReiAP>(); });
+    add("FirstAnniversaryAP", [] { return std::make_shared<FirstAnniversaryAP>(); });
+    add("RainbowFlavourAP", [] { return std::make_shared<RainbowFlavourAP>(); });
+    Play::EffectPools::RegisterThemeSkinTemplates();
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {
@@ -1589,6 +1596,30 @@ static void InstallSongAnomalies() {
         ScenesControl::Cutscene::Run("Startup", {}, ScenesControl::LoadingArgs::BlackLoading());
     };
     InstallSideStoryAnomalies(services);
+    services.InstantiateTemplate = [](const std::string& uri) {
+        constexpr std::string_view scheme = "resources:///";
+        if (!Engine::Templates::Exists(uri) && uri.starts_with(scheme)) {
+            return Engine::Templates::Instantiate(std::string_view(uri).substr(scheme.size()));
+        }
+        return Engine::Templates::Instantiate(uri);
+    };
+    services.SongPitch = [] {
+        auto* director = Engine::FindObjectOfType<Play::PlayDirector>();
+        auto* song = director != nullptr ? director->SongPlayer() : nullptr;
+        return song != nullptr ? song->Pitch() : 1.0f;
+    };
+    services.SetSongPitch = [](float pitch) {
+        auto* director = Engine::FindObjectOfType<Play::PlayDirector>();
+        if (auto* song = director != nullptr ? director->SongPlayer() : nullptr) {
+            song->SetPitch(pitch);
+        }
+    };
+    services.SetTheme = [](Common::Model::Theme theme) { Play::BaseThemeController::Current = theme; };
+    services.SetCustomHitEffects = [](bool on) {
+        if (auto* director = Engine::FindObjectOfType<Play::PlayDirector>()) {
+            director->SetCustomHitEffects(on);
+        }
+    };
     auto& launcher = ::Components::RainWorld2Button::Services::Current();
     launcher.EnableAnomaly = [inner = launcher.EnableAnomaly] {
         ZodedIrazozAP::Enabled = true;

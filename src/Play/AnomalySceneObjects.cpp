@@ -3,12 +3,22 @@
 
 #include "src/GraphicComponents/RainController.h"
 
+#include "src/Quenta/Pooling/ObjectPool.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/postprocessing/PostProcessVolume.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIEffects.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
 
 #include <string>
@@ -106,9 +116,92 @@ Engine::GameObject* CutIn(Engine::Canvas* canvas, const std::string& name) {
     return go;
 }
 
+// The live-stream overlay: the viewer line at the top left, on a canvas measured as 1920 × 1080
+// (the comments scroll across it from x = 3000 to −3000).
+Engine::GameObject* LiveOverlay(Engine::Canvas* canvas) {
+    auto* scaler = canvas->GetGameObject()->AddComponent<Engine::CanvasScaler>();
+    scaler->SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1920, 1080});
+    Engine::GameObject* go = FullScreen(canvas, "FoolLive");
+    go->AddComponent<Engine::CanvasGroup>()->SetBlocksRaycasts(false);
+    Engine::GameObject* title = Engine::GameObject::CreateUI("Title", go->GetTransform());
+    auto* rect = title->GetRectTransform();
+    rect->SetAnchorMin({0, 1});
+    rect->SetAnchorMax({0, 1});
+    rect->SetPivot({0, 1});
+    rect->SetSizeDelta({900, 70});
+    // Right of the pause button.
+    rect->SetAnchoredPosition({150, -40});
+    auto* label = title->AddComponent<Engine::Label>();
+    label->SetFontSize(44);
+    label->SetColor({1, 0.35f, 0.45f, 1});
+    label->SetRaycastTarget(false);
+    return go;
+}
+
+// The crowd along the bottom edge, tinted black to white by the stream; "CrowdJump" lifts it.
+Engine::GameObject* LiveCrowd(Engine::Canvas* canvas) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI("Crowd", canvas->GetGameObject()->GetTransform());
+    auto* rect = go->GetRectTransform();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 0});
+    rect->SetPivot({0.5f, 0});
+    rect->SetSizeDelta({0, 0});
+    // A quarter of the screen's height, as wide as the screen.
+    rect->SetAnchorMax({1, 0.25f});
+    auto* image = go->AddComponent<Engine::Image>();
+    if (auto sprite = Engine::Resources::Load<Engine::Sprite>("Anomalies/LiveCrowd")) {
+        image->SetSprite(sprite);
+    }
+    image->SetColor({0, 0, 0, 0});
+    image->SetRaycastTarget(false);
+    auto* animator = go->AddComponent<Engine::Animator>();
+    animator->AddState("Idle", std::make_shared<Engine::AnimationClip>(0.0f));
+    auto jump = std::make_shared<Engine::AnimationClip>(0.3f);
+    jump->AddTrack<float>([rect](float y) { rect->SetAnchoredPosition({0, y}); }, {{0, 0}, {0.12f, 18}, {0.3f, 0}});
+    animator->AddState("CrowdJump", jump);
+    animator->SetDefaultState("Idle");
+    return go;
+}
+
+// The pooled viewer comment: one line of text, unwrapped.
+void RegisterLiveComment() {
+    constexpr const char* comment = "resources:///Anomalies/LiveComment";
+    if (!Engine::Templates::Exists(comment)) {
+        Engine::Templates::Register(
+            comment,
+            [](Engine::GameObject& root) {
+                auto* poolable = root.AddComponent<Quenta::PoolableObject>();
+                root.GetRectTransform()->SetSizeDelta({1400, 60});
+                auto* label = root.AddComponent<Engine::Label>();
+                label->SetFontSize(40);
+                label->SetWrapping(false);
+                label->SetRaycastTarget(false);
+                poolable->MainComponent = label;
+                poolable->Components = {label};
+            },
+            true);
+    }
+    constexpr const char* kiss = "resources:///Anomalies/EmojiKiss";
+    if (!Engine::Templates::Exists(kiss)) {
+        Engine::Templates::Register(
+            kiss,
+            [](Engine::GameObject& root) {
+                auto* poolable = root.AddComponent<Quenta::PoolableObject>();
+                auto* image = root.AddComponent<Engine::Image>();
+                image->SetColor({1, 0.3f, 0.5f, 1});
+                image->SetRaycastTarget(false);
+                poolable->MainComponent = image;
+                poolable->Components = {image};
+            },
+            true);
+    }
+}
+
 } // namespace
 
 std::vector<Engine::GameObject*> CreateAnomalySceneObjects(Engine::Camera* camera) {
+    RegisterLiveComment();
     // One canvas each, in drawing order: the batches of one canvas share its sorting order, and
     // renderers of equal order are not kept in hierarchy order.
     int back = kBackOrder;
@@ -129,7 +222,15 @@ std::vector<Engine::GameObject*> CreateAnomalySceneObjects(Engine::Camera* camer
         // The canvas above the field and the stand of the camera an anomaly may draw it with.
         FullScreen(before("ForeCanvas"), "ForeCanvas"),
         FullScreen(before("AdditionalUICamera"), "AdditionalUICamera"),
+        LiveCrowd(before("Crowd")),
+        LiveOverlay(before("FoolLive")),
     };
+    // The live stream's own bloom, everywhere while its weight is up.
+    // (Under a holder of its own, as every other object sits under its canvas.)
+    auto* post = Engine::GameObject::Create("FoolPostProcess");
+    post->GetTransform()->SetParent(Engine::GameObject::Create("FoolPostProcessHolder")->GetTransform());
+    post->AddComponent<Engine::PostProcessVolume>()->SetIsGlobal(true);
+    objects.push_back(post);
     for (Engine::GameObject* go : objects) {
         go->SetActive(false);
     }

@@ -2,8 +2,10 @@
 // a canvas of its own that the play camera draws with the field (so screen filters and colour grading see them):
 // behind the field "BackPanel", "BlackMask", "YN-BackgroundCover", "BackRenderImage" (a raw image
 // that can burn away) and "Rain"; in front of the notes (under the overlay interface)
-// "YN-ForegroundCover", "SnowStorm", "BlackMaskFore" and "Honoka-Cut" (a portrait that can burn
-// away), and the empty "ForeCanvas" and "AdditionalUICamera". Every one starts inactive.
+// "YN-ForegroundCover", "SnowStorm", "BlackMaskFore", "Honoka-Cut" (a portrait that can burn away),
+// the live stream's "Crowd" and "FoolLive" (its viewer line "Title"), and the empty "ForeCanvas" and
+// "AdditionalUICamera"; and the stream's bloom volume "FoolPostProcess". Every one starts inactive.
+// Also registers the live stream's pooled comment templates.
 #pragma once
 
 #include <vector>

@@ -16,6 +16,8 @@
 #include "src/Charts/GameSettings.h"
 #include "src/Quenta/Pooling/ObjectPool.h"
 
+#include <optional>
+
 namespace Play {
 
 namespace {
@@ -126,8 +128,9 @@ Engine::SpriteRenderer* AddGlow(Engine::GameObject& root, Engine::Color colour, 
 
 // A hit burst: a flash at the hit, a ring that widens from it and sparks flying out, in the
 // level's colour; a hold effect adds a glow round the held note and keeps sparking while held.
-void BuildEffect(Engine::GameObject& root, HitEffects key, Engine::Color colour) {
+void BuildEffect(Engine::GameObject& root, HitEffects key, std::optional<Engine::Color> tint = std::nullopt) {
     auto* poolable = root.AddComponent<Quenta::PoolableObject>();
+    const Engine::Color colour = tint.value_or(ColourOf(key));
     const bool fracture = key == HitEffects::FracturePass || key == HitEffects::FractureExplode;
     const bool empty = key == HitEffects::EmptyHit || key == HitEffects::UIHit;
     const float unit = NoteWorldWidth();
@@ -191,6 +194,31 @@ std::string EffectPools::TemplateOf(HitEffects key, Common::Model::Theme theme) 
     }
     const std::string level = LevelNames[static_cast<std::size_t>((k - 4) / 2)];
     return level + ((k - 4) % 2 == 0 ? "Sparkle" : "_Hold");
+}
+
+void EffectPools::RegisterThemeSkinTemplates() {
+    struct Skin {
+        Common::Model::Theme Theme;
+        Engine::Color Colour;
+    };
+    const Skin skins[] = {{Common::Model::Theme::SuperStructure, {190 / 255.0f, 63 / 255.0f, 99 / 255.0f, 1}},
+                          {Common::Model::Theme::BioEngineering, {160 / 255.0f, 171 / 255.0f, 173 / 255.0f, 1}},
+                          {Common::Model::Theme::SkyIsland, {227 / 255.0f, 122 / 255.0f, 88 / 255.0f, 1}}};
+    for (const Skin& skin : skins) {
+        for (const HitEffects key : {HitEffects::ExactSparkle, HitEffects::ExactHold}) {
+            const std::string name = ThemeSkinTemplate(skin.Theme, key == HitEffects::ExactHold);
+            if (!Engine::Templates::Exists(name)) {
+                Engine::Templates::Register(name, [key, colour = skin.Colour](Engine::GameObject& root) {
+                    BuildEffect(root, key, colour);
+                });
+            }
+        }
+    }
+}
+
+std::string EffectPools::ThemeSkinTemplate(Common::Model::Theme theme, bool hold) {
+    return std::string("resources:///") + LevelNames[0] + (hold ? "_Hold_Skin" : "Sparkle_Skin") +
+           std::to_string(static_cast<std::int32_t>(theme));
 }
 
 void EffectPools::RegisterAnimations() {

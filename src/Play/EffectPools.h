@@ -28,6 +28,12 @@ struct EffectPools {
     // The template of a pool key; the custom Exact effects are those of a theme:
     // "Perfect+Sparkle_Skin<n>" and "Perfect+_Hold_Skin<n>" with n the theme's number.
     static std::string TemplateOf(Judgements::HitEffects key, Common::Model::Theme theme = Common::Model::Theme::Dark);
+    // The Exact effects of the visited themes that a special chart pools by itself:
+    // "resources:///Perfect+Sparkle_Skin<n>" and "resources:///Perfect+_Hold_Skin<n>" for the
+    // themes SuperStructure, BioEngineering and SkyIsland, each in the theme's colour. Once per
+    // process; registers no pool.
+    static void RegisterThemeSkinTemplates();
+    static std::string ThemeSkinTemplate(Common::Model::Theme theme, bool hold);
     // Registers the templates (once per process) and the pools (emptied when the scene unloads).
     static void RegisterAnimations();
     // A theme supplies its own Exact effects when its hold effect template exists: then the pools

@@ -527,6 +527,12 @@ void PlayDirector::OnApplicationPause(bool paused) {
 
 bool PlayDirector::CustomHitEffects() const { return feedback_ && feedback_->HasCustomSkin; }
 
+void PlayDirector::SetCustomHitEffects(bool on) {
+    if (feedback_) {
+        feedback_->HasCustomSkin = on;
+    }
+}
+
 void PlayDirector::DisableNoteThemes() {
     // A field is being built: the window's title says the play is loading.
     PlatformControl::WindowTitleManager::Instance().SetTitleState(PlatformControl::WindowTitleState::StartPlayLoading);

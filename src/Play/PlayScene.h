@@ -89,6 +89,8 @@ public:
     Sonvare::Audio::JuceAudioSourcePlayer* OverrideMusic() { return overridePlayer_.get(); }
     // Whether the chart's theme brings its own Exact effects.
     bool CustomHitEffects() const;
+    // Exact hits show the custom effect pools (a special chart switches them during the play).
+    void SetCustomHitEffects(bool on);
     PlayOverlay* Overlay() { return overlay_.get(); }
     // The replay's dots and key caps, or null when no replay plays.
     PlayBackView* PlayBack() { return playBackView_.get(); }

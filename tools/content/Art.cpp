@@ -193,6 +193,36 @@ Engine::PixelImage BurstRing() {
     return c.Image();
 }
 
+// The live-stream crowd, 1024 × 256: rows of dark heads and shoulders, raised arms holding glow
+// sticks in the stream's colours, drawn white so the play can tint it.
+Engine::PixelImage LiveCrowd() {
+    Canvas c(1024, 256);
+    cairo_t* cr = *c;
+    static const Rgb sticks[5] = {{1, 0.3, 0.5}, {0.3, 0.8, 1}, {1, 0.9, 0.2}, {0.5, 1, 0.4}, {0.8, 0.5, 1}};
+    for (int row = 0; row < 3; ++row) {
+        const double y = 120 + row * 45;
+        const double shade = 0.18 + 0.1 * row;
+        for (int k = 0; k < 18; ++k) {
+            const double x = 20 + k * 58 + (row % 2) * 29;
+            if ((k + row) % 3 == 0) {
+                const Rgb& g = sticks[(k + row) % 5];
+                cairo_set_source_rgba(cr, g.r, g.g, g.b, 0.9);
+                cairo_set_line_width(cr, 7);
+                cairo_move_to(cr, x + 14, y - 10);
+                cairo_line_to(cr, x + 24, y - 62);
+                cairo_stroke(cr);
+            }
+            cairo_set_source_rgba(cr, shade, shade, shade + 0.05, 1);
+            cairo_arc(cr, x, y, 20, 0, 2 * Pi);
+            cairo_fill(cr);
+            cairo_move_to(cr, x - 34, y + 80);
+            cairo_curve_to(cr, x - 34, y + 20, x + 34, y + 20, x + 34, y + 80);
+            cairo_fill(cr);
+        }
+    }
+    return c.Image();
+}
+
 // The flash at the centre of a hit burst, 128 × 128: a four-pointed star over a round glow.
 Engine::PixelImage BurstFlash() {
     Canvas c(128, 128);
@@ -972,6 +1002,7 @@ std::vector<Picture> PackPictures() {
         p.push_back(std::move(picture));
     png("Anomalies/Regn/circles", 512, 288, LensDirtCircles);
     vex("Anomalies/metropolis_night", 960, 540, [] { return NeonHarbourNightPicture(960, 540); });
+    png("Anomalies/LiveCrowd", 1024, 256, LiveCrowd);
     // The screen filters' noise textures.
     for (auto& noise : NoisePictures())
         p.push_back(std::move(noise));

@@ -29,6 +29,9 @@ const std::vector<SongPlan>& PackSongs() {
         {"zuza_ro_vorizi", "Zuza ro Vorizi", 174, 4, 161, 50, true, 103, 44.1, 16.5},
         {"razadid_udiverud", "Razadid Udiverud", 210, 4, 121, 57, false, 107, 45.7, 13.7},
         {"neon_harbour", "Neon Harbour", 124, 4, 40, 55, false, 97, 23.23, 15.48},
+        {"candle_year", "Candle Year", 120, 4, 60, 57, false, 97, 40, 16},
+        {"glass_harbour", "Glass Harbour", 126, 4, 32, 59, true, 101, 15.24, 15.24},
+        {"prism_stream", "Prism Stream", 128, 4, 40, 60, false, 107, 30, 15},
     };
     return songs;
 }

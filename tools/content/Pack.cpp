@@ -123,6 +123,28 @@ const std::vector<SongEntry>& PackEntries() {
                      {},
                      "",
                      &NeonHarbourNight()});
+        // The anniversary song: its Cloudburst chart drains HP, then visits the three charts of
+        // "Glass Harbour" (their picture behind the field, their themes' Exact effects and tints).
+        e.push_back({"5d0b7e3c-91a4-4f26-8c5e-2b7f1a9d4e60",
+                     plans[16],
+                     {{"a3e6c1f8-4b2d-4e97-b0c5-8d1f7a2e6b49", "Sprinkle", "6.6", ChartStyle::AllKinds, 1, 0},
+                      {"bb5b7628-87b1-4e1c-8e07-8bacadf6f2b1", "Cloudburst", "7.3", ChartStyle::AllKinds, 2, 0}},
+                     "120",
+                     {}});
+        e.push_back({"0f4c8a2e-6d3b-4a71-9e58-c1b7d2f9a034",
+                     plans[17],
+                     {{"eceaaf9e-3754-4054-9c17-2d87644de96e", "Sprinkle", "6.7", ChartStyle::AllKinds, 1, 2},
+                      {"cea79b8c-23fd-4fbd-b2a9-6f080ef15b44", "Cloudburst", "7.1", ChartStyle::AllKinds, 2, 4},
+                      {"7072a099-a482-484d-84a5-945ac94807e1", "Clear", "6.9", ChartStyle::AllKinds, 2, 3}},
+                     "126",
+                     {}});
+        // The live-stream song: its chart plays as a stream with a cheering crowd and comments.
+        e.push_back({"9a2d5c7e-3f81-4b6a-b0e4-7c1f8d2a5e93",
+                     plans[18],
+                     {{"37a83db5-935f-4f73-8a7b-9d3fdd27e602", "Sprinkle", "6.8", ChartStyle::AllKinds, 2, 0},
+                      {"c5e8a1d3-7b24-4f69-9a0e-3d6b2f8c1e47", "Cloudburst", "7.4", ChartStyle::AllKinds, 3, 0}},
+                     "128",
+                     {}});
         return e;
     }();
     return entries;

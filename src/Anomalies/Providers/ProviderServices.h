@@ -5,6 +5,7 @@
 #pragma once
 
 #include "src/Anomalies/IAnomaliesProvider.h"
+#include "src/Common/Model/Theme.h"
 
 #include "engine/core/Math.h"
 
@@ -123,6 +124,10 @@ struct ProviderServices {
     std::function<void(bool on)> SetSakuraHitEffects;
     // The next title screen opens the story episode instead of its own menu.
     std::function<void(const std::string& episode)> OpenEpisodeOnTitle;
+    // The play's UI theme switched to another.
+    std::function<void(Common::Model::Theme theme)> SetTheme;
+    // Exact hits show the custom effect pools (CustomSparkle, CustomHold) or the standard ones.
+    std::function<void(bool on)> SetCustomHitEffects;
 
     static ProviderServices& Current();
 };

@@ -7,6 +7,7 @@
 #include "src/Anomalies/Providers/FireworkRainAP.h"
 #include "src/Anomalies/Providers/InnocentWhiteAP.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
+#include "src/Anomalies/Providers/RainbowFlavourAP.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
 #include "src/Anomalies/Providers/SundownAnomaliesProvider.h"
 #include "src/Audio/AudioTimeUpdater.h"
@@ -259,6 +260,12 @@ TEST_F(SongAnomalyPicture, EachProvidersEffectAgainstThePlainFrame) {
         // Rain from 47 s.
         {"welcome-50s", [] { return std::make_shared<WelcomeToOrvaneAnomaliesProvider>(); }, 50,
          [&](const PixelImage& shot) { EXPECT_GT(Brighter(shot, plain, 0, 0, 960, 540), 500) << "rain streaks"; }},
+        // The stream faded in: the viewer line at the top left and the crowd along the bottom.
+        {"rainbow-flavour-6s", [] { return std::make_shared<RainbowFlavourAP>(); }, 6,
+         [&](const PixelImage& shot) {
+             EXPECT_GT(Brighter(shot, plain, 20, 15, 330, 50), 100) << "the viewer line";
+             EXPECT_GT(Brighter(shot, plain, 0, 420, 960, 540), 2000) << "the crowd";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

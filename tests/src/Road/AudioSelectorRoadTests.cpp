@@ -91,7 +91,7 @@ TEST_F(AudioSelectorRoadTest, NeonHarbourPlaysItsNightRecordingInTheEvening) {
     ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
     ASSERT_TRUE(road->ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s))
         << "the title led nowhere";
-    auto& link = road->Start({"orvane:songlist/All?q=Harbour"});
+    auto& link = road->Start({"orvane:songlist/All?q=Neon"});
     ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
     // The link selects its first row, the song, and starts its preview.

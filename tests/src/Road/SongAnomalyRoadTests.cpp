@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -190,6 +192,155 @@ TEST_F(SongAnomalyRoadTest, ReiStartsInTidewaterSignalsDisguise) {
     ASSERT_LT(redOverGreen(list, JacketSky), -10) << "Rei's own picture is not the green one the road expects";
     EXPECT_GT(redOverGreen(play, FieldSky), 10) << "Rei's own picture behind the field, not Tidewater Signal's";
     EXPECT_LT(redOverGreen(play, FieldHills), 0) << "no green hills of Tidewater Signal's picture";
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+// The anniversary road: a returning player whose save the developer menu filled with records (so
+// the second chart of "Candle Year" is open, without a first-try record) plays the song's plain
+// Sprinkle chart, quits, then its Cloudburst chart, the anniversary anomaly's. A few seconds into
+// each play the anomaly's chart shows the HP bar at the left edge (its drain runs from the start),
+// the plain one does not; the rest of the interface shows in both.
+constexpr int AnniversaryMenuX = 640, AnniversarySaveTesterY = 157, AnniversaryMenuBottomY = 664;
+constexpr int AnniversaryCloudburstX = 258, AnniversaryDifficultyY = 119;
+constexpr int PauseQuitX = 640, PauseQuitY = 493;
+// The full HP bar at the left edge, below the frame-time counter: 7 px wide from x = 13, from 80 px
+// below the top down to 280 px.
+constexpr Area HPBar{14, 125, 5, 145};
+
+class AnniversaryRoadTest : public SongAnomalyRoadTest {
+protected:
+    void SetUp() override {
+        SongAnomalyRoadTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        // A copy of the build's content whose version enables the developer menu (F10).
+        const auto content = road->Home() / "dev-content";
+        std::filesystem::remove_all(content);
+        std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
+        std::ifstream in(content / "BuildInfo.json");
+        std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string key = "\"metadata\": \"";
+        const auto at = info.find(key);
+        ASSERT_NE(at, std::string::npos) << info;
+        info.insert(at + key.size(), "dev.");
+        std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
+        road->SetEnv("ORVANE_CONTENT_DIR", content.string());
+    }
+    // The song list again after the developer menu's announcements of what the filled save unlocked.
+    bool SongListInView() {
+        for (const auto deadline = Clock::now() + 40s; Clock::now() < deadline;) {
+            if (road->WaitForScreen("song-list", SongListWithSongs, 1500ms)) {
+                std::this_thread::sleep_for(1500ms);
+                if (SongListWithSongs(road->Grab()))
+                    return true;
+            } else {
+                road->Click(640, 360);
+            }
+        }
+        return false;
+    }
+    // Starts the chosen chart and takes a screenshot a few seconds into its play.
+    Shot PlayAndShoot(TestSupport::GameProcess& game, const std::string& name) {
+        EXPECT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s)) << name << ": no play";
+        EXPECT_TRUE(road->WaitForScreen(name + "-started", ScoreShown, 30s)) << name << ": no play on the screen";
+        std::this_thread::sleep_for(3s);
+        return road->Screenshot(name);
+    }
+};
+
+TEST_F(AnniversaryRoadTest, TheAnniversaryChartDrainsHPWhereThePlainChartDoesNot) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    road->Key(XK_F10);
+    ASSERT_TRUE(game.WaitForLog("Scene DeveloperMenu loaded", 15s));
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(ClickUntilLog(game, AnniversaryMenuX, AnniversarySaveTesterY, "Scene SaveTesterScene loaded", 10s));
+    std::this_thread::sleep_for(800ms); // the records are written as the scene is built
+    road->Click(AnniversaryMenuX, AnniversaryMenuBottomY);
+    ASSERT_TRUE(game.WaitForLog("Scene DeveloperMenu loaded", 10s));
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(ClickUntilLog(game, AnniversaryMenuX, AnniversaryMenuBottomY, "Scene MainScene loaded", 10s));
+    auto& link = road->Start({"orvane:songlist/All?q=Candle"});
+    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+    ASSERT_TRUE(SongListInView()) << "no song list";
+
+    // The searched song is the current one with its Sprinkle chart chosen.
+    std::this_thread::sleep_for(1s);
+    road->Click(FirstDifficultyX, FirstDifficultyY);
+    std::this_thread::sleep_for(500ms);
+    const Shot plain = PlayAndShoot(game, "anniversary-plain");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(game.LogHas("异象已启动")) << "the plain chart started an anomaly";
+    road->Key(XK_Escape);
+    ASSERT_TRUE(road->WaitForScreen("anniversary-plain-paused", PausePanelShown, 5s));
+    ASSERT_TRUE(ClickUntilLog(game, PauseQuitX, PauseQuitY, "Scene MainScene loaded", 15s)) << "Quit did not leave";
+    ASSERT_TRUE(road->WaitForScreen("anniversary-back", SongListWithSongs, 15s)) << "no song list after the play";
+
+    std::this_thread::sleep_for(1s);
+    road->Click(AnniversaryCloudburstX, AnniversaryDifficultyY);
+    std::this_thread::sleep_for(800ms);
+    const Shot anomaly = PlayAndShoot(game, "anniversary-drain");
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the anniversary chart's anomaly did not start";
+    EXPECT_LT(plain.ShareBrighterThan(HPBar, 200), 0.05) << "the plain chart shows an HP bar";
+    EXPECT_GT(anomaly.ShareBrighterThan(HPBar, 200), 0.8) << "the anniversary chart shows no HP bar";
+    EXPECT_TRUE(ScoreShown(anomaly)) << "the interface is hidden before the first cut";
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+// The live-stream road: the same player plays "Prism Stream" and, for the frame without the
+// stream, the plain chart of "Candle Year". A few seconds into the stream the score has slid away,
+// the viewer line shows at the top left and the crowd stands along the bottom edge; the plain play
+// shows its score and none of them.
+constexpr Area ViewerLine{24, 18, 420, 36};
+constexpr Area CrowdRow{0, 560, 1280, 160};
+double Colourful(const Shot& s, Area area) {
+    long n = 0, coloured = 0;
+    for (int y = area.Y; y < area.Y + area.H; y += 2)
+        for (int x = area.X; x < area.X + area.W; x += 2) {
+            const Rgb c = s.At(x, y);
+            coloured += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B}) > 90 && c.Brightness() > 110;
+            ++n;
+        }
+    return n ? static_cast<double>(coloured) / static_cast<double>(n) : 0;
+}
+
+TEST_F(SongAnomalyRoadTest, TheLiveStreamShowsItsViewersAndCrowd) {
+    TestSupport::GameProcess& game = road->Start();
+    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+    road->FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    // The song starts a few seconds after the scene has loaded; the stream has faded in 4 s later.
+    const auto play = [&](const char* query, const std::string& name) {
+        auto& link = road->Start({std::string("orvane:songlist/All?q=") + query});
+        EXPECT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+        EXPECT_TRUE(road->WaitForScreen(name + "-list", SongListWithSongs, 20s)) << "no song list";
+        std::this_thread::sleep_for(1s);
+        road->Click(FirstDifficultyX, FirstDifficultyY);
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s)) << name << ": no play";
+        std::this_thread::sleep_for(12s);
+        return road->Screenshot(name);
+    };
+    const Shot plain = play("Candle", "stream-without");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(game.LogHas("异象已启动")) << "the plain chart started an anomaly";
+    road->Key(XK_Escape);
+    ASSERT_TRUE(road->WaitForScreen("stream-without-paused", PausePanelShown, 5s));
+    ASSERT_TRUE(ClickUntilLog(game, 640, 493, "Scene MainScene loaded", 15s)) << "Quit did not leave";
+    const Shot stream = play("Prism", "stream");
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the stream's anomaly did not start";
+    EXPECT_TRUE(ScoreShown(plain));
+    EXPECT_FALSE(ScoreShown(stream)) << "the play interface did not slide away";
+    EXPECT_LT(plain.ShareBrighterThan(ViewerLine, 140), 0.02);
+    EXPECT_GT(stream.ShareBrighterThan(ViewerLine, 140), 0.05) << "no viewer line";
+    EXPECT_GT(Colourful(stream, CrowdRow), Colourful(plain, CrowdRow) + 0.004) << "no crowd with glow sticks";
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
 }
 

@@ -40,8 +40,15 @@ constexpr const char* ZuzaSprinkle = "adcd100f-6f58-4968-9677-3538c340670e";    
 constexpr const char* ZuzaCloudburst = "ab50aa04-f68a-4ab3-8189-2fafb6d86642";     // 7.2
 constexpr const char* RazadidSprinkle = "2f1d27cd-cb9e-44be-a033-8261c78d6195";    // 6.9
 constexpr const char* RazadidCloudburst = "3158744e-5b4e-4912-8c8c-c1ea1eeaa6b1";  // 7.4
-constexpr const char* HarbourSprinkle = "3d6e2bf0-ceaf-4025-a827-5dabe1924ca0";    // 6.6
-constexpr const char* HarbourCloudburst = "7951825a-c46d-4fef-9355-50ec9a402e1c";  // 7.2
+constexpr const char* NeonSprinkle = "3d6e2bf0-ceaf-4025-a827-5dabe1924ca0";       // 6.6
+constexpr const char* NeonCloudburst = "7951825a-c46d-4fef-9355-50ec9a402e1c";     // 7.2
+constexpr const char* CandleSprinkle = "a3e6c1f8-4b2d-4e97-b0c5-8d1f7a2e6b49";     // 6.6
+constexpr const char* CandleCloudburst = "bb5b7628-87b1-4e1c-8e07-8bacadf6f2b1";   // 7.3
+constexpr const char* GlassSprinkle = "eceaaf9e-3754-4054-9c17-2d87644de96e";      // 6.7
+constexpr const char* GlassCloudburst = "cea79b8c-23fd-4fbd-b2a9-6f080ef15b44";    // 7.1
+constexpr const char* GlassClear = "7072a099-a482-484d-84a5-945ac94807e1";         // 6.9
+constexpr const char* PrismSprinkle = "37a83db5-935f-4f73-8a7b-9d3fdd27e602";      // 6.8
+constexpr const char* PrismCloudburst = "c5e8a1d3-7b24-4f69-9a0e-3d6b2f8c1e47";    // 7.4
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -54,8 +61,10 @@ Entries Every() {
             {ReiCloudburst, 1},      {ReiClear, 1},           {ZidaSprinkle, 1},
             {ZidaCloudburst, 1},     {InterludeSprinkle, 1},  {InterludeCloudburst, 1},
             {ZuzaSprinkle, 1},       {ZuzaCloudburst, 1},     {RazadidSprinkle, 1},
-            {RazadidCloudburst, 1},
-            {HarbourSprinkle, 1},    {HarbourCloudburst, 1}};
+            {RazadidCloudburst, 1},  {NeonSprinkle, 1},       {NeonCloudburst, 1},
+            {CandleSprinkle, 1},     {CandleCloudburst, 1},   {GlassSprinkle, 1},
+            {GlassCloudburst, 1},    {GlassClear, 1},         {PrismSprinkle, 1},
+            {PrismCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -156,8 +165,15 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {ZuzaCloudburst, 1},
           {RazadidSprinkle, 1},
           {RazadidCloudburst, 1},
-          {HarbourSprinkle, 1},
-          {HarbourCloudburst, 1}}},
+          {NeonSprinkle, 1},
+          {NeonCloudburst, 1},
+          {CandleSprinkle, 1},
+          {CandleCloudburst, 1},
+          {GlassSprinkle, 1},
+          {GlassCloudburst, 1},
+          {GlassClear, 1},
+          {PrismSprinkle, 1},
+          {PrismCloudburst, 1}}},
         // 12.5-style rounding: 9.1, 9.2 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and
         // 6.1 are 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
@@ -227,7 +243,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 33u);
+    ASSERT_EQ(closing.Size(), 40u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -252,7 +268,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 33u);
+    ASSERT_EQ(result.Size(), 40u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;
