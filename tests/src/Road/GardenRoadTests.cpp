@@ -3,7 +3,8 @@
 // menu, waters a thirsty pot (a droplet is spent), harvests a ripe one (the obtained items show),
 // plants a seed paid with items, activates the locked pot with a payment, looks into the bag,
 // raises the garden level (its gifts show), and then a refused planting shows the error box,
-// whose confirmation leads back to the main menu.
+// whose confirmation leads back to the main menu. After a sweet-dream play whose score the
+// service took, the result screen shows the droplets the service granted.
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Storage/VexStore.h"
@@ -13,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -322,6 +326,93 @@ TEST_F(GardenRoadTest, TheBagDescribesAnItemWhoseTipLeadsToItsLevelsGifts) {
     Click(FirstPlant);
     PayAutomatically("tip-payment");
     ASSERT_TRUE(road->Game().WaitForLog("[Garden] planted plant1 in pot 3", 30s)) << "the tip's planting was not sent";
+}
+
+// A sweet-dream play of the shortest chart, with no key pressed: the play ends, its score is
+// uploaded, the service checks it out for droplets, and the result screen's droplet panel shows
+// what the service granted: the droplets gained, the balance after them, its random factor.
+constexpr int MenuPlayX = 640, MenuPlayY = 540;
+constexpr Area SongListBack{14, 666, 118, 42};
+constexpr Area SongListQuit{1148, 666, 118, 42};
+constexpr Area SongColumn{720, 100, 545, 560};
+constexpr TestSupport::Rgb SongListBar{61, 66, 79};
+constexpr int ModifiersX = 233, ModifiersY = 687;
+constexpr int SweetDreamX = 184, SweetDreamY = 316;
+constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
+// Tales of Misery, the shortest song (its charts last about 62 s).
+constexpr int ShortSongX = 990, ShortSongY = 410;
+constexpr int FirstTabX = 157, TabY = 119;
+constexpr int JacketX = 384, JacketY = 302;
+constexpr int StartX = 1147, StartY = 493;
+// The droplet panel: pale, with the gained droplets in blue on its left.
+constexpr Area DropletPanel{250, 150, 780, 420};
+constexpr Area GainedFigure{290, 350, 260, 60};
+constexpr TestSupport::Rgb GainedBlue{38, 115, 217};
+
+bool SongListWithSongs(const Shot& s) {
+    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
+           s.ShareBrighterThan(SongColumn, 150) > 0.004;
+}
+
+TEST_F(GardenRoadTest, ASweetDreamPlayShowsTheDropletsTheServiceGranted) {
+    std::mutex uploadsMutex;
+    std::vector<nlohmann::json> uploads;
+    service.Script("POST", "/api/v1/game/score", [&](const TestSupport::DoubleRequest& request) {
+        std::lock_guard lock(uploadsMutex);
+        uploads.push_back(nlohmann::json::parse(request.Body, nullptr, false));
+        return TestSupport::DoubleAnswer::Ok({{"id", "sweet-score-" + std::to_string(uploads.size())}});
+    });
+    service.Script("POST", "/api/v1/game/telemetry/device_info", TestSupport::DoubleAnswer::Ok(nullptr));
+    StartAndOpenTitle();
+    if (HasFatalFailure()) return;
+    bool songList = false;
+    for (int attempt = 0; attempt < 5 && !songList; ++attempt) {
+        road->Click(MenuPlayX, MenuPlayY);
+        songList = road->WaitForScreen("sweet-song-list", SongListWithSongs, 4s);
+    }
+    ASSERT_TRUE(songList) << "Play did not open a song list";
+
+    // SweetDream on through the modifier panel.
+    road->Click(ModifiersX, ModifiersY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(SweetDreamX, SweetDreamY);
+    std::this_thread::sleep_for(500ms);
+    road->Screenshot("sweet-modifiers");
+    road->Click(ModifiersBackX, ModifiersBackY);
+    std::this_thread::sleep_for(1500ms);
+
+    road->Click(ShortSongX, ShortSongY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(FirstTabX, TabY);
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("sweet-song");
+    ASSERT_TRUE(ClickUntilLog({JacketX, JacketY}, "Character screen shown", 10s)) << "no character screen";
+    std::this_thread::sleep_for(1500ms); // signed in, the screen has the garden's droplets before a start
+    ASSERT_TRUE(ClickUntilLog({StartX, StartY}, "Scene PlayScene loaded", 20s)) << "Start did not start the play";
+    EXPECT_TRUE(road->Game().LogHas("Sweet dream with")) << "the play runs without the mode";
+
+    // No key pressed: the play ends, and its score goes to the service.
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] droplet panel:", 120s)) << "no droplet panel after the play";
+    {
+        std::lock_guard lock(uploadsMutex);
+        ASSERT_EQ(uploads.size(), 1u) << "the play was not uploaded once";
+    }
+    const auto checkouts = garden->Checkouts();
+    ASSERT_EQ(checkouts.size(), 1u) << "the score was not checked out once";
+    EXPECT_EQ(checkouts[0].dump(), R"({"score_id":"sweet-score-1"})");
+    ASSERT_TRUE(road->WaitForScreen("droplet-panel", [](const Shot& s) {
+        return Pale(s, DropletPanel) && s.ShareNear(GainedFigure, GainedBlue, 40) > 0.02;
+    }, 5s)) << "the droplet panel is not on the screen";
+    std::this_thread::sleep_for(1s); // every factor line has faded in
+    road->Screenshot("droplet-panel-shown");
+
+    // The panel's figures are the service's: 1.25 gained on 42.50, its random factor 1.1.
+    const std::string log = road->Game().Log();
+    const auto at = log.find("[Garden] droplet panel:");
+    const std::string panel = log.substr(at, log.find('\n', at) - at);
+    EXPECT_NE(panel.find("1.25 gained, 43.75/100.00"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("+10.00 %"), std::string::npos) << panel;
+    EXPECT_DOUBLE_EQ(garden->Garden()["water"].get<double>(), 42.5 + TestSupport::LiveGardenDouble::CheckoutGained);
 }
 
 } // namespace
