@@ -4,7 +4,8 @@
 // plants a seed paid with items, activates the locked pot with a payment, looks into the bag,
 // raises the garden level (its gifts show), and then a refused planting shows the error box,
 // whose confirmation leads back to the main menu. After a sweet-dream play whose score the
-// service took, the result screen shows the droplets the service granted.
+// service took, the result screen shows the droplets the service granted; and a chart whose plays
+// are redeemed starts once the player has paid a play with garden items.
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Storage/VexStore.h"
@@ -413,6 +414,59 @@ TEST_F(GardenRoadTest, ASweetDreamPlayShowsTheDropletsTheServiceGranted) {
     EXPECT_NE(panel.find("1.25 gained, 43.75/100.00"), std::string::npos) << panel;
     EXPECT_NE(panel.find("+10.00 %"), std::string::npos) << panel;
     EXPECT_DOUBLE_EQ(garden->Garden()["water"].get<double>(), 42.5 + TestSupport::LiveGardenDouble::CheckoutGained);
+}
+
+// Innocent White's Sprinkle chart is played by redeeming a play: the account has plays left, the
+// player says yes, pays the shop's pack with garden items, the purchase is posted, and the play
+// starts.
+constexpr int PlayOnceSongX = 990, PlayOnceSongY = 630;
+
+TEST_F(GardenRoadTest, APaidPlayIsRedeemedWithGardenItemsAndStarts) {
+    service.Script("GET", "/api/v1/user", TestSupport::DoubleAnswer::Ok(
+        {{"uid", "u1"}, {"zone", "road"}, {"nickname", "Dew Keeper"}, {"username", "dewkeeper"}, {"avatar", ""},
+         {"replay_visibility", "public"},
+         {"stamina", {{"bias_echo", {{"current", 3}, {"max", 5}, {"full_recover_at", "2026-12-30T08:00:00+00:00"}}}}}}));
+    service.Script("GET", "/api/v1/game/garden/shop", TestSupport::DoubleAnswer::Ok(
+        {{"items", {{{"id", 7001}, {"name", "redeem.play_once"}, {"description", ""}, {"icon", "play"},
+                     {"requirement", {{{"tag", "stem"}, {"count", 2}}}}, {"goods", nlohmann::json::array()}}}}}));
+    std::mutex buysMutex;
+    std::vector<nlohmann::json> buys;
+    service.Script("POST", "/api/v1/game/garden/buy", [&](const TestSupport::DoubleRequest& request) {
+        std::lock_guard lock(buysMutex);
+        buys.push_back(nlohmann::json::parse(request.Body, nullptr, false));
+        return TestSupport::DoubleAnswer::Ok({{"code", 0}, {"message", ""}});
+    });
+    StartAndOpenTitle();
+    if (HasFatalFailure()) return;
+    bool songList = false;
+    for (int attempt = 0; attempt < 5 && !songList; ++attempt) {
+        road->Click(MenuPlayX, MenuPlayY);
+        songList = road->WaitForScreen("once-song-list", SongListWithSongs, 4s);
+    }
+    ASSERT_TRUE(songList) << "Play did not open a song list";
+    road->Click(PlayOnceSongX, PlayOnceSongY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(FirstTabX, TabY);
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("once-song");
+
+    // The start asks first: the plays left, and when they renew.
+    Click({JacketX, JacketY});
+    Shot question;
+    ASSERT_TRUE(road->WaitForScreen("once-question", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); },
+                                    10s, &question)) << "no question before the redeem";
+    const Area yes = *TestSupport::FindBoxButton(question);
+    road->Click(yes.X + yes.W / 2, yes.Y + yes.H / 2);
+    PayAutomatically("once-payment");
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] play-count redeem of pack 7001 bought", 20s)) << "the redeem was not bought";
+    ASSERT_TRUE(road->Game().WaitForLog("Scene PlayScene loaded", 30s)) << "the redeemed play did not start";
+    {
+        std::lock_guard lock(buysMutex);
+        ASSERT_EQ(buys.size(), 1u);
+        EXPECT_EQ(buys[0].dump(), R"({"pack_id":7001,"require":[{"items":[{"count":2,"item_id":1}],"tag":"stem"}]})");
+    }
+    std::this_thread::sleep_for(2s);
+    road->Screenshot("once-play");
 }
 
 } // namespace
