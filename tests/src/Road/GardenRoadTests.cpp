@@ -349,6 +349,7 @@ constexpr int StartX = 1147, StartY = 493;
 constexpr Area DropletPanel{250, 150, 780, 420};
 constexpr Area GainedFigure{290, 350, 260, 60};
 constexpr TestSupport::Rgb GainedBlue{38, 115, 217};
+constexpr At DropletConfirm{640, 567};
 
 bool SongListWithSongs(const Shot& s) {
     return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
@@ -414,6 +415,11 @@ TEST_F(GardenRoadTest, ASweetDreamPlayShowsTheDropletsTheServiceGranted) {
     EXPECT_NE(panel.find("1.25 gained, 43.75/100.00"), std::string::npos) << panel;
     EXPECT_NE(panel.find("+10.00 %"), std::string::npos) << panel;
     EXPECT_DOUBLE_EQ(garden->Garden()["water"].get<double>(), 42.5 + TestSupport::LiveGardenDouble::CheckoutGained);
+
+    // Its confirmation closes it over the result screen.
+    Click(DropletConfirm);
+    EXPECT_TRUE(road->WaitForScreen("droplet-panel-closed", [](const Shot& s) { return !Pale(s, DropletPanel); }, 5s))
+        << "the panel's confirmation did not close it";
 }
 
 // Innocent White's Sprinkle chart is played by redeeming a play: the account has plays left, the
