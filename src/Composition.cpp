@@ -93,6 +93,7 @@
 #include "src/Inventory/Inventory.h"
 #include "src/GardenViews/GardenScene.h"
 #include "src/GardenViews/GardenResultUI.h"
+#include "src/GardenViews/ItemTest.h"
 #include "src/GardenViews/SimpleItemReqUI.h"
 #include "src/Garden/GardenProperty.h"
 #include "src/Garden/GardenResult.h"
@@ -1817,6 +1818,17 @@ void InstallGarden() {
         Engine::Log::Info("[Garden] play-count redeem of pack {} bought", packId);
         co_return true;
     };
+    // The developer menu's check of the item popups, over the garden's catalogue.
+    Experiments::DeveloperScenes::AddScene("ItemTestScene", "Item popups", [] {
+        []() -> Engine::Task<> {
+            try {
+                co_await GardenViews::GardenView::EnsureCatalogue().OnMainThread();
+                GardenViews::ItemTest::Run();
+            } catch (const std::exception& e) {
+                Engine::Log::Error("[Garden] the item test did not open: {}", e.what());
+            }
+        }().Forget();
+    });
     auto& seams = DeepLink::GardenDLHandler::Seams();
     seams.TryToPlantAuto = [](std::uint32_t id) {
         [](std::uint32_t plant) -> Engine::Task<> {
