@@ -41,7 +41,10 @@ void ItemTest::Run(Tell tell) {
     ItemObtainUI::Open(obtained, [requirements, tell] {
         SimpleItemReqUI::Open(requirements[0], [requirements, tell](bool first) {
             Engine::Log::Info("[Garden] item test: first answer {}", first);
-            SimpleItemReqUI::Open(requirements[1], [tell](bool second) { tell("OK", AnswerText(second)); });
+            SimpleItemReqUI::Open(requirements[1], [tell](bool second) {
+                Engine::Log::Info("[Garden] item test: second answer {}", second);
+                tell("OK", AnswerText(second));
+            });
         });
     });
 }

@@ -5,7 +5,8 @@
 // raises the garden level (its gifts show), and then a refused planting shows the error box,
 // whose confirmation leads back to the main menu. After a sweet-dream play whose score the
 // service took, the result screen shows the droplets the service granted; and a chart whose plays
-// are redeemed starts once the player has paid a play with garden items.
+// are redeemed starts once the player has paid a play with garden items. In a development build,
+// the developer menu's item check opens the item popups in turn.
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Storage/VexStore.h"
@@ -473,6 +474,54 @@ TEST_F(GardenRoadTest, APaidPlayIsRedeemedWithGardenItemsAndStarts) {
     }
     std::this_thread::sleep_for(2s);
     road->Screenshot("once-play");
+}
+
+// A development build (its content's version says so) opens the developer menu on F10; its item
+// check shows the obtained items, then the simple requirement that can be met, then the one that
+// cannot, whose cancel is told in a box.
+constexpr int DeveloperMenuX = 640, ItemCheckY = 605;
+constexpr At SimpleConfirm = Layout(220, -190);
+constexpr At SimpleCancel = Layout(-220, -190);
+
+TEST_F(GardenRoadTest, TheDeveloperMenusItemCheckOpensTheItemPopupsInTurn) {
+    const auto content = road->Home() / "dev-content";
+    std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
+    std::string info;
+    {
+        std::ifstream in(content / "BuildInfo.json");
+        info.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string key = "\"metadata\": \"";
+    const auto at = info.find(key);
+    ASSERT_NE(at, std::string::npos) << info;
+    info.insert(at + key.size(), "dev.");
+    std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
+    road->SetEnv("ORVANE_CONTENT_DIR", content.string());
+
+    StartAndOpenTitle();
+    if (HasFatalFailure()) return;
+    road->Key(XK_F10);
+    ASSERT_TRUE(road->Game().WaitForLog("Scene DeveloperMenu loaded", 15s)) << "F10 opened no developer menu";
+    std::this_thread::sleep_for(800ms);
+    road->Screenshot("developer-menu");
+    ASSERT_TRUE(road->ClickUntilLog(DeveloperMenuX, ItemCheckY, "Scene ItemTestScene loaded", 10s)) << "no item check";
+    ASSERT_TRUE(road->WaitForScreen("item-check-obtained", PopupShown, 15s)) << "no obtained items";
+    std::this_thread::sleep_for(500ms);
+    road->Screenshot("item-check-obtained-shown");
+    Click(ObtainedConfirm);
+    std::this_thread::sleep_for(1s); // the first requirement has opened
+    road->Screenshot("item-check-first");
+    ASSERT_TRUE(ClickUntilLog(SimpleConfirm, "[Garden] item test: first answer true", 5s)) << "the first requirement took no yes";
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("item-check-second");
+    Click(SimpleConfirm); // refused: 500 needed, 233 held
+    std::this_thread::sleep_for(300ms);
+    Click(SimpleCancel);
+    Shot box;
+    ASSERT_TRUE(road->WaitForScreen("item-check-answer", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); },
+                                    5s, &box)) << "the second answer was not told";
+    EXPECT_TRUE(road->Game().LogHas("[Garden] item test: second answer false")) << "the short requirement was confirmed";
+    road->Screenshot("item-check-answer-shown");
 }
 
 } // namespace
