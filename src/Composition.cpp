@@ -105,9 +105,11 @@
 #include "src/Inventory/Inventory.h"
 #include "src/GardenViews/GardenScene.h"
 #include "src/GardenViews/GardenResultUI.h"
+#include "src/GardenViews/ItemTest.h"
 #include "src/GardenViews/SimpleItemReqUI.h"
 #include "src/Garden/GardenProperty.h"
 #include "src/Garden/GardenResult.h"
+#include "src/Garden/RedeemList.h"
 #include "src/Corvik/Beatmaps/BeatmapModelExtension.h"
 #include "src/Storage/VexStore.h"
 #include "src/Translation/LanguageType.h"
@@ -811,18 +813,7 @@ void InstallCharacters() {
     tip.SignedIn = [] { return Integration::Cirrova::IsEnableAndLogin(); };
     // The redeemable shop list, fetched from the service once per run.
     tip.GetRedeem = [](std::uint32_t id) -> Engine::Task<Integration::GameGardenShopListRespItem> {
-        static std::optional<Integration::GameGardenShopListResp> list;
-        if (!list) {
-            auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
-            if (!client)
-                throw std::runtime_error("the cloud service has no shop");
-            list = co_await client->GetRedeemList();
-        }
-        for (const auto& item : list->Items) {
-            if (item.Id == id)
-                co_return item;
-        }
-        throw std::out_of_range(fmt::format("the shop lists no entry {}", id));
+        co_return co_await Garden::RedeemList::Get(id);
     };
     // The garden's payment popup: the player picks the items that pay the shop entry. The popup
     // knows an item's tags from the garden catalogue, which is loaded first when the garden has not
@@ -2034,6 +2025,53 @@ void InstallGarden() {
             }(shown, report, play).Forget();
         };
     };
+    // The song list's play-count redeem: the plays left of the account, the player's yes, the
+    // payment of the chart's redeem pack and its purchase.
+    auto& songs = SongList::SongListHooks::Current();
+    songs.CloudUsable = [] { return Integration::Cirrova::IsEnableAndLogin(); };
+    songs.RedeemPlay = [](const SongList::SongListHooks::Chart& chart, Engine::CancellationToken token) -> Engine::Task<bool> {
+        const std::uint32_t packId = chart.PlayCountRedeemID;
+        const Integration::UserResponse user = co_await Integration::Cirrova::Client().GetCurrentUser(token).OnMainThread();
+        const auto& plays = user.Stamina.BiasEcho;
+        std::string date = plays.FullRecoverAt;
+        if (const auto when = Integration::OfflineStorage::ParseDate(plays.FullRecoverAt)) {
+            const std::time_t seconds = std::chrono::system_clock::to_time_t(*when);
+            std::tm local{};
+            char text[40];
+            if (::localtime_r(&seconds, &local) && std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local))
+                date = text;
+        }
+        const std::string title = Translation::Lang::Get("nouns.general.info");
+        if (plays.Current < 1) {
+            UI::MessageBox::Show(title, Translation::Lang::Get("redeem.play_once.exhausted", "date", date));
+            co_return false;
+        }
+        const bool yes = co_await UI::MessageBox::ShowYesNoAsync(
+            title, Translation::Lang::Get("redeem.play_once.tip", "cnt", fmt::format("{}", plays.Current), "max",
+                                          fmt::format("{}", plays.Max), "date", date));
+        if (!yes) co_return false;
+        const auto pack = co_await Garden::RedeemList::Get(packId).OnMainThread();
+        co_await GardenViews::GardenView::EnsureCatalogue().OnMainThread();
+        const auto payment = co_await GardenViews::TagItemReqUI::OpenAsync(
+            Translation::Lang::Get("redeem.play_once.title"), Inventory::Inventory::ConvertItemRequirement(pack.Requirement));
+        if (!payment) co_return false;
+        auto* client = dynamic_cast<Integration::RestCirrovaClient*>(&Integration::Cirrova::Client());
+        if (!client) throw std::runtime_error("the cloud service has no shop");
+        co_await client->PostGardenBuy(packId, *payment).OnMainThread();
+        Engine::Log::Info("[Garden] play-count redeem of pack {} bought", packId);
+        co_return true;
+    };
+    // The developer menu's check of the item popups, over the garden's catalogue.
+    Experiments::DeveloperScenes::AddScene("ItemTestScene", "Item popups", [] {
+        []() -> Engine::Task<> {
+            try {
+                co_await GardenViews::GardenView::EnsureCatalogue().OnMainThread();
+                GardenViews::ItemTest::Run();
+            } catch (const std::exception& e) {
+                Engine::Log::Error("[Garden] the item test did not open: {}", e.what());
+            }
+        }().Forget();
+    });
     auto& seams = DeepLink::GardenDLHandler::Seams();
     seams.TryToPlantAuto = [](std::uint32_t id) {
         [](std::uint32_t plant) -> Engine::Task<> {

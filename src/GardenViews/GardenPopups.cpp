@@ -290,7 +290,7 @@ std::string ItemObtainUI::CountText(const Inventory::ItemArgument& item) {
     return text;
 }
 
-void ItemObtainUI::Open(const std::vector<Inventory::ItemArgument>& items) {
+void ItemObtainUI::Open(const std::vector<Inventory::ItemArgument>& items, std::function<void()> closed) {
     Engine::Transform* panel = nullptr;
     Engine::GameObject* root = ModalPanel("ItemObtainUI", {1300, 560}, panel);
     root->AddComponent<ItemObtainUI>();
@@ -301,8 +301,11 @@ void ItemObtainUI::Open(const std::vector<Inventory::ItemArgument>& items) {
         ItemCell(panel, items[i].ItemConfig, CountText(items[i]), {x, 20}, {220, 220});
     }
     Engine::Ref<Engine::GameObject> self = root;
-    Btn(panel, "Confirm", Lang::Get("General.Confirm"), {0, -210}, {300, 70}, [self] {
-        if (auto* go = self.Get()) Engine::Object::Destroy(go);
+    Btn(panel, "Confirm", Lang::Get("General.Confirm"), {0, -210}, {300, 70}, [self, closed = std::move(closed)] {
+        auto* go = self.Get();
+        if (!go) return;
+        Engine::Object::Destroy(go);
+        if (closed) closed();
     });
 }
 

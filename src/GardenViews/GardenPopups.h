@@ -11,6 +11,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskCompletionSource.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,7 +83,8 @@ private:
 
 class ItemObtainUI final : public Engine::Behaviour {
 public:
-    static void Open(const std::vector<Inventory::ItemArgument>& items);
+    // closed runs when the player has confirmed.
+    static void Open(const std::vector<Inventory::ItemArgument>& items, std::function<void()> closed = {});
     // The cell text of an obtained item: "x4", with the boost " (+50%)" when its factor is not 1.
     static std::string CountText(const Inventory::ItemArgument& item);
 };

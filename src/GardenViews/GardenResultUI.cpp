@@ -5,6 +5,7 @@
 #include "src/GardenViews/GardenWidgets.h"
 #include "src/Translation/LanguageManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <fmt/format.h>
@@ -65,7 +66,12 @@ void GardenResultUI::Update() {
         c.a = static_cast<float>(Progress(time_, start, 1.0));
         lines_[i]->SetColor(c);
     }
-    if (counting_ && time_ >= Garden::GardenResult::CountingEnd(list_.Factors.size())) counting_ = false;
+    if (counting_ && time_ >= Garden::GardenResult::CountingEnd(list_.Factors.size())) {
+        counting_ = false;
+        std::string lines;
+        for (const auto* line : lines_) lines += " | " + line->Text();
+        Engine::Log::Info("[Garden] droplet panel: {} gained, {}{}", gained_->Text(), total_->Text(), lines);
+    }
 }
 
 void GardenResultUI::Close() {

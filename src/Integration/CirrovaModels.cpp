@@ -196,6 +196,14 @@ void from_json(const nlohmann::json& json, UserResponse& value) {
     Take(json, "nickname", value.Nickname);
     Take(json, "username", value.Username);
     Take(json, "replay_visibility", value.ReplayVisibility);
+    // The counters are optional: an account without them reads as none left.
+    const auto stamina = json.find("stamina");
+    if (stamina != json.end() && stamina->is_object())
+        if (const auto echo = stamina->find("bias_echo"); echo != stamina->end() && echo->is_object()) {
+            Take(*echo, "current", value.Stamina.BiasEcho.Current);
+            Take(*echo, "max", value.Stamina.BiasEcho.Max);
+            Take(*echo, "full_recover_at", value.Stamina.BiasEcho.FullRecoverAt);
+        }
 }
 
 std::string PlayerFileDescription::ToJson() const {

@@ -79,12 +79,24 @@ struct UploadScoreResponse {
 };
 
 // The signed-in account.
+// A stamina counter of the account: plays left of the most, and when it is full again (the
+// service's ISO 8601 text).
+struct StaminaModel {
+    std::int32_t Current = 0;
+    std::int32_t Max = 0;
+    std::string FullRecoverAt;
+};
+struct UserResponseStamina {
+    StaminaModel BiasEcho; // the play-count redeem's plays
+};
+
 struct UserResponse {
     std::string Uid;
     std::string Zone;
     std::string Nickname;
     std::string Username;
     std::string ReplayVisibility; // "public" / "private", any case
+    UserResponseStamina Stamina;
 };
 
 // Names the replay file of an online score.

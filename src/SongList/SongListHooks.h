@@ -8,6 +8,9 @@
 #include "src/Modifiers/ModifierManager.h"
 #include "src/SongList/SongListSorting.h"
 
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +62,10 @@ struct SongListHooks {
     std::function<void(const std::string& pageId)> OpenSettings;
     // The cloud account can redeem plays (enabled and signed in). Empty: offline.
     std::function<bool()> CloudUsable;
+    // The play-count redeem of chart with the usable account: the plays left, the player's
+    // question, the payment of the chart's redeem pack and its purchase; true once bought, false
+    // when the player gave up or has no plays left (it said so). Errors throw. Empty: refused.
+    std::function<Engine::Task<bool>(const Chart& chart, Engine::CancellationToken token)> RedeemPlay;
     // Opens the character screen of a sweet-dream play; its start button calls start. Empty: the
     // play starts directly.
     std::function<void(std::function<void()> start)> ShowCharacterScreen;

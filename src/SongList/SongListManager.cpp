@@ -25,6 +25,8 @@
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Util/EaseUtils.h"
 #include "src/Util/GameRules/GradeIconUtils.h"
+#include "src/Util/GameRules/ModifierUtils.h"
+#include "src/Util/SystemUtils.h"
 
 #include <fmt/format.h>
 
@@ -484,11 +486,40 @@ void SongListManager::LaunchPlayByCurrentSongList() {
             if (it == CurrentSong->Levels.end())
                 throw std::runtime_error("the selected song has no chart of " + CurrentDifficulty);
             const Chart level = *it;
-            if (!RedeemPlayCount(level))
-                throw StartRefused();
-            if (auto* view = SongListView::Instance)
-                view->DisableKsoDisposing = true;
-            PreLoadChart(level, true, std::nullopt);
+            if (!level.IsPlayCountNeedRedeem) {
+                if (auto* view = SongListView::Instance)
+                    view->DisableKsoDisposing = true;
+                PreLoadChart(level, true, std::nullopt);
+                return;
+            }
+            // The gate answers later; the guard stays set until it has.
+            [](Engine::Ref<SongListManager> self, Chart level) -> Engine::Task<> {
+                Engine::CancellationTokenSource source;
+                bool redeemed = false;
+                try {
+                    auto* manager = self.Get();
+                    if (!manager)
+                        co_return;
+                    redeemed = co_await manager->RedeemPlayCount(level, source.Token());
+                } catch (const std::exception& e) {
+                    Engine::Log::Error("Play not started: {}", e.what());
+                }
+                auto* manager = self.Get();
+                if (!manager)
+                    co_return;
+                if (!redeemed) {
+                    manager->startPlay_.Reset();
+                    co_return;
+                }
+                if (auto* view = SongListView::Instance)
+                    view->DisableKsoDisposing = true;
+                try {
+                    manager->PreLoadChart(level, true, std::nullopt);
+                } catch (const std::exception& e) {
+                    manager->startPlay_.Reset();
+                    Engine::Log::Error("Play not started: {}", e.what());
+                }
+            }(Engine::Ref<SongListManager>(this), level).Forget();
         });
     } catch (const StartRefused&) {
         // The guard is clear again: the player may retry.
@@ -497,11 +528,11 @@ void SongListManager::LaunchPlayByCurrentSongList() {
     }
 }
 
-bool SongListManager::RedeemPlayCount(const Chart& level) {
+Engine::Task<bool> SongListManager::RedeemPlayCount(Chart level, Engine::CancellationToken token) {
     if (!level.IsPlayCountNeedRedeem)
-        return true;
+        co_return true;
     const auto& hooks = SongListHooks::Current();
-    if (!hooks.CloudUsable || !hooks.CloudUsable()) {
+    if (!hooks.CloudUsable || !hooks.CloudUsable() || !hooks.RedeemPlay) {
         auto openAccount = [] {
             if (SongListHooks::Current().OpenSettings)
                 SongListHooks::Current().OpenSettings("User");
@@ -510,12 +541,34 @@ bool SongListManager::RedeemPlayCount(const Chart& level) {
             hooks.ShowMessage(Translation::Lang::Get("nouns.general.info"), Translation::Lang::Get("song.redeem.offline"), openAccount);
         else
             Engine::Log::Info("{}", Translation::Lang::Get("song.redeem.offline"));
-        return false;
+        co_return false;
     }
-    // The game's cloud client is offline only; a usable account has no redeem service to ask.
+    auto loading = [](bool shown) {
+        if (auto* view = SongListView::Instance)
+            SetShown(view->LoadingPanel, shown);
+    };
+    loading(true);
+    std::string error;
+    try {
+        const bool bought = co_await hooks.RedeemPlay(level, token);
+        if (!bought) {
+            loading(false);
+            co_return false;
+        }
+        for (const auto modifier : Util::GameRules::ModifierUtils::PossibleRetry)
+            Modifiers::ModifierManager::Set(modifier, false);
+        Modifiers::ModifierManager::SetCache();
+        Engine::Log::Info("A play of {} redeemed", level.BeatmapID);
+        co_return true;
+    } catch (const std::exception& e) {
+        error = Util::ExceptionUtil::DumpAllMessages(e);
+    }
+    loading(false);
+    Engine::Log::Error("The play-count redeem of {} failed: {}", level.BeatmapID, error);
     if (hooks.ShowMessage)
-        hooks.ShowMessage(Translation::Lang::Get("nouns.general.info"), Translation::Lang::Get("song.redeem.offline"), {});
-    return false;
+        hooks.ShowMessage(Translation::Lang::Get("nouns.general.info"),
+                          Translation::Lang::Get("web.common.error.tip", "error", error), {});
+    co_return false;
 }
 
 void SongListManager::LaunchPlay(const Chart& chart, const std::optional<std::string>& audioState) {

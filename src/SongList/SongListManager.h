@@ -96,8 +96,10 @@ public:
     // SweetDream is on and the selected chart does not forbid it (the modifier panel's list).
     static bool SweetDreamAllowed();
     // The play-count redeem gate: true lets the launch go on. Offline (no cloud account) it says
-    // "song.redeem.offline" and refuses.
-    bool RedeemPlayCount(const Chart& level);
+    // "song.redeem.offline" and refuses. Signed in, the loading panel shows while the account's
+    // redeem runs; an error is told and refuses; a bought play switches the retry modifiers off
+    // and leaves the panel shown for the launch.
+    Engine::Task<bool> RedeemPlayCount(Chart level, Engine::CancellationToken token);
     // Launches a chart directly (the ranking's replays), without special entries or the gate.
     void LaunchPlay(const Chart& chart, const std::optional<std::string>& audioState);
     // The story-bound entries; true when one took over the start.

@@ -189,6 +189,15 @@ void SongListScreen::Build() {
     view->BlackPanel->SetRaycastTarget(false);
     black->SetActive(false);
 
+    // The busy overlay of the redeems: it dims the screen and takes the taps while they run.
+    auto* loading = Engine::GameObject::CreateUI("LoadingPanel", t);
+    Place(loading, {0, 0}, {1, 1});
+    loading->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.55f});
+    Text(loading->GetTransform(), "LoadingText", 36, {0, 0.45f}, {1, 0.55f}, Engine::TextAnchor::MiddleCenter)
+        ->SetText(Translation::Lang::Get("web.communicating"));
+    loading->SetActive(false);
+    view->LoadingPanel = loading;
+
     // The chart search and the modifier panel.
     if (AttachPanels)
         AttachPanels(*root->GetTransform(), *t);

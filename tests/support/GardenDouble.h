@@ -7,11 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -164,8 +166,13 @@ public:
                        [this](const DoubleRequest& request) { return Upgrade(request); });
         service.Script("GET", "/api/v1/game/garden/shop", DoubleAnswer::Ok(GardenDoubleData::Shop()));
         service.Script("POST", "/api/v1/game/garden/checkout",
-                       DoubleAnswer::Ok({{"droplet_gained", 1.25}, {"droplet_gained_random_coefficient", 1.1}}));
+                       [this](const DoubleRequest& request) { return Checkout(request); });
     }
+
+    // What a checkout grants: droplets (added to the garden's balance, up to its cap) and the
+    // random coefficient.
+    static constexpr double CheckoutGained = 1.25;
+    static constexpr double CheckoutRandom = 1.1;
 
     void FailNextPotAction() {
         std::lock_guard lock(mutex_);
@@ -174,6 +181,11 @@ public:
     nlohmann::json Garden() const {
         std::lock_guard lock(mutex_);
         return garden_;
+    }
+    // The bodies of the checkout posts, in order.
+    std::vector<nlohmann::json> Checkouts() const {
+        std::lock_guard lock(mutex_);
+        return checkouts_;
     }
     // The bodies of the pot and upgrade posts, in order.
     std::vector<nlohmann::json> Posts() const {
@@ -232,6 +244,13 @@ private:
         return DoubleAnswer::Ok(nlohmann::json::object());
     }
 
+    DoubleAnswer Checkout(const DoubleRequest& request) {
+        std::lock_guard lock(mutex_);
+        checkouts_.push_back(nlohmann::json::parse(request.Body, nullptr, false));
+        garden_["water"] = std::min(garden_["water"].get<double>() + CheckoutGained, garden_["water_limit"].get<double>());
+        return DoubleAnswer::Ok({{"droplet_gained", CheckoutGained}, {"droplet_gained_random_coefficient", CheckoutRandom}});
+    }
+
     DoubleAnswer Upgrade(const DoubleRequest& request) {
         std::lock_guard lock(mutex_);
         const auto body = nlohmann::json::parse(request.Body);
@@ -250,6 +269,7 @@ private:
     std::string past_, future_;
     nlohmann::json garden_;
     std::vector<nlohmann::json> posts_;
+    std::vector<nlohmann::json> checkouts_;
     bool fail_ = false;
 };
 

@@ -39,6 +39,10 @@ ordered_json MetaData(const SongEntry& song) {
 }
 
 constexpr int ConditionComplete = 3;
+// Innocent White's Sprinkle chart is played by redeeming one play of the account's counter with
+// the service's pack 7001.
+constexpr const char* PlayOnceChart = "b7d2e9a4-1c6f-4a83-9e5b-3f8c0d2a7e61";
+constexpr int PlayOncePack = 7001;
 constexpr int ParameterChart = 0;
 
 } // namespace
@@ -69,8 +73,8 @@ std::string WriteChapterData() {
                               {"MetaData", MetaData(song)},
                               {"HideBeforeUnlock", story},
                               {"ReleaseStage", 1},
-                              {"IsPlayCountNeedRedeem", false},
-                              {"PlayCountRedeemID", 0},
+                              {"IsPlayCountNeedRedeem", chart.id == PlayOnceChart},
+                              {"PlayCountRedeemID", chart.id == PlayOnceChart ? PlayOncePack : 0},
                               {"IsMania", false}});
         }
         // Songs after the first two open when the tutorial is completed.

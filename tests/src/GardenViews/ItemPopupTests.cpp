@@ -1,6 +1,8 @@
 // The item popups over a small catalogue: the description box of a bag item with and without its
 // where-to-obtain row, and the simple requirement popup's confirm rule, texts, list position and
-// guarded answers.
+// guarded answers, and the developer check that opens them one after the other.
+#include "src/GardenViews/GardenPopups.h"
+#include "src/GardenViews/ItemTest.h"
 #include "src/GardenViews/ObtainTipService.h"
 #include "src/GardenViews/SimpleItemReqUI.h"
 #include "src/Quenta/UI/UIManager.h"
@@ -13,6 +15,9 @@
 #include "engine/ui/Label.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -114,6 +119,55 @@ TEST_F(ItemPopupTest, SimpleRequirementPopupTakesOneAnswerAfterItHasOpened) {
     popup->Confirm(); // the first answer holds
     Frames(8);
     EXPECT_EQ(answer, std::optional<bool>(false));
+}
+
+// The developer check: a few random entries of its three items, then the requirement that can be
+// met and the one that cannot; the second popup's answer is told.
+TEST_F(ItemPopupTest, TheItemCheckOpensItsPopupsOneAfterTheOther) {
+    for (unsigned seed = 0; seed < 20; ++seed) {
+        std::mt19937 random{seed};
+        const auto entries = GardenViews::ItemTest::ObtainedEntries(random);
+        ASSERT_GE(entries.size(), 1u);
+        ASSERT_LE(entries.size(), 9u);
+        for (const auto& entry : entries) {
+            EXPECT_NE(std::find(GardenViews::ItemTest::TestIDs().begin(), GardenViews::ItemTest::TestIDs().end(),
+                                entry.ItemConfig.id),
+                      GardenViews::ItemTest::TestIDs().end());
+            ASSERT_TRUE(entry.UserItem.has_value());
+            EXPECT_GE(entry.UserItem->Count, 1);
+            EXPECT_LE(entry.UserItem->Count, 19);
+            EXPECT_GE(entry.Factor, 0);
+            EXPECT_LE(entry.Factor, 5);
+        }
+    }
+    EXPECT_EQ(GardenViews::ItemTest::AnswerText(false), "你的选择：false");
+
+    std::vector<std::pair<std::string, std::string>> told;
+    GardenViews::ItemTest::Run([&told](const std::string& title, const std::string& text) { told.emplace_back(title, text); });
+    Frames(2);
+    ASSERT_NE(Engine::FindObjectOfType<GardenViews::ItemObtainUI>(), nullptr) << "no obtained items first";
+    EXPECT_EQ(Engine::FindObjectOfType<GardenViews::SimpleItemReqUI>(), nullptr) << "a requirement before the items closed";
+    auto press = [](const char* name) {
+        for (auto* button : Engine::FindObjectsOfType<Engine::Button>())
+            if (button->GetGameObject()->Name() == name) return button->Click();
+        return false;
+    };
+    ASSERT_TRUE(press("Confirm"));
+    Frames(8);
+    auto* first = Engine::FindObjectOfType<GardenViews::SimpleItemReqUI>();
+    ASSERT_NE(first, nullptr) << "the obtained items' confirmation opened no requirement";
+    EXPECT_TRUE(first->ConfirmButton->IsInteractable()) << "10 needed, 233 held";
+    first->Confirm();
+    Frames(12);
+    auto* second = Engine::FindObjectOfType<GardenViews::SimpleItemReqUI>();
+    ASSERT_NE(second, nullptr) << "no second requirement";
+    EXPECT_FALSE(second->ConfirmButton->IsInteractable()) << "500 needed, 233 held";
+    EXPECT_TRUE(told.empty());
+    second->Cancel();
+    Frames(12);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, "OK");
+    EXPECT_EQ(told[0].second, "你的选择：false");
 }
 
 } // namespace

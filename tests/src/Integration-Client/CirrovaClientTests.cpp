@@ -386,6 +386,21 @@ TEST(CirrovaTransportTest, ExceptionTextsFollowTheirRecord) {
     EXPECT_EQ(CirrovaException().Code(), "OK");
 }
 
+// The account's play counter: read when given, none left when the service leaves it out.
+TEST(CirrovaModelsTest, UserStaminaIsReadWhenGiven) {
+    const auto user = nlohmann::json::parse(R"({"uid":"7","stamina":{"bias_echo":
+        {"current":2,"max":5,"full_recover_at":"2026-03-01T12:00:00+08:00"}}})").get<UserResponse>();
+    EXPECT_EQ(user.Uid, "7");
+    EXPECT_EQ(user.Stamina.BiasEcho.Current, 2);
+    EXPECT_EQ(user.Stamina.BiasEcho.Max, 5);
+    EXPECT_EQ(user.Stamina.BiasEcho.FullRecoverAt, "2026-03-01T12:00:00+08:00");
+    for (const char* without : {R"({"uid":"7"})", R"({"uid":"7","stamina":null})", R"({"uid":"7","stamina":{}})"}) {
+        const auto none = nlohmann::json::parse(without).get<UserResponse>();
+        EXPECT_EQ(none.Stamina.BiasEcho.Current, 0) << without;
+        EXPECT_EQ(none.Stamina.BiasEcho.Max, 0) << without;
+    }
+}
+
 TEST(CirrovaModelsTest, ReplayVisibilityTexts) {
     EXPECT_EQ(SerializeReplayVisibility(ReplayVisibility::Public), "public");
     EXPECT_EQ(SerializeReplayVisibility(ReplayVisibility::Private), "private");

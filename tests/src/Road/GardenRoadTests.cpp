@@ -3,7 +3,10 @@
 // menu, waters a thirsty pot (a droplet is spent), harvests a ripe one (the obtained items show),
 // plants a seed paid with items, activates the locked pot with a payment, looks into the bag,
 // raises the garden level (its gifts show), and then a refused planting shows the error box,
-// whose confirmation leads back to the main menu.
+// whose confirmation leads back to the main menu. After a sweet-dream play whose score the
+// service took, the result screen shows the droplets the service granted; and a chart whose plays
+// are redeemed starts once the player has paid a play with garden items. In a development build,
+// the developer menu's item check opens the item popups in turn.
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Storage/VexStore.h"
@@ -13,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -322,6 +328,200 @@ TEST_F(GardenRoadTest, TheBagDescribesAnItemWhoseTipLeadsToItsLevelsGifts) {
     Click(FirstPlant);
     PayAutomatically("tip-payment");
     ASSERT_TRUE(road->Game().WaitForLog("[Garden] planted plant1 in pot 3", 30s)) << "the tip's planting was not sent";
+}
+
+// A sweet-dream play of the shortest chart, with no key pressed: the play ends, its score is
+// uploaded, the service checks it out for droplets, and the result screen's droplet panel shows
+// what the service granted: the droplets gained, the balance after them, its random factor.
+constexpr int MenuPlayX = 640, MenuPlayY = 540;
+constexpr Area SongListBack{14, 666, 118, 42};
+constexpr Area SongListQuit{1148, 666, 118, 42};
+constexpr Area SongColumn{720, 100, 545, 560};
+constexpr TestSupport::Rgb SongListBar{61, 66, 79};
+constexpr int ModifiersX = 233, ModifiersY = 687;
+constexpr int SweetDreamX = 184, SweetDreamY = 316;
+constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
+// Tales of Misery, the shortest song (its charts last about 62 s).
+constexpr int ShortSongX = 990, ShortSongY = 410;
+constexpr int FirstTabX = 157, TabY = 119;
+constexpr int JacketX = 384, JacketY = 302;
+constexpr int StartX = 1147, StartY = 493;
+// The droplet panel: pale, with the gained droplets in blue on its left.
+constexpr Area DropletPanel{250, 150, 780, 420};
+constexpr Area GainedFigure{290, 350, 260, 60};
+constexpr TestSupport::Rgb GainedBlue{38, 115, 217};
+constexpr At DropletConfirm{640, 567};
+
+bool SongListWithSongs(const Shot& s) {
+    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
+           s.ShareBrighterThan(SongColumn, 150) > 0.004;
+}
+
+TEST_F(GardenRoadTest, ASweetDreamPlayShowsTheDropletsTheServiceGranted) {
+    std::mutex uploadsMutex;
+    std::vector<nlohmann::json> uploads;
+    service.Script("POST", "/api/v1/game/score", [&](const TestSupport::DoubleRequest& request) {
+        std::lock_guard lock(uploadsMutex);
+        uploads.push_back(nlohmann::json::parse(request.Body, nullptr, false));
+        return TestSupport::DoubleAnswer::Ok({{"id", "sweet-score-" + std::to_string(uploads.size())}});
+    });
+    service.Script("POST", "/api/v1/game/telemetry/device_info", TestSupport::DoubleAnswer::Ok(nullptr));
+    StartAndOpenTitle();
+    if (HasFatalFailure()) return;
+    bool songList = false;
+    for (int attempt = 0; attempt < 5 && !songList; ++attempt) {
+        road->Click(MenuPlayX, MenuPlayY);
+        songList = road->WaitForScreen("sweet-song-list", SongListWithSongs, 4s);
+    }
+    ASSERT_TRUE(songList) << "Play did not open a song list";
+
+    // SweetDream on through the modifier panel.
+    road->Click(ModifiersX, ModifiersY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(SweetDreamX, SweetDreamY);
+    std::this_thread::sleep_for(500ms);
+    road->Screenshot("sweet-modifiers");
+    road->Click(ModifiersBackX, ModifiersBackY);
+    std::this_thread::sleep_for(1500ms);
+
+    road->Click(ShortSongX, ShortSongY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(FirstTabX, TabY);
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("sweet-song");
+    ASSERT_TRUE(ClickUntilLog({JacketX, JacketY}, "Character screen shown", 10s)) << "no character screen";
+    std::this_thread::sleep_for(1500ms); // signed in, the screen has the garden's droplets before a start
+    ASSERT_TRUE(ClickUntilLog({StartX, StartY}, "Scene PlayScene loaded", 20s)) << "Start did not start the play";
+    EXPECT_TRUE(road->Game().LogHas("Sweet dream with")) << "the play runs without the mode";
+
+    // No key pressed: the play ends, and its score goes to the service.
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] droplet panel:", 120s)) << "no droplet panel after the play";
+    {
+        std::lock_guard lock(uploadsMutex);
+        ASSERT_EQ(uploads.size(), 1u) << "the play was not uploaded once";
+    }
+    const auto checkouts = garden->Checkouts();
+    ASSERT_EQ(checkouts.size(), 1u) << "the score was not checked out once";
+    EXPECT_EQ(checkouts[0].dump(), R"({"score_id":"sweet-score-1"})");
+    ASSERT_TRUE(road->WaitForScreen("droplet-panel", [](const Shot& s) {
+        return Pale(s, DropletPanel) && s.ShareNear(GainedFigure, GainedBlue, 40) > 0.02;
+    }, 5s)) << "the droplet panel is not on the screen";
+    std::this_thread::sleep_for(1s); // every factor line has faded in
+    road->Screenshot("droplet-panel-shown");
+
+    // The panel's figures are the service's: 1.25 gained on 42.50, its random factor 1.1.
+    const std::string log = road->Game().Log();
+    const auto at = log.find("[Garden] droplet panel:");
+    const std::string panel = log.substr(at, log.find('\n', at) - at);
+    EXPECT_NE(panel.find("1.25 gained, 43.75/100.00"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("+10.00 %"), std::string::npos) << panel;
+    EXPECT_DOUBLE_EQ(garden->Garden()["water"].get<double>(), 42.5 + TestSupport::LiveGardenDouble::CheckoutGained);
+
+    // Its confirmation closes it over the result screen.
+    Click(DropletConfirm);
+    EXPECT_TRUE(road->WaitForScreen("droplet-panel-closed", [](const Shot& s) { return !Pale(s, DropletPanel); }, 5s))
+        << "the panel's confirmation did not close it";
+}
+
+// Innocent White's Sprinkle chart is played by redeeming a play: the account has plays left, the
+// player says yes, pays the shop's pack with garden items, the purchase is posted, and the play
+// starts.
+constexpr int PlayOnceSongX = 990, PlayOnceSongY = 630;
+
+TEST_F(GardenRoadTest, APaidPlayIsRedeemedWithGardenItemsAndStarts) {
+    service.Script("GET", "/api/v1/user", TestSupport::DoubleAnswer::Ok(
+        {{"uid", "u1"}, {"zone", "road"}, {"nickname", "Dew Keeper"}, {"username", "dewkeeper"}, {"avatar", ""},
+         {"replay_visibility", "public"},
+         {"stamina", {{"bias_echo", {{"current", 3}, {"max", 5}, {"full_recover_at", "2026-12-30T08:00:00+00:00"}}}}}}));
+    service.Script("GET", "/api/v1/game/garden/shop", TestSupport::DoubleAnswer::Ok(
+        {{"items", {{{"id", 7001}, {"name", "redeem.play_once"}, {"description", ""}, {"icon", "play"},
+                     {"requirement", {{{"tag", "stem"}, {"count", 2}}}}, {"goods", nlohmann::json::array()}}}}}));
+    std::mutex buysMutex;
+    std::vector<nlohmann::json> buys;
+    service.Script("POST", "/api/v1/game/garden/buy", [&](const TestSupport::DoubleRequest& request) {
+        std::lock_guard lock(buysMutex);
+        buys.push_back(nlohmann::json::parse(request.Body, nullptr, false));
+        return TestSupport::DoubleAnswer::Ok({{"code", 0}, {"message", ""}});
+    });
+    StartAndOpenTitle();
+    if (HasFatalFailure()) return;
+    bool songList = false;
+    for (int attempt = 0; attempt < 5 && !songList; ++attempt) {
+        road->Click(MenuPlayX, MenuPlayY);
+        songList = road->WaitForScreen("once-song-list", SongListWithSongs, 4s);
+    }
+    ASSERT_TRUE(songList) << "Play did not open a song list";
+    road->Click(PlayOnceSongX, PlayOnceSongY);
+    std::this_thread::sleep_for(1500ms);
+    road->Click(FirstTabX, TabY);
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("once-song");
+
+    // The start asks first: the plays left, and when they renew.
+    Click({JacketX, JacketY});
+    Shot question;
+    ASSERT_TRUE(road->WaitForScreen("once-question", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); },
+                                    10s, &question)) << "no question before the redeem";
+    const Area yes = *TestSupport::FindBoxButton(question);
+    road->Click(yes.X + yes.W / 2, yes.Y + yes.H / 2);
+    PayAutomatically("once-payment");
+    ASSERT_TRUE(road->Game().WaitForLog("[Garden] play-count redeem of pack 7001 bought", 20s)) << "the redeem was not bought";
+    ASSERT_TRUE(road->Game().WaitForLog("Scene PlayScene loaded", 30s)) << "the redeemed play did not start";
+    {
+        std::lock_guard lock(buysMutex);
+        ASSERT_EQ(buys.size(), 1u);
+        EXPECT_EQ(buys[0].dump(), R"({"pack_id":7001,"require":[{"items":[{"count":2,"item_id":1}],"tag":"stem"}]})");
+    }
+    std::this_thread::sleep_for(2s);
+    road->Screenshot("once-play");
+}
+
+// A development build (its content's version says so) opens the developer menu on F10; its item
+// check shows the obtained items, then the simple requirement that can be met, then the one that
+// cannot, whose cancel is told in a box.
+constexpr int DeveloperMenuX = 640, ItemCheckY = 605;
+constexpr At SimpleConfirm = Layout(220, -190);
+constexpr At SimpleCancel = Layout(-220, -190);
+
+TEST_F(GardenRoadTest, TheDeveloperMenusItemCheckOpensTheItemPopupsInTurn) {
+    const auto content = road->Home() / "dev-content";
+    std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
+    std::string info;
+    {
+        std::ifstream in(content / "BuildInfo.json");
+        info.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string key = "\"metadata\": \"";
+    const auto at = info.find(key);
+    ASSERT_NE(at, std::string::npos) << info;
+    info.insert(at + key.size(), "dev.");
+    std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
+    road->SetEnv("ORVANE_CONTENT_DIR", content.string());
+
+    StartAndOpenTitle();
+    if (HasFatalFailure()) return;
+    road->Key(XK_F10);
+    ASSERT_TRUE(road->Game().WaitForLog("Scene DeveloperMenu loaded", 15s)) << "F10 opened no developer menu";
+    std::this_thread::sleep_for(800ms);
+    road->Screenshot("developer-menu");
+    ASSERT_TRUE(road->ClickUntilLog(DeveloperMenuX, ItemCheckY, "Scene ItemTestScene loaded", 10s)) << "no item check";
+    ASSERT_TRUE(road->WaitForScreen("item-check-obtained", PopupShown, 15s)) << "no obtained items";
+    std::this_thread::sleep_for(500ms);
+    road->Screenshot("item-check-obtained-shown");
+    Click(ObtainedConfirm);
+    std::this_thread::sleep_for(1s); // the first requirement has opened
+    road->Screenshot("item-check-first");
+    ASSERT_TRUE(ClickUntilLog(SimpleConfirm, "[Garden] item test: first answer true", 5s)) << "the first requirement took no yes";
+    std::this_thread::sleep_for(1s);
+    road->Screenshot("item-check-second");
+    Click(SimpleConfirm); // refused: 500 needed, 233 held
+    std::this_thread::sleep_for(300ms);
+    Click(SimpleCancel);
+    Shot box;
+    ASSERT_TRUE(road->WaitForScreen("item-check-answer", [](const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); },
+                                    5s, &box)) << "the second answer was not told";
+    EXPECT_TRUE(road->Game().LogHas("[Garden] item test: second answer false")) << "the short requirement was confirmed";
+    road->Screenshot("item-check-answer-shown");
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "engine/ui/EventData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/tasks/TaskCompletionSource.h"
+#include "src/Modifiers/ModifierManager.h"
 #include "src/Configurations/ConfigurationDaemon.h"
 #include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/General/Catalogue/ChapterDataReader.h"
@@ -426,6 +428,63 @@ TEST_F(SongListScreenTest, LockedChartsShowTheirConditionsAndRedeemChartsNeedThe
     Pick(alpha_, "Drizzle");
     EXPECT_EQ(Text(view_->BestScore), Translation::Lang::Get("Song.UnPlayed"));
     EXPECT_FALSE(manager_->CurrentSongLocked);
+}
+
+// Signed in, the gate waits for the account's redeem with the loading panel shown and holds the
+// start guard meanwhile: a bought play launches with the retry modifiers off, a play the player
+// did not buy leaves nothing started, an error is told; either refusal lets the player try again.
+TEST_F(SongListScreenTest, ASignedInRedeemLaunchesOnlyABoughtPlay) {
+    enum class Answer { Bought, NotBought, Error };
+    const struct {
+        const char* Name;
+        Answer Given;
+        bool Launched;
+        bool Told;
+    } cases[] = {
+        // The refusals first: each leaves the guard clear for the next start.
+        {"not bought", Answer::NotBought, false, false},
+        {"error", Answer::Error, false, true},
+        {"bought", Answer::Bought, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        launches_.clear();
+        messages_.clear();
+        std::vector<std::string> asked;
+        Engine::TaskCompletionSource<bool> answer;
+        auto& hooks = SongListHooks::Current();
+        hooks.CloudUsable = [] { return true; };
+        hooks.RedeemPlay = [&](const SongListHooks::Chart& chart, Engine::CancellationToken) {
+            asked.push_back(chart.BeatmapID);
+            return answer.Task();
+        };
+        Modifiers::ModifierManager::Set(Modifiers::Modifier::PerfectionismII, true);
+        Open("All");
+        Pick(redeem_, "Drizzle");
+        Pick(redeem_, "Drizzle");
+        Pick(redeem_, "Drizzle"); // a second start while the redeem runs
+        ASSERT_EQ(asked, std::vector<std::string>{"redeem-Drizzle"}) << "one redeem per start";
+        EXPECT_TRUE(manager_->StartGuard().InProgress());
+        EXPECT_TRUE(view_->LoadingPanel->ActiveSelf()) << "no loading panel while the redeem runs";
+        EXPECT_TRUE(launches_.empty());
+
+        if (c.Given == Answer::Error)
+            answer.SetException(std::make_exception_ptr(std::runtime_error("shop closed")));
+        else
+            answer.SetResult(c.Given == Answer::Bought);
+        Engine::Application::Step();
+        ASSERT_EQ(launches_.size(), c.Launched ? 1u : 0u);
+        EXPECT_EQ(manager_->StartGuard().InProgress(), c.Launched);
+        EXPECT_EQ(view_->LoadingPanel->ActiveSelf(), c.Launched) << "the panel stays only for the launch";
+        EXPECT_EQ(Modifiers::ModifierManager::IsOn(Modifiers::Modifier::PerfectionismII), !c.Launched);
+        if (c.Told) {
+            ASSERT_EQ(messages_.size(), 1u);
+            EXPECT_NE(messages_[0].find("shop closed"), std::string::npos) << messages_[0];
+        } else {
+            EXPECT_TRUE(messages_.empty());
+        }
+        Modifiers::ModifierManager::Set(Modifiers::Modifier::PerfectionismII, false);
+    }
 }
 
 TEST_F(SongListScreenTest, HiddenSongsShowMarksAndRecordsCountUp) {
