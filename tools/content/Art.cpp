@@ -372,6 +372,8 @@ void SongScene(Canvas& c, const SongPlan& plan, bool square) {
     for (std::size_t i = 0; i < PackSongs().size(); ++i)
         if (PackSongs()[i].slug == plan.slug)
             hue += i < 4 ? static_cast<double>(i) / 4 : 0.125 + static_cast<double>(i - 4) / 4;
+    if (plan.artHue >= 0)
+        hue = plan.artHue;
     const auto tint = [hue](double shift, double light) {
         return Rgb{light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift))),
                    light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift - 1.0 / 3))),

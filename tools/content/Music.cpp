@@ -22,8 +22,9 @@ const std::vector<SongPlan>& PackSongs() {
         {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
         {"sleep_murmur", "Sleep Murmur", 140, 4, 36, 57, true, 97, 20.57, 13.71},
         {"echo_gate", "Echo Gate", 126, 4, 40, 55, true, 101, 30.48, 15.24},
-        // The first side story's boss: its script runs to beat 592 and closes there.
-        {"rei", "Rei", 200, 4, 150, 57, true, 101, 60, 15},
+        // The first side story's boss: its script runs to beat 592 and closes there. Its pictures
+        // are green, unlike the magenta of the song it starts disguised as.
+        {"rei", "Rei", 200, 4, 150, 57, true, 101, 60, 15, 0.175},
         {"zidazodaveve", "Zidazodaveve", 174.17, 4, 119, 52, true, 97, 44.1, 16.5},
         {"dedadudedi_davoruzi", "Dedadudedi Davoruzi", 177, 4, 120, 55, true, 101, 43.4, 16.3},
         {"zuza_ro_vorizi", "Zuza ro Vorizi", 174, 4, 161, 50, true, 103, 44.1, 16.5},

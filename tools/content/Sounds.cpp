@@ -114,8 +114,6 @@ std::vector<SoundEffect> PackSounds() {
     s.push_back({"Snd/song_revealed", [] { return Jingle({60, 64, 67, 72, 76}, 0.09, 1.5); }});
     s.push_back({"Snd/character_unlocked", [] { return Jingle({65, 69, 72, 77}, 0.1, 1.4); }});
     s.push_back({"Snd/bell", [] { return Jingle({84}, 0, 2.0); }});
-    s.push_back({"Snd/garden_transition", [] { return Jingle({67, 72, 74, 79}, 0.12, 1.6); }});
-    s.push_back({"Snd/garden_rate", [] { return Jingle({79, 84}, 0.08, 0.8); }});
     s.push_back({"Snd/sweet_dream_opening", [] { return Jingle({60, 64, 67, 71, 74}, 0.22, 2.6); }});
     s.push_back({"Snd/fool_oh", [] { return Render(0.6, {{330, 0.4, 4}, {247, 0.3, 4, 0.15}}); }});
     s.push_back({"Snd/etfx_explosion_soul", [] { return Render(1.4, {{60, 0.6, 3}, {90, 0.3, 4}}, 0.9, 3, 23); }});

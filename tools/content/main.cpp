@@ -80,9 +80,13 @@ public:
     explicit Written(fs::path root) : root_(std::move(root)) {}
     template <typename Bytes>
     void operator()(const std::string& path, const Bytes& bytes) {
+        {
+            // Two generators of one file would race each other and leave whichever ran last.
+            std::lock_guard lock(mutex_);
+            if (!paths_.insert(path).second)
+                throw std::runtime_error("two generators write " + path);
+        }
         WriteIfChanged(root_ / path, bytes);
-        std::lock_guard lock(mutex_);
-        paths_.insert(path);
     }
     // Removes what the previous run's list names and this run did not write, then keeps this list.
     void Finish() const {

@@ -3,6 +3,7 @@
 // preview plays its night recording and the song list shows the night city; the chart started
 // from there plays and records the same night recording.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +15,17 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
 using TestSupport::Rgb;
 using TestSupport::Shot;
 
-// The same places as the player roads' (tests/src/Road/PlayerRoadTests.cpp).
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
-constexpr Rgb SongListBar{61, 66, 79};
-constexpr Area SongListBack{14, 666, 118, 42};
-constexpr Area SongListQuit{1148, 666, 118, 42};
-constexpr Area SongColumn{720, 100, 545, 560};
-constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
-constexpr int JacketX = 384, JacketY = 302;
 // The middle of the jacket frame: the night city's sky.
 constexpr Area JacketSky{250, 200, 260, 70};
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
-bool SongListWithSongs(const Shot& s) {
-    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
-           s.ShareBrighterThan(SongColumn, 150) > 0.004;
-}
 // Deep night blue: dark, with blue well above red.
 bool NightSky(const Shot& s) {
     return s.Share(JacketSky, [](Rgb c) { return c.B > c.R + 25 && c.Brightness() < 110; }) > 0.6;
@@ -67,12 +53,8 @@ protected:
         road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (!road->Ready())
             GTEST_SKIP() << road->SkipReason();
-        if (!std::filesystem::exists(TutorialDoneHome() / "data"))
+        if (!UseSave(*road, TutorialDoneHome()))
             GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-        std::filesystem::remove_all(road->ConfigHome());
-        std::filesystem::remove_all(road->DataHome());
-        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
-        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
     }
     void TearDown() override {
         if (road && HasFailure())

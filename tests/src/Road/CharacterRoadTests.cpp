@@ -28,6 +28,7 @@
 #include "tests/support/CirrovaDouble.h"
 #include "tests/support/GardenDouble.h"
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 #include "tests/support/TestSupport.h"
 
 #include <X11/keysym.h>
@@ -46,6 +47,8 @@
 #include <vector>
 
 namespace {
+
+using namespace TestSupport::RoadScreens;
 
 constexpr const char* FirstLightSprinkle = "c1a9e6f2-58d3-4b70-8e2a-6f4d1b9c3e05";
 
@@ -388,23 +391,11 @@ using TestSupport::Rgb;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
-constexpr int MenuPlayX = 640, MenuPlayY = 540;
-constexpr Rgb SongListBar{61, 66, 79};
-constexpr Area SongListBack{14, 666, 118, 42};
-constexpr Area SongListQuit{1148, 666, 118, 42};
-constexpr Area SongColumn{720, 100, 545, 560};
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
 // The song list's places (as in the player roads) and the views' own.
 constexpr int TidewaterX = 990, TidewaterY = 333;
 constexpr int QuicksilverX = 990, QuicksilverY = 178;
 constexpr int FirstTabX = 157, SecondTabX = 263, TabY = 119;
-constexpr int JacketX = 384, JacketY = 302;
 constexpr Area LockMark{337, 256, 94, 94};
 constexpr int ModifiersX = 233, ModifiersY = 687;
 constexpr int SweetDreamX = 184, SweetDreamY = 316;
@@ -418,9 +409,7 @@ constexpr Area ScreenPortrait{200, 120, 320, 430};
 constexpr Area SecondRow{655, 592, 70, 70};
 constexpr int SecondRowX = 690, RowY = 627;
 constexpr int StartX = 1147, StartY = 493;
-constexpr Area MenuPlayButton{540, 515, 200, 50};
 
-bool SongListWithSongs(const Shot& s);
 bool MainMenuShown(const Shot& s) {
     return !s.MostlyFlat() && !SongListWithSongs(s) && s.ShareBrighterThan(MenuPlayButton, 180) > 0.006;
 }
@@ -437,10 +426,6 @@ double Colourfulness(const Shot& s, Area area) {
     return n ? sum / static_cast<double>(n) : 0;
 }
 
-bool SongListWithSongs(const Shot& s) {
-    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
-           s.ShareBrighterThan(SongColumn, 150) > 0.004;
-}
 
 // A save past the tutorial with Morning Bloom's Sprinkle chart completed, in the road's home;
 // `more` adds to it.
@@ -633,8 +618,6 @@ TEST_F(CharacterXRoad, SolarasSunnySpellShinesOnTheNextSweetDream) {
 // the riddle of the first closed boss route covers it; a tap after its opening closes it and the
 // result screen goes on, its Back leading to the menu.
 constexpr const char* HintSong = "ac83d2be-051f-47ff-9e1d-0b5c380c3728";
-constexpr Area SummaryTab{850, 55, 150, 36};
-constexpr Rgb SummaryBlue{92, 115, 191};
 constexpr int BackX = 86, BackY = 673;
 constexpr Area RiddleText{240, 130, 800, 390};
 bool ResultShown(const Shot& s) { return s.ShareNear(SummaryTab, SummaryBlue, 24) > 0.6; }

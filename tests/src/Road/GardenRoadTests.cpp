@@ -13,6 +13,7 @@
 #include "tests/support/CirrovaDouble.h"
 #include "tests/support/GardenDouble.h"
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,14 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
 
 // The garden screen is laid out on 1920 × 1080 and shown at 1280 × 720: a point (x, y) of the
 // layout (origin at the centre, y up) is at 640 + x × 2/3, 360 − y × 2/3 on the screen.
@@ -70,9 +70,6 @@ constexpr Area DetailPanel{806, 120, 414, 500};
 constexpr Area PopupMiddle{300, 200, 680, 320};
 constexpr Area PopupLowerBand{200, 470, 880, 90};
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
 // The popups and the panel are pale green-white over the garden.
 bool Pale(const Shot& s, Area area) {
     return s.Share(area, [](TestSupport::Rgb c) { return c.R > 200 && c.G > 200 && c.B > 190; }) > 0.5;
@@ -333,10 +330,6 @@ TEST_F(GardenRoadTest, TheBagDescribesAnItemWhoseTipLeadsToItsLevelsGifts) {
 // A sweet-dream play of the shortest chart, with no key pressed: the play ends, its score is
 // uploaded, the service checks it out for droplets, and the result screen's droplet panel shows
 // what the service granted: the droplets gained, the balance after them, its random factor.
-constexpr int MenuPlayX = 640, MenuPlayY = 540;
-constexpr Area SongListBack{14, 666, 118, 42};
-constexpr Area SongListQuit{1148, 666, 118, 42};
-constexpr Area SongColumn{720, 100, 545, 560};
 constexpr TestSupport::Rgb SongListBar{61, 66, 79};
 constexpr int ModifiersX = 233, ModifiersY = 687;
 constexpr int SweetDreamX = 184, SweetDreamY = 316;
@@ -344,7 +337,6 @@ constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
 // Tales of Misery, the shortest song (its charts last about 62 s).
 constexpr int ShortSongX = 990, ShortSongY = 410;
 constexpr int FirstTabX = 157, TabY = 119;
-constexpr int JacketX = 384, JacketY = 302;
 constexpr int StartX = 1147, StartY = 493;
 // The droplet panel: pale, with the gained droplets in blue on its left.
 constexpr Area DropletPanel{250, 150, 780, 420};
@@ -352,10 +344,6 @@ constexpr Area GainedFigure{290, 350, 260, 60};
 constexpr TestSupport::Rgb GainedBlue{38, 115, 217};
 constexpr At DropletConfirm{640, 567};
 
-bool SongListWithSongs(const Shot& s) {
-    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
-           s.ShareBrighterThan(SongColumn, 150) > 0.004;
-}
 
 TEST_F(GardenRoadTest, ASweetDreamPlayShowsTheDropletsTheServiceGranted) {
     std::mutex uploadsMutex;

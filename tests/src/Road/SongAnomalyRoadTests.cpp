@@ -4,6 +4,7 @@
 // field; one some twenty seconds later a brighter and more coloured one, the interface still hidden;
 // Escape then brings up the pause panel.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 
 namespace {
 
+using namespace TestSupport::RoadScreens;
+
 using namespace std::chrono_literals;
 using TestSupport::Area;
 using TestSupport::PlayerRoad;
@@ -26,37 +29,10 @@ using TestSupport::Rgb;
 using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
-// The same places as the player roads' (tests/src/Road/PlayerRoadTests.cpp).
-constexpr Area TitleWord{450, 220, 380, 85};
-constexpr Area TapToStart{555, 598, 170, 34};
-constexpr int TitleTapX = 640, TitleTapY = 650;
-constexpr Area Score{1080, 30, 175, 42};
-constexpr Rgb SongListBar{61, 66, 79};
-constexpr Area SongListBack{14, 666, 118, 42};
-constexpr Area SongListQuit{1148, 666, 118, 42};
-constexpr Area SongColumn{720, 100, 545, 560};
-constexpr int FirstSongX = 990, FirstSongY = 255;
-// The first difficulty tab under the jacket: Sundown's Sprinkle, the anomaly's chart.
-constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
-constexpr int JacketX = 384, JacketY = 302;
 // The top of the screen above the judgement line, where the panel shows most.
 constexpr Area Sky{40, 90, 1200, 300};
-// The pause panel: its Resume and Quit buttons in a column in the middle.
-constexpr Rgb ButtonFace{61, 66, 79};
-constexpr Area ResumeButton{505, 310, 270, 45};
-constexpr Area QuitButton{505, 470, 270, 45};
 
-bool TitleShown(const Shot& s) {
-    return s.ShareBrighterThan(TitleWord, 220) > 0.12 && s.ShareBrighterThan(TapToStart, 200) > 0.04;
-}
-bool SongListWithSongs(const Shot& s) {
-    return s.ShareNear(SongListBack, SongListBar, 14) > 0.5 && s.ShareNear(SongListQuit, SongListBar, 14) > 0.5 &&
-           s.ShareBrighterThan(SongColumn, 150) > 0.004;
-}
 bool ScoreShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
-bool PausePanelShown(const Shot& s) {
-    return s.ShareNear(ResumeButton, ButtonFace, 14) > 0.6 && s.ShareNear(QuitButton, ButtonFace, 14) > 0.6;
-}
 
 struct Look {
     double brightness = 0; // mean of the channels' mean
@@ -89,12 +65,8 @@ protected:
         road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (!road->Ready())
             GTEST_SKIP() << road->SkipReason();
-        if (!std::filesystem::exists(TutorialDoneHome() / "data"))
+        if (!UseSave(*road, TutorialDoneHome()))
             GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-        std::filesystem::remove_all(road->ConfigHome());
-        std::filesystem::remove_all(road->DataHome());
-        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
-        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
     }
     void TearDown() override {
         if (road && HasFailure())
