@@ -41,7 +41,6 @@
 #include "src/Audio/FullSongDecode.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Play/SkyBox.h"
-#include "src/Play/EffectPools.h"
 #include "src/Sonvare/Audio/JuceAudioSourcePlayer.h"
 #include "src/Util/AudioAnimation/AudioAnimationUtils.h"
 #include "engine/render/SpriteRenderer.h"
@@ -62,17 +61,14 @@
 #include "src/Anomalies/Filters/ShaderTester.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "src/Anomalies/Filters/Filters.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Beatmaps/BeatmapModel.h"
 #include "src/GamePlay/HitObject.h"
-#include "src/PV/PVController.h"
 #include "engine/tasks/FrameAwaitables.h"
 #include "src/Audio/DeviceSettings/AudioDeviceChange.h"
-#include "src/Audio/AudioTimeUpdater.h"
 #include "src/Audio/SndPlayer.h"
 #include "src/Bootstrap/Components/SceneComponents.h"
 #include "src/Charts/BeatmapNative.h"
@@ -142,10 +138,7 @@
 #include "src/Characters/CharacterManager.h"
 #include "src/Characters/CharacterProps.h"
 #include "src/Characters/Drivers/Drivers.h"
-#include "src/General/Catalogue/BeatmapUtils.h"
-#include "src/GameLock/GameLockConfig.h"
 #include "src/Characters/SweetDreamMode.h"
-#include "src/Play/PlayScene.h"
 #include "src/PV/PVUIController.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/PlayerFile/PlayerFileScoreManager.h"
@@ -167,7 +160,6 @@
 #include "src/Ranking/Screens/SharedScoreLink.h"
 #include "src/Searching/Indexing/SearchingConfiguration.h"
 #include "src/ScenesControl/Cutscene.h"
-#include "src/PlayerFile/PlayerFileScoreManager.h"
 #include "src/SongList/SongDifficultyUtil.h"
 #include "src/SongList/SongListHooks.h"
 #include "src/SongList/Panels/SongListPanels.h"
@@ -190,10 +182,8 @@
 #include "src/Telemetry/DeviceInfoCollector.h"
 #include "src/Telemetry/SystemInfoModelExtensions.h"
 #include "src/UI/Webview/Webview.h"
-#include "engine/core/MainThread.h"
 #include "engine/core/Templates.h"
 #include "src/Sonvare/Model/KsoAudio.h"
-#include "src/Audio/AudioSelectors.h"
 #include "src/Audio/KsoAudioAsset.h"
 #include "src/Sonvare/Service/PlayerManager.h"
 
@@ -1752,14 +1742,8 @@ static void InstallChapterAnomalies() {
                                                      [] { return std::make_shared<Anomalies::ShuuNoHazamaAP>(); });
     Anomalies::AnomaliesDeterminer::RegisterProvider("MeltovtNecrosysAP",
                                                      [] { return std::make_shared<Anomalies::MeltovtNecrosysAP>(); });
-    // Their particle templates come through the resource manager into the play scene.
-    if (auto& services = Anomalies::ProviderServices::Current(); !services.InstantiateTemplate) {
-        services.InstantiateTemplate = [](const std::string& uri) -> Engine::GameObject* {
-            auto made = Quenta::ResManager::Instance().Load<Quenta::ObjectTemplate>(uri, Quenta::ResUsage::Scene(), 3000);
-            if (!made) throw std::runtime_error("No template at '" + uri + "'");
-            return made->Instantiate();
-        };
-    }
+    // Their particle templates are made through the providers' InstantiateTemplate, installed with
+    // the song anomalies.
 }
 
 namespace {

@@ -65,26 +65,33 @@ protected:
                        std::chrono::milliseconds timeout, std::chrono::milliseconds every = 1200ms) {
         return road->ClickUntilLog(game, x, y, text, timeout, every);
     }
+    // From the start, through the title and a song-search link for query, into the play of the first
+    // chart of the first song found; started is when its play scene loaded.
+    void PlayFirstChartOf(TestSupport::GameProcess& game, const std::string& query, const std::string& listShot,
+                          Clock::time_point& started) {
+        ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
+        road->FocusGame();
+        ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+        ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
+        ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+        auto& link = road->Start({"orvane:songlist/All?q=" + query});
+        ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
+        ASSERT_TRUE(road->WaitForScreen(listShot, SongListWithSongs, 20s)) << "no song list";
+        road->Click(FirstSongX, FirstSongY);
+        std::this_thread::sleep_for(1s);
+        road->Click(FirstDifficultyX, FirstDifficultyY);
+        ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
+            << "the jacket did not start the chart of " << query;
+        started = Clock::now();
+        ASSERT_TRUE(game.LogHas("异象已启动")) << "the anomaly of " << query << " did not start";
+    }
     std::unique_ptr<PlayerRoad> road;
 };
 
 TEST_F(ChapterAnomalyRoadTest, BossChoreographyThenTheStoryAndBackToTheStart) {
     TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
-    auto& link = road->Start({"orvane:songlist/All?q=Crimson"});
-    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
-    ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
-    road->Click(FirstSongX, FirstSongY);
-    std::this_thread::sleep_for(1s);
-    road->Click(FirstDifficultyX, FirstDifficultyY);
-    ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
-        << "the jacket did not start the boss chart";
-    const auto started = Clock::now();
-    ASSERT_TRUE(game.LogHas("异象已启动")) << "the boss's anomaly did not start";
+    Clock::time_point started;
+    ASSERT_NO_FATAL_FAILURE(PlayFirstChartOf(game, "Crimson", "song-list", started));
     ASSERT_TRUE(road->WaitForScreen("boss-play", PlayHudShown, 30s)) << "no play on the screen";
 
     // Beat 20: the vignettes are open, no glow.
@@ -123,21 +130,8 @@ double ZidazodaveveBeat(double beat) { return beat * 60 / 174.17; }
 
 TEST_F(ChapterAnomalyRoadTest, ZidazodaveveOpensInDreamRainAndFlaresWithLensDirt) {
     TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
-    auto& link = road->Start({"orvane:songlist/All?q=Zidazodaveve"});
-    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
-    ASSERT_TRUE(road->WaitForScreen("zida-song-list", SongListWithSongs, 20s)) << "no song list";
-    road->Click(FirstSongX, FirstSongY);
-    std::this_thread::sleep_for(1s);
-    road->Click(FirstDifficultyX, FirstDifficultyY);
-    ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
-        << "the jacket did not start the boss chart";
-    const auto started = Clock::now();
-    ASSERT_TRUE(game.LogHas("异象已启动")) << "the boss's anomaly did not start";
+    Clock::time_point started;
+    ASSERT_NO_FATAL_FAILURE(PlayFirstChartOf(game, "Zidazodaveve", "zida-song-list", started));
     const auto at = [&](double beat) {
         return started + std::chrono::milliseconds(static_cast<int>((LeadIn + ZidazodaveveBeat(beat)) * 1000));
     };
@@ -165,21 +159,8 @@ double RainSongBeat(double beat) { return beat * 60 / 174 - 0.438; }
 
 TEST_F(ChapterAnomalyRoadTest, RainSongOpensInRainAndBreaksIntoPixels) {
     TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
-    auto& link = road->Start({"orvane:songlist/All?q=Vorizi"});
-    ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
-    ASSERT_TRUE(road->WaitForScreen("rain-song-list", SongListWithSongs, 20s)) << "no song list";
-    road->Click(FirstSongX, FirstSongY);
-    std::this_thread::sleep_for(1s);
-    road->Click(FirstDifficultyX, FirstDifficultyY);
-    ASSERT_TRUE(ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
-        << "the jacket did not start the chart";
-    const auto started = Clock::now();
-    ASSERT_TRUE(game.LogHas("异象已启动")) << "the song's anomaly did not start";
+    Clock::time_point started;
+    ASSERT_NO_FATAL_FAILURE(PlayFirstChartOf(game, "Vorizi", "rain-song-list", started));
     const auto at = [&](double beat) {
         return started + std::chrono::milliseconds(static_cast<int>((LeadIn + RainSongBeat(beat)) * 1000));
     };
