@@ -145,6 +145,8 @@ int Rgb::Distance(Rgb other) const {
 }
 
 Rgb Shot::At(int x, int y) const {
+    x -= x_;
+    y -= y_;
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {};
     const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 3;
@@ -152,8 +154,8 @@ Rgb Shot::At(int x, int y) const {
 }
 
 double Shot::Share(Area area, const std::function<bool(Rgb)>& test) const {
-    const int x0 = std::clamp(area.X, 0, width_), y0 = std::clamp(area.Y, 0, height_);
-    const int x1 = std::clamp(area.X + area.W, 0, width_), y1 = std::clamp(area.Y + area.H, 0, height_);
+    const int x0 = std::clamp(area.X, x_, x_ + width_), y0 = std::clamp(area.Y, y_, y_ + height_);
+    const int x1 = std::clamp(area.X + area.W, x_, x_ + width_), y1 = std::clamp(area.Y + area.H, y_, y_ + height_);
     long total = 0, hits = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -192,7 +194,7 @@ bool Shot::MostlyFlat(int tolerance, double share) const {
     std::map<std::uint32_t, int> counts;
     for (int y = 0; y < height_; y += 8)
         for (int x = 0; x < width_; x += 8) {
-            const Rgb c = At(x, y);
+            const Rgb c = At(x_ + x, y_ + y);
             ++counts[(c.R >> 4) << 8 | (c.G >> 4) << 4 | (c.B >> 4)];
         }
     const auto top = std::max_element(counts.begin(), counts.end(),
@@ -200,7 +202,7 @@ bool Shot::MostlyFlat(int tolerance, double share) const {
     const Rgb colour{static_cast<std::uint8_t>(((top->first >> 8) & 15) * 16 + 8),
                      static_cast<std::uint8_t>(((top->first >> 4) & 15) * 16 + 8),
                      static_cast<std::uint8_t>((top->first & 15) * 16 + 8)};
-    return ShareNear({0, 0, width_, height_}, colour, tolerance) >= share;
+    return ShareNear({x_, y_, width_, height_}, colour, tolerance) >= share;
 }
 
 bool Shot::SavePng(const std::filesystem::path& file) const {
@@ -516,21 +518,28 @@ void PlayerRoad::FocusAway() {
     XSync(display, False);
 }
 
-Shot PlayerRoad::Grab() {
+Shot PlayerRoad::Grab() { return Grab(Area{0, 0, ScreenWidth, ScreenHeight}); }
+
+Shot PlayerRoad::Grab(Area part) {
     auto* display = static_cast<Display*>(xdisplay_);
-    if (!display)
+    part.X = std::clamp(part.X, 0, ScreenWidth);
+    part.Y = std::clamp(part.Y, 0, ScreenHeight);
+    part.W = std::clamp(part.W, 0, ScreenWidth - part.X);
+    part.H = std::clamp(part.H, 0, ScreenHeight - part.Y);
+    if (!display || part.W == 0 || part.H == 0)
         return {};
     const Window root = DefaultRootWindow(display);
-    XImage* image = XGetImage(display, root, 0, 0, ScreenWidth, ScreenHeight, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, root, part.X, part.Y, static_cast<unsigned>(part.W),
+                              static_cast<unsigned>(part.H), AllPlanes, ZPixmap);
     if (!image)
         return {};
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 3);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(part.W) * part.H * 3);
     const bool fast = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000 &&
                       image->green_mask == 0xff00 && image->blue_mask == 0xff;
-    for (int y = 0; y < ScreenHeight; ++y) {
+    for (int y = 0; y < part.H; ++y) {
         const auto* row = reinterpret_cast<const std::uint8_t*>(image->data) + static_cast<std::size_t>(y) * image->bytes_per_line;
-        for (int x = 0; x < ScreenWidth; ++x) {
-            std::uint8_t* out = rgb.data() + (static_cast<std::size_t>(y) * ScreenWidth + x) * 3;
+        for (int x = 0; x < part.W; ++x) {
+            std::uint8_t* out = rgb.data() + (static_cast<std::size_t>(y) * part.W + x) * 3;
             if (fast) {
                 out[0] = row[x * 4 + 2];
                 out[1] = row[x * 4 + 1];
@@ -544,7 +553,7 @@ Shot PlayerRoad::Grab() {
         }
     }
     XDestroyImage(image);
-    return Shot(ScreenWidth, ScreenHeight, std::move(rgb));
+    return Shot(part, std::move(rgb));
 }
 
 Shot PlayerRoad::Screenshot(const std::string& name) {

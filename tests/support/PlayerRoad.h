@@ -36,11 +36,14 @@ struct Area {
     int X = 0, Y = 0, W = 0, H = 0;
 };
 
-// One picture of the whole screen.
+// One picture of the screen, or of a part of it; it is read in screen coordinates either way (a
+// pixel outside the part reads black).
 class Shot {
 public:
     Shot() = default;
     Shot(int width, int height, std::vector<std::uint8_t> rgb) : width_(width), height_(height), rgb_(std::move(rgb)) {}
+    Shot(Area part, std::vector<std::uint8_t> rgb)
+        : x_(part.X), y_(part.Y), width_(part.W), height_(part.H), rgb_(std::move(rgb)) {}
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return rgb_.empty(); }
@@ -59,7 +62,7 @@ public:
     bool SavePng(const std::filesystem::path& file) const;
 
 private:
-    int width_ = 0, height_ = 0;
+    int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     std::vector<std::uint8_t> rgb_;
 };
 
@@ -150,6 +153,8 @@ public:
 
     // The screen now; Screenshot also writes it as NN-name.png.
     Shot Grab();
+    // A part of the screen now: far quicker than the whole, for loops that must keep up with a play.
+    Shot Grab(Area part);
     Shot Screenshot(const std::string& name);
     // Grabs the screen until a test holds for it, or the timeout; the last picture is written as
     // NN-name.png either way. True when the test held.

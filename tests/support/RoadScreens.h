@@ -6,7 +6,9 @@
 
 #include "tests/support/PlayerRoad.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace TestSupport::RoadScreens {
 
@@ -60,6 +62,45 @@ inline bool ResultShown(const Shot& s) {
     return s.ShareNear(SummaryTab, SummaryBlue, 24) > 0.6 && s.ShareNear(BackButton, ButtonFace, 16) > 0.6;
 }
 inline bool SettingsShown(const Shot& s) { return s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9; }
+
+// A note's blue-white body.
+inline bool NotePixel(Rgb c) { return c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40; }
+// Just under the judgement line: a note's lower edge there means the note is on the line.
+inline constexpr Area UnderTheLine{0, JudgementLineY + 3, PlayerRoad::ScreenWidth, 12};
+
+// Plays along with the chart the way a player watching it would: the key goes down when a note
+// reaches the judgement line and up when it has gone. Only the strip under the line is read
+// between presses, so the presses keep up with the play on a busy machine; every half second the
+// whole screen is asked whether the play is over (`over`), and `halfSecond` runs. True when the
+// play was over before the timeout. `pressed` hears each press with its number.
+inline bool PlayAlong(PlayerRoad& road, std::chrono::milliseconds timeout, unsigned long keysym,
+                      const std::function<bool(const Shot&)>& over, const std::function<void(int)>& pressed = {},
+                      const std::function<void()>& halfSecond = {}) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    bool down = false;
+    int presses = 0;
+    auto lastCheck = Clock::now();
+    bool ended = false;
+    while (!ended && Clock::now() < deadline) {
+        const bool note = road.Grab(UnderTheLine).Share(UnderTheLine, NotePixel) > 0.0004;
+        if (note != down) {
+            note ? road.KeyDown(keysym) : road.KeyUp(keysym);
+            down = note;
+            if (note && pressed)
+                pressed(++presses);
+        }
+        if (Clock::now() - lastCheck > std::chrono::milliseconds(500)) {
+            lastCheck = Clock::now();
+            if (halfSecond)
+                halfSecond();
+            ended = over(road.Grab());
+        }
+    }
+    if (down)
+        road.KeyUp(keysym);
+    return ended;
+}
 
 // Replaces the road's config and data homes with those of the save at home (the one
 // PlayerRoad.NewPlayer leaves after the tutorial); false, touching nothing, when there is none.

@@ -48,7 +48,6 @@ bool RankingShown(const Shot& s) {
     return !SongListShown(s) && s.Share(RankingDetail, [](Rgb c) { return c.Brightness() < 70; }) > 0.5;
 }
 bool BoxShown(const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); }
-bool NotePixel(Rgb c) { return c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40; }
 
 std::filesystem::path TutorialDoneHome() {
     return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
@@ -253,37 +252,21 @@ protected:
     bool ClickUntilLog(int x, int y, const std::string& text, std::chrono::milliseconds timeout) {
         return road->ClickUntilLog(x, y, text, timeout);
     }
-    // Plays along (a key down while a note is on the line) until the result screen shows; during
-    // the play, midway runs once after the given time.
+    // Plays along (see PlayAlong) until the result screen, or a box over it (the upload's
+    // failure), shows; during the play, midway runs once after the given time.
     bool PlayUntilResult(std::chrono::milliseconds timeout, const std::function<void()>& midway = {},
                          std::chrono::milliseconds midwayAfter = 0ms) {
         const auto start = Clock::now();
-        const Area zone{0, JudgementLineY + 3, PlayerRoad::ScreenWidth, 12};
-        bool down = false, midwayDone = !midway;
-        auto lastResultCheck = Clock::now();
-        while (Clock::now() - start < timeout) {
-            const Shot shot = road->Grab();
-            const bool note = shot.Share(zone, NotePixel) > 0.0004;
-            if (note != down) {
-                note ? road->KeyDown(XK_j) : road->KeyUp(XK_j);
-                down = note;
-            }
-            if (!midwayDone && Clock::now() - start > midwayAfter) {
-                midwayDone = true;
-                road->Screenshot("midway");
-                midway();
-            }
-            if (Clock::now() - lastResultCheck > 500ms) {
-                lastResultCheck = Clock::now();
-                // The result screen, or a box over it (the upload's failure).
-                if (ResultShown(shot) || BoxShown(shot)) {
-                    if (down) road->KeyUp(XK_j);
-                    return true;
+        bool midwayDone = !midway;
+        return PlayAlong(
+            *road, timeout, XK_j, [](const Shot& s) { return ResultShown(s) || BoxShown(s); }, {},
+            [&] {
+                if (!midwayDone && Clock::now() - start > midwayAfter) {
+                    midwayDone = true;
+                    road->Screenshot("midway");
+                    midway();
                 }
-            }
-        }
-        if (down) road->KeyUp(XK_j);
-        return false;
+            });
     }
     // From the song list: the first song's first chart, to its result.
     void PlayFirstChart(const std::string& name, const std::function<void()>& midway = {}) {

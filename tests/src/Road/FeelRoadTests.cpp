@@ -38,8 +38,6 @@ constexpr Area OffsetTab{32, 148, 190, 38};
 bool OffsetPageShown(const Shot& s) {
     return s.ShareNear(OffsetTab, SelectedTab, 20) > 0.7 && s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9;
 }
-// The notes of the field: bright cyan bars.
-bool NotePixel(Rgb c) { return c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40; }
 // The word of a judgement, above the field's middle.
 constexpr Area JudgementWord{540, 125, 200, 50};
 bool JudgementWordShown(const Shot& s) { return s.ShareBrighterThan(JudgementWord, 150) > 0.02; }
@@ -167,20 +165,18 @@ protected:
 
     // Waits until a note's lower edge is on the judgement line; false when none came in time.
     bool WaitForNoteAtLine(std::chrono::milliseconds timeout, Shot& at) {
-        const Area zone{0, JudgementLineY + 3, PlayerRoad::ScreenWidth, 12};
         const auto deadline = Clock::now() + timeout;
         while (Clock::now() < deadline) {
             at = road->Grab();
-            if (at.Share(zone, NotePixel) > 0.0004)
+            if (at.Share(UnderTheLine, NotePixel) > 0.0004)
                 return true;
         }
         return false;
     }
     // Waits until no note is at the line.
     void WaitForLineClear() {
-        const Area zone{0, JudgementLineY + 3, PlayerRoad::ScreenWidth, 12};
         const auto deadline = Clock::now() + 3s;
-        while (Clock::now() < deadline && road->Grab().Share(zone, NotePixel) > 0.0004) {
+        while (Clock::now() < deadline && road->Grab(UnderTheLine).Share(UnderTheLine, NotePixel) > 0.0004) {
         }
     }
 

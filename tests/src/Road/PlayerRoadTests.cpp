@@ -93,7 +93,6 @@ constexpr int PauseQuitX = 640, PauseQuitY = 493;
 bool BoxShown(const Shot& s) { return FindBoxButton(s).has_value(); }
 
 // The notes of the field: bright cyan bars.
-bool NotePixel(Rgb c) { return c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40; }
 
 // The save a player who completed the tutorial leaves, made by the new player's road.
 std::filesystem::path TutorialDoneHome() {
@@ -145,36 +144,43 @@ protected:
         return road->ClickUntilLog(x, y, text, timeout);
     }
 
-    // Plays along with the chart the way a player watching it would: a key goes down when a note
-    // reaches the judgement line and up when it has gone. Ends when the result screen shows.
+    // Plays along with the chart (see PlayAlong) until the result screen shows; the first presses
+    // are kept as screenshots of a note on the line.
     bool PlayUntilResult(std::chrono::milliseconds timeout, unsigned long keysym = XK_space) {
-        const auto deadline = Clock::now() + timeout;
-        // Just under the line: a note's lower edge there means the note is on the line.
-        const Area zone{0, JudgementLineY + 3, PlayerRoad::ScreenWidth, 12};
-        bool down = false;
         presses = 0;
-        auto lastResultCheck = Clock::now();
-        while (Clock::now() < deadline) {
-            const Shot shot = road->Grab();
-            const bool note = shot.Share(zone, NotePixel) > 0.0004;
-            if (note != down) {
-                note ? road->KeyDown(keysym) : road->KeyUp(keysym);
-                down = note;
-                if (note && ++presses <= 3)
-                    road->Screenshot("note-at-line");
-            }
-            if (Clock::now() - lastResultCheck > 500ms) {
-                lastResultCheck = Clock::now();
-                if (ResultShown(shot)) {
-                    if (down)
-                        road->KeyUp(keysym);
-                    return true;
+        return PlayAlong(*road, timeout, keysym, ResultShown, [this](int press) {
+            presses = press;
+            if (press <= 3)
+                road->Screenshot("note-at-line");
+        });
+    }
+
+    // Taps along with the offset page's click track the way a player would: each click mark
+    // swells as the beat reaches it, and the key goes down as it peaks. (Tapping on a clock of
+    // the road's own instead would measure a lag of wherever its taps happened to fall.)
+    void TapAlongWithClicks(int taps) {
+        // The marks' tops when they have swelled to about half their growth, 44 px above the
+        // centre line, at the four clicks of the track.
+        static constexpr int MarkX[] = {412, 632, 852, 1072};
+        static constexpr Area Tops{400, 294, 690, 2};
+        const auto swollen = [](const Shot& s, int x) { return s.ShareBrighterThan({x - 2, Tops.Y, 5, Tops.H}, 200) > 0.5; };
+        bool wasSwollen[4] = {};
+        const auto deadline = Clock::now() + 20s;
+        int done = 0;
+        while (done < taps && Clock::now() < deadline) {
+            const Shot tops = road->Grab(Tops);
+            for (int i = 0; i < 4; ++i) {
+                const bool now = swollen(tops, MarkX[i]);
+                if (now && !wasSwollen[i] && done < taps) {
+                    // Half grown is some 55 ms before the peak.
+                    std::this_thread::sleep_for(55ms);
+                    road->Key(XK_space);
+                    ++done;
                 }
+                wasSwollen[i] = now;
             }
         }
-        if (down)
-            road->KeyUp(keysym);
-        return false;
+        ASSERT_EQ(done, taps) << "the click marks were not seen swelling";
     }
 
     // A new player's way into a play: the title, the offset page, its tutorial button.
@@ -220,10 +226,7 @@ TEST_F(PlayerRoadTest, NewPlayer) {
     ASSERT_TRUE(road->WaitForScreen("offset-page", OffsetPageShown, 15s, &page)) << "the offset page was not shown";
 
     // Tap along with the clicks (keys count as taps on this page), then use the measured lag.
-    for (int i = 0; i < 8; ++i) {
-        road->Key(XK_space);
-        std::this_thread::sleep_for(300ms);
-    }
+    ASSERT_NO_FATAL_FAILURE(TapAlongWithClicks(8));
     road->Click(UseMeasuredX, UseMeasuredY);
     Shot measured;
     EXPECT_TRUE(road->WaitForScreen(
@@ -231,25 +234,33 @@ TEST_F(PlayerRoadTest, NewPlayer) {
         &measured))
         << "the measured lag did not reach the offset field";
 
-    ASSERT_TRUE(road->WaitForScreen("tutorial-button", [](const Shot& s) {
-        return s.ShareNear(StartTutorialButton, ButtonFace, 16) > 0.5;
-    }, 5s)) << "no button to start the tutorial";
-    road->Click(StartTutorialX, StartTutorialY);
-    ASSERT_TRUE(road->Game().WaitForLog("Scene PlayScene loaded", 30s)) << "the tutorial did not start";
-    ASSERT_TRUE(road->WaitForScreen("tutorial-play", PlayHudShown, 20s)) << "no play on the screen";
-    ASSERT_TRUE(PlayUntilResult(120s)) << "the tutorial's result screen never showed";
-    Shot result;
-    ASSERT_TRUE(road->WaitForScreen("tutorial-result", ResultShown, 5s, &result));
-    EXPECT_GT(presses, 20) << "the notes were not seen reaching the line";
-
-    // Back (usable once the result is stored) leads to the offset page again, which keeps the
-    // offset that was applied before the tutorial; the tutorial is done, so Close leads on to the
-    // main menu.
-    ASSERT_TRUE(ClickUntilLog(BackX, BackY, "Scene Settings loaded", 20s)) << "the result's Back led nowhere";
+    // The tutorial, played until it is completed: a play that fails it leaves the page's button
+    // there, and a player tries again.
+    const auto tutorialPending = [](const Shot& s) { return s.ShareNear(StartTutorialButton, ButtonFace, 16) > 0.5; };
+    ASSERT_TRUE(road->WaitForScreen("tutorial-button", tutorialPending, 5s)) << "no button to start the tutorial";
     Shot again;
-    ASSERT_TRUE(road->WaitForScreen("offset-after-tutorial", OffsetPageShown, 15s, &again));
-    EXPECT_LT(Changed(again, measured, OffsetField), 0.002)
-        << "the offset applied before the tutorial was not kept";
+    for (int attempt = 1;; ++attempt) {
+        road->Click(StartTutorialX, StartTutorialY);
+        ASSERT_TRUE(road->Game().WaitForLog("Scene PlayScene loaded", 30s)) << "the tutorial did not start";
+        ASSERT_TRUE(road->WaitForScreen("tutorial-play", PlayHudShown, 20s)) << "no play on the screen";
+        ASSERT_TRUE(PlayUntilResult(120s)) << "the tutorial's result screen never showed";
+        Shot result;
+        ASSERT_TRUE(road->WaitForScreen("tutorial-result", ResultShown, 5s, &result));
+        EXPECT_GT(presses, 20) << "the notes were not seen reaching the line";
+
+        // Back (usable once the result is stored) leads to the offset page again, which keeps
+        // the offset that was applied before the tutorial.
+        ASSERT_TRUE(ClickUntilLog(BackX, BackY, "Scene Settings loaded", 20s)) << "the result's Back led nowhere";
+        ASSERT_TRUE(road->WaitForScreen("offset-after-tutorial", OffsetPageShown, 15s, &again));
+        EXPECT_LT(Changed(again, measured, OffsetField), 0.002)
+            << "the offset applied before the tutorial was not kept";
+        // The page settles before its button is read.
+        road->WaitForScreen("offset-settled", [](const Shot&) { return false; }, 1s, &again);
+        if (!tutorialPending(again))
+            break;
+        ASSERT_LT(attempt, 3) << "three plays of the tutorial and it is still not completed";
+    }
+    // The tutorial is done, so Close leads on to the main menu.
     ASSERT_TRUE(ClickUntilLog(CloseX, CloseY, "Scene MainScene loaded", 20s))
         << "Close on the offset page did not lead to the main menu after the tutorial";
     EXPECT_TRUE(road->WaitForScreen("main-menu", MainMenuShown, 15s)) << "no main menu on the screen";
@@ -267,12 +278,7 @@ TEST_F(PlayerRoadTest, NewPlayer) {
 // Ranking opens the chart's ranking screen with that score, whose replay plays it back; out of the
 // replay (pause, Quit) and out of the ranking screen ("<") the song list is there again.
 TEST_F(PlayerRoadTest, ReturningPlayer) {
-    if (std::filesystem::exists(TutorialDoneHome() / "data")) {
-        std::filesystem::remove_all(road->ConfigHome());
-        std::filesystem::remove_all(road->DataHome());
-        std::filesystem::copy(TutorialDoneHome() / "config", road->ConfigHome(), std::filesystem::copy_options::recursive);
-        std::filesystem::copy(TutorialDoneHome() / "data", road->DataHome(), std::filesystem::copy_options::recursive);
-    } else {
+    if (!UseSave(*road, TutorialDoneHome())) {
         // Run alone: become a returning player first, through the tutorial.
         ASSERT_NO_FATAL_FAILURE(StartGame());
         ASSERT_NO_FATAL_FAILURE(StartTutorial());
