@@ -6,9 +6,13 @@
 
 #include "tests/support/PlayerRoad.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace TestSupport::RoadScreens {
 
@@ -113,6 +117,20 @@ inline bool UseSave(PlayerRoad& road, const std::filesystem::path& home) {
     std::filesystem::copy(home / "config", road.ConfigHome(), std::filesystem::copy_options::recursive);
     std::filesystem::copy(home / "data", road.DataHome(), std::filesystem::copy_options::recursive);
     return true;
+}
+
+// Starts the game (with its arguments) and waits for its window, the focus and the end of the boot
+// tasks, then taps the title until the main menu loads (the first tap skips the intro, the next
+// starts the game). The game is road.Game() afterwards. Fails fatally (ASSERT_NO_FATAL_FAILURE).
+inline void StartToMainMenu(PlayerRoad& road, const std::vector<std::string>& args = {}) {
+    using namespace std::chrono_literals;
+    GameProcess& game = road.Start(args);
+    ASSERT_TRUE(road.WaitForWindow(30s)) << "no game window";
+    road.FocusGame();
+    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
+    ASSERT_TRUE(road.WaitForScreen("title", TitleShown, 30s)) << "the title screen was not seen";
+    ASSERT_TRUE(road.ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s, 1500ms))
+        << "the title led nowhere";
 }
 
 } // namespace TestSupport::RoadScreens

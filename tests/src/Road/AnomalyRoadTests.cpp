@@ -6,6 +6,7 @@
 // of the play shows. And the developer menu's shader test shows its picture through the test
 // shader (inverted).
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/ReturningPlayerRoad.h"
 #include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
@@ -59,44 +60,13 @@ double Colourfulness(const Shot& s, Area area) {
     return n ? sum / static_cast<double>(n) : 0;
 }
 
-std::filesystem::path TutorialDoneHome() {
-    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-class AnomalyRoadTest : public ::testing::Test {
+class AnomalyRoadTest : public TestSupport::ReturningPlayerRoad {
 protected:
     void SetUp() override {
-        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!road->Ready())
-            GTEST_SKIP() << road->SkipReason();
-        if (!UseSave(*road, TutorialDoneHome()))
-            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-        // A copy of the build's content whose version enables the developer menu (F10).
-        const auto content = road->Home() / "dev-content";
-        std::filesystem::remove_all(content);
-        std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
-        std::string info = ReadAll(content / "BuildInfo.json");
-        const std::string key = "\"metadata\": \"";
-        const auto at = info.find(key);
-        ASSERT_NE(at, std::string::npos) << info;
-        info.insert(at + key.size(), "dev.");
-        std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
-        road->SetEnv("ORVANE_CONTENT_DIR", content.string());
-    }
-    // Starts the game and taps through the title to the main menu.
-    TestSupport::GameProcess& StartToMainMenu() {
-        TestSupport::GameProcess& game = road->Start();
-        EXPECT_TRUE(road->WaitForWindow(30s)) << "no game window";
-        road->FocusGame();
-        EXPECT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-        EXPECT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-        EXPECT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
-        return game;
+        ReturningPlayerRoad::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        UseDeveloperContent();
     }
     // F10, then a button of the developer menu, until its scene has loaded.
     bool OpenDeveloperScene(TestSupport::GameProcess& game, int y, const std::string& scene) {
@@ -106,21 +76,11 @@ protected:
         std::this_thread::sleep_for(800ms);
         return ClickUntilLog(game, MenuX, y, "Scene " + scene + " loaded", 10s);
     }
-    void TearDown() override {
-        if (road && HasFailure())
-            road->Screenshot("at-failure");
-        road.reset();
-    }
-    bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
-                       std::chrono::milliseconds timeout) {
-        return road->ClickUntilLog(game, x, y, text, timeout);
-    }
-    std::unique_ptr<PlayerRoad> road;
 };
 
 TEST_F(AnomalyRoadTest, TheAnomalySongsFiltersChangeOnTheBeat) {
-    TestSupport::GameProcess& game = StartToMainMenu();
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     ASSERT_TRUE(OpenDeveloperScene(game, SaveTesterY, "SaveTesterScene")) << "the save tester did not open";
     std::this_thread::sleep_for(800ms); // the records are written as the scene is built
     road->Click(MenuX, MenuBottomY); // Back to the menu
@@ -170,8 +130,8 @@ TEST_F(AnomalyRoadTest, TheAnomalySongsFiltersChangeOnTheBeat) {
 }
 
 TEST_F(AnomalyRoadTest, TheDeveloperMenusShaderTestInvertsItsPicture) {
-    TestSupport::GameProcess& game = StartToMainMenu();
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     ASSERT_TRUE(OpenDeveloperScene(game, ShaderTestY, "ShaderTesterScene")) << "the shader test did not open";
     EXPECT_TRUE(road->WaitForScreen("shader-test", [](const Shot& s) {
         return s.ShareNear(ShaderSquare, InvertedSquare, 24) > 0.9;

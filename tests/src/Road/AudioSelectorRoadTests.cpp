@@ -3,6 +3,7 @@
 // preview plays its night recording and the song list shows the night city; the chart started
 // from there plays and records the same night recording.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/ReturningPlayerRoad.h"
 #include "tests/support/RoadScreens.h"
 
 #include <gtest/gtest.h>
@@ -43,36 +44,12 @@ std::string EveningZone() {
     return "ORV" + std::string(east > 0 ? "-" : "+") + std::to_string(east > 0 ? east : -east);
 }
 
-std::filesystem::path TutorialDoneHome() {
-    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
-}
-
-class AudioSelectorRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!road->Ready())
-            GTEST_SKIP() << road->SkipReason();
-        if (!UseSave(*road, TutorialDoneHome()))
-            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-    }
-    void TearDown() override {
-        if (road && HasFailure())
-            road->Screenshot("at-failure");
-        road.reset();
-    }
-    std::unique_ptr<PlayerRoad> road;
-};
+class AudioSelectorRoadTest : public TestSupport::ReturningPlayerRoad {};
 
 TEST_F(AudioSelectorRoadTest, NeonHarbourPlaysItsNightRecordingInTheEvening) {
     road->SetEnv("TZ", EveningZone());
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(road->ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s))
-        << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     auto& link = road->Start({"orvane:songlist/All?q=Neon"});
     ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";

@@ -10,6 +10,7 @@
 // The rain-and-glitch chapter song's road plays its opening: heavy rain under a closing vignette,
 // then the pixelated, thresholded bursts from beat 69.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/ReturningPlayerRoad.h"
 #include "tests/support/RoadScreens.h"
 
 #include <gtest/gtest.h>
@@ -43,37 +44,15 @@ double Brightness(const Shot& s, Area area) {
     return (m.R + m.G + m.B) / 3.0;
 }
 
-std::filesystem::path TutorialDoneHome() {
-    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
-}
-
-class ChapterAnomalyRoadTest : public ::testing::Test {
+class ChapterAnomalyRoadTest : public TestSupport::ReturningPlayerRoad {
 protected:
-    void SetUp() override {
-        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!road->Ready())
-            GTEST_SKIP() << road->SkipReason();
-        if (!UseSave(*road, TutorialDoneHome()))
-            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-    }
-    void TearDown() override {
-        if (road && HasFailure())
-            road->Screenshot("at-failure");
-        road.reset();
-    }
-    bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
-                       std::chrono::milliseconds timeout, std::chrono::milliseconds every = 1200ms) {
-        return road->ClickUntilLog(game, x, y, text, timeout, every);
-    }
     // From the start, through the title and a song-search link for query, into the play of the first
-    // chart of the first song found; started is when its play scene loaded.
-    void PlayFirstChartOf(TestSupport::GameProcess& game, const std::string& query, const std::string& listShot,
-                          Clock::time_point& started) {
-        ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-        road->FocusGame();
-        ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-        ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-        ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    // chart of the first song found; started is when its play scene loaded, game the game (not the
+    // process the link started).
+    void PlayFirstChartOf(const std::string& query, const std::string& listShot, Clock::time_point& started) {
+        ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+        TestSupport::GameProcess& game = road->Game();
+        playing = &game;
         auto& link = road->Start({"orvane:songlist/All?q=" + query});
         ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
         ASSERT_TRUE(road->WaitForScreen(listShot, SongListWithSongs, 20s)) << "no song list";
@@ -85,13 +64,13 @@ protected:
         started = Clock::now();
         ASSERT_TRUE(game.LogHas("异象已启动")) << "the anomaly of " << query << " did not start";
     }
-    std::unique_ptr<PlayerRoad> road;
+    TestSupport::GameProcess* playing = nullptr;
 };
 
 TEST_F(ChapterAnomalyRoadTest, BossChoreographyThenTheStoryAndBackToTheStart) {
-    TestSupport::GameProcess& game = road->Start();
     Clock::time_point started;
-    ASSERT_NO_FATAL_FAILURE(PlayFirstChartOf(game, "Crimson", "song-list", started));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstChartOf("Crimson", "song-list", started));
+    TestSupport::GameProcess& game = *playing;
     ASSERT_TRUE(road->WaitForScreen("boss-play", PlayHudShown, 30s)) << "no play on the screen";
 
     // Beat 20: the vignettes are open, no glow.
@@ -129,9 +108,9 @@ TEST_F(ChapterAnomalyRoadTest, BossChoreographyThenTheStoryAndBackToTheStart) {
 double ZidazodaveveBeat(double beat) { return beat * 60 / 174.17; }
 
 TEST_F(ChapterAnomalyRoadTest, ZidazodaveveOpensInDreamRainAndFlaresWithLensDirt) {
-    TestSupport::GameProcess& game = road->Start();
     Clock::time_point started;
-    ASSERT_NO_FATAL_FAILURE(PlayFirstChartOf(game, "Zidazodaveve", "zida-song-list", started));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstChartOf("Zidazodaveve", "zida-song-list", started));
+    TestSupport::GameProcess& game = *playing;
     const auto at = [&](double beat) {
         return started + std::chrono::milliseconds(static_cast<int>((LeadIn + ZidazodaveveBeat(beat)) * 1000));
     };
@@ -158,9 +137,9 @@ TEST_F(ChapterAnomalyRoadTest, ZidazodaveveOpensInDreamRainAndFlaresWithLensDirt
 double RainSongBeat(double beat) { return beat * 60 / 174 - 0.438; }
 
 TEST_F(ChapterAnomalyRoadTest, RainSongOpensInRainAndBreaksIntoPixels) {
-    TestSupport::GameProcess& game = road->Start();
     Clock::time_point started;
-    ASSERT_NO_FATAL_FAILURE(PlayFirstChartOf(game, "Vorizi", "rain-song-list", started));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstChartOf("Vorizi", "rain-song-list", started));
+    TestSupport::GameProcess& game = *playing;
     const auto at = [&](double beat) {
         return started + std::chrono::milliseconds(static_cast<int>((LeadIn + RainSongBeat(beat)) * 1000));
     };

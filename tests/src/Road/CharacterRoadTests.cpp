@@ -471,12 +471,8 @@ protected:
 };
 
 TEST_F(CharacterXRoad, UnlockPopupConditionsAndCharacterScreen) {
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu(*road));
+    TestSupport::GameProcess& game = road->Game();
 
     // The unlock popup: Daziv Arcadia's portrait and the title beside it; a tap closes it once the
     // portrait has taken colour.
@@ -566,12 +562,8 @@ TEST_F(CharacterXRoad, SolarasSunnySpellShinesOnTheNextSweetDream) {
     Storage::OrvaneStorage::Init();
     Storage::StorageItems::SetCharacterOffFieldBuff(std::vector<std::string>{"solara_sunny"});
     Storage::VexStore::Dispose();
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu(*road));
+    TestSupport::GameProcess& game = road->Game();
     ASSERT_TRUE(game.WaitForLog("Character unlocked: daziv_arcadia", 10s));
     bool closed = false;
     for (int tap = 0; tap < 5 && !closed; ++tap) {
@@ -635,12 +627,8 @@ TEST_F(CharacterXRoad, TheHintSongsResultTellsTheRiddleUntilATapClosesIt) {
         all.LastSelectDifficulty = "Sprinkle";
         save.ChapterSelectPreferences.push_back(all);
     });
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu(*road));
+    TestSupport::GameProcess& game = road->Game();
     ASSERT_TRUE(game.WaitForLog("Character unlocked: daziv_arcadia", 10s));
     bool closed = false;
     for (int tap = 0; tap < 5 && !closed; ++tap) {

@@ -6,6 +6,7 @@
 // lets the player leave, and the local board still holds both plays.
 #include "tests/support/CirrovaDouble.h"
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/ReturningPlayerRoad.h"
 #include "tests/support/RoadScreens.h"
 
 #include "src/Corvik/Storage/KVStoreService.h"
@@ -48,10 +49,6 @@ bool RankingShown(const Shot& s) {
     return !SongListShown(s) && s.Share(RankingDetail, [](Rgb c) { return c.Brightness() < 70; }) > 0.5;
 }
 bool BoxShown(const Shot& s) { return TestSupport::FindBoxButton(s).has_value(); }
-
-std::filesystem::path TutorialDoneHome() {
-    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
-}
 
 std::string Base64Url(const std::string& bytes) {
     static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -176,21 +173,8 @@ private:
     std::atomic<int> boards_{0};
 };
 
-class CloudRoadTest : public ::testing::Test {
+class CloudRoadTest : public TestSupport::ReturningPlayerRoad {
 protected:
-    void SetUp() override {
-        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!road->Ready())
-            GTEST_SKIP() << road->SkipReason();
-        if (!UseSave(*road, TutorialDoneHome()))
-            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-    }
-    void TearDown() override {
-        if (road && HasFailure())
-            road->ReportFailure();
-        road.reset();
-    }
-
     // config.toml names the double as the service's loopback host.
     void PointConfigAt(const CirrovaDouble& service) {
         std::string text = ReadAll(road->ConfigFile());
@@ -279,7 +263,6 @@ protected:
         road->Screenshot(name + "-result");
     }
 
-    std::unique_ptr<PlayerRoad> road;
     std::string accessToken;
 };
 

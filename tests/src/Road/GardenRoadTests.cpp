@@ -171,22 +171,7 @@ protected:
     std::unique_ptr<PlayerRoad> road;
 };
 
-void GardenRoadTest::StartAndOpenTitle() {
-    road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(road->Game().WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s)) << "the title screen was not seen";
-    {
-        const auto deadline = Clock::now() + 30s;
-        bool reached = false;
-        while (!reached && Clock::now() < deadline) {
-            road->Click(TitleTapX, TitleTapY);
-            reached = road->Game().WaitForLog("Scene MainScene loaded", 1500ms);
-        }
-        ASSERT_TRUE(reached) << "taps on the title never led to the main menu";
-    }
-}
+void GardenRoadTest::StartAndOpenTitle() { ASSERT_NO_FATAL_FAILURE(StartToMainMenu(*road)); }
 
 TEST_F(GardenRoadTest, PlantWaterHarvestActivateLevelUpAndAFailure) {
     StartAndOpenTitle();

@@ -2,6 +2,7 @@
 // to the last card (the rain world's) and taps it twice. Before Sundown's first play the card does
 // not open its chapter: the play of Sundown starts behind the slate-grey loading screen.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/ReturningPlayerRoad.h"
 #include "tests/support/RoadScreens.h"
 
 #include <gtest/gtest.h>
@@ -31,48 +32,17 @@ constexpr Rgb Slate{28, 36, 43};
 
 bool RainLoadingShown(const Shot& s) { return s.ShareNear(Middle, Slate, 10) > 0.8; }
 
-std::filesystem::path TutorialDoneHome() {
-    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
-}
-
-class RainWorldRoadTest : public ::testing::Test {
+class RainWorldRoadTest : public TestSupport::ReturningPlayerRoad {
 protected:
-    void SetUp() override {
-        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!road->Ready())
-            GTEST_SKIP() << road->SkipReason();
-        if (!UseSave(*road, TutorialDoneHome()))
-            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-    }
-    void TearDown() override {
-        if (road && HasFailure())
-            road->Screenshot("at-failure");
-        road.reset();
-    }
-    bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
-                       std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            road->Click(x, y);
-            if (game.WaitForLog(text, 1200ms))
-                return true;
-        }
-        return false;
-    }
     void ClickAndSettle(int x, int y) {
         road->Click(x, y);
         std::this_thread::sleep_for(900ms);
     }
-    std::unique_ptr<PlayerRoad> road;
 };
 
 TEST_F(RainWorldRoadTest, TheRainWorldCardStartsSundownBeforeItsFirstPlay) {
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     auto& link = road->Start({"orvane:songlist/All"});
     ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListShown, 20s)) << "no song list";

@@ -4,6 +4,7 @@
 // field; one some twenty seconds later a brighter and more coloured one, the interface still hidden;
 // Escape then brings up the pause panel.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/ReturningPlayerRoad.h"
 #include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
@@ -55,38 +56,11 @@ Look LookOf(const Shot& s, Area area) {
     return look;
 }
 
-std::filesystem::path TutorialDoneHome() {
-    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
-}
-
-class SongAnomalyRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!road->Ready())
-            GTEST_SKIP() << road->SkipReason();
-        if (!UseSave(*road, TutorialDoneHome()))
-            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-    }
-    void TearDown() override {
-        if (road && HasFailure())
-            road->Screenshot("at-failure");
-        road.reset();
-    }
-    bool ClickUntilLog(TestSupport::GameProcess& game, int x, int y, const std::string& text,
-                       std::chrono::milliseconds timeout) {
-        return road->ClickUntilLog(game, x, y, text, timeout);
-    }
-    std::unique_ptr<PlayerRoad> road;
-};
+class SongAnomalyRoadTest : public TestSupport::ReturningPlayerRoad {};
 
 TEST_F(SongAnomalyRoadTest, SundownHidesTheInterfaceAndRisesFromGrey) {
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     auto& link = road->Start({"orvane:songlist/All?q=Sundown"});
     ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 20s)) << "no song list";
@@ -122,12 +96,8 @@ TEST_F(SongAnomalyRoadTest, SundownHidesTheInterfaceAndRisesFromGrey) {
 // over green hills, not Rei's own picture that its jacket shows in the song list, and the random
 // glitch of its first seconds breaks the picture into blocks.
 TEST_F(SongAnomalyRoadTest, ReiStartsInTidewaterSignalsDisguise) {
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     auto& link = road->Start({"orvane:songlist/All?q=Rei"});
     ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
     // The search leaves one song: its row alone is not bright enough for SongListWithSongs.
@@ -185,19 +155,7 @@ protected:
         SongAnomalyRoadTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        // A copy of the build's content whose version enables the developer menu (F10).
-        const auto content = road->Home() / "dev-content";
-        std::filesystem::remove_all(content);
-        std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
-        std::ifstream in(content / "BuildInfo.json");
-        std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const std::string key = "\"metadata\": \"";
-        const auto at = info.find(key);
-        ASSERT_NE(at, std::string::npos) << info;
-        info.insert(at + key.size(), "dev.");
-        std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
-        road->SetEnv("ORVANE_CONTENT_DIR", content.string());
+        UseDeveloperContent();
     }
     // The song list again after the developer menu's announcements of what the filled save unlocked.
     bool SongListInView() {
@@ -222,12 +180,8 @@ protected:
 };
 
 TEST_F(AnniversaryRoadTest, TheAnniversaryChartDrainsHPWhereThePlainChartDoesNot) {
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     road->Key(XK_F10);
     ASSERT_TRUE(game.WaitForLog("Scene DeveloperMenu loaded", 15s));
     std::this_thread::sleep_for(800ms);
@@ -282,12 +236,8 @@ double Colourful(const Shot& s, Area area) {
 }
 
 TEST_F(SongAnomalyRoadTest, TheLiveStreamShowsItsViewersAndCrowd) {
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     // The song starts a few seconds after the scene has loaded; the stream has faded in 4 s later.
     const auto play = [&](const char* query, const std::string& name) {
         auto& link = road->Start({std::string("orvane:songlist/All?q=") + query});

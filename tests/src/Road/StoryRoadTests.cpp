@@ -99,16 +99,7 @@ TEST_F(StoryRoadTest, AnEpisodeFromTheMenuThroughAChoiceAndTheHistory) {
     ASSERT_TRUE(UseSave(*road, TutorialDoneHome()))
         << "no save of a player past the tutorial (the PlayerRoad.NewPlayer road leaves it)";
 
-    road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(road->Game().WaitForLog("Boot tasks finished", 60s));
-    bool menu = false;
-    for (const auto deadline = Clock::now() + 30s; !menu && Clock::now() < deadline;) {
-        road->Click(TitleTapX, TitleTapY);
-        menu = road->Game().WaitForLog("Scene MainScene loaded", 1500ms);
-    }
-    ASSERT_TRUE(menu) << "the title did not lead to the main menu";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu(*road));
     std::this_thread::sleep_for(1500ms);
     road->Screenshot("menu");
 

@@ -1,0 +1,72 @@
+// TestSupport::ReturningPlayerRoad: the fixture of a road that plays as a player who has done the
+// tutorial (from the save PlayerRoad.NewPlayer leaves; skipped without one), and the start such a
+// road takes: the game, its window and boot, the title tapped through to the main menu.
+// For road programs made with PLAYER_SAVES.
+#pragma once
+
+#include "tests/support/RoadScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// Where PlayerRoad.NewPlayer leaves the save of a player who completed the tutorial.
+inline std::filesystem::path TutorialDoneHome() {
+    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
+}
+
+class ReturningPlayerRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (!road->Ready())
+            GTEST_SKIP() << road->SkipReason();
+        if (!RoadScreens::UseSave(*road, TutorialDoneHome()))
+            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
+    }
+    void TearDown() override {
+        if (road && HasFailure())
+            road->ReportFailure();
+        road.reset(); // ends the game and the X server, failed or not
+    }
+
+    bool ClickUntilLog(GameProcess& game, int x, int y, const std::string& text, std::chrono::milliseconds timeout,
+                       std::chrono::milliseconds every = std::chrono::milliseconds(1200)) {
+        return road->ClickUntilLog(game, x, y, text, timeout, every);
+    }
+
+    // The game started and tapped through to the main menu (see RoadScreens::StartToMainMenu).
+    void StartToMainMenu(const std::vector<std::string>& args = {}) {
+        ASSERT_NO_FATAL_FAILURE(RoadScreens::StartToMainMenu(*road, args));
+    }
+
+#ifdef ORVANE_CONTENT_FOR_ROADS
+    // Plays on a copy of the build's content whose version opens the developer menu (F10).
+    void UseDeveloperContent() {
+        const auto content = road->Home() / "dev-content";
+        std::filesystem::remove_all(content);
+        std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
+        std::ifstream in(content / "BuildInfo.json");
+        std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string key = "\"metadata\": \"";
+        const auto at = info.find(key);
+        ASSERT_NE(at, std::string::npos) << info;
+        info.insert(at + key.size(), "dev.");
+        std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
+        road->SetEnv("ORVANE_CONTENT_DIR", content.string());
+    }
+#endif
+
+    std::unique_ptr<PlayerRoad> road;
+};
+
+} // namespace TestSupport
