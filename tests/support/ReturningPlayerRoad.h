@@ -10,8 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,21 +47,8 @@ protected:
     }
 
 #ifdef ORVANE_CONTENT_FOR_ROADS
-    // Plays on a copy of the build's content whose version opens the developer menu (F10).
-    void UseDeveloperContent() {
-        const auto content = road->Home() / "dev-content";
-        std::filesystem::remove_all(content);
-        std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
-        std::ifstream in(content / "BuildInfo.json");
-        std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const std::string key = "\"metadata\": \"";
-        const auto at = info.find(key);
-        ASSERT_NE(at, std::string::npos) << info;
-        info.insert(at + key.size(), "dev.");
-        std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
-        road->SetEnv("ORVANE_CONTENT_DIR", content.string());
-    }
+    // Plays on a copy of the build's content that opens the developer menu (F10).
+    void UseDeveloperContent() { ASSERT_NO_FATAL_FAILURE(RoadScreens::UseDeveloperContent(*road, ORVANE_CONTENT_FOR_ROADS)); }
 #endif
 
     std::unique_ptr<PlayerRoad> road;

@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,24 @@ inline bool UseSave(PlayerRoad& road, const std::filesystem::path& home) {
     std::filesystem::copy(home / "config", road.ConfigHome(), std::filesystem::copy_options::recursive);
     std::filesystem::copy(home / "data", road.DataHome(), std::filesystem::copy_options::recursive);
     return true;
+}
+
+// Makes the game play on a copy of the build's content (at content) whose version opens the
+// developer menu (F10); flags are the version's development flags ("dev.log." adds its logging).
+inline void UseDeveloperContent(PlayerRoad& road, const std::filesystem::path& content,
+                                const std::string& flags = "dev.") {
+    const auto copy = road.Home() / "dev-content";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(content, copy, std::filesystem::copy_options::recursive);
+    std::ifstream in(copy / "BuildInfo.json");
+    std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string key = "\"metadata\": \"";
+    const auto at = info.find(key);
+    ASSERT_NE(at, std::string::npos) << info;
+    info.insert(at + key.size(), flags);
+    std::ofstream(copy / "BuildInfo.json", std::ios::trunc) << info;
+    road.SetEnv("ORVANE_CONTENT_DIR", copy.string());
 }
 
 // Starts the game (with its arguments) and waits for its window, the focus and the end of the boot

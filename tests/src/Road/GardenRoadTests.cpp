@@ -457,19 +457,7 @@ constexpr At SimpleConfirm = Layout(220, -190);
 constexpr At SimpleCancel = Layout(-220, -190);
 
 TEST_F(GardenRoadTest, TheDeveloperMenusItemCheckOpensTheItemPopupsInTurn) {
-    const auto content = road->Home() / "dev-content";
-    std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, content, std::filesystem::copy_options::recursive);
-    std::string info;
-    {
-        std::ifstream in(content / "BuildInfo.json");
-        info.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string key = "\"metadata\": \"";
-    const auto at = info.find(key);
-    ASSERT_NE(at, std::string::npos) << info;
-    info.insert(at + key.size(), "dev.");
-    std::ofstream(content / "BuildInfo.json", std::ios::trunc) << info;
-    road->SetEnv("ORVANE_CONTENT_DIR", content.string());
+    ASSERT_NO_FATAL_FAILURE(UseDeveloperContent(*road, ORVANE_CONTENT_FOR_ROADS));
 
     StartAndOpenTitle();
     if (HasFatalFailure()) return;

@@ -156,14 +156,7 @@ protected:
     // A copy of the build's content whose version enables development features and logging.
     void UseDevelopmentBuild() {
         devContent_ = road->Home() / "dev-content";
-        std::filesystem::copy(ORVANE_CONTENT_FOR_ROADS, devContent_, std::filesystem::copy_options::recursive);
-        std::string info = ReadAll(devContent_ / "BuildInfo.json");
-        const std::string key = "\"metadata\": \"";
-        const auto at = info.find(key);
-        ASSERT_NE(at, std::string::npos) << info;
-        info.insert(at + key.size(), "dev.log.");
-        std::ofstream(devContent_ / "BuildInfo.json", std::ios::trunc) << info;
-        road->SetEnv("ORVANE_CONTENT_DIR", devContent_.string());
+        ASSERT_NO_FATAL_FAILURE(UseDeveloperContent(*road, ORVANE_CONTENT_FOR_ROADS, "dev.log."));
     }
 
     std::unique_ptr<PlayerRoad> road;
