@@ -133,8 +133,11 @@ protected:
         services.SetSkyBox = [this](const std::shared_ptr<Engine::Texture2D>& texture) { ShowSkyBox(texture); };
         Catalogue();
         // Scene templates as the composed program makes them: registered by path, asked for by URI.
-        services.InstantiateTemplate = [](const std::string& uri) {
-            return Engine::Templates::Instantiate(std::string_view(uri).substr(std::string_view("resources:///").size()));
+        services.InstantiateTemplate = [this](const std::string& uri) {
+            Engine::GameObject* made =
+                Engine::Templates::Instantiate(std::string_view(uri).substr(std::string_view("resources:///").size()));
+            roots_.push_back(made); // gone with the scene
+            return made;
         };
         ZodedIrazozAP::RegisterParticleTemplate();
         services.SongLength = [] { return SongLength; };
@@ -438,6 +441,17 @@ TEST_F(SongAnomalyPicture, EachProvidersEffectAgainstThePlainFrame) {
                        Brightness(TestSupport::AtFromTop(plain, 480, 270)) - 40) << "the field darkened";
              // Its drops are pale and mostly clear.
              EXPECT_GT(Streaks(shot, 0, 0, 960, 170, 4), 300) << "rain streaks";
+         },
+         {}, 30, {}},
+        // The second visit: the visited chart's illustration behind the field under a warm bloom.
+        {"first-anniversary-60s", [] { return std::make_shared<FirstAnniversaryAP>(); }, 60,
+         [&](const PixelImage& shot) {
+             const auto top = TestSupport::AtFromTop(shot, 480, 60);
+             EXPECT_GT(top.g, top.b + 50) << "the visited chart's green illustration behind the field";
+             // The illustration's light band is (120, 230, 150).
+             EXPECT_GT(LookOf(shot, 20, 200, 940, 340).brightness, (120 + 230 + 150) / 3.0 + 30) << "the bloom";
+             const auto band = TestSupport::AtFromTop(shot, 60, 300);
+             EXPECT_GT(band.r - 120, band.b - 150 + 20) << "the bloom's warm colour (227, 122, 88)";
          },
          {}, 30, {}},
         // The grey passage under the old television.
