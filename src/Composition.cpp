@@ -1468,6 +1468,7 @@ static void InstallSongAnomalies() {
     add("RainbowFlavourAP", [] { return std::make_shared<RainbowFlavourAP>(); });
     Play::EffectPools::RegisterThemeSkinTemplates();
     ZodedIrazozAP::RegisterParticleTemplate();
+    ReiAP::RegisterParticleTemplates();
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {

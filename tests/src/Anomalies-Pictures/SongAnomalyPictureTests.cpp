@@ -136,10 +136,11 @@ protected:
         services.InstantiateTemplate = [this](const std::string& uri) {
             Engine::GameObject* made =
                 Engine::Templates::Instantiate(std::string_view(uri).substr(std::string_view("resources:///").size()));
-            roots_.push_back(made); // gone with the scene
+            spawned_.emplace_back(made); // gone with the scene, unless the provider destroyed it first
             return made;
         };
         ZodedIrazozAP::RegisterParticleTemplate();
+        ReiAP::RegisterParticleTemplates();
         services.SongLength = [] { return SongLength; };
         services.SweetDreamCharacter = [] { return std::pair<std::string, std::string>("honoka", "default"); };
     }
@@ -223,6 +224,10 @@ protected:
             provider->Dispose();
         for (Engine::GameObject* root : roots_)
             Engine::Object::Destroy(root);
+        for (const Engine::Ref<Engine::GameObject>& made : spawned_)
+            if (Engine::GameObject* alive = made.Get())
+                Engine::Object::Destroy(alive);
+        spawned_.clear();
         Render(1);
         return image;
     }
@@ -268,6 +273,7 @@ protected:
     std::vector<std::unique_ptr<GamePlay::TapController>> notes_;
     AnomaliesManager* manager_ = nullptr;
     std::vector<Engine::GameObject*> roots_;
+    std::vector<Engine::Ref<Engine::GameObject>> spawned_;
     Engine::SpriteRenderer* skyBox_ = nullptr;
     TestSupport::TempFolder folder_{"anomaly-pictures"};
 };
@@ -472,6 +478,19 @@ TEST_F(SongAnomalyPicture, EachProvidersEffectAgainstThePlainFrame) {
              EXPECT_LT(Brightness(TestSupport::AtFromTop(shot, 10, 10)), Brightness(top) * 0.4) << "the vignette";
          },
          {}, 30, {}},
+        // After the title turns Rei's: the chart's own sky box again, crimson shards thrown out from
+        // the middle and pale streaks shooting up.
+        {"rei-100s", [] { return std::make_shared<ReiAP>(); }, 100,
+         [&](const PixelImage& shot) {
+             int crimson = 0;
+             for (int y = 0; y < 540; ++y)
+                 for (int x = 0; x < 960; ++x) {
+                     const auto c = TestSupport::AtFromTop(shot, x, y), p = TestSupport::AtFromTop(plain, x, y);
+                     crimson += c.r > p.r + 60 && c.r > c.g + 60 ? 1 : 0;
+                 }
+             EXPECT_GT(crimson, 300) << "the shards";
+         },
+         {}, 90, {}},
         // The final backdrop with Honoka's cut-in in the rain.
         {"rei-174.5s", [] { return std::make_shared<ReiAP>(); }, 174.5f,
          [&](const PixelImage& shot) {
