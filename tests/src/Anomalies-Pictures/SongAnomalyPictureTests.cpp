@@ -476,6 +476,10 @@ TEST_F(SongAnomalyPicture, EachProvidersEffectAgainstThePlainFrame) {
              EXPECT_GT(top.g, top.b) << "Dovezevure's picture in place of the blue sky box";
              EXPECT_LT(LookOf(shot, 380, 20, 580, 160).colour, 110 * 0.5) << "grey";
              EXPECT_LT(Brightness(TestSupport::AtFromTop(shot, 10, 10)), Brightness(top) * 0.4) << "the vignette";
+             // The plain bar spans x 192 to 768: the warp swings its row sideways.
+             const auto left = TestSupport::AtFromTop(shot, 186, 270), right = TestSupport::AtFromTop(shot, 765, 270);
+             EXPECT_GT(left.r, left.b + 20) << "the bar swung left";
+             EXPECT_LT(right.r, right.b + 20) << "the bar swung left";
          },
          {}, 30, {}},
         // After the title turns Rei's: the chart's own sky box again, crimson shards thrown out from
