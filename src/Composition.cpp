@@ -1467,6 +1467,8 @@ static void InstallSongAnomalies() {
     add("FirstAnniversaryAP", [] { return std::make_shared<FirstAnniversaryAP>(); });
     add("RainbowFlavourAP", [] { return std::make_shared<RainbowFlavourAP>(); });
     Play::EffectPools::RegisterThemeSkinTemplates();
+    ZodedIrazozAP::RegisterParticleTemplate();
+    ReiAP::RegisterParticleTemplates();
 
     auto& services = ProviderServices::Current();
     services.SetPlayUIVisible = [](bool visible) {

@@ -17,7 +17,8 @@ void main() {
     vec2 uv = v_TexCoord;
     float n = texture(_Noise, fract(vec2(uv.y * 4.0, 0.25))).r - 0.5;
     float wave = sin(uv.y * _Intensity * 0.1 + _uTime * 6.2831853) + n * 0.3;
-    vec2 warped = vec2(fract(uv.x + wave * _WarpStrength * 0.02), uv.y);
+    // _WarpStrength is the swing in picture widths (0.04: about a twenty-fifth of the screen).
+    vec2 warped = vec2(fract(uv.x + wave * _WarpStrength), uv.y);
     vec4 c = texture(_MainTex, uv);
     o_Color = vec4(mix(c.rgb, texture(_MainTex, warped).rgb, clamp(_Opacity, 0.0, 1.0)), c.a);
 }

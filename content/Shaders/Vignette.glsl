@@ -1,4 +1,6 @@
-// Vignette: the corners darkened by _Vignette1 from _Vignette0 (0 the centre, 1 the corners) outwards.
+// Vignette: the picture clear out to the radius _Vignette1 and darkened from there to black at the
+// radius _Vignette0 (0 the centre, 1 the corners); at 1 and beyond nothing darkens, so a clear
+// radius of 1 is no vignette.
 
 #shader vertex fullscreen
 
@@ -6,13 +8,13 @@
 uniform sampler2D _MainTex;
 in vec2 v_TexCoord;
 out vec4 o_Color;
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-float Hash1(float x) { return fract(sin(x * 12.9898) * 43758.5453); }
 uniform float _Vignette0 = 1.0;
-uniform float _Vignette1 = 0.0;
+uniform float _Vignette1 = 1.0;
 void main() {
     vec4 c = texture(_MainTex, v_TexCoord);
     float r = length(v_TexCoord - 0.5) * 1.4142136;
-    float dark = clamp(_Vignette1, 0.0, 1.0) * smoothstep(_Vignette0, _Vignette0 + 0.5, r);
+    float clear = _Vignette1;
+    float black = max(_Vignette0, clear + 0.001);
+    float dark = smoothstep(clear, black, r);
     o_Color = vec4(c.rgb * (1.0 - dark), c.a);
 }

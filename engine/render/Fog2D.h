@@ -15,8 +15,9 @@ class Texture;
 // colour by a = Density × Color.a × n, where n is the red channel of the fog texture (none: 1,
 // an even fog) laid over the picture Tiling times and drifting by Scroll (texture widths a second
 // of unscaled time). Alpha is kept. A density of 0 copies the picture unchanged, so switching the
-// fog on at density 0 and raising it fades it in. Runs like any image effect: after the camera's
-// chain and before the UI cameras draw.
+// fog on at density 0 and raising it fades it in. Runs like any image effect, after the camera's
+// chain and before the UI cameras draw; it lies over the finished picture, after the screen
+// filters and the post-processing stack, so grading does not turn the fog itself to white.
 class Fog2D : public ImageEffect {
 public:
     Fog2D();
@@ -35,6 +36,7 @@ public:
     void SetScroll(Vector2 scroll) { scroll_ = scroll; }
 
     void OnRenderImage(RenderTexture* source, RenderTexture* destination) override;
+    int ImageEffectOrder() const override { return 2; }
 
 private:
     float density_ = 0;

@@ -11,6 +11,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Fog2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/postprocessing/PostProcessVolume.h"
 #include "engine/ui/Canvas.h"
@@ -21,7 +23,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace Play {
 
@@ -198,10 +203,60 @@ void RegisterLiveComment() {
     }
 }
 
+// Drifting clouds for the camera's fog: smooth value noise that repeats across its edges, thick
+// patches (red near 1) between thin gaps (near 0.2); with the fog colour's alpha below 1 even a
+// full fog lets the field through.
+std::shared_ptr<Engine::Texture2D> FogClouds() {
+    constexpr int size = 128;
+    const auto lattice = [](int x, int y, int period) {
+        x = (x % period + period) % period;
+        y = (y % period + period) % period;
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                          static_cast<std::uint32_t>(period) * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
+    };
+    const auto noise = [&](float u, float v, int period) {
+        const float x = u * period, y = v * period;
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const float fx = x - x0, fy = y - y0;
+        const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+        const float top = lattice(x0, y0, period) + (lattice(x0 + 1, y0, period) - lattice(x0, y0, period)) * sx;
+        const float bottom =
+            lattice(x0, y0 + 1, period) + (lattice(x0 + 1, y0 + 1, period) - lattice(x0, y0 + 1, period)) * sx;
+        return top + (bottom - top) * sy;
+    };
+    std::vector<Engine::Color32> pixels(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            const float n = 0.55f * noise(u, v, 4) + 0.3f * noise(u, v, 8) + 0.15f * noise(u, v, 16);
+            const float t = std::clamp((n - 0.2f) / 0.5f, 0.0f, 1.0f);
+            const float shape = 0.2f + 0.8f * t * t * (3 - 2 * t);
+            const auto level = static_cast<std::uint8_t>(std::lround(shape * 255));
+            pixels[static_cast<std::size_t>(y) * size + x] = {level, level, level, 255};
+        }
+    auto texture = std::make_shared<Engine::Texture2D>(size, size);
+    texture->SetPixels32(pixels);
+    texture->SetWrapMode(Engine::TextureWrapMode::Repeat);
+    texture->SetFilterMode(Engine::FilterMode::Bilinear);
+    texture->Apply(false);
+    return texture;
+}
+
 } // namespace
 
 std::vector<Engine::GameObject*> CreateAnomalySceneObjects(Engine::Camera* camera) {
     RegisterLiveComment();
+    // The camera's fog, off until an anomaly raises it: pale clouds drifting slowly sideways.
+    if (camera != nullptr && camera->GetGameObject()->GetComponent<Engine::Fog2D>() == nullptr) {
+        auto* fog = camera->GetGameObject()->AddComponent<Engine::Fog2D>();
+        fog->SetFogTexture(FogClouds());
+        fog->SetColor({0.82f, 0.84f, 0.88f, 0.85f});
+        fog->SetTiling({1.5f, 1});
+        fog->SetScroll({0.02f, 0.004f});
+        fog->SetEnabled(false);
+    }
     // One canvas each, in drawing order: the batches of one canvas share its sorting order, and
     // renderers of equal order are not kept in hierarchy order.
     int back = kBackOrder;

@@ -5,6 +5,7 @@
 // "YN-ForegroundCover", "SnowStorm", "BlackMaskFore", "Honoka-Cut" (a portrait that can burn away),
 // the live stream's "Crowd" and "FoolLive" (its viewer line "Title"), and the empty "ForeCanvas" and
 // "AdditionalUICamera"; and the stream's bloom volume "FoolPostProcess". Every one starts inactive.
+// The camera gets its fog (drifting clouds), switched off.
 // Also registers the live stream's pooled comment templates.
 #pragma once
 

@@ -22,11 +22,13 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIEffects.h"
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <stdexcept>
 
@@ -641,6 +643,67 @@ std::vector<AnomaliesTimings> ReiAP::BuildTimings() {
                  }),
         T::Event(t(522), [this, particle](float) { Particle2 = particle("Flower"); }),
     };
+}
+
+void ReiAP::RegisterParticleTemplates() {
+    using Engine::Color;
+    using Engine::ParticleSystem;
+    // The play field spans about 17.8 × 10 world units around the origin.
+    const auto system = [](Engine::GameObject& root, Engine::Vector3 position, Engine::ParticleShapeType shape) {
+        root.GetTransform()->SetPosition(position);
+        auto* particles = root.AddComponent<ParticleSystem>();
+        particles->Shape().shapeType = shape;
+        return particles;
+    };
+    const auto add = [](const char* name, std::function<void(Engine::GameObject&)> build) {
+        const std::string path = std::string("Anomalies/Rei/") + name;
+        if (!Engine::Templates::Exists(path)) {
+            Engine::Templates::Register(path, std::move(build));
+        }
+    };
+    add("ChaosParticle", [system](Engine::GameObject& root) {
+        ParticleSystem* chaos = system(root, {0, 0, 0}, Engine::ParticleShapeType::Circle);
+        chaos->Shape().radius = 1.5f;
+        chaos->Main().startLifetime = {1.2f, 2.2f};
+        chaos->Main().startSpeed = {3, 8};
+        chaos->Main().startSize = {0.25f, 0.6f};
+        chaos->Main().startColor = {Color{1, 0.12f, 0.22f, 1}, Color{0.8f, 0.05f, 0.3f, 0.9f}};
+        chaos->Main().maxParticles = 500;
+        chaos->Emission().rateOverTime = 120;
+        chaos->OverLifetime().enabled = true;
+        chaos->OverLifetime().endColor = {1, 1, 1, 0};
+        chaos->OverLifetime().endSize = 0.3f;
+    });
+    add("Dotline", [system](Engine::GameObject& root) {
+        ParticleSystem* lines = system(root, {0, -5.5f, 0}, Engine::ParticleShapeType::Box);
+        lines->Shape().boxSize = {19, 0.2f, 1};
+        lines->Main().startLifetime = {0.6f, 0.9f};
+        lines->Main().startSpeed = {14, 22};
+        lines->Main().startSize = {0.04f, 0.08f};
+        lines->Main().startColor = Color{1, 0.85f, 0.95f, 0.9f};
+        lines->Main().maxParticles = 300;
+        lines->Emission().rateOverTime = 30;
+        lines->Trails().enabled = true;
+        lines->Trails().lifetime = 0.12f;
+        lines->Trails().minVertexDistance = 0.1f;
+        lines->Trails().widthOverTrail = 0.03f;
+        lines->Trails().colorOverTrail = {Color{1, 0.9f, 1, 0.8f}, Color{1, 0.9f, 1, 0}};
+    });
+    add("Flower", [system](Engine::GameObject& root) {
+        ParticleSystem* petals = system(root, {0, 5.8f, 0}, Engine::ParticleShapeType::Box);
+        petals->Shape().boxSize = {20, 0.2f, 1};
+        petals->Main().prewarm = true;
+        petals->Main().duration = 8;
+        petals->Main().startLifetime = {7, 9};
+        petals->Main().startSpeed = {-1.8f, -0.9f};
+        petals->Main().startSize = {0.15f, 0.3f};
+        petals->Main().startRotation = {0, 360};
+        petals->Main().startColor = {Color{1, 0.72f, 0.82f, 0.95f}, Color{1, 0.86f, 0.9f, 0.85f}};
+        petals->Main().maxParticles = 400;
+        petals->Emission().rateOverTime = 24;
+        petals->VelocityOverLifetime().enabled = true;
+        petals->VelocityOverLifetime().x = Engine::MinMaxCurve(-0.6f, 0.4f);
+    });
 }
 
 bool ReiAP::HandleGameEnd(Ranking::ResultReport&) {

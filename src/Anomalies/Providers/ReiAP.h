@@ -83,6 +83,10 @@ public:
     // Their templates ("resources:///ReiSparkle", "resources:///ReiHold").
     static constexpr const char* SakuraSparkleTemplate = "ReiSparkle";
     static constexpr const char* SakuraHoldTemplate = "ReiHold";
+    // The particle templates of the show ("resources:///Anomalies/Rei/…"): ChaosParticle, crimson
+    // shards thrown out from the middle; Dotline, thin pale streaks shooting up the screen; Flower,
+    // sakura petals drifting down. Registered once.
+    static void RegisterParticleTemplates();
 
     float offset2 = 0.588f;
     float progressFactor = 1;

@@ -11,6 +11,8 @@
 #include "src/Util/GameRules/ModifierUtils.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <stdexcept>
 
@@ -121,6 +123,34 @@ void ZodedIrazozAP::Initialize(const AnomalyResources&) {
 }
 
 void ZodedIrazozAP::Reset() { SetActive(ParticleInstance, false); }
+
+void ZodedIrazozAP::RegisterParticleTemplate() {
+    constexpr std::string_view scheme = "resources:///";
+    const std::string path = std::string(Ids::GreenParticle).substr(scheme.size());
+    if (Engine::Templates::Exists(path)) {
+        return;
+    }
+    Engine::Templates::Register(path, [](Engine::GameObject& root) {
+        // The play field spans about 17.8 × 10 world units around the origin: the motes start
+        // along its lower edge and drift up across it.
+        root.GetTransform()->SetPosition({0, -5.5f, 0});
+        auto* motes = root.AddComponent<Engine::ParticleSystem>();
+        motes->Shape().shapeType = Engine::ParticleShapeType::Box;
+        motes->Shape().boxSize = {19, 0.5f, 1};
+        auto& main = motes->Main();
+        main.prewarm = true;
+        main.duration = 6;
+        main.startLifetime = {5.0f, 7.0f};
+        main.startSpeed = {1.2f, 2.4f};
+        main.startSize = {0.12f, 0.3f};
+        main.startColor = {Engine::Color{0.35f, 1, 0.45f, 0.85f}, Engine::Color{0.6f, 1, 0.55f, 0.6f}};
+        main.maxParticles = 400;
+        motes->Emission().rateOverTime = 40;
+        motes->OverLifetime().enabled = true;
+        motes->OverLifetime().startColor = {1, 1, 1, 1};
+        motes->OverLifetime().endColor = {1, 1, 1, 0};
+    });
+}
 
 std::vector<AnomaliesTimings> ZodedIrazozAP::BuildTimings() {
     return {AnomaliesTimings::Event(5, [this](float) { SetActive(ParticleInstance, true); })};

@@ -82,6 +82,9 @@ public:
     void Initialize(const AnomalyResources& resources) override;
     void Reset() override;
     std::vector<AnomaliesTimings> BuildTimings() override;
+    // Registers the green particles' template ("Anomalies/ZodedIrazoz/GreenParticle", once): pale
+    // green motes rising slowly over the whole field.
+    static void RegisterParticleTemplate();
 };
 
 // First play: immersive, sets "sheer_ice_torrent". Second: sets "moonfall" and, once the music is

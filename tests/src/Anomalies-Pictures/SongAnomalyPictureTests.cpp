@@ -4,16 +4,25 @@
 // checked at a few places.
 #include "src/Anomalies/AnomaliesManager.h"
 #include "src/Anomalies/Filters/FilterManager.h"
+#include "src/Anomalies/Providers/DovezevureAP.h"
+#include "src/Anomalies/Providers/DuvorudIzoAnomaliesProvider.h"
 #include "src/Anomalies/Providers/FireworkRainAP.h"
+#include "src/Anomalies/Providers/FirstAnniversaryAP.h"
 #include "src/Anomalies/Providers/InnocentWhiteAP.h"
+#include "src/Anomalies/Providers/OiiaiAnomaliesProvider.h"
 #include "src/Anomalies/Providers/ProviderServices.h"
+#include "src/Anomalies/Providers/RainCityAnomaliesProvider.h"
 #include "src/Anomalies/Providers/RainbowFlavourAP.h"
+#include "src/Anomalies/Providers/ReiAP.h"
 #include "src/Anomalies/Providers/SmallAnomalies.h"
 #include "src/Anomalies/Providers/SundownAnomaliesProvider.h"
+#include "src/Anomalies/Providers/YuNvAnomaliesProvider.h"
 #include "src/Audio/AudioTimeUpdater.h"
 #include "src/Charts/BeatmapLoader.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/GameLock/GameLockSources.h"
+#include "src/GamePlay/HitObject.h"
+#include "src/General/Catalogue/BeatmapUtils.h"
 #include "src/Modifiers/ModifierManager.h"
 #include "src/Play/AnomalySceneObjects.h"
 #include "src/PlayerFile/PlayerFile.h"
@@ -23,6 +32,7 @@
 #include "tools/veximg/VeximgPacker.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -32,7 +42,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +53,7 @@ namespace {
 
 using namespace Anomalies;
 using Engine::PixelImage;
+using Level = General::Catalogue::BeatmapObject::DifficultyObject;
 
 constexpr float WorldHeight = 10;
 constexpr float WorldWidth = WorldHeight * 16 / 9;
@@ -74,10 +87,15 @@ public:
     void Dispose() override {}
 };
 
-class NoRecords final : public GameLock::SaveSource {
+// Best records by chart id; marks come from the real save.
+class Records final : public GameLock::SaveSource {
 public:
+    std::map<std::string, GameLock::ChartRecord, std::less<>> records;
     bool HasMark(std::string_view mark) const override { return PlayerFile::PlayerFile::HasMark(mark); }
-    std::optional<GameLock::ChartRecord> GetRecord(std::string_view) const override { return std::nullopt; }
+    std::optional<GameLock::ChartRecord> GetRecord(std::string_view chartId) const override {
+        const auto it = records.find(chartId);
+        return it == records.end() ? std::nullopt : std::optional(it->second);
+    }
 };
 
 class SongAnomalyPicture : public TestSupport::PictureTest {
@@ -89,16 +107,22 @@ protected:
         Storage::VexStore::SetFoldersForTesting({folder_.Path() / "private", folder_.Path() / "data"});
         PlayerFile::PlayerFile::ResetForTesting();
         PlayerFile::PlayerFile::Initialize();
-        GameLock::InstallSave(std::make_shared<NoRecords>());
+        records_ = std::make_shared<Records>();
+        GameLock::InstallSave(records_);
         Modifiers::ModifierManager::ClearModifiers();
         Charts::BeatmapLoader::Delay = 0;
         auto& services = ProviderServices::Current();
         services.LoadVeximg = [](const std::string& uri) {
             // The anomaly pictures in colours of their own: warm for Sundown, pale for the snow,
-            // red for the fireworks.
-            const Engine::Color32 colour = uri.find("Sundown") != std::string::npos ? Engine::Color32{200, 110, 50, 255}
-                                           : uri.find("iw-") != std::string::npos    ? Engine::Color32{190, 200, 215, 255}
-                                                                                     : Engine::Color32{190, 40, 60, 255};
+            // violet for Rei's backdrop, pink for Honoka's cut-in, green for the illustrations of
+            // the catalogue, red for the fireworks.
+            const auto has = [&uri](const char* part) { return uri.find(part) != std::string::npos; };
+            const Engine::Color32 colour = has("Sundown")      ? Engine::Color32{200, 110, 50, 255}
+                                           : has("iw-")        ? Engine::Color32{190, 200, 215, 255}
+                                           : has("Rei/")       ? Engine::Color32{90, 30, 120, 255}
+                                           : has("Character/") ? Engine::Color32{240, 150, 190, 255}
+                                           : has("Visit")      ? Engine::Color32{60, 170, 90, 255}
+                                                               : Engine::Color32{190, 40, 60, 255};
             return Veximg(uri, colour);
         };
         services.LoadTrack = [](const std::string&) { return std::make_shared<SilentTrack>(); };
@@ -107,11 +131,28 @@ protected:
             return picture.CreateRGBA32Texture2DUnmanaged();
         };
         services.SetSkyBox = [this](const std::shared_ptr<Engine::Texture2D>& texture) { ShowSkyBox(texture); };
+        Catalogue();
+        // Scene templates as the composed program makes them: registered by path, asked for by URI.
+        services.InstantiateTemplate = [this](const std::string& uri) {
+            Engine::GameObject* made =
+                Engine::Templates::Instantiate(std::string_view(uri).substr(std::string_view("resources:///").size()));
+            spawned_.emplace_back(made); // gone with the scene, unless the provider destroyed it first
+            return made;
+        };
+        ZodedIrazozAP::RegisterParticleTemplate();
+        ReiAP::RegisterParticleTemplates();
+        services.SongLength = [] { return SongLength; };
+        services.SweetDreamCharacter = [] { return std::pair<std::string, std::string>("honoka", "default"); };
     }
     void TearDown() override {
         if (!Started())
             return;
         ProviderServices::Current() = {};
+        notes_.clear();
+        GamePlay::HitObject::All().clear();
+        DovezevureAP::ClearRecord();
+        General::Catalogue::BeatmapUtils::Reset();
+        Audio::AudioTimeUpdater::PlaySpeed = 1;
         Audio::AudioTimeUpdater::SetTime(0);
         Modifiers::ModifierManager::ClearModifiers();
         GameLock::InstallSave(nullptr);
@@ -163,11 +204,14 @@ protected:
         skyBox_->GetGameObject()->GetTransform()->SetLocalScale(
             {WorldWidth / (r.width / sprite->PixelsPerUnit()), WorldHeight / (r.height / sprite->PixelsPerUnit()), 1});
     }
-    // The frame at chart time t, with the provider run to it (none: the plain scene).
-    PixelImage FrameAt(std::shared_ptr<IAnomaliesProvider> provider, float t) {
+    // The frame at chart time t, with the provider prepared for the level and run to it (none: the
+    // plain scene), after frames frames there.
+    PixelImage FrameAt(std::shared_ptr<IAnomaliesProvider> provider, float t, const Level& level = {}, int frames = 30) {
+        // The play starts at the song's beginning.
+        Audio::AudioTimeUpdater::SetTime(0);
         BuildScene();
         if (provider) {
-            manager_->Prepare(provider, {});
+            manager_->Prepare(provider, level);
             manager_->Initialize();
         }
         // The scene is on screen a while before the script reaches its objects, as in a play.
@@ -175,17 +219,61 @@ protected:
         Audio::AudioTimeUpdater::SetTime(t);
         PixelImage image;
         // The manager runs the timings in its frame update, as in a play.
-        image = Render(30);
+        image = Render(frames);
         if (provider)
             provider->Dispose();
         for (Engine::GameObject* root : roots_)
             Engine::Object::Destroy(root);
+        for (const Engine::Ref<Engine::GameObject>& made : spawned_)
+            if (Engine::GameObject* alive = made.Get())
+                Engine::Object::Destroy(alive);
+        spawned_.clear();
         Render(1);
         return image;
     }
 
+    // The songs whose charts and illustrations the providers look up: the side story's two, the
+    // anniversary's three visits and the RainCity key song.
+    static void Catalogue() {
+        using namespace General::Catalogue;
+        auto chapter = std::make_shared<ChapterData>();
+        chapter->ChapterID = "All";
+        const auto song = [&](const std::string& id, const std::string& chart) {
+            auto s = std::make_shared<BeatmapObject>();
+            s->SongID = id;
+            s->SharingMetaData.IllustrationUri = "resources:///Visit/" + id;
+            Level level;
+            level.Difficulty = "Drizzle";
+            level.BeatmapID = chart;
+            level.DifficultyValue = "10";
+            s->Levels.push_back(level);
+            chapter->Songs.push_back(s);
+        };
+        song(DovezevureAP::SongID, "dovezevure-drizzle");
+        song(DovezevureAP::ReiSongID, "rei-drizzle");
+        for (const std::string& chart : FirstAnniversaryAP().rwID)
+            song("visit-" + chart, chart);
+        song("rain-city-key-song", RainCityAnomaliesProvider::KeyChart);
+        BeatmapUtils::Initialize({chapter});
+    }
+
+    // A chart of count notes, every one judged at that level, as the chart loader registers them.
+    void Chart(std::size_t count, GamePlay::JudgeLevel level) {
+        notes_.clear();
+        GamePlay::HitObject::All().clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            notes_.push_back(std::make_unique<GamePlay::TapController>());
+            notes_.back()->JudgeLevel = level;
+            GamePlay::HitObject::All().push_back(notes_.back().get());
+        }
+    }
+
+    static constexpr float SongLength = 140;
+    std::shared_ptr<Records> records_;
+    std::vector<std::unique_ptr<GamePlay::TapController>> notes_;
     AnomaliesManager* manager_ = nullptr;
     std::vector<Engine::GameObject*> roots_;
+    std::vector<Engine::Ref<Engine::GameObject>> spawned_;
     Engine::SpriteRenderer* skyBox_ = nullptr;
     TestSupport::TempFolder folder_{"anomaly-pictures"};
 };
@@ -219,6 +307,22 @@ int Brighter(const PixelImage& a, const PixelImage& b, int x0, int y0, int x1, i
     return n;
 }
 
+// Pixels of the region brighter than the region's mean by more than margin (streaks of rain,
+// patches of fog).
+int Streaks(const PixelImage& image, int x0, int y0, int x1, int y1, double margin = 12) {
+    const double mean = LookOf(image, x0, y0, x1, y1).brightness;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto c = TestSupport::AtFromTop(image, x, y);
+            n += (c.r + c.g + c.b) / 3.0 > mean + margin ? 1 : 0;
+        }
+    return n;
+}
+double Brightness(Engine::Color32 c) { return (c.r + c.g + c.b) / 3.0; }
+// How far apart two pixels are, summed over the channels.
+int Distance(Engine::Color32 a, Engine::Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
 TEST_F(SongAnomalyPicture, EachProvidersEffectAgainstThePlainFrame) {
     const PixelImage plain = FrameAt(nullptr, 0);
     ASSERT_GT(plain.width, 0);
@@ -231,6 +335,19 @@ TEST_F(SongAnomalyPicture, EachProvidersEffectAgainstThePlainFrame) {
         std::function<std::shared_ptr<IAnomaliesProvider>()> make;
         float t;
         std::function<void(const PixelImage&)> check;
+        // The chart's level as the play prepares the provider for, and the frames rendered at t.
+        Level level = {};
+        int frames = 30;
+        // The chart and the records the provider's gate and script read.
+        std::function<void()> before = {};
+    };
+    Level story, drizzle;
+    story.Difficulty = "Drizzle_Story";
+    drizzle.Difficulty = "Drizzle";
+    // Played with Downpour after grade C on the key song.
+    const auto rainCityRoute = [this] {
+        Modifiers::ModifierManager::Set(Modifiers::Modifier::Downpour, true);
+        records_->records[RainCityAnomaliesProvider::KeyChart].BestLevel = 6;
     };
     const Case cases[] = {
         // Halfway through the colour block: a warm panel at half light over the sky box, half
@@ -266,13 +383,147 @@ TEST_F(SongAnomalyPicture, EachProvidersEffectAgainstThePlainFrame) {
              EXPECT_GT(Brighter(shot, plain, 20, 15, 330, 50), 100) << "the viewer line";
              EXPECT_GT(Brighter(shot, plain, 0, 420, 960, 540), 2000) << "the crowd";
          }},
+        // The green motes from 5 s, rising over the field.
+        {"zoded-irazoz-9s",
+         [] {
+             ZodedIrazozAP::Enabled = true; // as the main menu's launcher leaves it
+             return std::make_shared<ZodedIrazozAP>();
+         },
+         9,
+         [&](const PixelImage& shot) {
+             int green = 0;
+             for (int y = 0; y < 540; ++y)
+                 for (int x = 0; x < 960; ++x) {
+                     const auto c = TestSupport::AtFromTop(shot, x, y), p = TestSupport::AtFromTop(plain, x, y);
+                     green += c.g > p.g + 40 && c.g - p.g > c.b - p.b + 20 ? 1 : 0;
+                 }
+             EXPECT_GT(green, 300) << "green motes";
+         },
+         {}, 30, {}},
+        // A second and a half into the slow-down after the sixteen barks: the picture bent and
+        // three quarters grey.
+        {"oiiai-slowing", [] { return std::make_shared<OiiaiAnomaliesProvider>(); }, 40,
+         [&](const PixelImage& shot) {
+             EXPECT_LT(LookOf(shot, 20, 20, 940, 160).colour, sky.colour * 0.5) << "grey";
+             for (const auto& [x, y] : {std::pair{5, 5}, {954, 5}, {5, 534}, {954, 534}})
+                 EXPECT_LT(Brightness(TestSupport::AtFromTop(shot, x, y)), 10) << "bent off the corner " << x << ", " << y;
+             EXPECT_GT(Brightness(TestSupport::AtFromTop(shot, 480, 60)), 50) << "the middle stays";
+         },
+         {}, 90,
+         [this] {
+             Chart(117, GamePlay::JudgeLevel::Perfect);
+             records_->records[OiiaiAnomaliesProvider::GateChart].BestLevel = 4; // grade A
+         }},
+        // Drained from 101.605 s to the song's end (140 s), the fringe full from 112.284 s.
+        {"duvorud-izo-125s", [] { return std::make_shared<DuvorudIzoAnomaliesProvider>(); }, 125,
+         [&](const PixelImage& shot) {
+             EXPECT_LT(LookOf(shot, 20, 20, 940, 160).colour, sky.colour * 0.6) << "drained";
+             // Past both ends of the bar its colours spread apart over the band.
+             const auto band = TestSupport::AtFromTop(shot, 60, 270);
+             EXPECT_GT(Distance(TestSupport::AtFromTop(shot, 180, 270), band), 60) << "fringe at the left end";
+             EXPECT_GT(Distance(TestSupport::AtFromTop(shot, 782, 270), band), 60) << "fringe at the right end";
+         },
+         {}, 30, {}},
+        // The bottom of the first colour dip.
+        {"rain-city-43.8s", [] { return std::make_shared<RainCityAnomaliesProvider>(); }, 43.828f,
+         [&](const PixelImage& shot) {
+             EXPECT_LT(LookOf(shot, 20, 20, 940, 160).colour, sky.colour * 0.2) << "grey";
+         },
+         drizzle, 30, rainCityRoute},
+        // After the turn: bright, contrasty and foggy.
+        {"rain-city-70s", [] { return std::make_shared<RainCityAnomaliesProvider>(); }, 70,
+         [&](const PixelImage& shot) {
+             const Look look = LookOf(shot, 20, 20, 940, 160);
+             EXPECT_GT(look.brightness, sky.brightness + 60) << "bright";
+             EXPECT_GT(Streaks(shot, 20, 20, 940, 160), 3000) << "drifting fog patches over the sky";
+             EXPECT_LT(Streaks(shot, 20, 20, 940, 160), 50000) << "not one white screen";
+         },
+         drizzle, 30, rainCityRoute},
+        // Five seconds into the rain: both covers and the rain streaks.
+        {"yu-nv-125s", [] { return std::make_shared<YuNvAnomaliesProvider>(); }, 125,
+         [&](const PixelImage& shot) {
+             EXPECT_LT(LookOf(shot, 20, 20, 940, 160).colour, sky.colour * 0.5) << "the sky box covered";
+             EXPECT_LT(Brightness(TestSupport::AtFromTop(shot, 480, 270)),
+                       Brightness(TestSupport::AtFromTop(plain, 480, 270)) - 40) << "the field darkened";
+             // Its drops are pale and mostly clear.
+             EXPECT_GT(Streaks(shot, 0, 0, 960, 170, 4), 300) << "rain streaks";
+         },
+         {}, 30, {}},
+        // The second visit: the visited chart's illustration behind the field under a warm bloom.
+        {"first-anniversary-60s", [] { return std::make_shared<FirstAnniversaryAP>(); }, 60,
+         [&](const PixelImage& shot) {
+             const auto top = TestSupport::AtFromTop(shot, 480, 60);
+             EXPECT_GT(top.g, top.b + 50) << "the visited chart's green illustration behind the field";
+             // The illustration's light band is (120, 230, 150).
+             EXPECT_GT(LookOf(shot, 20, 200, 940, 340).brightness, (120 + 230 + 150) / 3.0 + 30) << "the bloom";
+             const auto band = TestSupport::AtFromTop(shot, 60, 300);
+             EXPECT_GT(band.r - 120, band.b - 150 + 20) << "the bloom's warm colour (227, 122, 88)";
+         },
+         {}, 30, {}},
+        // The grey passage under the old television.
+        {"first-anniversary-95s", [] { return std::make_shared<FirstAnniversaryAP>(); }, 95,
+         [&](const PixelImage& shot) {
+             EXPECT_LT(LookOf(shot, 20, 20, 940, 160).colour, 3) << "grey";
+             EXPECT_LT(Brightness(TestSupport::AtFromTop(shot, 10, 530)),
+                       Brightness(TestSupport::AtFromTop(shot, 480, 60)) - 20) << "the old screen's dark corners";
+         },
+         {}, 30, {}},
+        // Rei's first beat of grey under the closing vignette and the warp.
+        {"rei-20.3s", [] { return std::make_shared<ReiAP>(); }, 20.3f,
+         [&](const PixelImage& shot) {
+             // Dovezevure's picture (green, a spread of 110) behind the field, greyed.
+             const auto top = TestSupport::AtFromTop(shot, 480, 40);
+             EXPECT_GT(top.g, top.b) << "Dovezevure's picture in place of the blue sky box";
+             EXPECT_LT(LookOf(shot, 380, 20, 580, 160).colour, 110 * 0.5) << "grey";
+             EXPECT_LT(Brightness(TestSupport::AtFromTop(shot, 10, 10)), Brightness(top) * 0.4) << "the vignette";
+             // The plain bar spans x 192 to 768: the warp swings its row sideways.
+             const auto left = TestSupport::AtFromTop(shot, 186, 270), right = TestSupport::AtFromTop(shot, 765, 270);
+             EXPECT_GT(left.r, left.b + 20) << "the bar swung left";
+             EXPECT_LT(right.r, right.b + 20) << "the bar swung left";
+         },
+         {}, 30, {}},
+        // After the title turns Rei's: the chart's own sky box again, crimson shards thrown out from
+        // the middle and pale streaks shooting up.
+        {"rei-100s", [] { return std::make_shared<ReiAP>(); }, 100,
+         [&](const PixelImage& shot) {
+             int crimson = 0;
+             for (int y = 0; y < 540; ++y)
+                 for (int x = 0; x < 960; ++x) {
+                     const auto c = TestSupport::AtFromTop(shot, x, y), p = TestSupport::AtFromTop(plain, x, y);
+                     crimson += c.r > p.r + 60 && c.r > c.g + 60 ? 1 : 0;
+                 }
+             EXPECT_GT(crimson, 300) << "the shards";
+         },
+         {}, 90, {}},
+        // The final backdrop with Honoka's cut-in in the rain.
+        {"rei-174.5s", [] { return std::make_shared<ReiAP>(); }, 174.5f,
+         [&](const PixelImage& shot) {
+             const Look backdrop = LookOf(shot, 20, 20, 500, 160);
+             const auto c = TestSupport::AtFromTop(shot, 300, 60);
+             EXPECT_GT(c.r, c.b) << "the violet backdrop over the sky box";
+             EXPECT_GT(LookOf(shot, 560, 170, 940, 380).brightness, backdrop.brightness + 25) << "Honoka's cut-in";
+             EXPECT_GT(Streaks(shot, 20, 400, 500, 530), 100) << "rain streaks";
+         },
+         {}, 30, {}},
+        // Glitching after the turn at beat 204: the hue turned and the fringe full.
+        {"dovezevure-85s", [] { return std::make_shared<DovezevureAP>(); }, 85,
+         [&](const PixelImage& shot) {
+             const auto top = TestSupport::AtFromTop(shot, 480, 60);
+             EXPECT_GT(top.g, top.b + 40) << "the blue sky box turned green";
+             const auto band = TestSupport::AtFromTop(shot, 60, 270);
+             EXPECT_GT(Distance(TestSupport::AtFromTop(shot, 180, 270), band), 60) << "fringe at the left end";
+         },
+         story, 30, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PixelImage shot = FrameAt(c.make(), c.t);
+        if (c.before)
+            c.before();
+        const PixelImage shot = FrameAt(c.make(), c.t, c.level, c.frames);
         ASSERT_GT(shot.width, 0);
         SavePng(shot, std::string(c.name) + ".png");
         c.check(shot);
+        Modifiers::ModifierManager::ClearModifiers();
     }
 }
 
