@@ -145,6 +145,22 @@ const std::vector<SongEntry>& PackEntries() {
                       {"c5e8a1d3-7b24-4f69-9a0e-3d6b2f8c1e47", "Cloudburst", "7.4", ChartStyle::AllKinds, 3, 0}},
                      "128",
                      {}});
+        // The dog route (Oiiai): the Sprinkle chart is its gate (grade A), the Cloudburst chart
+        // the route's drag stream, the Clear chart where the route leaves for. The firework song
+        // (FireworkRain) overlays every chart of it until the chart has a first-try record.
+        e.push_back({"4c7e1a93-2b58-4d06-9f3e-8a1d6c0b5e27",
+                     plans[19],
+                     {{"7cdb8a2c-e133-4a91-a29f-4e21ba4e442a", "Sprinkle", "6.6", ChartStyle::AllKinds, 3, 0},
+                      {"1104f25d-2493-4bc7-9172-b262d36488ac", "Cloudburst", "7.2", ChartStyle::DragStream, 2, 0},
+                      {"e543f4a5-5f55-45e5-9c41-ebe1c155c12e", "Clear", "7.4", ChartStyle::AllKinds, 3, 0}},
+                     "120",
+                     {}});
+        e.push_back({"6321c34d-d176-4850-a27d-0595efd01d20",
+                     plans[20],
+                     {{"f2b9d4e6-1a73-4c58-b0e2-5d8c3a7f9e14", "Sprinkle", "6.8", ChartStyle::AllKinds, 2, 0},
+                      {"9d3a6f1c-5e82-4b47-a9d0-2c7e4b1f8a63", "Cloudburst", "7.3", ChartStyle::AllKinds, 3, 0}},
+                     "128",
+                     {}});
         return e;
     }();
     return entries;

@@ -49,6 +49,11 @@ constexpr const char* GlassCloudburst = "cea79b8c-23fd-4fbd-b2a9-6f080ef15b44"; 
 constexpr const char* GlassClear = "7072a099-a482-484d-84a5-945ac94807e1";         // 6.9
 constexpr const char* PrismSprinkle = "37a83db5-935f-4f73-8a7b-9d3fdd27e602";      // 6.8
 constexpr const char* PrismCloudburst = "c5e8a1d3-7b24-4f69-9a0e-3d6b2f8c1e47";    // 7.4
+constexpr const char* HowlSprinkle = "7cdb8a2c-e133-4a91-a29f-4e21ba4e442a";       // 6.6
+constexpr const char* HowlCloudburst = "1104f25d-2493-4bc7-9172-b262d36488ac";     // 7.2
+constexpr const char* HowlClear = "e543f4a5-5f55-45e5-9c41-ebe1c155c12e";          // 7.4
+constexpr const char* EmberSprinkle = "f2b9d4e6-1a73-4c58-b0e2-5d8c3a7f9e14";      // 6.8
+constexpr const char* EmberCloudburst = "9d3a6f1c-5e82-4b47-a9d0-2c7e4b1f8a63";    // 7.3
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -64,7 +69,8 @@ Entries Every() {
             {RazadidCloudburst, 1},  {NeonSprinkle, 1},       {NeonCloudburst, 1},
             {CandleSprinkle, 1},     {CandleCloudburst, 1},   {GlassSprinkle, 1},
             {GlassCloudburst, 1},    {GlassClear, 1},         {PrismSprinkle, 1},
-            {PrismCloudburst, 1}};
+            {PrismCloudburst, 1},    {HowlSprinkle, 1},       {HowlCloudburst, 1},
+            {HowlClear, 1},          {EmberSprinkle, 1},      {EmberCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -173,7 +179,12 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {GlassCloudburst, 1},
           {GlassClear, 1},
           {PrismSprinkle, 1},
-          {PrismCloudburst, 1}}},
+          {PrismCloudburst, 1},
+          {HowlSprinkle, 1},
+          {HowlCloudburst, 1},
+          {HowlClear, 1},
+          {EmberSprinkle, 1},
+          {EmberCloudburst, 1}}},
         // 12.5-style rounding: 9.1, 9.2 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and
         // 6.1 are 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
@@ -243,7 +254,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 40u);
+    ASSERT_EQ(closing.Size(), 45u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -268,7 +279,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 40u);
+    ASSERT_EQ(result.Size(), 45u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;
