@@ -44,6 +44,12 @@ constexpr const char* DogMark = "DogbiteSP";
 constexpr int SecondDifficultyX = 258, SecondDifficultyY = 119;
 // The upper part of the field, where the picture behind the notes shows most.
 constexpr Area Sky{40, 90, 1200, 300};
+// The last digits of the score in the top right, and the screen's left edge.
+constexpr Area ScoreEnd{1195, 32, 58, 38};
+constexpr Area LeftEdge{0, 200, 24, 300};
+
+// A play on the screen: its score, and a picture that is not one flat colour (a loading cover).
+bool PlayShown(const Shot& s) { return PlayHudShown(s) && !s.MostlyFlat(); }
 
 // The mean spread between a pixel's largest and smallest channel over an area: 0 for grey.
 double Colour(const Shot& s, Area area) {
@@ -132,11 +138,11 @@ protected:
         ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
         // One song in the list: its row alone is not bright enough for SongListWithSongs.
         ASSERT_TRUE(road->WaitForScreen("song-list", SongListShown, 20s)) << "no song list";
+        // The searched song is the current one.
         std::this_thread::sleep_for(1500ms);
-        road->Click(FirstSongX, FirstSongY);
-        std::this_thread::sleep_for(1s);
         road->Click(tabX, tabY);
         std::this_thread::sleep_for(800ms);
+        road->Screenshot("chart-chosen");
         ASSERT_TRUE(road->ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s))
             << "the jacket did not start the chart";
     }
@@ -187,13 +193,17 @@ TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
     const Shot& late = slowing[slowing.size() * 3 / 4];
     late.SavePng(road->ShotFolder() / "dog-slowing.png");
     EXPECT_LT(Colour(late, Sky), Colour(before, Sky) * 0.5) << "the picture kept its colour while the song slowed";
-    EXPECT_GT(Changed(late, before, Sky), 0.2) << "the picture did not bend";
+    // The lens pulls the picture in from its edges: the score's last digits leave the corner and
+    // the screen's left edge shows what lies outside the picture.
+    EXPECT_GT(before.ShareBrighterThan(ScoreEnd, 220), 0.08);
+    EXPECT_LT(late.ShareBrighterThan(ScoreEnd, 220), 0.02) << "the picture did not bend";
+    EXPECT_GT(late.Mean(LeftEdge).Distance(before.Mean(LeftEdge)), 12) << "the picture did not bend";
 
     ASSERT_TRUE(game.WaitForLog("the dog route leaves for chart e543f4a5-5f55-45e5-9c41-ebe1c155c12e", 10s))
         << "the song did not come to a stop";
     ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 30s)) << "the route's target chart did not load";
     EXPECT_FALSE(game.LogHas("not launched"));
-    EXPECT_TRUE(road->WaitForScreen("dog-target", PlayHudShown, 20s)) << "no play of the target chart on the screen";
+    EXPECT_TRUE(road->WaitForScreen("dog-target", PlayShown, 20s)) << "no play of the target chart on the screen";
     EXPECT_FALSE(game.LogHas("Play failed")) << "a play stopped";
     game.Kill();
 
@@ -216,6 +226,10 @@ TEST_F(SongRouteRoadTest, TheFireworkSongLaysItsBurstsBehindTheField) {
     std::this_thread::sleep_until(started + 35s);
     const Shot bursts = road->Screenshot("firework-bursts");
     EXPECT_GT(Changed(bursts, plain, Sky), 0.3) << "nothing came behind the field";
+    // The glow of the blue burst in the upper right, where the song's picture is a dark green sky.
+    constexpr Area BlueBurst{856, 160, 80, 60};
+    EXPECT_GT(bursts.Mean(BlueBurst).Brightness(), plain.Mean(BlueBurst).Brightness() + 40) << "no burst";
+    EXPECT_GT(bursts.Mean(BlueBurst).B, bursts.Mean(BlueBurst).R + 10) << "the blue burst lost all its colour";
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
 }
 
