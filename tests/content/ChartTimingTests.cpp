@@ -52,6 +52,7 @@ const std::map<std::string, double>& LongShows() {
         {"zuza_ro_vorizi", 644 * 60 / 174.0 - 0.438},  // its last filter window
         {"razadid_udiverud", 483 * 60 / 210.0 + 0.04}, // the HUD comes back
         {"ember_bloom", 136.604 + 1},                   // the firework picture's last fade
+        {"prime_lattice", 261.611},                     // the interface comes back
     };
     return shows;
 }

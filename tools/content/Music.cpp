@@ -38,6 +38,12 @@ const std::vector<SongPlan>& PackSongs() {
         // as its overlay's script (to 137.6 s).
         {"howl_parade", "Howl Parade", 120, 4, 30, 58, false, 113, 16, 12},
         {"ember_bloom", "Ember Bloom", 128, 4, 74, 56, true, 127, 26.25, 15},
+        // The small anomalies' songs: the electrode-core song (its own result music), the frozen
+        // song with the chart its second play reveals (SheerIceTorrent), and the algebra chart's
+        // song, as long as its three hidden spans of the interface (to 261.6 s).
+        {"copper_pulse", "Copper Pulse", 132, 4, 34, 55, false, 131, 21.82, 14.55},
+        {"frost_cascade", "Frost Cascade", 124, 4, 32, 61, true, 137, 23.23, 15.48},
+        {"prime_lattice", "Prime Lattice", 136, 4, 149, 53, true, 139, 56.47, 14.12},
     };
     return songs;
 }

@@ -161,6 +161,29 @@ const std::vector<SongEntry>& PackEntries() {
                       {"9d3a6f1c-5e82-4b47-a9d0-2c7e4b1f8a63", "Cloudburst", "7.3", ChartStyle::AllKinds, 3, 0}},
                      "128",
                      {}});
+        // The small anomalies: every song tagged "electrode_core" plays its own result music; the
+        // frozen song's first play is immersive and its second reveals its Clear chart; the algebra
+        // chart hides the interface three times.
+        e.push_back({"1e8b5c30-7d94-4a26-b3f1-6c2a9e0d4b78",
+                     plans[21],
+                     {{"5b0d7e92-3c46-4f18-a7e5-9d1b6c3a2f80", "Sprinkle", "6.7", ChartStyle::AllKinds, 2, 0},
+                      {"a81c4f3e-6b27-4d95-8e0a-2f7d5c9b1e63", "Cloudburst", "7.1", ChartStyle::AllKinds, 3, 0}},
+                     "132",
+                     {},
+                     "",
+                     nullptr,
+                     "electrode_core"});
+        e.push_back({"36336809-430d-47cf-b8d8-dd224ad308c0",
+                     plans[22],
+                     {{"d4f92a61-8e3b-4c07-9a5d-1b6e8f2c7a49", "Sprinkle", "6.9", ChartStyle::AllKinds, 2, 0},
+                      {"9eb53fd3-a91c-45c6-8608-f3a76eecf9f7", "Clear", "7.0", ChartStyle::AllKinds, 3, 0}},
+                     "124",
+                     {}});
+        e.push_back({"7f3e9a15-2c68-4b0d-9e47-a5d1c8b3f206",
+                     plans[23],
+                     {{"cc508ca6-5d5f-4222-a4a9-3a8cfbaac03e", "Sprinkle", "6.5", ChartStyle::AllKinds, 2, 0}},
+                     "136",
+                     {}});
         return e;
     }();
     return entries;

@@ -36,6 +36,7 @@ struct SongEntry {
     std::vector<std::string> chapters; // chapter ids besides "All"
     std::string anomalyTimingUri;      // the song's filter timing file, or empty
     const SongPlan* nightPlan = nullptr; // a night recording: the audio chooses by time of day
+    std::string immerseTag;              // the song's immersion tag, or empty
 };
 
 // Credits every song and chart of the pack carries.
