@@ -9,6 +9,9 @@
 //
 // The firework song: a few seconds into a play of "Ember Bloom" the field lies over the song's
 // picture; from 26.7 s a blurred night sky of firework bursts lies behind the field instead.
+//
+// Two small anomalies: the first play of "Frost Cascade" cannot be paused; "Prime Lattice" hides
+// the play interface from 42.9 s to 65.7 s.
 #include "src/Model/PlayerFileModel.h"
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Storage/VexStore.h"
@@ -203,6 +206,7 @@ TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
         << "the song did not come to a stop";
     ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 30s)) << "the route's target chart did not load";
     EXPECT_FALSE(game.LogHas("not launched"));
+    EXPECT_FALSE(game.LogHas("Sonvare Error")) << "the song player refused the slow-down";
     EXPECT_TRUE(road->WaitForScreen("dog-target", PlayShown, 20s)) << "no play of the target chart on the screen";
     EXPECT_FALSE(game.LogHas("Play failed")) << "a play stopped";
     game.Kill();
@@ -230,6 +234,35 @@ TEST_F(SongRouteRoadTest, TheFireworkSongLaysItsBurstsBehindTheField) {
     constexpr Area BlueBurst{856, 160, 80, 60};
     EXPECT_GT(bursts.Mean(BlueBurst).Brightness(), plain.Mean(BlueBurst).Brightness() + 40) << "no burst";
     EXPECT_GT(bursts.Mean(BlueBurst).B, bursts.Mean(BlueBurst).R + 10) << "the blue burst lost all its colour";
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+TEST_F(SongRouteRoadTest, TheFrozenSongsFirstPlayCannotBePaused) {
+    TestSupport::GameProcess& game = StartToMenu();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(StartChart(game, "Frost", FirstDifficultyX, FirstDifficultyY));
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the frozen song's anomaly did not start";
+    ASSERT_TRUE(road->WaitForScreen("frost-play", PlayShown, 20s)) << "no play on the screen";
+    std::this_thread::sleep_for(3s);
+    road->Key(XK_Escape);
+    EXPECT_FALSE(road->WaitForScreen("frost-no-pause", PausePanelShown, 4s)) << "the immersive play paused";
+    EXPECT_TRUE(PlayHudShown(road->Screenshot("frost-still-playing")));
+    EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
+}
+
+TEST_F(SongRouteRoadTest, TheAlgebraChartHidesTheInterfaceFromItsFirstCut) {
+    TestSupport::GameProcess& game = StartToMenu();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(StartChart(game, "Lattice", FirstDifficultyX, FirstDifficultyY));
+    ASSERT_TRUE(game.LogHas("异象已启动")) << "the algebra chart's anomaly did not start";
+    const auto started = Clock::now();
+    ASSERT_TRUE(road->WaitForScreen("algebra-play", PlayShown, 20s)) << "no play on the screen";
+    // The song starts a few seconds after the scene has loaded: well inside the first hidden
+    // span (42.9 s to 65.7 s of the chart).
+    std::this_thread::sleep_until(started + 52s);
+    const Shot hidden = road->Screenshot("algebra-hidden");
+    EXPECT_FALSE(PlayHudShown(hidden)) << "the interface shows between 42.9 s and 65.7 s";
+    EXPECT_FALSE(hidden.MostlyFlat()) << "the field went with the interface";
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
 }
 
