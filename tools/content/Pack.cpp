@@ -181,7 +181,8 @@ const std::vector<SongEntry>& PackEntries() {
                      {}});
         e.push_back({"7f3e9a15-2c68-4b0d-9e47-a5d1c8b3f206",
                      plans[23],
-                     {{"cc508ca6-5d5f-4222-a4a9-3a8cfbaac03e", "Sprinkle", "6.5", ChartStyle::AllKinds, 2, 0}},
+                     {{"cc508ca6-5d5f-4222-a4a9-3a8cfbaac03e", "Sprinkle", "6.5", ChartStyle::AllKinds, 2, 0},
+                      {"b2e6d9f4-8a13-4c57-9e20-6d4f1a8c3b95", "Cloudburst", "7.2", ChartStyle::AllKinds, 3, 0}},
                      "136",
                      {}});
         return e;

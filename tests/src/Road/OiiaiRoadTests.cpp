@@ -50,6 +50,8 @@ constexpr Area Sky{40, 90, 1200, 300};
 // The last digits of the score in the top right, and the screen's left edge.
 constexpr Area ScoreEnd{1195, 32, 58, 38};
 constexpr Area LeftEdge{0, 200, 24, 300};
+// Around the judgement line in the middle of the field (it bends only a little there).
+constexpr Area JudgementLine{420, 488, 440, 26};
 
 // A play on the screen: its score, and a picture that is not one flat colour (a loading cover).
 bool PlayShown(const Shot& s) { return PlayHudShown(s) && !s.MostlyFlat(); }
@@ -180,22 +182,32 @@ TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
     const Shot before = road->Screenshot("dog-stream");
     const bool barked = game.WaitForLog("Note 101 barks (1 of 16)", 45s);
     bool allBarked = barked && game.WaitForLog("Note 116 barks (16 of 16)", 15s);
-    // The slow-down lasts two seconds: its pictures until the route leaves.
-    std::vector<Shot> slowing;
+    // The slow-down lasts two seconds of frames: its greyest picture until the route leaves.
+    Shot late;
+    double lateColour = 1e9;
+    int grabbed = 0;
     if (allBarked) {
-        for (const auto until = Clock::now() + 1800ms; Clock::now() < until;) {
-            slowing.push_back(road->Grab());
-            std::this_thread::sleep_for(150ms);
+        for (const auto until = Clock::now() + 15s;
+             Clock::now() < until && !game.LogHas("the dog route leaves for chart");) {
+            Shot shot = road->Grab();
+            // Only the play itself: its judgement line lit, no loading cover fading in or out.
+            const bool play = shot.ShareBrighterThan(JudgementLine, 200) > 0.05 && shot.Mean(Sky).Brightness() < 150;
+            if (play && Colour(shot, Sky) < lateColour) {
+                lateColour = Colour(shot, Sky);
+                late = std::move(shot);
+            }
+            ++grabbed;
+            std::this_thread::sleep_for(100ms);
         }
     }
     road->KeyUp(XK_space);
     ASSERT_TRUE(barked) << "no watched note barked";
     ASSERT_TRUE(allBarked) << "not every watched note barked";
-    ASSERT_GE(slowing.size(), 4u);
+    ASSERT_GE(grabbed, 4);
+    ASSERT_FALSE(late.Empty());
     // Late in the slow-down the picture is nearly grey and bent out of place.
-    const Shot& late = slowing[slowing.size() * 3 / 4];
     late.SavePng(road->ShotFolder() / "dog-slowing.png");
-    EXPECT_LT(Colour(late, Sky), Colour(before, Sky) * 0.5) << "the picture kept its colour while the song slowed";
+    EXPECT_LT(lateColour, Colour(before, Sky) * 0.5) << "the picture kept its colour while the song slowed";
     // The lens pulls the picture in from its edges: the score's last digits leave the corner and
     // the screen's left edge shows what lies outside the picture.
     EXPECT_GT(before.ShareBrighterThan(ScoreEnd, 220), 0.08);

@@ -59,6 +59,7 @@ constexpr const char* CopperCloudburst = "a81c4f3e-6b27-4d95-8e0a-2f7d5c9b1e63";
 constexpr const char* FrostSprinkle = "d4f92a61-8e3b-4c07-9a5d-1b6e8f2c7a49";      // 6.9
 constexpr const char* FrostClear = "9eb53fd3-a91c-45c6-8608-f3a76eecf9f7";         // 7.0
 constexpr const char* LatticeSprinkle = "cc508ca6-5d5f-4222-a4a9-3a8cfbaac03e";    // 6.5
+constexpr const char* LatticeCloudburst = "b2e6d9f4-8a13-4c57-9e20-6d4f1a8c3b95";  // 7.2
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -77,7 +78,7 @@ Entries Every() {
             {PrismCloudburst, 1},    {HowlSprinkle, 1},       {HowlCloudburst, 1},
             {HowlClear, 1},          {EmberSprinkle, 1},      {EmberCloudburst, 1},
             {CopperSprinkle, 1},     {CopperCloudburst, 1},   {FrostSprinkle, 1},
-            {FrostClear, 1},         {LatticeSprinkle, 1}};
+            {FrostClear, 1},         {LatticeSprinkle, 1},    {LatticeCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -196,7 +197,8 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {CopperCloudburst, 1},
           {FrostSprinkle, 1},
           {FrostClear, 1},
-          {LatticeSprinkle, 1}}},
+          {LatticeSprinkle, 1},
+          {LatticeCloudburst, 1}}},
         // 12.5-style rounding: 9.1, 9.2 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and
         // 6.1 are 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
@@ -267,7 +269,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     // "Copper Pulse"'s tag "electrode_core" shares the trigrams "ele", "lec" and "ect" with "select".
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 50u);
+    ASSERT_EQ(closing.Size(), 51u);
     for (const auto& [chart, score] : closing.Entries()) {
         const bool tagged = chart == CopperSprinkle || chart == CopperCloudburst;
         EXPECT_EQ(score, tagged ? 23 : 20) << chart;
@@ -293,7 +295,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 50u);
+    ASSERT_EQ(result.Size(), 51u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;
