@@ -1594,7 +1594,9 @@ static void InstallSongAnomalies() {
     services.SetSongPitch = [](float pitch) {
         auto* director = Engine::FindObjectOfType<Play::PlayDirector>();
         if (auto* song = director != nullptr ? director->SongPlayer() : nullptr) {
-            song->SetPitch(pitch);
+            // The song player plays from an eighth to eight times its speed: a slower ask (the dog
+            // route's 0.1) gets its slowest.
+            song->SetPitch(std::clamp(pitch, 0.125f, 8.0f));
         }
     };
     services.SetTheme = [](Common::Model::Theme theme) { Play::BaseThemeController::Current = theme; };

@@ -51,6 +51,8 @@ const std::map<std::string, double>& LongShows() {
         {"dedadudedi_davoruzi", 480 * 60 / 177.0 - 0.04}, // the picture fades out
         {"zuza_ro_vorizi", 644 * 60 / 174.0 - 0.438},  // its last filter window
         {"razadid_udiverud", 483 * 60 / 210.0 + 0.04}, // the HUD comes back
+        {"ember_bloom", 136.604 + 1},                   // the firework picture's last fade
+        {"prime_lattice", 261.611},                     // the interface comes back
     };
     return shows;
 }
@@ -145,6 +147,14 @@ TEST(ChartTimingTest, ChartsShowTheVocabularyTheirStyleNames) {
             case ChartStyle::Storyboard:
                 ASSERT_EQ(map.StoryBoardObjects.size(), 3u);
                 EXPECT_EQ(map.StoryBoardObjects[1].Data.rfind("@i18n:", 0), 0u);
+                break;
+            case ChartStyle::DragStream:
+                // The dog route watches notes 101 to 116: drags a held key takes.
+                EXPECT_EQ(map.LineCount, 1);
+                EXPECT_EQ(kinds[2] + fakes, 0);
+                ASSERT_GT(map.NoteList.size(), 117u);
+                for (std::size_t k = 101; k <= 116; ++k)
+                    EXPECT_EQ(map.NoteList[k].Type, 1) << "note " << k;
                 break;
             }
         }

@@ -609,6 +609,55 @@ Engine::PixelImage InnocentWhitePicture(int w, int h) {
     return c.Image();
 }
 
+// The firework song's overlay: soft, out-of-focus bursts of warm and cool sparks over a night sky,
+// as through a wet lens.
+Engine::PixelImage FireworkBlur(int w, int h) {
+    Canvas c(w, h);
+    cairo_t* cr = *c;
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.03, 0.03, 0.10);
+    cairo_pattern_add_color_stop_rgb(sky, 0.7, 0.08, 0.05, 0.16);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.20, 0.09, 0.12);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    struct Burst {
+        double x, y, r;
+        Rgb colour;
+    };
+    static const Burst bursts[] = {{0.24, 0.32, 0.20, {1.0, 0.55, 0.25}}, {0.70, 0.26, 0.24, {0.45, 0.75, 1.0}},
+                                   {0.50, 0.62, 0.16, {1.0, 0.35, 0.65}}, {0.86, 0.66, 0.12, {0.6, 1.0, 0.5}},
+                                   {0.10, 0.74, 0.10, {1.0, 0.85, 0.35}}};
+    Random rnd(149);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    for (const auto& b : bursts) {
+        const double x = b.x * w, y = b.y * h, r = b.r * w;
+        // The glow of the burst.
+        cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, r);
+        cairo_pattern_add_color_stop_rgba(glow, 0, b.colour.r, b.colour.g, b.colour.b, 0.85);
+        cairo_pattern_add_color_stop_rgba(glow, 0.45, b.colour.r, b.colour.g, b.colour.b, 0.35);
+        cairo_pattern_add_color_stop_rgba(glow, 1, b.colour.r, b.colour.g, b.colour.b, 0);
+        cairo_set_source(cr, glow);
+        cairo_arc(cr, x, y, r, 0, 2 * Pi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+        // Its sparks, blurred into discs of light along the rays.
+        for (int i = 0; i < 28; ++i) {
+            const double angle = 2 * Pi * (i + rnd.Unit() * 0.4) / 28;
+            const double d = r * (0.55 + 0.4 * rnd.Unit());
+            const double sx = x + std::cos(angle) * d, sy = y + std::sin(angle) * d, sr = w * (0.008 + 0.01 * rnd.Unit());
+            cairo_pattern_t* spark = cairo_pattern_create_radial(sx, sy, 0, sx, sy, sr);
+            cairo_pattern_add_color_stop_rgba(spark, 0, b.colour.r, b.colour.g, b.colour.b, 0.7);
+            cairo_pattern_add_color_stop_rgba(spark, 1, b.colour.r, b.colour.g, b.colour.b, 0);
+            cairo_set_source(cr, spark);
+            cairo_arc(cr, sx, sy, sr, 0, 2 * Pi);
+            cairo_fill(cr);
+            cairo_pattern_destroy(spark);
+        }
+    }
+    return c.Image();
+}
+
 Engine::PixelImage TitleLayer(int time, int layer, int w, int h) {
     static const Rgb skies[4][2] = {{{0.98, 0.78, 0.62}, {0.55, 0.72, 0.92}},
                                     {{0.45, 0.72, 0.98}, {0.78, 0.9, 1.0}},
@@ -999,6 +1048,7 @@ std::vector<Picture> PackPictures() {
     // The song anomalies' pictures.
     vex("Anomalies/SundownBackground", 960, 540, [] { return SundownBackground(960, 540); });
     vex("Anomalies/iw-anomaly", 960, 540, [] { return InnocentWhitePicture(960, 540); });
+    vex("Anomalies/firework-blur", 960, 540, [] { return FireworkBlur(960, 540); });
     vex("Anomalies/hyper_memories_before", 960, 540, [] { return VeiledSongArt(PackSongs()[9], 960, 540); });
     for (auto& picture : SideStoryPictures())
         p.push_back(std::move(picture));

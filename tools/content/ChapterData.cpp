@@ -91,7 +91,7 @@ std::string WriteChapterData() {
                          {"HideBeforeReveal", i == 2},
                          {"InvisibleBeforeUnlock", false},
                          {"DecodeFullSongWhenever", false},
-                         {"ImmerseTag", ""},
+                         {"ImmerseTag", song.immerseTag},
                          {"OverrideSongOffset", false},
                          {"OverrideOffset", 0.0},
                          {"HideComposer", false},

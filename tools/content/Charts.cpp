@@ -126,6 +126,17 @@ void MotionNotes(Writer& w, const SongPlan& s, int density) {
     }
 }
 
+// Notes of a drag stream: a drag on every half beat of every bar but the first and the last,
+// and a closing hold over the first half of the last bar.
+void DragStream(Writer& w, const SongPlan& s) {
+    const int bpb = s.beatsPerBar;
+    for (int bar = 1; bar < s.bars - 1; ++bar)
+        for (int h = 0; h < bpb * 2; ++h)
+            w.Note(0, bar * bpb * Q + h * Q / 2, bar * bpb * Q + h * Q / 2, Drag);
+    const int last = (s.bars - 1) * bpb * Q;
+    w.Note(0, last, last + bpb * Q / 2, TapOrHold);
+}
+
 void MotionAnims(Writer& w, const SongPlan& s) {
     const int bar = s.beatsPerBar * Q;
     const int end = s.Beats() * Q;
@@ -238,6 +249,9 @@ std::string WriteChart(const SongEntry& song, const ChartEntry& chart) {
     case ChartStyle::Storyboard:
         Tutorial(w, s, chart.density);
         StoryboardScene(w, s);
+        break;
+    case ChartStyle::DragStream:
+        DragStream(w, s);
         break;
     }
     return out + w.notes + w.anims;

@@ -33,6 +33,17 @@ const std::vector<SongPlan>& PackSongs() {
         {"candle_year", "Candle Year", 120, 4, 60, 57, false, 97, 40, 16},
         {"glass_harbour", "Glass Harbour", 126, 4, 32, 59, true, 101, 15.24, 15.24},
         {"prism_stream", "Prism Stream", 128, 4, 40, 60, false, 107, 30, 15},
+        // The dog route's song (Oiiai): its drag stream's notes 101 to 116 lie in bars 13 to 15
+        // (26.5 s to 31 s), the slow-down follows; and the firework song (FireworkRain), as long
+        // as its overlay's script (to 137.6 s).
+        {"howl_parade", "Howl Parade", 120, 4, 30, 58, false, 113, 16, 12},
+        {"ember_bloom", "Ember Bloom", 128, 4, 74, 56, true, 127, 26.25, 15},
+        // The small anomalies' songs: the electrode-core song (its own result music), the frozen
+        // song with the chart its second play reveals (SheerIceTorrent), and the algebra chart's
+        // song, as long as its three hidden spans of the interface (to 261.6 s).
+        {"copper_pulse", "Copper Pulse", 132, 4, 34, 55, false, 131, 21.82, 14.55},
+        {"frost_cascade", "Frost Cascade", 124, 4, 32, 61, true, 137, 23.23, 15.48},
+        {"prime_lattice", "Prime Lattice", 136, 4, 149, 53, true, 139, 56.47, 14.12},
     };
     return songs;
 }

@@ -145,6 +145,46 @@ const std::vector<SongEntry>& PackEntries() {
                       {"c5e8a1d3-7b24-4f69-9a0e-3d6b2f8c1e47", "Cloudburst", "7.4", ChartStyle::AllKinds, 3, 0}},
                      "128",
                      {}});
+        // The dog route (Oiiai): the Sprinkle chart is its gate (grade A), the Cloudburst chart
+        // the route's drag stream, the Clear chart where the route leaves for. The firework song
+        // (FireworkRain) overlays every chart of it until the chart has a first-try record.
+        e.push_back({"4c7e1a93-2b58-4d06-9f3e-8a1d6c0b5e27",
+                     plans[19],
+                     {{"7cdb8a2c-e133-4a91-a29f-4e21ba4e442a", "Sprinkle", "6.6", ChartStyle::AllKinds, 3, 0},
+                      {"1104f25d-2493-4bc7-9172-b262d36488ac", "Cloudburst", "7.2", ChartStyle::DragStream, 2, 0},
+                      {"e543f4a5-5f55-45e5-9c41-ebe1c155c12e", "Clear", "7.4", ChartStyle::AllKinds, 3, 0}},
+                     "120",
+                     {}});
+        e.push_back({"6321c34d-d176-4850-a27d-0595efd01d20",
+                     plans[20],
+                     {{"f2b9d4e6-1a73-4c58-b0e2-5d8c3a7f9e14", "Sprinkle", "6.8", ChartStyle::AllKinds, 2, 0},
+                      {"9d3a6f1c-5e82-4b47-a9d0-2c7e4b1f8a63", "Cloudburst", "7.3", ChartStyle::AllKinds, 3, 0}},
+                     "128",
+                     {}});
+        // The small anomalies: every song tagged "electrode_core" plays its own result music; the
+        // frozen song's first play is immersive and its second reveals its Clear chart; the algebra
+        // chart hides the interface three times.
+        e.push_back({"1e8b5c30-7d94-4a26-b3f1-6c2a9e0d4b78",
+                     plans[21],
+                     {{"5b0d7e92-3c46-4f18-a7e5-9d1b6c3a2f80", "Sprinkle", "6.7", ChartStyle::AllKinds, 2, 0},
+                      {"a81c4f3e-6b27-4d95-8e0a-2f7d5c9b1e63", "Cloudburst", "7.1", ChartStyle::AllKinds, 3, 0}},
+                     "132",
+                     {},
+                     "",
+                     nullptr,
+                     "electrode_core"});
+        e.push_back({"36336809-430d-47cf-b8d8-dd224ad308c0",
+                     plans[22],
+                     {{"d4f92a61-8e3b-4c07-9a5d-1b6e8f2c7a49", "Sprinkle", "6.9", ChartStyle::AllKinds, 2, 0},
+                      {"9eb53fd3-a91c-45c6-8608-f3a76eecf9f7", "Clear", "7.0", ChartStyle::AllKinds, 3, 0}},
+                     "124",
+                     {}});
+        e.push_back({"7f3e9a15-2c68-4b0d-9e47-a5d1c8b3f206",
+                     plans[23],
+                     {{"cc508ca6-5d5f-4222-a4a9-3a8cfbaac03e", "Sprinkle", "6.5", ChartStyle::AllKinds, 2, 0},
+                      {"b2e6d9f4-8a13-4c57-9e20-6d4f1a8c3b95", "Cloudburst", "7.2", ChartStyle::AllKinds, 3, 0}},
+                     "136",
+                     {}});
         return e;
     }();
     return entries;

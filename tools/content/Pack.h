@@ -14,6 +14,7 @@ enum class ChartStyle {
     AllKinds,   // taps, holds, drags, fractures, chords, always-perfect and fake notes on two lines
     Motion,     // moving, turning and fading lines, speed steps and ramps, colour, an expression curve
     Storyboard, // a picture, a localised text and a mesh over the play
+    DragStream, // drags on every half beat on one line: a held key follows it
 };
 
 // One chart (one difficulty of a song).
@@ -35,6 +36,7 @@ struct SongEntry {
     std::vector<std::string> chapters; // chapter ids besides "All"
     std::string anomalyTimingUri;      // the song's filter timing file, or empty
     const SongPlan* nightPlan = nullptr; // a night recording: the audio chooses by time of day
+    std::string immerseTag;              // the song's immersion tag, or empty
 };
 
 // Credits every song and chart of the pack carries.

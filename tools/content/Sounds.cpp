@@ -61,6 +61,38 @@ std::shared_ptr<Sonvare::Native::AudioData> Jingle(std::vector<double> notes, do
     return Render(length, ps);
 }
 
+// A crowd's cheer: band-passed noise that swells in and dies away, with a handful of voices
+// holding vowels at slightly different pitches; k picks the length, the pitch and the voices.
+std::shared_ptr<Sonvare::Native::AudioData> Cheer(int k) {
+    const double seconds = 0.9 + 0.25 * k;
+    const auto frames = static_cast<int64_t>(std::llround(seconds * Rate));
+    auto audio = Sonvare::Native::AudioData::Create(1, frames, Rate);
+    float* out = audio->Channel(0);
+    Random rnd(static_cast<std::uint32_t>(40 + k));
+    struct Voice {
+        double hz, gain, vibrato;
+    };
+    std::vector<Voice> voices;
+    for (int v = 0; v < 7; ++v)
+        voices.push_back({(180 + 140 * rnd.Unit()) * (1 + 0.08 * k), 0.05 + 0.04 * rnd.Unit(), 4 + 3 * rnd.Unit()});
+    double low = 0, band = 0;
+    for (int64_t n = 0; n < frames; ++n) {
+        const double t = n / Rate;
+        const double white = rnd.Unit() * 2 - 1;
+        // A two-pole band around the voices' formants (about 300 Hz to 3 kHz).
+        low += 0.35 * (white - low);
+        band += 0.04 * (low - band);
+        const double noise = low - band;
+        double v = 0.55 * noise;
+        for (const auto& voice : voices)
+            v += voice.gain * std::sin(2 * Pi * voice.hz * t + 0.6 * std::sin(2 * Pi * voice.vibrato * t));
+        const double swell = std::min(1.0, t / 0.18) * std::exp(-std::max(0.0, t - 0.25) * 2.2);
+        const double tail = std::min(1.0, (frames - n) / (Rate * 0.02));
+        out[n] = static_cast<float>(std::tanh(v * swell * 1.4) * tail * 0.8);
+    }
+    return audio;
+}
+
 } // namespace
 
 // No fade at either end, so that the loop point cannot be heard.
@@ -126,6 +158,9 @@ std::vector<SoundEffect> PackSounds() {
                                    30, 31);
                  }});
     s.push_back({"Snd/chime", [] { return Jingle({76, 72}, 0.45, 2.2); }});
+    // The live stream's crowd: three cheers, each a swell of voice-band noise with a few held vowels.
+    for (int k = 1; k <= 3; ++k)
+        s.push_back({"Snd/cheer0" + std::to_string(k), [k] { return Cheer(k); }});
     // The seven piano notes of a C major scale.
     for (int k = 1; k <= 7; ++k) {
         static constexpr double notes[7] = {60, 62, 64, 65, 67, 69, 71};

@@ -148,6 +148,11 @@ void Generate(const fs::path& out, unsigned threads) {
             throw std::runtime_error("the pack has no Sundown song for its closing track");
         write("Anomalies/Sundown.kso", PackSong(*sundown));
     });
+    // The result music of the songs tagged "electrode_core".
+    jobs.push_back([&write] {
+        const SongPlan summary{"electrode_core_summary", "Electrode Core Summary", 100, 4, 16, 55, false, 151, 0, 0};
+        write("Anomalies/Electrode Core Summary.kso", PackSong(summary));
+    });
     // The glitch sound that carries the Dovezevure story play into the Rei chart.
     jobs.push_back([&write] {
         auto glitch = Sonvare::Native::BuildKso(*RenderReiGlitch(), Sonvare::Native::KsoCodec::OggOpus, 0, 0, 0.3);

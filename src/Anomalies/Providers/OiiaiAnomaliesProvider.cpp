@@ -11,6 +11,7 @@
 #include "src/Util/GameRules/ModifierUtils.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void OiiaiAnomaliesProvider::Step(float deltaTime) {
             }
             PlaySnd[k] = true;
             ++PlaySndCount;
+            Engine::Log::Info("Note {} barks ({} of {})", FirstWatched + k, PlaySndCount, WatchedCount);
             if (services.PlaySound) {
                 services.PlaySound("Animal Dog Bark 08", ProviderServices::SoundPreset::SoundEffect);
             }
@@ -117,6 +119,7 @@ void OiiaiAnomaliesProvider::Step(float deltaTime) {
         ColorGrading->saturation.Override(-100 * p);
     }
     if (p >= 1) {
+        Engine::Log::Info("The song has stopped: the dog route leaves for chart {}", TargetChart);
         PlaySndCount = 0; // the barks stay set: neither phase acts again
         if (!AnomaliesManager::NightmareOnly) {
             PlayerFile::PlayerFile::SetMark(Mark, true); // a run woken only by Nightmare earns no mark

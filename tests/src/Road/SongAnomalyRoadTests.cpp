@@ -263,6 +263,7 @@ TEST_F(SongAnomalyRoadTest, TheLiveStreamShowsItsViewersAndCrowd) {
     EXPECT_LT(plain.ShareBrighterThan(ViewerLine, 140), 0.02);
     EXPECT_GT(stream.ShareBrighterThan(ViewerLine, 140), 0.05) << "no viewer line";
     EXPECT_GT(Colourful(stream, CrowdRow), Colourful(plain, CrowdRow) + 0.004) << "no crowd with glow sticks";
+    EXPECT_FALSE(game.LogHas("无法播放：cheer")) << "a cheer of the crowd is missing";
     EXPECT_FALSE(game.LogHas("Play failed")) << "the play stopped";
 }
 

@@ -49,6 +49,17 @@ constexpr const char* GlassCloudburst = "cea79b8c-23fd-4fbd-b2a9-6f080ef15b44"; 
 constexpr const char* GlassClear = "7072a099-a482-484d-84a5-945ac94807e1";         // 6.9
 constexpr const char* PrismSprinkle = "37a83db5-935f-4f73-8a7b-9d3fdd27e602";      // 6.8
 constexpr const char* PrismCloudburst = "c5e8a1d3-7b24-4f69-9a0e-3d6b2f8c1e47";    // 7.4
+constexpr const char* HowlSprinkle = "7cdb8a2c-e133-4a91-a29f-4e21ba4e442a";       // 6.6
+constexpr const char* HowlCloudburst = "1104f25d-2493-4bc7-9172-b262d36488ac";     // 7.2
+constexpr const char* HowlClear = "e543f4a5-5f55-45e5-9c41-ebe1c155c12e";          // 7.4
+constexpr const char* EmberSprinkle = "f2b9d4e6-1a73-4c58-b0e2-5d8c3a7f9e14";      // 6.8
+constexpr const char* EmberCloudburst = "9d3a6f1c-5e82-4b47-a9d0-2c7e4b1f8a63";    // 7.3
+constexpr const char* CopperSprinkle = "5b0d7e92-3c46-4f18-a7e5-9d1b6c3a2f80";     // 6.7
+constexpr const char* CopperCloudburst = "a81c4f3e-6b27-4d95-8e0a-2f7d5c9b1e63";   // 7.1
+constexpr const char* FrostSprinkle = "d4f92a61-8e3b-4c07-9a5d-1b6e8f2c7a49";      // 6.9
+constexpr const char* FrostClear = "9eb53fd3-a91c-45c6-8608-f3a76eecf9f7";         // 7.0
+constexpr const char* LatticeSprinkle = "cc508ca6-5d5f-4222-a4a9-3a8cfbaac03e";    // 6.5
+constexpr const char* LatticeCloudburst = "b2e6d9f4-8a13-4c57-9e20-6d4f1a8c3b95";  // 7.2
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -64,7 +75,10 @@ Entries Every() {
             {RazadidCloudburst, 1},  {NeonSprinkle, 1},       {NeonCloudburst, 1},
             {CandleSprinkle, 1},     {CandleCloudburst, 1},   {GlassSprinkle, 1},
             {GlassCloudburst, 1},    {GlassClear, 1},         {PrismSprinkle, 1},
-            {PrismCloudburst, 1}};
+            {PrismCloudburst, 1},    {HowlSprinkle, 1},       {HowlCloudburst, 1},
+            {HowlClear, 1},          {EmberSprinkle, 1},      {EmberCloudburst, 1},
+            {CopperSprinkle, 1},     {CopperCloudburst, 1},   {FrostSprinkle, 1},
+            {FrostClear, 1},         {LatticeSprinkle, 1},    {LatticeCloudburst, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -173,7 +187,18 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {GlassCloudburst, 1},
           {GlassClear, 1},
           {PrismSprinkle, 1},
-          {PrismCloudburst, 1}}},
+          {PrismCloudburst, 1},
+          {HowlSprinkle, 1},
+          {HowlCloudburst, 1},
+          {HowlClear, 1},
+          {EmberSprinkle, 1},
+          {EmberCloudburst, 1},
+          {CopperSprinkle, 1},
+          {CopperCloudburst, 1},
+          {FrostSprinkle, 1},
+          {FrostClear, 1},
+          {LatticeSprinkle, 1},
+          {LatticeCloudburst, 1}}},
         // 12.5-style rounding: 9.1, 9.2 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and
         // 6.1 are 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
@@ -242,10 +267,12 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
         EXPECT_TRUE(SearchingFacede::SearchChart(query).Empty()) << query;
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
+    // "Copper Pulse"'s tag "electrode_core" shares the trigrams "ele", "lec" and "ect" with "select".
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 40u);
+    ASSERT_EQ(closing.Size(), 51u);
     for (const auto& [chart, score] : closing.Entries()) {
-        EXPECT_EQ(score, 20) << chart;
+        const bool tagged = chart == CopperSprinkle || chart == CopperCloudburst;
+        EXPECT_EQ(score, tagged ? 23 : 20) << chart;
     }
     EXPECT_EQ(SearchingFacede::SearchChart("single").Size(), 4u);
 }
@@ -268,7 +295,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 40u);
+    ASSERT_EQ(result.Size(), 51u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;

@@ -200,7 +200,7 @@ TEST(ChartIndexToolTest, DocumentsAndIndexOfThePackSearchLikeTheShippedOne) {
               0)
         << err.str();
     const auto documents = nlohmann::json::parse(TestSupport::ReadFile(folder / "documents.json"));
-    ASSERT_EQ(documents.size(), 40u);
+    ASSERT_EQ(documents.size(), 51u);
     EXPECT_EQ(documents[0].at("id"), "364be32e-f685-4efb-80b5-64281c93939d");
     EXPECT_EQ(documents[0].at("title"), "First Light");
     EXPECT_EQ(documents[0].at("difficultyDisplay"), "1");
