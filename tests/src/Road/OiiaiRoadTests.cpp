@@ -16,6 +16,7 @@
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Storage/VexStore.h"
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/ReturningPlayerRoad.h"
 #include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
@@ -80,10 +81,6 @@ double Changed(const Shot& a, const Shot& b, Area area, int level = 40) {
     return n > 0 ? static_cast<double>(changed) / static_cast<double>(n) : 0.0;
 }
 
-std::filesystem::path TutorialDoneHome() {
-    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
-}
-
 // The save store of a road's home, opened in this process for as long as the object lives.
 class SaveOf {
 public:
@@ -111,32 +108,8 @@ bool HasMark(const Model::PlayerFileModel& save, const std::string& name) {
                        [&](const Model::MarkRecord& m) { return m.MarkName == name && m.Mark; });
 }
 
-class SongRouteRoadTest : public ::testing::Test {
+class SongRouteRoadTest : public TestSupport::ReturningPlayerRoad {
 protected:
-    void SetUp() override {
-        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!road->Ready())
-            GTEST_SKIP() << road->SkipReason();
-        if (!UseSave(*road, TutorialDoneHome()))
-            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
-    }
-    void TearDown() override {
-        if (road && HasFailure())
-            road->ReportFailure();
-        road.reset();
-    }
-
-    // The game from its start to the main menu.
-    TestSupport::GameProcess& StartToMenu() {
-        TestSupport::GameProcess& game = road->Start();
-        EXPECT_TRUE(road->WaitForWindow(30s)) << "no game window";
-        road->FocusGame();
-        EXPECT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-        EXPECT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-        EXPECT_TRUE(road->ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s))
-            << "the title led nowhere";
-        return game;
-    }
     // The song list searched for one song, then its chart under the given tab started.
     void StartChart(TestSupport::GameProcess& game, const std::string& query, int tabX, int tabY) {
         auto& link = road->Start({"orvane:songlist/All?q=" + query});
@@ -152,7 +125,6 @@ protected:
             << "the jacket did not start the chart";
     }
 
-    std::unique_ptr<PlayerRoad> road;
 };
 
 TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
@@ -171,8 +143,8 @@ TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
         store.Write(*save);
         ASSERT_FALSE(HasMark(*save, DogMark));
     }
-    TestSupport::GameProcess& game = StartToMenu();
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     ASSERT_NO_FATAL_FAILURE(StartChart(game, "Howl", SecondDifficultyX, SecondDifficultyY));
     ASSERT_TRUE(game.LogHas("异象已启动")) << "the dog route did not start on its chart";
 
@@ -230,8 +202,8 @@ TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
 }
 
 TEST_F(SongRouteRoadTest, TheFireworkSongLaysItsBurstsBehindTheField) {
-    TestSupport::GameProcess& game = StartToMenu();
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     ASSERT_NO_FATAL_FAILURE(StartChart(game, "Ember", FirstDifficultyX, FirstDifficultyY));
     ASSERT_TRUE(game.LogHas("异象已启动")) << "the firework song's anomaly did not start";
     const auto started = Clock::now();
@@ -250,8 +222,8 @@ TEST_F(SongRouteRoadTest, TheFireworkSongLaysItsBurstsBehindTheField) {
 }
 
 TEST_F(SongRouteRoadTest, TheFrozenSongsFirstPlayCannotBePaused) {
-    TestSupport::GameProcess& game = StartToMenu();
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     ASSERT_NO_FATAL_FAILURE(StartChart(game, "Frost", FirstDifficultyX, FirstDifficultyY));
     ASSERT_TRUE(game.LogHas("异象已启动")) << "the frozen song's anomaly did not start";
     ASSERT_TRUE(road->WaitForScreen("frost-play", PlayShown, 20s)) << "no play on the screen";
@@ -263,8 +235,8 @@ TEST_F(SongRouteRoadTest, TheFrozenSongsFirstPlayCannotBePaused) {
 }
 
 TEST_F(SongRouteRoadTest, TheAlgebraChartHidesTheInterfaceFromItsFirstCut) {
-    TestSupport::GameProcess& game = StartToMenu();
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     ASSERT_NO_FATAL_FAILURE(StartChart(game, "Lattice", FirstDifficultyX, FirstDifficultyY));
     ASSERT_TRUE(game.LogHas("异象已启动")) << "the algebra chart's anomaly did not start";
     const auto started = Clock::now();
