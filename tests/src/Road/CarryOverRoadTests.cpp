@@ -162,23 +162,24 @@ protected:
             road->Screenshot("at-failure");
         road.reset();
     }
-    // Plays along until the log holds text once more than when called; false at the deadline.
+    static std::size_t Count(TestSupport::GameProcess& game, const std::string& text) {
+        const std::string log = game.Log();
+        std::size_t n = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++n;
+        return n;
+    }
+    // Plays along until the log holds text `times` times (by default once more than when called);
+    // false at the deadline.
     bool PlayUntilLog(TestSupport::GameProcess& game, Metronome& player, const std::string& text,
-                      Clock::time_point deadline) {
-        const auto count = [&] {
-            const std::string log = game.Log();
-            std::size_t n = 0;
-            for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
-                ++n;
-            return n;
-        };
-        const std::size_t before = count();
+                      Clock::time_point deadline, std::optional<std::size_t> times = std::nullopt) {
+        const std::size_t wanted = times ? *times : Count(game, text) + 1;
         auto lastCheck = Clock::now();
         while (Clock::now() < deadline) {
             player.Step();
             if (Clock::now() - lastCheck > 250ms) {
                 lastCheck = Clock::now();
-                if (count() > before)
+                if (Count(game, text) >= wanted)
                     return true;
             }
             std::this_thread::sleep_for(2ms);
@@ -263,7 +264,7 @@ TEST_F(CarryOverRoadTest, TidewaterSignalsStoryPlayIsCarriedIntoRei) {
     // The progress bar goes on until the carry-over.
     EXPECT_GE(LoggedNumber(log, "Rei carries on", "progress "), LoggedNumber(log, "Story play kept", "progress "));
     EXPECT_GT(LoggedNumber(log, "Rei carries on", "progress ").value_or(0), 0.7) << "the progress was not carried";
-    ASSERT_TRUE(PlayUntilLog(game, player, "Scene PlayScene loaded", Clock::now() + 10s));
+    ASSERT_TRUE(PlayUntilLog(game, player, "Scene PlayScene loaded", Clock::now() + 10s, 2)) << "Rei's play did not load";
     // Rei's chart starts disguised, with the numbers carried over.
     for (const auto until = Clock::now() + 1500ms; Clock::now() < until;) {
         player.Step();
