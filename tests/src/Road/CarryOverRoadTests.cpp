@@ -240,12 +240,13 @@ TEST_F(CarryOverRoadTest, TidewaterSignalsStoryPlayIsCarriedIntoRei) {
     EXPECT_TRUE(game.LogHas("Song audio resources:///Songs/tidewater_signal/audio plays its \"anomaly\" recording"))
         << "the story chart does not play the anomaly recording";
 
-    // Play along; a few screenshots on the way: the torn colours from beat 200 (81 s), the glitching
+    // Play along; a few screenshots on the way (the play's song time is some 3 s behind its load):
+    // the torn colours and the glitching difficulty label from beat 204 (83 s), the glitching
     // screen from beat 328 (133 s).
     Metronome player(*road);
     player.Restart(132);
     const auto loaded = Clock::now();
-    ASSERT_FALSE(PlayUntilLog(game, player, "Story play kept", loaded + 84s)) << "the story play ended early";
+    ASSERT_FALSE(PlayUntilLog(game, player, "Story play kept", loaded + 92s)) << "the story play ended early";
     road->Screenshot("tidewater-torn");
     ASSERT_FALSE(PlayUntilLog(game, player, "Story play kept", loaded + 137s)) << "the story play ended early";
     road->Screenshot("tidewater-glitching");
