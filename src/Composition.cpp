@@ -38,6 +38,7 @@
 #include "src/Judgements/PlayJudgements.h"
 #include "src/General/ScreenFit/ScreenFit.h"
 #include "src/Util/GameRules/DovezevureUtils.h"
+#include "src/Util/GameRules/GameRuleServices.h"
 #include "src/Audio/FullSongDecode.h"
 #include "src/Corvik/Images/Veximg.h"
 #include "src/Play/SkyBox.h"
@@ -1444,6 +1445,35 @@ static void InstallSideStoryAnomalies(Anomalies::ProviderServices& services) {
     Audio::DovezevureAudio::CanCurrentStateEnterAnomalyVer = [] {
         return Util::GameRules::DovezevureUtils::CanCurrentStateEnterAnomalyVer(false);
     };
+    // What the side story's anomaly-version rule asks: the song list's difficulty (the last one it
+    // showed once it is gone, as the play asks after the list), boss marks, modifiers and records.
+    auto rules = Util::GameRules::GameRuleServices::Current();
+    rules.CurrentDifficulty = [] {
+        static std::string last;
+        if (auto* list = SongList::SongListManager::Instance)
+            last = list->CurrentDifficulty;
+        return last;
+    };
+    rules.IsBossUnlocked = [](const std::string& mark, const std::string& difficulty) {
+        return GameLock::GameLockConfig::IsBossUnlocked(mark, difficulty);
+    };
+    rules.IsModifierOn = [](Util::GameRules::Modifier modifier) { return Modifiers::ModifierManager::IsOn(modifier); };
+    rules.ChartIdOf = [](const std::string& songId, const std::string& difficulty) -> std::optional<std::string> {
+        const auto song = General::Catalogue::BeatmapUtils::GetSongInfo(songId);
+        if (!song)
+            return std::nullopt;
+        for (const auto& level : song->Levels)
+            if (level.Difficulty == difficulty)
+                return level.BeatmapID;
+        return std::nullopt;
+    };
+    rules.HasAchievedStatus = [](const std::string& chartId, const std::vector<Util::GameRules::SummaryStatus>& statuses) {
+        std::vector<std::int32_t> wanted;
+        for (const auto status : statuses)
+            wanted.push_back(static_cast<std::int32_t>(status));
+        return GameLock::HasAchievedStatus(chartId, wanted);
+    };
+    Util::GameRules::GameRuleServices::Install(std::move(rules));
 }
 
 static void InstallSongAnomalies() {

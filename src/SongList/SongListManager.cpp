@@ -24,6 +24,7 @@
 #include "src/Translation/LanguageManager.h"
 #include "src/Tweska/Core/VexListView.h"
 #include "src/Util/EaseUtils.h"
+#include "src/Util/GameRules/DovezevureUtils.h"
 #include "src/Util/GameRules/GradeIconUtils.h"
 #include "src/Util/GameRules/ModifierUtils.h"
 #include "src/Util/SystemUtils.h"
@@ -585,7 +586,27 @@ void SongListManager::LaunchPlay(const Chart& chart, const std::optional<std::st
 }
 
 bool SongListManager::SpecialSongEntry() {
-    // The story-bound entries need the story and anomaly subsystems, which the game does not have.
+    if (!CurrentSong || !CurrentSong->Info)
+        return false;
+    using Util::GameRules::DovezevureUtils;
+    // The side story's song: while its anomaly version may be entered, the start plays its story
+    // chart of the selected difficulty (with the recording the song's audio chooses then).
+    if (CurrentSong->Info->SongID == DovezevureUtils::SongId && DovezevureUtils::CanCurrentStateEnterAnomalyVer(false)) {
+        Engine::Log::Info("触发支线一表魔王异象谱");
+        const std::string story = CurrentDifficulty + "_Story";
+        const auto song = General::Catalogue::BeatmapUtils::GetSongInfo(DovezevureUtils::SongId);
+        if (!song)
+            throw std::runtime_error("the side story's song is not in the catalogue");
+        const auto it = std::find_if(song->Levels.begin(), song->Levels.end(),
+                                     [&](const Chart& c) { return c.Difficulty == story; });
+        if (it == song->Levels.end())
+            throw std::runtime_error("the side story's song has no chart of " + story);
+        if (auto* view = SongListView::Instance)
+            view->DisableKsoDisposing = false;
+        PreLoadChart(*it, true, std::nullopt);
+        return true;
+    }
+    // The other story-bound entries need story episodes and marks this screen does not route yet.
     return false;
 }
 

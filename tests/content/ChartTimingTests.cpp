@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -30,12 +31,22 @@ Corvik::Beatmaps::BeatmapModel LoadChart(const SongEntry& song, const ChartEntry
     return std::move(*loaded.map);
 }
 
-// The recording files of a song: its one ".kso", or the day and night ones its selector chooses
-// between (both on the song's beat grid).
-std::vector<std::filesystem::path> Recordings(const SongEntry& song) {
+// The recording files of a song with the plan each was made from: its one ".kso", or the ones its
+// selector chooses between (the day and night ones on the song's beat grid, or the normal and the
+// anomaly one).
+std::vector<std::pair<std::filesystem::path, const SongPlan*>> Recordings(const SongEntry& song) {
+    const auto in = [&](const char* name) { return BuildContent() / (SongFolder(song) + "/" + name + ".kso"); };
     if (song.nightPlan)
-        return {BuildContent() / (SongFolder(song) + "/day.kso"), BuildContent() / (SongFolder(song) + "/night.kso")};
-    return {BuildContent() / (AudioPath(song) + ".kso")};
+        return {{in("day"), &song.plan}, {in("night"), song.nightPlan}};
+    if (song.anomalyPlan)
+        return {{in("normal"), &song.plan}, {in("anomaly"), song.anomalyPlan}};
+    return {{BuildContent() / (AudioPath(song) + ".kso"), &song.plan}};
+}
+
+double RecordingSeconds(const std::filesystem::path& file) {
+    const auto text = TestSupport::ReadFile(file);
+    const auto header = Sonvare::Native::ParseKsoHeader(std::vector<std::uint8_t>(text.begin(), text.end()));
+    return static_cast<double>(header.length) / header.sampleRate;
 }
 
 // Distance in seconds from t to the nearest quarter of a beat of the song.
@@ -59,16 +70,9 @@ const std::map<std::string, double>& LongShows() {
 
 TEST(ChartTimingTest, NotesFallOnTheirSongsBeatsAndChartsLastAsLongAsTheSong) {
     for (const auto& song : PackEntries()) {
-        double songSeconds = 0;
-        for (const auto& file : Recordings(song)) {
-            const auto header = Sonvare::Native::ParseKsoHeader([&] {
-                const auto text = TestSupport::ReadFile(file);
-                return std::vector<std::uint8_t>(text.begin(), text.end());
-            }());
-            songSeconds = static_cast<double>(header.length) / header.sampleRate;
-            EXPECT_NEAR(songSeconds, song.plan.Length(), 1e-3) << file;
-        }
-        EXPECT_NEAR(songSeconds, song.plan.Length(), 1e-3) << song.plan.slug;
+        for (const auto& [file, plan] : Recordings(song))
+            EXPECT_NEAR(RecordingSeconds(file), plan->Length(), 1e-3) << file;
+        const double songSeconds = song.plan.Length();
         EXPECT_GE(songSeconds, 60.0) << song.plan.slug;
         // Songs are short, but for those whose anomaly's show runs longer: they last past its last
         // beat (chart seconds) by less than a bar. The Rei boss chart's script closes at beat 592
@@ -88,6 +92,14 @@ TEST(ChartTimingTest, NotesFallOnTheirSongsBeatsAndChartsLastAsLongAsTheSong) {
             ASSERT_FALSE(map.NoteList.empty());
             ASSERT_EQ(map.BPMList.size(), 1u);
             EXPECT_EQ(map.BPMList[0].BPM, static_cast<float>(song.plan.bpm));
+            // The chart lasts as long as the recording it plays with.
+            const SongPlan& played = ChartPlan(song, chart);
+            const auto recordings = Recordings(song);
+            const auto recording = std::find_if(recordings.begin(), recordings.end(),
+                                                [&](const auto& r) { return r.second == &played; });
+            ASSERT_NE(recording, recordings.end()) << "no recording of the chart's plan";
+            const double chartSeconds = RecordingSeconds(recording->first);
+            double lastEnd = 0;
             for (std::size_t i = 0; i < map.NoteList.size(); ++i) {
                 const auto& note = map.NoteList[i];
                 const double start = BeatmapModelExtension::StartTime(note, map);
@@ -95,9 +107,17 @@ TEST(ChartTimingTest, NotesFallOnTheirSongsBeatsAndChartsLastAsLongAsTheSong) {
                 EXPECT_LT(OffGrid(song.plan, start), 1e-3) << "note " << i << " starts off the beat at " << start;
                 EXPECT_LT(OffGrid(song.plan, end), 1e-3) << "note " << i << " ends off the beat at " << end;
                 EXPECT_GE(start, song.plan.BeatTime(song.plan.beatsPerBar) - 1e-3) << "note " << i;
-                EXPECT_LE(end, songSeconds) << "note " << i;
+                EXPECT_LE(end, chartSeconds) << "note " << i;
+                lastEnd = std::max(lastEnd, end);
             }
-            EXPECT_NEAR(Tools::Chart::Duration(map), songSeconds, 1e-3);
+            EXPECT_NEAR(Tools::Chart::Duration(map), chartSeconds, 1e-3);
+            // A story chart of a song with an anomaly recording is carried into the next song 3 s
+            // after the glitch sound that starts at 143.13 s: its play must still run when the
+            // sound starts and have ended (all notes judged) before the carry-over.
+            if (song.anomalyPlan && chart.difficulty.ends_with("_Story")) {
+                EXPECT_GT(lastEnd, 143.13 + 0.3);
+                EXPECT_LT(lastEnd, 143.13 + 3 - 0.6);
+            }
         }
     }
 }
@@ -174,7 +194,7 @@ double LowEnergy(const std::vector<float>& samples, double from, double length) 
 
 TEST(ChartTimingTest, TheBeatGridIsHeardInTheSongs) {
     for (const auto& song : PackEntries()) {
-        for (const auto& file : Recordings(song)) {
+        for (const auto& [file, plan] : Recordings(song)) {
             SCOPED_TRACE(file.string());
             const auto text = TestSupport::ReadFile(file);
             const std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -187,15 +207,15 @@ TEST(ChartTimingTest, TheBeatGridIsHeardInTheSongs) {
             // In the first phrase's second half the kick is on every beat: the low band right after a
             // beat is much louder than just before it.
             int heard = 0, asked = 0;
-            for (int beat = 4; beat < 8 * song.plan.beatsPerBar; ++beat, ++asked) {
-                const double t = song.plan.BeatTime(beat);
+            for (int beat = 4; beat < 8 * plan->beatsPerBar; ++beat, ++asked) {
+                const double t = plan->BeatTime(beat);
                 heard += LowEnergy(left, t, 0.06) > 3 * LowEnergy(left, t - 0.03, 0.025);
             }
             EXPECT_GE(heard * 10, asked * 9) << heard << " of " << asked << " beats heard";
             // Half a beat off the grid there is no such rise.
             int offbeat = 0;
-            for (int beat = 4; beat < 8 * song.plan.beatsPerBar; ++beat) {
-                const double t = song.plan.BeatTime(beat + 0.5) + 0.08;
+            for (int beat = 4; beat < 8 * plan->beatsPerBar; ++beat) {
+                const double t = plan->BeatTime(beat + 0.5) + 0.08;
                 offbeat += LowEnergy(left, t, 0.06) > 3 * LowEnergy(left, t - 0.03, 0.025);
             }
             EXPECT_LT(offbeat * 10, asked) << offbeat << " false beats";

@@ -198,7 +198,7 @@ void StoryboardScene(Writer& w, const SongPlan& s) {
 } // namespace
 
 std::string WriteChart(const SongEntry& song, const ChartEntry& chart) {
-    const SongPlan& s = song.plan;
+    const SongPlan& s = ChartPlan(song, chart);
     const int lines = chart.style == ChartStyle::AllKinds || chart.style == ChartStyle::Motion ? 2 : 1;
     std::string out;
     out += "# " + s.title + " (" + chart.difficulty + "), made by the content generator.\n";

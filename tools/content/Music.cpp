@@ -54,6 +54,14 @@ const SongPlan& NeonHarbourNight() {
     return night;
 }
 
+const SongPlan& TidewaterSignalAnomaly() {
+    // 81 bars (147.3 s): the story chart's last notes fall between the glitch sound's start at
+    // 143.13 s and the carry-over 3 s into it, so the play has ended, and its numbers are kept,
+    // when the next song takes over.
+    static const SongPlan anomaly{"tidewater_signal", "Tidewater Signal", 132, 4, 81, 60, true, 59, 29.09, 14.55};
+    return anomaly;
+}
+
 const SongPlan& ResultLoop() {
     static const SongPlan loop{"result_loop", "Afterglow", 100, 4, 16, 62, false, 71, 0, 0};
     return loop;

@@ -43,6 +43,9 @@ const SongPlan& ResultLoop();
 const SongPlan& TitleTheme();
 // The night recording of "Neon Harbour": its audio chooses it by local time of day.
 const SongPlan& NeonHarbourNight();
+// The anomaly recording of "Tidewater Signal": the same beat grid, darker and long enough for its
+// story play to be carried into the next song.
+const SongPlan& TidewaterSignalAnomaly();
 
 // Renders a song as stereo float samples at SongSampleRate, exactly Length() long (rounded to the
 // nearest sample). Deterministic: the same plan gives the same samples.

@@ -31,7 +31,11 @@ const std::vector<SongEntry>& PackEntries() {
                       {"d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047", "Clear", "10.3", ChartStyle::Storyboard, 3, 6},
                       {"6a647130-01de-4cf2-ba7a-a6065f043465", "Clear_Story", "10.3", ChartStyle::Storyboard, 3, 6}},
                      "132",
-                     {"SideStory1"}});
+                     {"SideStory1"},
+                     "",
+                     nullptr,
+                     "",
+                     &TidewaterSignalAnomaly()});
         // The anomaly song: its screen filters come from its timing file.
         e.push_back({"6245eb46-b353-42fa-acac-e98040e80279",
                      plans[4],
@@ -203,6 +207,17 @@ std::string NightSelectorDocument(const SongEntry& song) {
            "  ],\n"
            "  \"DefaultPeriod\": {\"AudioFile\": \"" + folder + "/day\", \"State\": \"day\"}\n"
            "}\n";
+}
+std::string AnomalySelectorDocument(const SongEntry& song) {
+    const std::string folder = "resources:///" + SongFolder(song);
+    return "{\n"
+           "  \"Type\": \"DovezevureAudio\",\n"
+           "  \"NormalAudio\": \"" + folder + "/normal\",\n"
+           "  \"AnomalyAudio\": \"" + folder + "/anomaly\"\n"
+           "}\n";
+}
+const SongPlan& ChartPlan(const SongEntry& song, const ChartEntry& chart) {
+    return song.anomalyPlan && chart.difficulty.ends_with("_Story") ? *song.anomalyPlan : song.plan;
 }
 std::string IllustrationPath(const SongEntry& song) { return SongFolder(song) + "/illustration"; }
 std::string JacketPath(const SongEntry& song) { return SongFolder(song) + "/jacket"; }

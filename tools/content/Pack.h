@@ -37,6 +37,9 @@ struct SongEntry {
     std::string anomalyTimingUri;      // the song's filter timing file, or empty
     const SongPlan* nightPlan = nullptr; // a night recording: the audio chooses by time of day
     std::string immerseTag;              // the song's immersion tag, or empty
+    // An anomaly recording: the audio chooses it while the song's anomaly version may be entered,
+    // and the song's story charts ("…_Story") play with it.
+    const SongPlan* anomalyPlan = nullptr;
 };
 
 // Credits every song and chart of the pack carries.
@@ -49,10 +52,15 @@ const std::vector<SongEntry>& PackEntries();
 
 // Content paths (no extension) of a song's files.
 std::string SongFolder(const SongEntry& song);
-std::string AudioPath(const SongEntry& song);        // KSO song, or a selector with nightPlan
+std::string AudioPath(const SongEntry& song);        // KSO song, or a selector with nightPlan or anomalyPlan
 // A song audio selector document (".ksoaudio") choosing "day.kso" or "night.kso" of the song's
 // folder by local time: night from 18:00 to 06:00.
 std::string NightSelectorDocument(const SongEntry& song);
+// A selector document choosing "anomaly.kso" of the song's folder while the story state allows the
+// song's anomaly version, else "normal.kso".
+std::string AnomalySelectorDocument(const SongEntry& song);
+// The recording a chart plays with, whose length the chart has.
+const SongPlan& ChartPlan(const SongEntry& song, const ChartEntry& chart);
 std::string IllustrationPath(const SongEntry& song); // Veximg, wide
 std::string JacketPath(const SongEntry& song);       // Veximg, square
 std::string ChartPath(const SongEntry& song, const ChartEntry& chart); // compressed chart text

@@ -126,6 +126,10 @@ void Generate(const fs::path& out, unsigned threads) {
             jobs.push_back([&write, &song] { write(SongFolder(song) + "/day.kso", PackSong(song.plan)); });
             jobs.push_back([&write, &song] { write(SongFolder(song) + "/night.kso", PackSong(*song.nightPlan)); });
             jobs.push_back([&write, &song] { write(AudioPath(song) + ".ksoaudio", NightSelectorDocument(song)); });
+        } else if (song.anomalyPlan) {
+            jobs.push_back([&write, &song] { write(SongFolder(song) + "/normal.kso", PackSong(song.plan)); });
+            jobs.push_back([&write, &song] { write(SongFolder(song) + "/anomaly.kso", PackSong(*song.anomalyPlan)); });
+            jobs.push_back([&write, &song] { write(AudioPath(song) + ".ksoaudio", AnomalySelectorDocument(song)); });
         } else {
             jobs.push_back([&write, &song] { write(AudioPath(song) + ".kso", PackSong(song.plan)); });
         }

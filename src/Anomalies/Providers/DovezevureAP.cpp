@@ -15,6 +15,7 @@
 #include "src/Util/GameRules/ModifierUtils.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <cmath>
@@ -270,6 +271,8 @@ bool DovezevureAP::HandleGameEnd(Ranking::ResultReport&) {
     LastScore = result.Score();
     LastAcc = result.Accuracy();
     LastCombo = RecordCombo(result.Combo(), result.HP());
+    Engine::Log::Info("Story play kept for the carry-over: score {}, accuracy {:.4f}, combo {}, progress {:.3f}",
+                      LastScore, LastAcc, LastCombo, LastProgress);
     return true;
 }
 

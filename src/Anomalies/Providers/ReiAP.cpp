@@ -18,6 +18,7 @@
 #include "src/Util/GameRules/ModifierUtils.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
@@ -256,6 +257,9 @@ void ReiAP::Initialize(const AnomalyResources& resources) {
     }
     if (DovezevureAP::HasLastRecord) {
         DovezevureAP::HasLastRecord = false;
+        Engine::Log::Info("Rei carries on from score {}, accuracy {:.4f}, combo {}, progress {:.3f}",
+                          DovezevureAP::LastScore, DovezevureAP::LastAcc, DovezevureAP::LastCombo,
+                          DovezevureAP::LastProgress);
         if (services.SetScoreValueHandler) {
             services.SetScoreValueHandler([this] { return ScoreValue(Judgements::JudgeResult::Instance().Score()); });
         }

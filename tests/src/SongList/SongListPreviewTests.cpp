@@ -43,7 +43,7 @@ protected:
 
 TEST_F(Preview, FiveQuickSwitchesLeaveOnePlayerAndTheEarlierDecodesCancelled) {
     const std::string songs[] = {Song("first_light"), Song("paper_lanterns"), Song("quicksilver_rain"),
-                                 Song("tidewater_signal"), Song("first_light")};
+                                 Song("innocent_white"), Song("first_light")};
     for (const auto& s : songs)
         ASSERT_FALSE(s.empty()) << "the content pack's songs";
     const std::int64_t start = SampleMemory();

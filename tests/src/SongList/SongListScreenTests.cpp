@@ -35,9 +35,12 @@
 #include "tests/support/TestSupport.h"
 
 #include "src/Audio/AudioSelectors.h"
+#include "src/Util/GameRules/DovezevureUtils.h"
+#include "src/Util/GameRules/GameRuleServices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -626,6 +629,61 @@ TEST_F(SongListScreenTest, AReplacedSaveReopensTheSavedChapterWhileTheListIsShow
     EXPECT_EQ(manager_->CurrentSong->Info, alpha_) << "the new save's own choice";
     EXPECT_EQ(manager_->CurrentChart.BeatmapID, "alpha-Cloudburst");
 }
+
+// The side story's song: while its anomaly version may be entered (SweetDream on and a first-try
+// record of the chosen chart) a start plays its story chart of the chosen difficulty, loading the
+// recording the song's audio chooses itself; otherwise the chosen chart, taking over the preview.
+struct SideStoryStart {
+    bool SweetDream;
+    bool FirstTry;
+    const char* Chart;
+    bool HandsOverPreview;
+};
+
+class SongListSideStoryTest : public SongListScreenTest, public ::testing::WithParamInterface<SideStoryStart> {
+protected:
+    void TearDown() override {
+        Util::GameRules::GameRuleServices::Install({});
+        Modifiers::ModifierManager::Set(Modifiers::Modifier::SweetDream, false);
+        SongListScreenTest::TearDown();
+    }
+};
+
+TEST_P(SongListSideStoryTest, AStartOfTheChosenChartGoesToTheStoryChartWhileTheAnomalyVersionIsOpen) {
+    const auto& c = GetParam();
+    const std::string id(Util::GameRules::DovezevureUtils::SongId);
+    auto side = MakeSong(id, "Side", {{"Clear", "10"}, {"Clear_Story", "10", true}});
+    BeatmapUtils::Initialize({std::make_shared<ChapterData>(ChapterData{"All", "", "All", {alpha_, side}})});
+    Util::GameRules::GameRuleServices rules;
+    rules.CurrentDifficulty = [this] { return manager_->CurrentDifficulty; };
+    rules.IsModifierOn = [](Util::GameRules::Modifier m) { return Modifiers::ModifierManager::IsOn(m); };
+    rules.ChartIdOf = [side](const std::string& song, const std::string& difficulty) -> std::optional<std::string> {
+        for (const auto& level : side->Levels)
+            if (song == side->SongID && level.Difficulty == difficulty)
+                return level.BeatmapID;
+        return std::nullopt;
+    };
+    rules.HasAchievedStatus = [&c, id](const std::string& chart, const std::vector<Util::GameRules::SummaryStatus>& s) {
+        return c.FirstTry && chart == id + "-Clear" &&
+               std::find(s.begin(), s.end(), Util::GameRules::SummaryStatus::FirstTry) != s.end();
+    };
+    Util::GameRules::GameRuleServices::Install(std::move(rules));
+    Modifiers::ModifierManager::Set(Modifiers::Modifier::SweetDream, c.SweetDream);
+    SongListHooks::Current().ShowCharacterScreen = [](std::function<void()> start) { start(); };
+    Open("All");
+    Pick(side, "Clear");
+    Pick(side, "Clear");
+    ASSERT_EQ(launches_.size(), 1u);
+    EXPECT_EQ(launches_[0].Chart, id + "-" + c.Chart);
+    EXPECT_EQ(view_->DisableKsoDisposing, c.HandsOverPreview);
+    EXPECT_FALSE(launches_[0].AudioState) << "the song's audio chooses its recording";
+    EXPECT_EQ(manager_->CurrentChart.BeatmapID, id + "-Clear") << "the chosen chart stays chosen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SongListSideStoryTest,
+                         ::testing::Values(SideStoryStart{false, true, "Clear", true},
+                                           SideStoryStart{true, false, "Clear", true},
+                                           SideStoryStart{true, true, "Clear_Story", false}));
 
 // The side notes of the shipped catalogue are localisation references ("{key}") of entries the
 // game has: the song list renders them (I18nUtils::Localize) to text, never shows a raw key.
