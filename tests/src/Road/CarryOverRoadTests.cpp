@@ -9,6 +9,7 @@
 #include "src/PlayerFile/PlayerFile.h"
 #include "src/Storage/VexStore.h"
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/ReturningPlayerRoad.h"
 #include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
@@ -47,10 +48,6 @@ constexpr int CharacterRowY = 627;
 // The progress bar along the top edge: up to 0.75 of the width, and the last tenth.
 constexpr Area ProgressBar{0, 0, 960, 3};
 constexpr Area ProgressBarEnd{1152, 0, 128, 3};
-
-std::filesystem::path TutorialDoneHome() {
-    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
-}
 
 // The save of the new player's road with the records the side story asks for: the tutorial and
 // Tidewater Signal's Sprinkle chart completed, its Clear chart completed on the first try; the
@@ -147,20 +144,13 @@ std::optional<double> LoggedNumber(const std::string& log, const std::string& li
     return std::strtod(text.c_str() + k + key.size(), nullptr);
 }
 
-class CarryOverRoadTest : public ::testing::Test {
+class CarryOverRoadTest : public TestSupport::ReturningPlayerRoad {
 protected:
     void SetUp() override {
-        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!road->Ready())
-            GTEST_SKIP() << road->SkipReason();
-        if (!UseSave(*road, TutorialDoneHome()))
-            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
+        ReturningPlayerRoad::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
         WriteReturningSave(*road);
-    }
-    void TearDown() override {
-        if (road && HasFailure())
-            road->Screenshot("at-failure");
-        road.reset();
     }
     static std::size_t Count(TestSupport::GameProcess& game, const std::string& text) {
         const std::string log = game.Log();
@@ -186,16 +176,11 @@ protected:
         }
         return false;
     }
-    std::unique_ptr<PlayerRoad> road;
 };
 
 TEST_F(CarryOverRoadTest, TidewaterSignalsStoryPlayIsCarriedIntoRei) {
-    TestSupport::GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(road->ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    TestSupport::GameProcess& game = road->Game();
     // The records open characters: their unlock popups go with a tap each once they have opened.
     std::this_thread::sleep_for(1500ms);
     const auto menuShown = [](const Shot& s) {
