@@ -30,6 +30,7 @@ constexpr std::pair<const char*, const char*> kV2Constants[] = {
     {"3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592", "4.2"},
     {"d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047", "10.3"},
     {"6a647130-01de-4cf2-ba7a-a6065f043465", "10.3"},
+    {"b7d3e915-4a2c-4f08-8e61-c9a05f2d7b34", "10.3"},
 };
 
 const std::string& ChartId(const SongRecord& record) {

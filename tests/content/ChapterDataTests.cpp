@@ -39,11 +39,15 @@ TEST_F(ChapterDataTest, ChaptersAndTheIdsTheGameSinglesOut) {
     ASSERT_TRUE(BeatmapUtils::IsChartExist("364be32e-f685-4efb-80b5-64281c93939d"));
     EXPECT_EQ(BeatmapUtils::GetDifficultyValue("364be32e-f685-4efb-80b5-64281c93939d"), 1.0);
     EXPECT_TRUE(BeatmapUtils::IsChartUnlocked("364be32e-f685-4efb-80b5-64281c93939d")) << "the tutorial is open";
-    ASSERT_TRUE(BeatmapUtils::IsChartExist("6a647130-01de-4cf2-ba7a-a6065f043465"));
-    EXPECT_EQ(BeatmapUtils::ToSongID("6a647130-01de-4cf2-ba7a-a6065f043465"), "2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7");
+    // The side story's story chart plays the song's anomaly recording; the main menu's rain-world
+    // side chart belongs to the song of its own anomaly.
+    ASSERT_TRUE(BeatmapUtils::IsChartExist("b7d3e915-4a2c-4f08-8e61-c9a05f2d7b34"));
+    EXPECT_EQ(BeatmapUtils::ToSongID("b7d3e915-4a2c-4f08-8e61-c9a05f2d7b34"), "2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7");
     EXPECT_EQ(BeatmapUtils::GetEnforcedAudioState(
-                  BeatmapUtils::GetChartInfo("6a647130-01de-4cf2-ba7a-a6065f043465").ChartInfo),
+                  BeatmapUtils::GetChartInfo("b7d3e915-4a2c-4f08-8e61-c9a05f2d7b34").ChartInfo),
               "anomaly");
+    ASSERT_TRUE(BeatmapUtils::IsChartExist("6a647130-01de-4cf2-ba7a-a6065f043465"));
+    EXPECT_EQ(BeatmapUtils::ToSongID("6a647130-01de-4cf2-ba7a-a6065f043465"), "937552ea-7ef7-4e96-b124-31a465770909");
     // Without a save file the songs behind the tutorial stay locked.
     EXPECT_TRUE(BeatmapUtils::IsSongUnlocked(BeatmapUtils::GetSongs()[0]->SongID));
     EXPECT_FALSE(BeatmapUtils::IsSongUnlocked("2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7"));

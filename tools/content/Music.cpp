@@ -44,6 +44,8 @@ const std::vector<SongPlan>& PackSongs() {
         {"copper_pulse", "Copper Pulse", 132, 4, 34, 55, false, 131, 21.82, 14.55},
         {"frost_cascade", "Frost Cascade", 124, 4, 32, 61, true, 137, 23.23, 15.48},
         {"prime_lattice", "Prime Lattice", 136, 4, 149, 53, true, 139, 56.47, 14.12},
+        // The main menu's rain-world side chart (ZodedIrazoz): its green motes rise from 5 s.
+        {"verdant_drift", "Verdant Drift", 128, 4, 32, 57, true, 149, 15, 15},
     };
     return songs;
 }

@@ -29,7 +29,7 @@ const std::vector<SongEntry>& PackEntries() {
                      plans[3],
                      {{"3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592", "Sprinkle", "4.2", ChartStyle::Storyboard, 2, 4},
                       {"d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047", "Clear", "10.3", ChartStyle::Storyboard, 3, 6},
-                      {"6a647130-01de-4cf2-ba7a-a6065f043465", "Clear_Story", "10.3", ChartStyle::Storyboard, 3, 6}},
+                      {"b7d3e915-4a2c-4f08-8e61-c9a05f2d7b34", "Clear_Story", "10.3", ChartStyle::Storyboard, 3, 6}},
                      "132",
                      {"SideStory1"},
                      "",
@@ -188,6 +188,13 @@ const std::vector<SongEntry>& PackEntries() {
                      {{"cc508ca6-5d5f-4222-a4a9-3a8cfbaac03e", "Sprinkle", "6.5", ChartStyle::AllKinds, 2, 0},
                       {"b2e6d9f4-8a13-4c57-9e20-6d4f1a8c3b95", "Cloudburst", "7.2", ChartStyle::AllKinds, 3, 0}},
                      "136",
+                     {}});
+        // The main menu's rain-world side chart starts this song's chart with its anomaly on.
+        e.push_back({"937552ea-7ef7-4e96-b124-31a465770909",
+                     plans[24],
+                     {{"e4a81c6f-2d95-4b3e-a017-5f9c3d8b2e60", "Sprinkle", "5.4", ChartStyle::AllKinds, 2, 0},
+                      {"6a647130-01de-4cf2-ba7a-a6065f043465", "Clear", "10.3", ChartStyle::AllKinds, 3, 0}},
+                     "128",
                      {}});
         return e;
     }();

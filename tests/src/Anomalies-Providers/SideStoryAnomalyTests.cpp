@@ -27,7 +27,7 @@ using Modifiers::Modifier;
 using Modifiers::ModifierManager;
 using ProviderTest::Level;
 
-constexpr const char* StoryChart = "6a647130-01de-4cf2-ba7a-a6065f043465";
+constexpr const char* StoryChart = "b7d3e915-4a2c-4f08-8e61-c9a05f2d7b34";
 constexpr const char* ReiClear = "rei-clear-chart";
 constexpr const char* ReiCloudburst = "rei-cloudburst-chart";
 

@@ -17,7 +17,7 @@ constexpr const char* RainCloudburst = "5a0e9c3b-7d2f-4186-b9e4-1c8f6a2d5e70";  
 constexpr const char* RainClear = "f8d4b1e6-3c9a-4f07-a2d5-6e0b8c4f9a31";          // 11.6
 constexpr const char* SignalSprinkle = "3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592";     // 4.2
 constexpr const char* SignalClear = "d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047";        // 10.3
-constexpr const char* SignalStory = "6a647130-01de-4cf2-ba7a-a6065f043465";        // 10.3
+constexpr const char* SignalStory = "b7d3e915-4a2c-4f08-8e61-c9a05f2d7b34";        // 10.3
 constexpr const char* TalesSprinkle = "d28f82c7-7244-4d8f-8525-78f677f50f01";      // 6.3
 constexpr const char* TalesCloudburst = "4b8e2f61-93c7-4d05-a1e8-7c5f0d2b9a36";    // 7.7
 constexpr const char* VesperSprinkle = "c18f27b6-2d4e-4631-82b1-4ede237874df";     // 7.2
@@ -214,7 +214,7 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
         {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9",
          {{RainClear, 1}, {WhiteCloudburst, 1}, {ReiCloudburst, 1}, {ReiClear, 1}}},
         {"chart-id = 364be32e-f685-4efb-80b5-64281c93939d", {{FirstLightDrizzle, 1}}},
-        {"CHARTID==6a647130-01de-4cf2-ba7a-a6065f043465 star=10", {{SignalStory, 1}}},
+        {"CHARTID==b7d3e915-4a2c-4f08-8e61-c9a05f2d7b34 star=10", {{SignalStory, 1}}},
         // Ids compare case-sensitively.
         {"chartid=364BE32E-F685-4EFB-80B5-64281C93939D", {}},
         // A difficulty that is no number is ignored; string ordering keeps nothing; unknown names do nothing.
