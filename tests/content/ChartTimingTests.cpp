@@ -51,6 +51,8 @@ const std::map<std::string, double>& LongShows() {
         {"dedadudedi_davoruzi", 480 * 60 / 177.0 - 0.04}, // the picture fades out
         {"zuza_ro_vorizi", 644 * 60 / 174.0 - 0.438},  // its last filter window
         {"razadid_udiverud", 483 * 60 / 210.0 + 0.04}, // the HUD comes back
+        {"cloud_maiden", 127.0},                       // the covers' fade ends 7 s before the end, after 120 s
+        {"duvorud_izo", 132.5},                        // the interface goes for good
     };
     return shows;
 }
@@ -145,6 +147,11 @@ TEST(ChartTimingTest, ChartsShowTheVocabularyTheirStyleNames) {
             case ChartStyle::Storyboard:
                 ASSERT_EQ(map.StoryBoardObjects.size(), 3u);
                 EXPECT_EQ(map.StoryBoardObjects[1].Data.rfind("@i18n:", 0), 0u);
+                break;
+            case ChartStyle::Steady:
+                EXPECT_EQ(map.LineCount, 1);
+                EXPECT_EQ(kinds[1] + kinds[2] + fakes, 0);
+                EXPECT_TRUE(map.StoryBoardObjects.empty()) << "no tutorial texts over the play";
                 break;
             }
         }

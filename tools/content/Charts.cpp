@@ -239,6 +239,9 @@ std::string WriteChart(const SongEntry& song, const ChartEntry& chart) {
         Tutorial(w, s, chart.density);
         StoryboardScene(w, s);
         break;
+    case ChartStyle::Steady:
+        Tutorial(w, s, chart.density);
+        break;
     }
     return out + w.notes + w.anims;
 }

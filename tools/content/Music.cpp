@@ -33,6 +33,13 @@ const std::vector<SongPlan>& PackSongs() {
         {"candle_year", "Candle Year", 120, 4, 60, 57, false, 97, 40, 16},
         {"glass_harbour", "Glass Harbour", 126, 4, 32, 59, true, 101, 15.24, 15.24},
         {"prism_stream", "Prism Stream", 128, 4, 40, 60, false, 107, 30, 15},
+        // The RainCity boss route: the key song whose grade opens it, the grey city the Downpour
+        // plays drain and brighten (its script runs to 76.5 s), the YuNv boss stage (rain at 120 s,
+        // covers to 7 s before the end) and the DuvorudIzo stage after its video (to 132.5 s and on).
+        {"lamplit_steps", "Lamplit Steps", 120, 4, 30, 58, false, 109, 20, 12},
+        {"ashen_boulevard", "Ashen Boulevard", 120, 4, 40, 53, true, 113, 30, 15},
+        {"cloud_maiden", "Cloud Maiden", 120, 4, 64, 55, true, 127, 40, 15},
+        {"duvorud_izo", "Duvorud Izo", 120, 4, 67, 50, true, 131, 44, 15},
     };
     return songs;
 }

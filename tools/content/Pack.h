@@ -14,6 +14,7 @@ enum class ChartStyle {
     AllKinds,   // taps, holds, drags, fractures, chords, always-perfect and fake notes on two lines
     Motion,     // moving, turning and fading lines, speed steps and ramps, colour, an expression curve
     Storyboard, // a picture, a localised text and a mesh over the play
+    Steady,     // the tutorial's taps and holds on one still line, without its texts
 };
 
 // One chart (one difficulty of a song).

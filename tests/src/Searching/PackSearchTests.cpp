@@ -49,6 +49,20 @@ constexpr const char* GlassCloudburst = "cea79b8c-23fd-4fbd-b2a9-6f080ef15b44"; 
 constexpr const char* GlassClear = "7072a099-a482-484d-84a5-945ac94807e1";         // 6.9
 constexpr const char* PrismSprinkle = "37a83db5-935f-4f73-8a7b-9d3fdd27e602";      // 6.8
 constexpr const char* PrismCloudburst = "c5e8a1d3-7b24-4f69-9a0e-3d6b2f8c1e47";    // 7.4
+constexpr const char* LamplitDrizzle = "2cfa74ee-7e6d-4ebf-8f0a-e7cfb3a7e94c";    // 2.1
+constexpr const char* LamplitSprinkle = "5547d534-4837-4e30-9754-0505400b8cc2";   // 4.6
+constexpr const char* LamplitCloudburst = "6ba10a21-9318-4711-a5d9-ed14032f7d18"; // 7.1
+constexpr const char* BoulevardDrizzle = "e69b4e77-ccb2-4694-ba88-7209ed097783";  // 3.3
+constexpr const char* BoulevardSprinkle = "acdab435-5aa3-45de-a815-9dbb7cd13130"; // 5.9
+constexpr const char* BoulevardCloudburst = "858f698c-4bd9-40f0-aa8b-793021e0c550"; // 7.5
+constexpr const char* MaidenDrizzle = "9a55b865-0860-41b9-9f78-bc5209bc9f44";      // 3.8
+constexpr const char* MaidenSprinkle = "217898b1-4806-401f-adf5-740e9d72b66e";     // 6.4
+constexpr const char* MaidenCloudburst = "375f0d93-82e2-4350-9b46-98c3dd836305";   // 8.7
+constexpr const char* MaidenClear = "9953eae4-4f60-4cfe-a8c3-9ada13a4b1ca";        // 10.9
+constexpr const char* IzoDrizzle = "04d821ff-493a-421d-83a5-a61a59b2d3d3";         // 3.9
+constexpr const char* IzoSprinkle = "4144b702-77bd-4ff4-9ba0-aa7c70b2bab5";        // 6.5
+constexpr const char* IzoCloudburst = "63b8512d-ac16-4026-bfee-1317d860ab82";      // 8.9
+constexpr const char* IzoClear = "d742e989-92c4-4474-87ef-57b218d0fc41";           // 12.2
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -64,7 +78,11 @@ Entries Every() {
             {RazadidCloudburst, 1},  {NeonSprinkle, 1},       {NeonCloudburst, 1},
             {CandleSprinkle, 1},     {CandleCloudburst, 1},   {GlassSprinkle, 1},
             {GlassCloudburst, 1},    {GlassClear, 1},         {PrismSprinkle, 1},
-            {PrismCloudburst, 1}};
+            {PrismCloudburst, 1},    {LamplitDrizzle, 1},    {LamplitSprinkle, 1},
+            {LamplitCloudburst, 1}, {BoulevardDrizzle, 1},  {BoulevardSprinkle, 1},
+            {BoulevardCloudburst, 1}, {MaidenDrizzle, 1},    {MaidenSprinkle, 1},
+            {MaidenCloudburst, 1},   {MaidenClear, 1},        {IzoDrizzle, 1},
+            {IzoSprinkle, 1},        {IzoCloudburst, 1},      {IzoClear, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -122,10 +140,12 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {SundownCloudburst, 2},
           {SundownSprinkle, 2}}},
         // Filters alone start from every chart with score 1, in catalogue order.
-        {"star>=10", {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}, {WhiteCloudburst, 1}, {ReiClear, 1}}},
-        {"STAR >= 11.5", {{RainClear, 1}, {ReiClear, 1}}},
+        {"star>=10",
+         {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}, {WhiteCloudburst, 1}, {ReiClear, 1}, {MaidenClear, 1},
+          {IzoClear, 1}}},
+        {"STAR >= 11.5", {{RainClear, 1}, {ReiClear, 1}, {IzoClear, 1}}},
         {"difficulty=10", {{SignalClear, 1}, {SignalStory, 1}}},
-        {"stars<3", {{FirstLightDrizzle, 1}}},
+        {"stars<3", {{FirstLightDrizzle, 1}, {LamplitDrizzle, 1}}},
         {"star<=5.5",
          {{FirstLightDrizzle, 1},
           {FirstLightSprinkle, 1},
@@ -133,7 +153,13 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {SignalSprinkle, 1},
           {SundownSprinkle, 1},
           {WhiteSprinkle, 1},
-          {MurmurSprinkle, 1}}},
+          {MurmurSprinkle, 1},
+          {LamplitDrizzle, 1},
+          {LamplitSprinkle, 1},
+          {BoulevardDrizzle, 1},
+          {BoulevardSprinkle, 1},
+          {MaidenDrizzle, 1},
+          {IzoDrizzle, 1}}},
         {"star<>1",
          {{FirstLightSprinkle, 1},
           {LanternsSprinkle, 1},
@@ -173,21 +199,35 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {GlassCloudburst, 1},
           {GlassClear, 1},
           {PrismSprinkle, 1},
-          {PrismCloudburst, 1}}},
+          {PrismCloudburst, 1},
+          {LamplitDrizzle, 1},
+          {LamplitSprinkle, 1},
+          {LamplitCloudburst, 1},
+          {BoulevardDrizzle, 1},
+          {BoulevardSprinkle, 1},
+          {BoulevardCloudburst, 1},
+          {MaidenDrizzle, 1},
+          {MaidenSprinkle, 1},
+          {MaidenCloudburst, 1},
+          {MaidenClear, 1},
+          {IzoDrizzle, 1},
+          {IzoSprinkle, 1},
+          {IzoCloudburst, 1},
+          {IzoClear, 1}}},
         // 12.5-style rounding: 9.1, 9.2 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and
         // 6.1 are 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
         {"star=8", {{RainCloudburst, 1}}},
-        {"star=7.5", {{TalesCloudburst, 1}, {MurmurCloudburst, 1}}},
-        {"star=6", {{TalesSprinkle, 1}, {GateSprinkle, 1}}},
-        {"star=8.5", {{VesperCloudburst, 1}}},
+        {"star=7.5", {{TalesCloudburst, 1}, {MurmurCloudburst, 1}, {BoulevardCloudburst, 1}}},
+        {"star=6", {{TalesSprinkle, 1}, {GateSprinkle, 1}, {MaidenSprinkle, 1}}},
+        {"star=8.5", {{VesperCloudburst, 1}, {MaidenCloudburst, 1}, {IzoCloudburst, 1}}},
         {"star = \" 9 \"", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
         {"light star<2", {{FirstLightDrizzle, 230}}},
         {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
          {{SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
         // 9.1 and 9.4 count as 9, so they are not above 9; 9.6 counts as 9.5.
         {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9",
-         {{RainClear, 1}, {WhiteCloudburst, 1}, {ReiCloudburst, 1}, {ReiClear, 1}}},
+         {{RainClear, 1}, {WhiteCloudburst, 1}, {ReiCloudburst, 1}, {ReiClear, 1}, {MaidenClear, 1}, {IzoClear, 1}}},
         {"chart-id = 364be32e-f685-4efb-80b5-64281c93939d", {{FirstLightDrizzle, 1}}},
         {"CHARTID==6a647130-01de-4cf2-ba7a-a6065f043465 star=10", {{SignalStory, 1}}},
         // Ids compare case-sensitively.
@@ -211,7 +251,8 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
 // other constants, the same query keeps the charts of the new constants.
 TEST_F(PackSearchTest, StarFilterFollowsTheCatalogueAfterItIsInitialisedAgain) {
     EXPECT_TRUE(SearchingFacede::SearchChart("light star>=10").Empty());
-    EXPECT_EQ(SearchingFacede::SearchChart("star>=11").Entries(), (Entries{{RainClear, 1}, {ReiClear, 1}}));
+    EXPECT_EQ(SearchingFacede::SearchChart("star>=11").Entries(),
+              (Entries{{RainClear, 1}, {ReiClear, 1}, {IzoClear, 1}}));
     auto chapters = General::Catalogue::ReadChapterData(
         TestSupport::ReadFile(BuildContent() / "Catalogue" / "Chapters.json"));
     for (const auto& chapter : chapters) {
@@ -243,7 +284,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     }
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 40u);
+    ASSERT_EQ(closing.Size(), 54u);
     for (const auto& [chart, score] : closing.Entries()) {
         EXPECT_EQ(score, 20) << chart;
     }
@@ -268,7 +309,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 40u);
+    ASSERT_EQ(result.Size(), 54u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;
