@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,8 +48,12 @@ constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
 // The picture above the field, away from the notes and the score.
 constexpr Area Sky{40, 100, 1000, 280};
 
-// The notes of the field: bright cyan bars.
-bool NotePixel(Rgb c) { return c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40; }
+// The notes of the field: bright cyan bars, or the yellow drags every note becomes under Downpour.
+bool NotePixel(Rgb c) {
+    const bool cyan = c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40;
+    const bool yellow = c.R > 200 && c.G > 170 && c.B < 150 && c.R - c.B > 80;
+    return cyan || yellow;
+}
 
 struct Look {
     double brightness = 0; // mean of the channels' mean
@@ -136,16 +141,20 @@ protected:
     }
 
     // Plays the chart on the screen with the space key, pressing while a note is at the line,
-    // until `done` holds for the log (checked twice a second) or the timeout. The song time is
-    // taken from the first press, the first note's (two seconds in); at each song time of `shots`
-    // the screen is kept and written as NN-name.png after the play. The pictures, by name.
-    std::map<std::string, Shot> PlayWithKeys(const std::string& chart, const std::vector<std::pair<double, std::string>>& shots,
+    // until `done` holds for the log (checked twice a second) or the timeout. The song time is read
+    // from the progress bar along the top edge while the interface shows it (a song of `length`
+    // seconds fills its 1280 px), and runs on by the clock while it is hidden; at each song time of
+    // `shots` the screen is kept and written as <chart>-<name>.png after the play, with the
+    // first note seen at the line as <chart>-first-note.png. The pictures, by name.
+    std::map<std::string, Shot> PlayWithKeys(GameProcess& game, const std::string& chart, double length,
+                                             const std::vector<std::pair<double, std::string>>& shots,
                                              const std::function<bool(const std::string&)>& done,
                                              std::chrono::seconds timeout) {
         const Area zone{0, JudgementLineY + 3, PlayerRoad::ScreenWidth, 12};
-        constexpr double FirstNote = 2.0;
         std::map<std::string, Shot> kept;
+        const auto start = Clock::now();
         std::optional<Clock::time_point> anchor;
+        std::optional<double> songStart; // seconds after `start` at which the song was at 0
         std::size_t next = 0;
         bool down = false;
         int presses = 0;
@@ -156,12 +165,20 @@ protected:
             if (note != down) {
                 note ? road->KeyDown(XK_space) : road->KeyUp(XK_space);
                 down = note;
-                if (note && !anchor)
+                if (note && !anchor) {
                     anchor = Clock::now();
+                    kept["first-note"] = shot;
+                }
                 presses += note;
             }
-            if (anchor && next < shots.size()) {
-                const double songTime = FirstNote + std::chrono::duration<double>(Clock::now() - *anchor).count();
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            int bar = 0;
+            while (bar < PlayerRoad::ScreenWidth && shot.At(bar, 1).Brightness() > 150 && shot.At(bar, 10).Brightness() < 150)
+                ++bar;
+            if (anchor && bar > 2 && bar < PlayerRoad::ScreenWidth - 2) // not the loading screen's bar
+                songStart = elapsed - bar * length / PlayerRoad::ScreenWidth;
+            if (songStart && next < shots.size()) {
+                const double songTime = elapsed - *songStart;
                 if (songTime >= shots[next].first) {
                     kept[shots[next].second] = shot;
                     ++next;
@@ -169,7 +186,7 @@ protected:
             }
             if (Clock::now() - lastCheck > 500ms) {
                 lastCheck = Clock::now();
-                if (done(road->Game().Log()))
+                if (done(game.Log()))
                     break;
             }
         }
@@ -177,6 +194,9 @@ protected:
             road->KeyUp(XK_space);
         for (const auto& [name, shot] : kept)
             shot.SavePng(road->ShotFolder() / (chart + "-" + name + ".png"));
+        if (anchor)
+            std::cout << chart << ": the first note at the line " << std::chrono::duration<double>(*anchor - start).count()
+                      << " s into the loop, " << presses << " presses\n";
         EXPECT_GT(presses, 20) << chart << ": the notes were not seen reaching the line";
         EXPECT_EQ(next, shots.size()) << chart << ": the play ended before every picture was taken";
         return kept;
@@ -214,7 +234,7 @@ TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo
     ASSERT_TRUE(road->ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s)) << "the jacket did not start the chart";
     // Only with Downpour on does the RainCity anomaly start.
     ASSERT_EQ(Occurrences(game.Log(), "异象已启动"), 1u) << "the RainCity anomaly did not start";
-    const auto city = PlayWithKeys("city", {{30, "plain"}, {43.8, "grey"}, {72, "bright"}},
+    const auto city = PlayWithKeys(game, "city", 80, {{30, "plain"}, {43.8, "grey"}, {57.5, "bright"}},
                                    [](const std::string& log) { return Occurrences(log, "Scene PlayScene loaded") >= 2; },
                                    150s);
     ASSERT_FALSE(HasFailure());
@@ -226,7 +246,7 @@ TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo
     // The YuNv chart of the same difficulty follows at once, its anomaly in its full form.
     EXPECT_FALSE(game.LogHas("Scene ResultScene loaded")) << "the RainCity play showed its result";
     ASSERT_EQ(Occurrences(game.Log(), "异象已启动"), 2u) << "the YuNv anomaly did not start";
-    const auto maiden = PlayWithKeys("maiden", {{112, "before"}, {124, "rain"}},
+    const auto maiden = PlayWithKeys(game, "maiden", 128, {{112, "before"}, {124, "rain"}},
                                      [](const std::string& log) { return Occurrences(log, "Scene PVScene loaded") >= 1; },
                                      190s);
     ASSERT_FALSE(HasFailure());
@@ -237,13 +257,20 @@ TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo
     const Look open = LookOf(before, Sky), covered = LookOf(rain, Sky);
     EXPECT_LT(covered.colour, open.colour * 0.6) << "no covers over the field";
 
-    // The win plays the video, then the DuvorudIzo chart of the same difficulty.
-    std::this_thread::sleep_for(1500ms);
+    // The win opens the video's scene; a tap plays the video, then the DuvorudIzo chart of the same
+    // difficulty follows.
+    ASSERT_TRUE(road->WaitForScreen("video-tap", [](const Shot& s) { return s.ShareBrighterThan({540, 595, 200, 40}, 200) > 0.05; },
+                                    10s)) << "no tap hint before the video";
+    road->Click(640, 360);
+    std::this_thread::sleep_for(2s);
     road->Screenshot("video");
-    ASSERT_TRUE(game.WaitForLog("Scene PlayScene loaded", 60s)) << "the video led to no chart";
+    for (const auto deadline = Clock::now() + 60s;
+         Occurrences(game.Log(), "Scene PlayScene loaded") < 3 && Clock::now() < deadline;)
+        std::this_thread::sleep_for(250ms);
+    ASSERT_EQ(Occurrences(game.Log(), "Scene PlayScene loaded"), 3u) << "the video led to no chart";
     ASSERT_EQ(Occurrences(game.Log(), "异象已启动"), 3u) << "the DuvorudIzo anomaly did not start";
-    const auto izo = PlayWithKeys("izo", {{98, "before"}, {128, "grey"}},
-                                  [](const std::string& log) { return Occurrences(log, "Scene Startup loaded") >= 1; },
+    const auto izo = PlayWithKeys(game, "izo", 134, {{98, "before"}, {128, "grey"}},
+                                  [](const std::string& log) { return Occurrences(log, "Scene Startup loaded") >= 2; },
                                   200s);
     ASSERT_FALSE(HasFailure());
     const Look coloured = LookOf(izo.at("before"), Sky), drained = LookOf(izo.at("grey"), Sky);
