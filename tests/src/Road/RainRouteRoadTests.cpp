@@ -47,6 +47,8 @@ constexpr int DownpourX = 473, DownpourY = 637;
 constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
 // The picture above the field, away from the notes and the score.
 constexpr Area Sky{40, 100, 1000, 280};
+// The song's title under the field: white text.
+constexpr Area SongTitle{470, 630, 340, 70};
 
 // The notes of the field: bright cyan bars, or the yellow drags every note becomes under Downpour.
 bool NotePixel(Rgb c) {
@@ -74,6 +76,11 @@ Look LookOf(const Shot& s, Area area) {
         look.colour /= static_cast<double>(n);
     }
     return look;
+}
+
+// The share of an area's lit pixels with a tint: round white text, a colour fringe.
+double Fringed(const Shot& s, Area area) {
+    return s.Share(area, [](Rgb c) { return c.Brightness() > 40 && std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B}) > 20; });
 }
 
 std::size_t Occurrences(const std::string& log, const std::string& text) {
@@ -186,6 +193,7 @@ protected:
             }
             if (Clock::now() - lastCheck > 500ms) {
                 lastCheck = Clock::now();
+                resultShown = resultShown || ResultShown(shot);
                 if (done(game.Log()))
                     break;
             }
@@ -203,6 +211,7 @@ protected:
     }
 
     std::unique_ptr<PlayerRoad> road;
+    bool resultShown = false; // a result screen came up during a play of the route
 };
 
 TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo) {
@@ -230,7 +239,7 @@ TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo
     std::this_thread::sleep_for(1500ms);
 
     // The RainCity chart: plain at first, grey at the first dip's deepest (43.8 s), then bright
-    // and foggy (the colour grading's brightness and contrast near full from 66 s).
+    // and foggy (brightness, contrast and fog rising from 56.5 s).
     ASSERT_TRUE(road->ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s)) << "the jacket did not start the chart";
     // Only with Downpour on does the RainCity anomaly start.
     ASSERT_EQ(Occurrences(game.Log(), "异象已启动"), 1u) << "the RainCity anomaly did not start";
@@ -244,7 +253,7 @@ TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo
     EXPECT_GT(bright.brightness, plain.brightness + 25) << "the picture did not turn bright";
 
     // The YuNv chart of the same difficulty follows at once, its anomaly in its full form.
-    EXPECT_FALSE(game.LogHas("Scene ResultScene loaded")) << "the RainCity play showed its result";
+    EXPECT_FALSE(resultShown) << "the RainCity play showed its result";
     ASSERT_EQ(Occurrences(game.Log(), "异象已启动"), 2u) << "the YuNv anomaly did not start";
     const auto maiden = PlayWithKeys(game, "maiden", 128, {{112, "before"}, {124, "rain"}},
                                      [](const std::string& log) { return Occurrences(log, "Scene PVScene loaded") >= 1; },
@@ -275,7 +284,10 @@ TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo
     ASSERT_FALSE(HasFailure());
     const Look coloured = LookOf(izo.at("before"), Sky), drained = LookOf(izo.at("grey"), Sky);
     EXPECT_LT(drained.colour, coloured.colour * 0.5) << "the DuvorudIzo picture did not go grey";
-    EXPECT_FALSE(game.LogHas("Scene ResultScene loaded")) << "a result screen was shown on the route";
+    // Grey as the picture is, the fringe tints the edges of the song's white title.
+    EXPECT_GT(Fringed(izo.at("grey"), SongTitle), Fringed(izo.at("before"), SongTitle) + 0.05)
+        << "no colour fringe round the song's title";
+    EXPECT_FALSE(resultShown) << "a result screen was shown on the route";
     EXPECT_TRUE(road->WaitForScreen("back-at-the-title", TitleShown, 30s)) << "the route did not end at the title";
 
     // The save: both boss marks of the difficulty.
