@@ -150,9 +150,10 @@ protected:
     // Plays the chart on the screen with the space key, pressing while a note is at the line,
     // until `done` holds for the log (checked twice a second) or the timeout. The song time is read
     // from the progress bar along the top edge while the interface shows it (a song of `length`
-    // seconds fills its 1280 px), and runs on by the clock while it is hidden; at each song time of
-    // `shots` the screen is kept and written as <chart>-<name>.png after the play, with the
-    // first note seen at the line as <chart>-first-note.png. The pictures, by name.
+    // seconds fills its 1280 px) up to 100 s, and runs on by the clock after that or while the bar
+    // is hidden. At each song time of `shots` the screen is kept and written as <chart>-<name>.png
+    // after the play, with the first note seen at the line as <chart>-first-note.png. The
+    // pictures, by name.
     std::map<std::string, Shot> PlayWithKeys(GameProcess& game, const std::string& chart, double length,
                                              const std::vector<std::pair<double, std::string>>& shots,
                                              const std::function<bool(const std::string&)>& done,
@@ -182,7 +183,9 @@ protected:
             int bar = 0;
             while (bar < PlayerRoad::ScreenWidth && shot.At(bar, 1).Brightness() > 150 && shot.At(bar, 10).Brightness() < 150)
                 ++bar;
-            if (anchor && bar > 2 && bar < PlayerRoad::ScreenWidth - 2) // not the loading screen's bar
+            // Not the loading screen's bar (before the first note), and not past 100 s, where the
+            // DuvorudIzo fringe smears the bar: from there on the clock alone is the better guide.
+            if (anchor && bar > 2 && bar < PlayerRoad::ScreenWidth - 2 && (!songStart || elapsed - *songStart < 100))
                 songStart = elapsed - bar * length / PlayerRoad::ScreenWidth;
             if (songStart && next < shots.size()) {
                 const double songTime = elapsed - *songStart;
