@@ -1557,8 +1557,11 @@ static void InstallSongAnomalies() {
         ScenesControl::Cutscene::Run(scene, {}, ScenesControl::LoadingArgs::BlackLoading());
     };
     services.LaunchChart = [](const std::string& chart, const std::string& loading, const std::string& returnScene) {
+        // Providers name the play-loading animation "PlayLoadingPrefab": our template of it is the
+        // play's own loading screen.
+        const std::string loadingTemplate = loading == "PlayLoadingPrefab" ? Play::PlayLoadScreen::TemplateName : loading;
         try {
-            Charts::BeatmapLauncher::LaunchGameplay(chart, returnScene, loading);
+            Charts::BeatmapLauncher::LaunchGameplay(chart, returnScene, loadingTemplate);
         } catch (const std::exception& e) {
             Engine::Log::Error("Chart {} not launched: {}", chart, e.what());
         }

@@ -64,6 +64,8 @@ const std::map<std::string, double>& LongShows() {
         {"razadid_udiverud", 483 * 60 / 210.0 + 0.04}, // the HUD comes back
         {"ember_bloom", 136.604 + 1},                   // the firework picture's last fade
         {"prime_lattice", 261.611},                     // the interface comes back
+        {"cloud_maiden", 127.0},                       // the covers' fade ends 7 s before the end, after 120 s
+        {"duvorud_izo", 132.5},                        // the interface goes for good
     };
     return shows;
 }
@@ -175,6 +177,11 @@ TEST(ChartTimingTest, ChartsShowTheVocabularyTheirStyleNames) {
                 ASSERT_GT(map.NoteList.size(), 117u);
                 for (std::size_t k = 101; k <= 116; ++k)
                     EXPECT_EQ(map.NoteList[k].Type, 1) << "note " << k;
+                break;
+            case ChartStyle::Steady:
+                EXPECT_EQ(map.LineCount, 1);
+                EXPECT_EQ(kinds[1] + kinds[2] + fakes, 0);
+                EXPECT_TRUE(map.StoryBoardObjects.empty()) << "no tutorial texts over the play";
                 break;
             }
         }

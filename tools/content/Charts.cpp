@@ -253,6 +253,9 @@ std::string WriteChart(const SongEntry& song, const ChartEntry& chart) {
     case ChartStyle::DragStream:
         DragStream(w, s);
         break;
+    case ChartStyle::Steady:
+        Tutorial(w, s, chart.density);
+        break;
     }
     return out + w.notes + w.anims;
 }

@@ -46,6 +46,13 @@ const std::vector<SongPlan>& PackSongs() {
         {"prime_lattice", "Prime Lattice", 136, 4, 149, 53, true, 139, 56.47, 14.12},
         // The main menu's rain-world side chart (ZodedIrazoz): its green motes rise from 5 s.
         {"verdant_drift", "Verdant Drift", 128, 4, 32, 57, true, 149, 15, 15},
+        // The RainCity boss route: the key song whose grade opens it, the grey city the Downpour
+        // plays drain and brighten (its script runs to 76.5 s), the YuNv boss stage (rain at 120 s,
+        // covers to 7 s before the end) and the DuvorudIzo stage after its video (to 132.5 s and on).
+        {"lamplit_steps", "Lamplit Steps", 120, 4, 30, 58, false, 109, 20, 12},
+        {"ashen_boulevard", "Ashen Boulevard", 120, 4, 40, 53, true, 113, 30, 15},
+        {"cloud_maiden", "Cloud Maiden", 120, 4, 64, 55, true, 127, 40, 15},
+        {"duvorud_izo", "Duvorud Izo", 120, 4, 67, 50, true, 131, 44, 15},
     };
     return songs;
 }

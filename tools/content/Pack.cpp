@@ -196,6 +196,43 @@ const std::vector<SongEntry>& PackEntries() {
                       {"6a647130-01de-4cf2-ba7a-a6065f043465", "Clear", "10.3", ChartStyle::AllKinds, 3, 0}},
                      "128",
                      {}});
+        // The RainCity boss route. Its Drizzle charts are the steady kind, playable by anyone.
+        // The key song: a grade of C on a difficulty opens the route there.
+        e.push_back({"c8702778-edc8-4a2a-8375-71b6e83797fb",
+                     plans[25],
+                     {{"2cfa74ee-7e6d-4ebf-8f0a-e7cfb3a7e94c", "Drizzle", "2.1", ChartStyle::Steady, 1, 0},
+                      {"5547d534-4837-4e30-9754-0505400b8cc2", "Sprinkle", "4.6", ChartStyle::AllKinds, 1, 0},
+                      {"6ba10a21-9318-4711-a5d9-ed14032f7d18", "Cloudburst", "7.1", ChartStyle::AllKinds, 2, 0}},
+                     "120",
+                     {}});
+        // The RainCity charts: played with Downpour they drain and brighten, then hand over to the
+        // YuNv chart of the same difficulty.
+        e.push_back({"6b22f919-9e74-4ce3-8db2-f654194cd25c",
+                     plans[26],
+                     {{"e69b4e77-ccb2-4694-ba88-7209ed097783", "Drizzle", "3.3", ChartStyle::Steady, 1, 0},
+                      {"acdab435-5aa3-45de-a815-9dbb7cd13130", "Sprinkle", "5.9", ChartStyle::AllKinds, 1, 0},
+                      {"858f698c-4bd9-40f0-aa8b-793021e0c550", "Cloudburst", "7.5", ChartStyle::AllKinds, 2, 0}},
+                     "120",
+                     {}});
+        // The YuNv boss charts: rain and covers from 120 s; a win at B or better sets the boss mark
+        // and plays the video into the DuvorudIzo chart.
+        e.push_back({"6d15d7cc-be19-428f-a212-b3003660fef1",
+                     plans[27],
+                     {{"9a55b865-0860-41b9-9f78-bc5209bc9f44", "Drizzle", "3.8", ChartStyle::Steady, 1, 0},
+                      {"217898b1-4806-401f-adf5-740e9d72b66e", "Sprinkle", "6.4", ChartStyle::AllKinds, 1, 0},
+                      {"375f0d93-82e2-4350-9b46-98c3dd836305", "Cloudburst", "8.7", ChartStyle::AllKinds, 2, 0},
+                      {"9953eae4-4f60-4cfe-a8c3-9ada13a4b1ca", "Clear", "10.9", ChartStyle::AllKinds, 3, 0}},
+                     "120",
+                     {}});
+        // The DuvorudIzo charts: grey and a colour fringe from 101.6 s, back to the start-up after.
+        e.push_back({"b5a6a56c-81f2-4fb8-8745-39690c6be885",
+                     plans[28],
+                     {{"04d821ff-493a-421d-83a5-a61a59b2d3d3", "Drizzle", "3.9", ChartStyle::Steady, 1, 0},
+                      {"4144b702-77bd-4ff4-9ba0-aa7c70b2bab5", "Sprinkle", "6.5", ChartStyle::AllKinds, 1, 0},
+                      {"63b8512d-ac16-4026-bfee-1317d860ab82", "Cloudburst", "8.9", ChartStyle::AllKinds, 2, 0},
+                      {"d742e989-92c4-4474-87ef-57b218d0fc41", "Clear", "12.2", ChartStyle::AllKinds, 3, 0}},
+                     "120",
+                     {}});
         return e;
     }();
     return entries;

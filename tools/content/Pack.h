@@ -15,6 +15,7 @@ enum class ChartStyle {
     Motion,     // moving, turning and fading lines, speed steps and ramps, colour, an expression curve
     Storyboard, // a picture, a localised text and a mesh over the play
     DragStream, // drags on every half beat on one line: a held key follows it
+    Steady,     // the tutorial's taps and holds on one still line, without its texts
 };
 
 // One chart (one difficulty of a song).

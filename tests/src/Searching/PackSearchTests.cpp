@@ -60,6 +60,22 @@ constexpr const char* FrostSprinkle = "d4f92a61-8e3b-4c07-9a5d-1b6e8f2c7a49";   
 constexpr const char* FrostClear = "9eb53fd3-a91c-45c6-8608-f3a76eecf9f7";         // 7.0
 constexpr const char* LatticeSprinkle = "cc508ca6-5d5f-4222-a4a9-3a8cfbaac03e";    // 6.5
 constexpr const char* LatticeCloudburst = "b2e6d9f4-8a13-4c57-9e20-6d4f1a8c3b95";  // 7.2
+constexpr const char* VerdantSprinkle = "e4a81c6f-2d95-4b3e-a017-5f9c3d8b2e60";    // 5.4
+constexpr const char* VerdantClear = "6a647130-01de-4cf2-ba7a-a6065f043465";       // 10.3
+constexpr const char* LamplitDrizzle = "2cfa74ee-7e6d-4ebf-8f0a-e7cfb3a7e94c";    // 2.1
+constexpr const char* LamplitSprinkle = "5547d534-4837-4e30-9754-0505400b8cc2";   // 4.6
+constexpr const char* LamplitCloudburst = "6ba10a21-9318-4711-a5d9-ed14032f7d18"; // 7.1
+constexpr const char* BoulevardDrizzle = "e69b4e77-ccb2-4694-ba88-7209ed097783";  // 3.3
+constexpr const char* BoulevardSprinkle = "acdab435-5aa3-45de-a815-9dbb7cd13130"; // 5.9
+constexpr const char* BoulevardCloudburst = "858f698c-4bd9-40f0-aa8b-793021e0c550"; // 7.5
+constexpr const char* MaidenDrizzle = "9a55b865-0860-41b9-9f78-bc5209bc9f44";      // 3.8
+constexpr const char* MaidenSprinkle = "217898b1-4806-401f-adf5-740e9d72b66e";     // 6.4
+constexpr const char* MaidenCloudburst = "375f0d93-82e2-4350-9b46-98c3dd836305";   // 8.7
+constexpr const char* MaidenClear = "9953eae4-4f60-4cfe-a8c3-9ada13a4b1ca";        // 10.9
+constexpr const char* IzoDrizzle = "04d821ff-493a-421d-83a5-a61a59b2d3d3";         // 3.9
+constexpr const char* IzoSprinkle = "4144b702-77bd-4ff4-9ba0-aa7c70b2bab5";        // 6.5
+constexpr const char* IzoCloudburst = "63b8512d-ac16-4026-bfee-1317d860ab82";      // 8.9
+constexpr const char* IzoClear = "d742e989-92c4-4474-87ef-57b218d0fc41";           // 12.2
 
 Entries Every() {
     return {{FirstLightDrizzle, 1},  {FirstLightSprinkle, 1}, {LanternsSprinkle, 1},
@@ -78,7 +94,13 @@ Entries Every() {
             {PrismCloudburst, 1},    {HowlSprinkle, 1},       {HowlCloudburst, 1},
             {HowlClear, 1},          {EmberSprinkle, 1},      {EmberCloudburst, 1},
             {CopperSprinkle, 1},     {CopperCloudburst, 1},   {FrostSprinkle, 1},
-            {FrostClear, 1},         {LatticeSprinkle, 1},    {LatticeCloudburst, 1}};
+            {FrostClear, 1},         {LatticeSprinkle, 1},    {LatticeCloudburst, 1},
+            {VerdantSprinkle, 1},    {VerdantClear, 1},
+            {LamplitDrizzle, 1},    {LamplitSprinkle, 1},
+            {LamplitCloudburst, 1}, {BoulevardDrizzle, 1},  {BoulevardSprinkle, 1},
+            {BoulevardCloudburst, 1}, {MaidenDrizzle, 1},    {MaidenSprinkle, 1},
+            {MaidenCloudburst, 1},   {MaidenClear, 1},        {IzoDrizzle, 1},
+            {IzoSprinkle, 1},        {IzoCloudburst, 1},      {IzoClear, 1}};
 }
 
 class PackSearchTest : public ::testing::Test {
@@ -112,11 +134,13 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
         // Two words: 40 + 33 + (80 + 40 for a run of four adjacent matches), twice for the Latin
         // title, then 40 + 80 + 44 in memory.
         // Sundown's chapter is "Rain World": one word of the query in its chapter title.
-        // "Razadid Udiverud" shares the trigram "ver" with "quicksilver".
+        // "Razadid Udiverud" and "Verdant Drift" share the trigram "ver" with "quicksilver".
         {"quicksilver rain",
          {{RainCloudburst, 510}, {RainClear, 510},
           {RazadidSprinkle, 10},
           {RazadidCloudburst, 10},
+          {VerdantClear, 10},
+          {VerdantSprinkle, 10},
           {SundownCloudburst, 2},
           {SundownSprinkle, 2}}},
         // The chapter tag "Single": 80 (four matches, a run of four) + 4 + 40.
@@ -133,13 +157,17 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {RainClear, 510},
           {RazadidSprinkle, 10},
           {RazadidCloudburst, 10},
+          {VerdantClear, 10},
+          {VerdantSprinkle, 10},
           {SundownCloudburst, 2},
           {SundownSprinkle, 2}}},
         // Filters alone start from every chart with score 1, in catalogue order.
-        {"star>=10", {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}, {WhiteCloudburst, 1}, {ReiClear, 1}}},
-        {"STAR >= 11.5", {{RainClear, 1}, {ReiClear, 1}}},
-        {"difficulty=10", {{SignalClear, 1}, {SignalStory, 1}}},
-        {"stars<3", {{FirstLightDrizzle, 1}}},
+        {"star>=10",
+         {{RainClear, 1}, {SignalClear, 1}, {SignalStory, 1}, {WhiteCloudburst, 1}, {ReiClear, 1}, {VerdantClear, 1},
+          {MaidenClear, 1}, {IzoClear, 1}}},
+        {"STAR >= 11.5", {{RainClear, 1}, {ReiClear, 1}, {IzoClear, 1}}},
+        {"difficulty=10", {{SignalClear, 1}, {SignalStory, 1}, {VerdantClear, 1}}},
+        {"stars<3", {{FirstLightDrizzle, 1}, {LamplitDrizzle, 1}}},
         {"star<=5.5",
          {{FirstLightDrizzle, 1},
           {FirstLightSprinkle, 1},
@@ -147,7 +175,14 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {SignalSprinkle, 1},
           {SundownSprinkle, 1},
           {WhiteSprinkle, 1},
-          {MurmurSprinkle, 1}}},
+          {MurmurSprinkle, 1},
+          {VerdantSprinkle, 1},
+          {LamplitDrizzle, 1},
+          {LamplitSprinkle, 1},
+          {BoulevardDrizzle, 1},
+          {BoulevardSprinkle, 1},
+          {MaidenDrizzle, 1},
+          {IzoDrizzle, 1}}},
         {"star<>1",
          {{FirstLightSprinkle, 1},
           {LanternsSprinkle, 1},
@@ -198,21 +233,38 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
           {FrostSprinkle, 1},
           {FrostClear, 1},
           {LatticeSprinkle, 1},
-          {LatticeCloudburst, 1}}},
+          {LatticeCloudburst, 1},
+          {VerdantSprinkle, 1},
+          {VerdantClear, 1},
+          {LamplitDrizzle, 1},
+          {LamplitSprinkle, 1},
+          {LamplitCloudburst, 1},
+          {BoulevardDrizzle, 1},
+          {BoulevardSprinkle, 1},
+          {BoulevardCloudburst, 1},
+          {MaidenDrizzle, 1},
+          {MaidenSprinkle, 1},
+          {MaidenCloudburst, 1},
+          {MaidenClear, 1},
+          {IzoDrizzle, 1},
+          {IzoSprinkle, 1},
+          {IzoCloudburst, 1},
+          {IzoClear, 1}}},
         // 12.5-style rounding: 9.1, 9.2 and 9.4 are 9, 8.4 is 8, 7.7 and 7.9 are 7.5 (not 8), 6.3 and
         // 6.1 are 6, 8.8 is 8.5.
         {"star=9", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
         {"star=8", {{RainCloudburst, 1}}},
-        {"star=7.5", {{TalesCloudburst, 1}, {MurmurCloudburst, 1}}},
-        {"star=6", {{TalesSprinkle, 1}, {GateSprinkle, 1}}},
-        {"star=8.5", {{VesperCloudburst, 1}}},
+        {"star=7.5", {{TalesCloudburst, 1}, {MurmurCloudburst, 1}, {BoulevardCloudburst, 1}}},
+        {"star=6", {{TalesSprinkle, 1}, {GateSprinkle, 1}, {MaidenSprinkle, 1}}},
+        {"star=8.5", {{VesperCloudburst, 1}, {MaidenCloudburst, 1}, {IzoCloudburst, 1}}},
         {"star = \" 9 \"", {{LanternsCloudburst, 1}, {GateCloudburst, 1}, {ZidaCloudburst, 1}}},
         {"light star<2", {{FirstLightDrizzle, 230}}},
         {"Song-ID=2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7",
          {{SignalSprinkle, 1}, {SignalClear, 1}, {SignalStory, 1}}},
         // 9.1 and 9.4 count as 9, so they are not above 9; 9.6 counts as 9.5.
         {"song_id<>2ec0d732-d2e1-4ed8-b2c4-acab52f9cbd7 star>9",
-         {{RainClear, 1}, {WhiteCloudburst, 1}, {ReiCloudburst, 1}, {ReiClear, 1}}},
+         {{RainClear, 1}, {WhiteCloudburst, 1}, {ReiCloudburst, 1}, {ReiClear, 1}, {VerdantClear, 1}, {MaidenClear, 1},
+          {IzoClear, 1}}},
         {"chart-id = 364be32e-f685-4efb-80b5-64281c93939d", {{FirstLightDrizzle, 1}}},
         {"CHARTID==b7d3e915-4a2c-4f08-8e61-c9a05f2d7b34 star=10", {{SignalStory, 1}}},
         // Ids compare case-sensitively.
@@ -236,7 +288,8 @@ TEST_F(PackSearchTest, QueriesGiveTheHandComputedResults) {
 // other constants, the same query keeps the charts of the new constants.
 TEST_F(PackSearchTest, StarFilterFollowsTheCatalogueAfterItIsInitialisedAgain) {
     EXPECT_TRUE(SearchingFacede::SearchChart("light star>=10").Empty());
-    EXPECT_EQ(SearchingFacede::SearchChart("star>=11").Entries(), (Entries{{RainClear, 1}, {ReiClear, 1}}));
+    EXPECT_EQ(SearchingFacede::SearchChart("star>=11").Entries(),
+              (Entries{{RainClear, 1}, {ReiClear, 1}, {IzoClear, 1}}));
     auto chapters = General::Catalogue::ReadChapterData(
         TestSupport::ReadFile(BuildContent() / "Catalogue" / "Chapters.json"));
     for (const auto& chapter : chapters) {
@@ -269,7 +322,7 @@ TEST_F(PackSearchTest, SqlInAQueryIsOnlyText) {
     // Its ")" is an ICU segment, found once in every in-memory title "T (T)", looked up twice.
     // "Copper Pulse"'s tag "electrode_core" shares the trigrams "ele", "lec" and "ect" with "select".
     const auto closing = SearchingFacede::SearchChart("') UNION SELECT 1 --");
-    ASSERT_EQ(closing.Size(), 51u);
+    ASSERT_EQ(closing.Size(), 67u);
     for (const auto& [chart, score] : closing.Entries()) {
         const bool tagged = chart == CopperSprinkle || chart == CopperCloudburst;
         EXPECT_EQ(score, tagged ? 23 : 20) << chart;
@@ -295,7 +348,7 @@ TEST_F(PackSearchTest, ComposerIsFoundThroughTheArtistIndexes) {
     // + three trigrams x 1; every chart shares the composer. "Sundown" shares the trigram "und"
     // with "sound": 3 for each database title index and 2 x 2 in memory more for its two charts.
     const auto result = SearchingFacede::SearchChart("sound");
-    ASSERT_EQ(result.Size(), 51u);
+    ASSERT_EQ(result.Size(), 67u);
     for (const auto& [chart, score] : result.Entries()) {
         const bool sundown = chart == SundownSprinkle || chart == SundownCloudburst;
         EXPECT_EQ(score, 8 + 10 + 5 + 10 + 3 + (sundown ? 3 + 3 + 4 : 0)) << chart;

@@ -200,7 +200,7 @@ TEST(ChartIndexToolTest, DocumentsAndIndexOfThePackSearchLikeTheShippedOne) {
               0)
         << err.str();
     const auto documents = nlohmann::json::parse(TestSupport::ReadFile(folder / "documents.json"));
-    ASSERT_EQ(documents.size(), 51u);
+    ASSERT_EQ(documents.size(), 67u);
     EXPECT_EQ(documents[0].at("id"), "364be32e-f685-4efb-80b5-64281c93939d");
     EXPECT_EQ(documents[0].at("title"), "First Light");
     EXPECT_EQ(documents[0].at("difficultyDisplay"), "1");
@@ -219,8 +219,8 @@ TEST(ChartIndexToolTest, DocumentsAndIndexOfThePackSearchLikeTheShippedOne) {
     UseService((BuildContent() / "Storage" / "chart_documents_indexing.db").string());
     EXPECT_EQ(SearchingFacede::SearchChart("single tidewater").Entries(), ours);
     // The four "Single" charts, Tidewater Signal's three, Rei's two (their chapter's subtitle is
-    // "Tidewater") and Echo Gate's two, through the trigram "ate".
-    EXPECT_EQ(ours.size(), 11u);
+    // "Tidewater"), Echo Gate's two, through the trigram "ate", and Cloud Maiden's four, through "ide".
+    EXPECT_EQ(ours.size(), 15u);
     SearchingFacede::ResetService();
     General::Catalogue::BeatmapUtils::Reset();
 }

@@ -143,7 +143,7 @@ TEST_F(SearchPanel, DeepLinkSelectsTheFirstRowWithItsCallbackUnlessItIsCurrent) 
     // A link without a query gives the whole list back, first row selected.
     list_.calls.clear();
     SongListSearch::ApplyDeepLinkSearch("");
-    EXPECT_EQ(list_.rows.size(), 24u);
+    EXPECT_EQ(list_.rows.size(), 29u);
     EXPECT_EQ(list_.calls, (Strings{"rebuild", "select 0", "slide 0"}));
     EXPECT_TRUE(list_.sortingEnabled);
     EXPECT_FALSE(IconActivated());
@@ -153,8 +153,8 @@ TEST_F(SearchPanel, ApplyingKeepsTheCurrentSongWithoutItsCallback) {
     list_.current = list_.rows[1]; // Paper Lanterns
     panel_->SetInputText("lanterns");
     panel_->ApplyAndClose();
-    // "Tidewater" shares the trigram "ter" and follows.
-    EXPECT_EQ(list_.Titles(), (Strings{"Paper Lanterns", "Tidewater Signal"}));
+    // "Tidewater" shares the trigram "ter" and follows, "Verdant Drift" the trigram "ant".
+    EXPECT_EQ(list_.Titles(), (Strings{"Paper Lanterns", "Tidewater Signal", "Verdant Drift"}));
     EXPECT_EQ(list_.calls, (Strings{"rebuild", "select 0 quietly", "slide current"}));
     const auto songs = General::Catalogue::BeatmapUtils::GetSongs();
     EXPECT_FALSE(panel_->IsVisibleBySearch(*songs[0])); // First Light
@@ -171,14 +171,14 @@ TEST_F(SearchPanel, ApplyingKeepsTheCurrentSongWithoutItsCallback) {
     panel_->ResetSearch();
     EXPECT_TRUE(list_.sortingEnabled);
     list_.Rebuild(*panel_);
-    EXPECT_EQ(list_.rows.size(), 24u);
+    EXPECT_EQ(list_.rows.size(), 29u);
 }
 
 TEST_F(SearchPanel, AQueryOfSpacesIsNoQueryButKeepsTheIconAndTheSortControlOff) {
     panel_->SetInputText("   ");
     panel_->ApplySearch();
     EXPECT_FALSE(panel_->IsSearching());
-    EXPECT_EQ(list_.rows.size(), 24u);
+    EXPECT_EQ(list_.rows.size(), 29u);
     EXPECT_TRUE(IconActivated());
     EXPECT_FALSE(list_.sortingEnabled);
     EXPECT_TRUE(panel_->IsVisibleBySearch(*list_.rows[0]));
@@ -190,7 +190,7 @@ TEST_F(SearchPanel, ABlankQueryOfAnyWhiteSpaceIsNoQuery) {
         panel_->SetInputText(blank);
         panel_->ApplySearch();
         EXPECT_FALSE(panel_->IsSearching()) << blank;
-        EXPECT_EQ(list_.rows.size(), 24u) << blank;
+        EXPECT_EQ(list_.rows.size(), 29u) << blank;
     }
     panel_->SetInputText("\u3000rain\u3000");
     panel_->ApplySearch();
@@ -216,7 +216,7 @@ TEST_F(SearchPanel, EmptyingTheInputOfAnAppliedSearchClearsIt) {
         Frames(3);
         EXPECT_FALSE(PanelShown()) << withEnter;
         EXPECT_EQ(panel_->Query(), "") << withEnter;
-        EXPECT_EQ(list_.rows.size(), 24u) << withEnter;
+        EXPECT_EQ(list_.rows.size(), 29u) << withEnter;
         EXPECT_TRUE(list_.sortingEnabled) << withEnter;
         EXPECT_FALSE(IconActivated()) << withEnter;
     }
@@ -251,7 +251,7 @@ TEST_F(SearchPanel, AFailingSearchIsLoggedAndTheNormalListShows) {
     EXPECT_NE(log.Messages().find("index damaged"), std::string::npos);
     EXPECT_EQ(panel_->Query(), "");
     EXPECT_EQ(panel_->ChartList(), matched);
-    EXPECT_EQ(list_.rows.size(), 24u);
+    EXPECT_EQ(list_.rows.size(), 29u);
     EXPECT_TRUE(IconActivated());
     EXPECT_FALSE(list_.sortingEnabled);
 }
