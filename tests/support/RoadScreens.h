@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,28 @@ inline bool ResultShown(const Shot& s) {
     return s.ShareNear(SummaryTab, SummaryBlue, 24) > 0.6 && s.ShareNear(BackButton, ButtonFace, 16) > 0.6;
 }
 inline bool SettingsShown(const Shot& s) { return s.ShareNear({0, 0, 20, 720}, SettingsGround, 12) > 0.9; }
+
+// How a part of the screen looks: sampled every third pixel each way.
+struct Look {
+    double brightness = 0; // mean of the channels' mean
+    double colour = 0;     // mean spread between a pixel's largest and smallest channel: 0 for grey
+};
+inline Look LookOf(const Shot& s, Area area) {
+    Look look;
+    long n = 0;
+    for (int y = area.Y; y < area.Y + area.H; y += 3)
+        for (int x = area.X; x < area.X + area.W; x += 3) {
+            const Rgb c = s.At(x, y);
+            look.brightness += c.Brightness();
+            look.colour += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B});
+            ++n;
+        }
+    if (n > 0) {
+        look.brightness /= static_cast<double>(n);
+        look.colour /= static_cast<double>(n);
+    }
+    return look;
+}
 
 // A note's blue-white body.
 inline bool NotePixel(Rgb c) { return c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40; }

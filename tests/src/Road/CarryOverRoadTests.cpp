@@ -10,6 +10,7 @@
 #include "src/Storage/VexStore.h"
 #include "tests/support/PlayerRoad.h"
 #include "tests/support/ReturningPlayerRoad.h"
+#include "tests/support/RoadSave.h"
 #include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
@@ -53,10 +54,7 @@ constexpr Area ProgressBarEnd{1152, 0, 128, 3};
 // Tidewater Signal's Sprinkle chart completed, its Clear chart completed on the first try; the
 // song list opens on that chart.
 void WriteReturningSave(const PlayerRoad& road) {
-    setenv("XDG_CONFIG_HOME", road.ConfigHome().c_str(), 1);
-    setenv("XDG_DATA_HOME", road.DataHome().c_str(), 1);
-    setenv("XDG_CACHE_HOME", (road.Home() / "cache").c_str(), 1);
-    Storage::OrvaneStorage::Init();
+    TestSupport::RoadSave store(road);
     Model::PlayerFileModel save;
     save.SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
     const std::array<std::pair<const char*, std::vector<Model::SummaryStatus>>, 3> records{{
@@ -64,23 +62,15 @@ void WriteReturningSave(const PlayerRoad& road) {
         {TidewaterSprinkle, {Model::SummaryStatus::Complete}},
         {TidewaterClear, {Model::SummaryStatus::Complete, Model::SummaryStatus::FirstTry}},
     }};
-    for (const auto& [chart, statuses] : records) {
-        auto record = std::make_shared<Model::SongRecord>();
-        record->BeatmapID = chart;
-        record->BestScore = 900000;
-        record->BestAccuracy = 0.9;
-        record->BestLevel = Model::SummaryLevel::A;
-        record->AchievedStatus = statuses;
-        save.SongRecordsV3->push_back(record);
-    }
+    for (const auto& [chart, statuses] : records)
+        save.SongRecordsV3->push_back(TestSupport::BestRecord(chart, 900000, 0.9, Model::SummaryLevel::A, statuses));
     save.LastSelectChapterID = "All";
     Model::ChapterSelectPreference all;
     all.ChapterID = "All";
     all.LastSelectSongID = TidewaterSignal;
     all.LastSelectDifficulty = "Clear";
     save.ChapterSelectPreferences.push_back(all);
-    Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
-    Storage::VexStore::Dispose();
+    store.Write(save);
 }
 
 // A player pressing in time with the song: a key goes down on every half beat from a start, each
@@ -271,15 +261,9 @@ TEST_F(CarryOverRoadTest, TidewaterSignalsStoryPlayIsCarriedIntoRei) {
     EXPECT_FALSE(game.LogHas("Play failed")) << "a play stopped";
     {
         // The save holds the boss mark of the difficulty played.
-        const auto text = Storage::VexStore::SaveStore().GetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2);
-        Storage::VexStore::Dispose();
-        ASSERT_TRUE(text.has_value()) << "no save";
-        const auto save = Model::PlayerFileModel::Deserialize(*text);
-        ASSERT_NE(save, nullptr);
-        const auto& marks = save->MarkRecords;
-        EXPECT_TRUE(std::any_of(marks.begin(), marks.end(),
-                                [](const Model::MarkRecord& m) { return m.MarkName == "rei-Clear" && m.Mark; }))
-            << "no boss mark rei-Clear";
+        const auto save = TestSupport::RoadSave(*road).Read();
+        ASSERT_NE(save, nullptr) << "no save";
+        EXPECT_EQ(TestSupport::MarkOf(*save, "rei-Clear"), std::optional<bool>(true)) << "no boss mark rei-Clear";
     }
     ASSERT_TRUE(road->WaitForScreen("title-again", TitleShown, 60s)) << "no title after Rei";
     // Its tap leads to the story screen (the side story's next episode) instead of the menu.

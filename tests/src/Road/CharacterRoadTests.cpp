@@ -28,6 +28,7 @@
 #include "tests/support/CirrovaDouble.h"
 #include "tests/support/GardenDouble.h"
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadSave.h"
 #include "tests/support/RoadScreens.h"
 #include "tests/support/TestSupport.h"
 
@@ -119,13 +120,8 @@ void WriteReturningSave() {
     Storage::OrvaneStorage::Init();
     Model::PlayerFileModel save;
     save.SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
-    auto record = std::make_shared<Model::SongRecord>();
-    record->BeatmapID = "364be32e-f685-4efb-80b5-64281c93939d";
-    record->BestScore = 900000;
-    record->BestAccuracy = 0.9;
-    record->BestLevel = Model::SummaryLevel::A;
-    record->AchievedStatus = {Model::SummaryStatus::Complete};
-    save.SongRecordsV3->push_back(record);
+    save.SongRecordsV3->push_back(
+        TestSupport::BestRecord("364be32e-f685-4efb-80b5-64281c93939d", 900000, 0.9, Model::SummaryLevel::A));
     Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
     // An off-field id a later version might have stored: it must not stop the play.
     Storage::StorageItems::SetCharacterOffFieldBuff(std::vector<std::string>{"from_a_later_version"});
@@ -430,25 +426,14 @@ double Colourfulness(const Shot& s, Area area) {
 // A save past the tutorial with Morning Bloom's Sprinkle chart completed, in the road's home;
 // `more` adds to it.
 void WriteUnlockSave(const PlayerRoad& road, const std::function<void(Model::PlayerFileModel&)>& more = {}) {
-    setenv("XDG_CONFIG_HOME", road.ConfigHome().c_str(), 1);
-    setenv("XDG_DATA_HOME", road.DataHome().c_str(), 1);
-    setenv("XDG_CACHE_HOME", (road.Home() / "cache").c_str(), 1);
-    Storage::OrvaneStorage::Init();
+    TestSupport::RoadSave store(road);
     Model::PlayerFileModel save;
     save.SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
-    for (const char* chart : {"364be32e-f685-4efb-80b5-64281c93939d", "9b5f3e17-c2d8-4a64-8f1b-2e7d0c5a9b63"}) {
-        auto record = std::make_shared<Model::SongRecord>();
-        record->BeatmapID = chart;
-        record->BestScore = 900000;
-        record->BestAccuracy = 0.9;
-        record->BestLevel = Model::SummaryLevel::A;
-        record->AchievedStatus = {Model::SummaryStatus::Complete};
-        save.SongRecordsV3->push_back(record);
-    }
+    for (const char* chart : {"364be32e-f685-4efb-80b5-64281c93939d", "9b5f3e17-c2d8-4a64-8f1b-2e7d0c5a9b63"})
+        save.SongRecordsV3->push_back(TestSupport::BestRecord(chart, 900000, 0.9, Model::SummaryLevel::A));
     if (more)
         more(save);
-    Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
-    Storage::VexStore::Dispose();
+    store.Write(save);
 }
 
 class CharacterXRoad : public ::testing::Test {

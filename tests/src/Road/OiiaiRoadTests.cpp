@@ -17,6 +17,7 @@
 #include "src/Storage/VexStore.h"
 #include "tests/support/PlayerRoad.h"
 #include "tests/support/ReturningPlayerRoad.h"
+#include "tests/support/RoadSave.h"
 #include "tests/support/RoadScreens.h"
 
 #include <X11/keysym.h>
@@ -57,19 +58,6 @@ constexpr Area JudgementLine{420, 488, 440, 26};
 // A play on the screen: its score, and a picture that is not one flat colour (a loading cover).
 bool PlayShown(const Shot& s) { return PlayHudShown(s) && !s.MostlyFlat(); }
 
-// The mean spread between a pixel's largest and smallest channel over an area: 0 for grey.
-double Colour(const Shot& s, Area area) {
-    double sum = 0;
-    long n = 0;
-    for (int y = area.Y; y < area.Y + area.H; y += 3)
-        for (int x = area.X; x < area.X + area.W; x += 3) {
-            const Rgb c = s.At(x, y);
-            sum += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B});
-            ++n;
-        }
-    return n > 0 ? sum / static_cast<double>(n) : 0.0;
-}
-
 // The share of an area whose pixels differ from the other picture's by more than a level.
 double Changed(const Shot& a, const Shot& b, Area area, int level = 40) {
     long n = 0, changed = 0;
@@ -79,33 +67,6 @@ double Changed(const Shot& a, const Shot& b, Area area, int level = 40) {
             ++n;
         }
     return n > 0 ? static_cast<double>(changed) / static_cast<double>(n) : 0.0;
-}
-
-// The save store of a road's home, opened in this process for as long as the object lives.
-class SaveOf {
-public:
-    explicit SaveOf(PlayerRoad& road) {
-        setenv("XDG_CONFIG_HOME", road.ConfigHome().c_str(), 1);
-        setenv("XDG_DATA_HOME", road.DataHome().c_str(), 1);
-        setenv("XDG_CACHE_HOME", (road.Home() / "cache").c_str(), 1);
-        Storage::OrvaneStorage::Init();
-    }
-    ~SaveOf() { Storage::VexStore::Dispose(); }
-    SaveOf(const SaveOf&) = delete;
-    SaveOf& operator=(const SaveOf&) = delete;
-
-    std::shared_ptr<Model::PlayerFileModel> Read() const {
-        const auto text = Storage::VexStore::SaveStore().GetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2);
-        return text ? Model::PlayerFileModel::Deserialize(*text) : nullptr;
-    }
-    void Write(const Model::PlayerFileModel& save) const {
-        Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
-    }
-};
-
-bool HasMark(const Model::PlayerFileModel& save, const std::string& name) {
-    return std::any_of(save.MarkRecords.begin(), save.MarkRecords.end(),
-                       [&](const Model::MarkRecord& m) { return m.MarkName == name && m.Mark; });
 }
 
 class SongRouteRoadTest : public TestSupport::ReturningPlayerRoad {
@@ -130,18 +91,12 @@ protected:
 TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
     {
         // The gate: grade A on the Sprinkle chart, added to the tutorial player's save.
-        SaveOf store(*road);
+        TestSupport::RoadSave store(*road);
         auto save = store.Read();
         ASSERT_TRUE(save) << "the tutorial player's save holds no player file";
-        auto record = std::make_shared<Model::SongRecord>();
-        record->BeatmapID = GateChart;
-        record->BestScore = 930000;
-        record->BestAccuracy = 0.93;
-        record->BestLevel = Model::SummaryLevel::A;
-        record->AchievedStatus = {Model::SummaryStatus::Complete};
-        save->SongRecordsV3->push_back(record);
+        save->SongRecordsV3->push_back(TestSupport::BestRecord(GateChart, 930000, 0.93, Model::SummaryLevel::A));
         store.Write(*save);
-        ASSERT_FALSE(HasMark(*save, DogMark));
+        ASSERT_FALSE(TestSupport::MarkOf(*save, DogMark).value_or(false));
     }
     ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
     TestSupport::GameProcess& game = road->Game();
@@ -164,8 +119,8 @@ TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
             Shot shot = road->Grab();
             // Only the play itself: its judgement line lit, no loading cover fading in or out.
             const bool play = shot.ShareBrighterThan(JudgementLine, 200) > 0.05 && shot.Mean(Sky).Brightness() < 150;
-            if (play && Colour(shot, Sky) < lateColour) {
-                lateColour = Colour(shot, Sky);
+            if (play && LookOf(shot, Sky).colour < lateColour) {
+                lateColour = LookOf(shot, Sky).colour;
                 late = std::move(shot);
             }
             ++grabbed;
@@ -179,7 +134,7 @@ TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
     ASSERT_FALSE(late.Empty());
     // Late in the slow-down the picture is nearly grey and bent out of place.
     late.SavePng(road->ShotFolder() / "dog-slowing.png");
-    EXPECT_LT(lateColour, Colour(before, Sky) * 0.5) << "the picture kept its colour while the song slowed";
+    EXPECT_LT(lateColour, LookOf(before, Sky).colour * 0.5) << "the picture kept its colour while the song slowed";
     // The lens pulls the picture in from its edges: the score's last digits leave the corner and
     // the screen's left edge shows what lies outside the picture.
     EXPECT_GT(before.ShareBrighterThan(ScoreEnd, 220), 0.08);
@@ -195,10 +150,10 @@ TEST_F(SongRouteRoadTest, TheDogRouteBarksSlowsToAStopAndLeavesForItsTarget) {
     EXPECT_FALSE(game.LogHas("Play failed")) << "a play stopped";
     game.Kill();
 
-    SaveOf store(*road);
+    TestSupport::RoadSave store(*road);
     const auto save = store.Read();
     ASSERT_TRUE(save);
-    EXPECT_TRUE(HasMark(*save, DogMark)) << "the route left no mark in the save";
+    EXPECT_TRUE(TestSupport::MarkOf(*save, DogMark).value_or(false)) << "the route left no mark in the save";
 }
 
 TEST_F(SongRouteRoadTest, TheFireworkSongLaysItsBurstsBehindTheField) {

@@ -7,6 +7,8 @@
 // picture goes grey with a colour fringe, and whose end returns to the start-up scene. The save
 // then holds both boss marks of the difficulty.
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/ReturningPlayerRoad.h"
+#include "tests/support/RoadSave.h"
 #include "tests/support/RoadScreens.h"
 
 #include "src/Model/PlayerFileModel.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -51,31 +54,9 @@ constexpr Area Sky{40, 100, 1000, 280};
 constexpr Area SongTitle{470, 630, 340, 70};
 
 // The notes of the field: bright cyan bars, or the yellow drags every note becomes under Downpour.
-bool NotePixel(Rgb c) {
-    const bool cyan = c.B > 150 && c.G > 170 && c.R < 175 && c.B - c.R > 40;
+bool RouteNotePixel(Rgb c) {
     const bool yellow = c.R > 200 && c.G > 170 && c.B < 150 && c.R - c.B > 80;
-    return cyan || yellow;
-}
-
-struct Look {
-    double brightness = 0; // mean of the channels' mean
-    double colour = 0;     // mean spread between a pixel's largest and smallest channel
-};
-Look LookOf(const Shot& s, Area area) {
-    Look look;
-    long n = 0;
-    for (int y = area.Y; y < area.Y + area.H; y += 3)
-        for (int x = area.X; x < area.X + area.W; x += 3) {
-            const Rgb c = s.At(x, y);
-            look.brightness += c.Brightness();
-            look.colour += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B});
-            ++n;
-        }
-    if (n > 0) {
-        look.brightness /= static_cast<double>(n);
-        look.colour /= static_cast<double>(n);
-    }
-    return look;
+    return NotePixel(c) || yellow;
 }
 
 // The share of an area's lit pixels with a tint: round white text, a colour fringe.
@@ -90,63 +71,19 @@ std::size_t Occurrences(const std::string& log, const std::string& text) {
     return n;
 }
 
-std::filesystem::path TutorialDoneHome() {
-    return std::filesystem::path(ORVANE_PLAYER_ROAD_OUTPUT_DIR) / "saves" / "tutorial-done";
-}
-
-// Opens the road's save store as the game does (its XDG folders).
-class SaveStore {
-public:
-    explicit SaveStore(const PlayerRoad& road) {
-        setenv("XDG_CONFIG_HOME", road.ConfigHome().c_str(), 1);
-        setenv("XDG_DATA_HOME", road.DataHome().c_str(), 1);
-        Storage::OrvaneStorage::Init();
-    }
-    ~SaveStore() { Storage::VexStore::Dispose(); }
-    std::shared_ptr<Model::PlayerFileModel> Load() {
-        const std::string text =
-            Storage::VexStore::SaveStore().GetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, "");
-        return text.empty() ? nullptr : Model::PlayerFileModel::Deserialize(text);
-    }
-    void Store(const Model::PlayerFileModel& save) {
-        Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
-    }
-};
-
-std::optional<bool> MarkOf(const Model::PlayerFileModel& save, const std::string& name) {
-    for (const auto& m : save.MarkRecords)
-        if (m.MarkName == name)
-            return m.Mark;
-    return std::nullopt;
-}
-
-class RainRouteRoadTest : public ::testing::Test {
+class RainRouteRoadTest : public TestSupport::ReturningPlayerRoad {
 protected:
     void SetUp() override {
-        road = std::make_unique<PlayerRoad>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!road->Ready())
-            GTEST_SKIP() << road->SkipReason();
-        if (!UseSave(*road, TutorialDoneHome()))
-            GTEST_SKIP() << "no save of a player who did the tutorial: run PlayerRoad.NewPlayer first";
+        ReturningPlayerRoad::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
         // The returning player's best on the key song's Drizzle chart: exactly grade C.
-        SaveStore store(*road);
-        auto save = store.Load();
+        TestSupport::RoadSave store(*road);
+        auto save = store.Read();
         ASSERT_TRUE(save) << "the tutorial save holds no player file";
-        auto record = std::make_shared<Model::SongRecord>();
-        record->BeatmapID = KeyChart;
-        record->BestScore = 620000;
-        record->BestAccuracy = 0.7;
-        record->BestLevel = Model::SummaryLevel::C;
-        record->AchievedStatus = {Model::SummaryStatus::Complete};
-        save->SongRecordsV3->push_back(record);
-        store.Store(*save);
+        save->SongRecordsV3->push_back(TestSupport::BestRecord(KeyChart, 620000, 0.7, Model::SummaryLevel::C));
+        store.Write(*save);
     }
-    void TearDown() override {
-        if (road && HasFailure())
-            road->Screenshot("at-failure");
-        road.reset();
-    }
-
     // Plays the chart on the screen with the space key, pressing while a note is at the line,
     // until `done` holds for the log (checked twice a second) or the timeout. The song time is read
     // from the progress bar along the top edge while the interface shows it (a song of `length`
@@ -158,7 +95,8 @@ protected:
                                              const std::vector<std::pair<double, std::string>>& shots,
                                              const std::function<bool(const std::string&)>& done,
                                              std::chrono::seconds timeout) {
-        const Area zone{0, JudgementLineY + 3, PlayerRoad::ScreenWidth, 12};
+        const Area zone = UnderTheLine;
+        const Area barRows{0, 0, PlayerRoad::ScreenWidth, 11};
         std::map<std::string, Shot> kept;
         const auto start = Clock::now();
         std::optional<Clock::time_point> anchor;
@@ -168,35 +106,40 @@ protected:
         int presses = 0;
         auto lastCheck = Clock::now();
         for (const auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
-            const Shot shot = road->Grab();
-            const bool note = shot.Share(zone, NotePixel) > 0.0004;
+            // Only the strip under the line and the bar's rows are read between presses, so the
+            // presses keep up with the play; the whole screen when a picture is due.
+            const bool note = road->Grab(zone).Share(zone, RouteNotePixel) > 0.0004;
             if (note != down) {
                 note ? road->KeyDown(XK_space) : road->KeyUp(XK_space);
                 down = note;
                 if (note && !anchor) {
                     anchor = Clock::now();
-                    kept["first-note"] = shot;
+                    kept["first-note"] = road->Grab();
                 }
                 presses += note;
             }
             const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            const Shot top = road->Grab(barRows);
             int bar = 0;
-            while (bar < PlayerRoad::ScreenWidth && shot.At(bar, 1).Brightness() > 150 && shot.At(bar, 10).Brightness() < 150)
+            while (bar < PlayerRoad::ScreenWidth && top.At(bar, 1).Brightness() > 150 && top.At(bar, 10).Brightness() < 150)
                 ++bar;
             // Not the loading screen's bar (before the first note), and not past 100 s, where the
             // DuvorudIzo fringe smears the bar: from there on the clock alone is the better guide.
-            if (anchor && bar > 2 && bar < PlayerRoad::ScreenWidth - 2 && (!songStart || elapsed - *songStart < 100))
-                songStart = elapsed - bar * length / PlayerRoad::ScreenWidth;
+            // A reading far off the running estimate is not the bar (a brightened sky behind it).
+            const double fromBar = elapsed - bar * length / PlayerRoad::ScreenWidth;
+            if (anchor && bar > 2 && bar < PlayerRoad::ScreenWidth - 2 && (!songStart || elapsed - *songStart < 100) &&
+                (!songStart || std::abs(fromBar - *songStart) < 2))
+                songStart = fromBar;
             if (songStart && next < shots.size()) {
                 const double songTime = elapsed - *songStart;
                 if (songTime >= shots[next].first) {
-                    kept[shots[next].second] = shot;
+                    kept[shots[next].second] = road->Grab();
                     ++next;
                 }
             }
             if (Clock::now() - lastCheck > 500ms) {
                 lastCheck = Clock::now();
-                resultShown = resultShown || ResultShown(shot);
+                resultShown = resultShown || ResultShown(road->Grab());
                 if (done(game.Log()))
                     break;
             }
@@ -213,17 +156,12 @@ protected:
         return kept;
     }
 
-    std::unique_ptr<PlayerRoad> road;
     bool resultShown = false; // a result screen came up during a play of the route
 };
 
 TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo) {
-    GameProcess& game = road->Start();
-    ASSERT_TRUE(road->WaitForWindow(30s)) << "no game window";
-    road->FocusGame();
-    ASSERT_TRUE(game.WaitForLog("Boot tasks finished", 60s));
-    ASSERT_TRUE(road->WaitForScreen("title", TitleShown, 30s));
-    ASSERT_TRUE(road->ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s)) << "the title led nowhere";
+    ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+    GameProcess& game = road->Game();
     auto& link = road->Start({"orvane:songlist/All?q=Boulevard"});
     ASSERT_EQ(link.WaitExit(20s), std::optional<int>(0)) << "the link was not handed over";
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListShown, 20s)) << "no song list";
@@ -246,7 +184,9 @@ TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo
     ASSERT_TRUE(road->ClickUntilLog(game, JacketX, JacketY, "Scene PlayScene loaded", 20s)) << "the jacket did not start the chart";
     // Only with Downpour on does the RainCity anomaly start.
     ASSERT_EQ(Occurrences(game.Log(), "异象已启动"), 1u) << "the RainCity anomaly did not start";
-    const auto city = PlayWithKeys(game, "city", 80, {{30, "plain"}, {43.8, "grey"}, {57.5, "bright"}},
+    // Bright: brightness and contrast have risen to full by 66.5 s (earlier, the contrast darkens
+    // the dark city more than the brightness lifts it), under the fog that thickens to 76.5 s.
+    const auto city = PlayWithKeys(game, "city", 80, {{30, "plain"}, {43.8, "grey"}, {66, "bright"}},
                                    [](const std::string& log) { return Occurrences(log, "Scene PlayScene loaded") >= 2; },
                                    150s);
     ASSERT_FALSE(HasFailure());
@@ -295,11 +235,11 @@ TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo
 
     // The save: both boss marks of the difficulty.
     game.Kill();
-    SaveStore store(*road);
-    const auto save = store.Load();
+    TestSupport::RoadSave store(*road);
+    const auto save = store.Read();
     ASSERT_TRUE(save);
-    EXPECT_EQ(MarkOf(*save, "RainCity-Drizzle"), std::optional<bool>(true));
-    EXPECT_EQ(MarkOf(*save, "DuvorudIzo-Drizzle"), std::optional<bool>(true));
+    EXPECT_EQ(TestSupport::MarkOf(*save, "RainCity-Drizzle"), std::optional<bool>(true));
+    EXPECT_EQ(TestSupport::MarkOf(*save, "DuvorudIzo-Drizzle"), std::optional<bool>(true));
 }
 
 } // namespace

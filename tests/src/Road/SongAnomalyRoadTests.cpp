@@ -35,27 +35,6 @@ constexpr Area Sky{40, 90, 1200, 300};
 
 bool ScoreShown(const Shot& s) { return s.ShareBrighterThan(Score, 220) > 0.08; }
 
-struct Look {
-    double brightness = 0; // mean of the channels' mean
-    double colour = 0;     // mean spread between a pixel's largest and smallest channel
-};
-Look LookOf(const Shot& s, Area area) {
-    Look look;
-    long n = 0;
-    for (int y = area.Y; y < area.Y + area.H; y += 3)
-        for (int x = area.X; x < area.X + area.W; x += 3) {
-            const Rgb c = s.At(x, y);
-            look.brightness += c.Brightness();
-            look.colour += std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B});
-            ++n;
-        }
-    if (n > 0) {
-        look.brightness /= static_cast<double>(n);
-        look.colour /= static_cast<double>(n);
-    }
-    return look;
-}
-
 class SongAnomalyRoadTest : public TestSupport::ReturningPlayerRoad {};
 
 TEST_F(SongAnomalyRoadTest, SundownHidesTheInterfaceAndRisesFromGrey) {
