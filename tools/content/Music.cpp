@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace Tools::Content {
 
@@ -55,6 +56,13 @@ const std::vector<SongPlan>& PackSongs() {
         {"duvorud_izo", "Duvorud Izo", 120, 4, 67, 50, true, 131, 44, 15},
     };
     return songs;
+}
+
+const SongPlan& PackSong(std::string_view slug) {
+    for (const auto& song : PackSongs())
+        if (song.slug == slug)
+            return song;
+    throw std::runtime_error("The pack has no song \"" + std::string(slug) + "\"");
 }
 
 const SongPlan& NeonHarbourNight() {
