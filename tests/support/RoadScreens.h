@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace TestSupport::RoadScreens {
@@ -38,6 +39,12 @@ inline constexpr Area SongColumn{720, 100, 545, 560};
 inline constexpr int FirstSongX = 990, FirstSongY = 255;
 inline constexpr int FirstDifficultyX = 157, FirstDifficultyY = 119;
 inline constexpr int JacketX = 384, JacketY = 302;
+// The song list's modifier button; in its panel, the SweetDream and Downpour toggles (Downpour on the
+// outer ring, at 300°) and the way back.
+inline constexpr int ModifiersX = 233, ModifiersY = 687;
+inline constexpr int SweetDreamX = 184, SweetDreamY = 316;
+inline constexpr int DownpourX = 473, DownpourY = 637;
+inline constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
 // The play: the score in the top right and the judgement line's height.
 inline constexpr Area Score{1080, 30, 175, 42};
 inline constexpr int JudgementLineY = 506;
@@ -174,6 +181,20 @@ inline void StartToMainMenu(PlayerRoad& road, const std::vector<std::string>& ar
     ASSERT_TRUE(road.WaitForScreen("title", TitleShown, 30s)) << "the title screen was not seen";
     ASSERT_TRUE(road.ClickUntilLog(game, TitleTapX, TitleTapY, "Scene MainScene loaded", 30s, 1500ms))
         << "the title led nowhere";
+}
+
+// From the song list: opens the modifier panel, clicks the toggle at (x, y), takes the screenshot
+// `shot` (when named) and goes back to the song list.
+inline void ToggleModifier(PlayerRoad& road, int x, int y, const std::string& shot = {}) {
+    using namespace std::chrono_literals;
+    road.Click(ModifiersX, ModifiersY);
+    std::this_thread::sleep_for(1500ms);
+    road.Click(x, y);
+    std::this_thread::sleep_for(800ms);
+    if (!shot.empty())
+        road.Screenshot(shot);
+    road.Click(ModifiersBackX, ModifiersBackY);
+    std::this_thread::sleep_for(1500ms);
 }
 
 } // namespace TestSupport::RoadScreens

@@ -40,10 +40,7 @@ constexpr const char* TutorialChart = "364be32e-f685-4efb-80b5-64281c93939d";
 constexpr const char* TidewaterSprinkle = "3f7a2c8e-9d41-4b65-8e0f-a1c6d3b7e592";
 constexpr const char* TidewaterClear = "d0b6e3a9-4c7f-4812-9a5e-f2c8b1d6e047";
 
-// The modifier panel and the character screen (as the character roads click them).
-constexpr int ModifiersX = 233, ModifiersY = 687;
-constexpr int SweetDreamX = 184, SweetDreamY = 316;
-constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
+// The character screen (as the character roads click it).
 constexpr int StartX = 1147, StartY = 493;
 constexpr int CharacterRowY = 627;
 // The progress bar along the top edge: up to 0.75 of the width, and the last tenth.
@@ -183,13 +180,7 @@ TEST_F(CarryOverRoadTest, TidewaterSignalsStoryPlayIsCarriedIntoRei) {
     std::this_thread::sleep_for(1500ms);
 
     // SweetDream on; the start then opens the character screen, whose first character is Honoka.
-    road->Click(ModifiersX, ModifiersY);
-    std::this_thread::sleep_for(1500ms);
-    road->Click(SweetDreamX, SweetDreamY);
-    std::this_thread::sleep_for(500ms);
-    road->Screenshot("sweet-dream-on");
-    road->Click(ModifiersBackX, ModifiersBackY);
-    std::this_thread::sleep_for(1500ms);
+    ToggleModifier(*road, SweetDreamX, SweetDreamY, "sweet-dream-on");
     road->Screenshot("tidewater-signal-clear");
     ASSERT_TRUE(road->ClickUntilLog(game, JacketX, JacketY, "Character screen shown", 10s)) << "no character screen";
     std::this_thread::sleep_for(1s);

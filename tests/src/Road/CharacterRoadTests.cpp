@@ -393,9 +393,6 @@ constexpr int TidewaterX = 990, TidewaterY = 333;
 constexpr int QuicksilverX = 990, QuicksilverY = 178;
 constexpr int FirstTabX = 157, SecondTabX = 263, TabY = 119;
 constexpr Area LockMark{337, 256, 94, 94};
-constexpr int ModifiersX = 233, ModifiersY = 687;
-constexpr int SweetDreamX = 184, SweetDreamY = 316;
-constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
 constexpr Area UnlockPortrait{200, 130, 370, 500};
 constexpr Area UnlockTitle{660, 300, 490, 45};
 constexpr Area ConditionsTitle{520, 175, 240, 40};
@@ -510,13 +507,7 @@ TEST_F(CharacterXRoad, UnlockPopupConditionsAndCharacterScreen) {
 
     // SweetDream on; the revealed song's jacket opens the character screen, where the new character
     // can be chosen.
-    road->Click(ModifiersX, ModifiersY);
-    std::this_thread::sleep_for(1500ms);
-    road->Click(SweetDreamX, SweetDreamY);
-    std::this_thread::sleep_for(500ms);
-    road->Screenshot("modifiers");
-    road->Click(ModifiersBackX, ModifiersBackY);
-    std::this_thread::sleep_for(1500ms);
+    ToggleModifier(*road, SweetDreamX, SweetDreamY, "modifiers");
     ASSERT_TRUE(ClickUntilLog(JacketX, JacketY, "Character screen shown", 10s)) << "no character screen";
     EXPECT_TRUE(road->WaitForScreen("character-screen", [](const Shot& s) {
         return Colourfulness(s, ScreenPortrait) > 40 && Colourfulness(s, SecondRow) > 30;
@@ -559,12 +550,7 @@ TEST_F(CharacterXRoad, SolarasSunnySpellShinesOnTheNextSweetDream) {
 
     road->Click(MenuPlayX, MenuPlayY);
     ASSERT_TRUE(road->WaitForScreen("song-list", SongListWithSongs, 15s));
-    road->Click(ModifiersX, ModifiersY);
-    std::this_thread::sleep_for(1500ms);
-    road->Click(SweetDreamX, SweetDreamY);
-    std::this_thread::sleep_for(500ms);
-    road->Click(ModifiersBackX, ModifiersBackY);
-    std::this_thread::sleep_for(1500ms);
+    ToggleModifier(*road, SweetDreamX, SweetDreamY);
     road->Click(TidewaterX, TidewaterY);
     std::this_thread::sleep_for(1500ms);
     road->Click(FirstTabX, TabY);

@@ -315,10 +315,6 @@ TEST_F(GardenRoadTest, TheBagDescribesAnItemWhoseTipLeadsToItsLevelsGifts) {
 // A sweet-dream play of the shortest chart, with no key pressed: the play ends, its score is
 // uploaded, the service checks it out for droplets, and the result screen's droplet panel shows
 // what the service granted: the droplets gained, the balance after them, its random factor.
-constexpr TestSupport::Rgb SongListBar{61, 66, 79};
-constexpr int ModifiersX = 233, ModifiersY = 687;
-constexpr int SweetDreamX = 184, SweetDreamY = 316;
-constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
 // Tales of Misery, the shortest song (its charts last about 62 s).
 constexpr int ShortSongX = 990, ShortSongY = 410;
 constexpr int FirstTabX = 157, TabY = 119;
@@ -349,13 +345,7 @@ TEST_F(GardenRoadTest, ASweetDreamPlayShowsTheDropletsTheServiceGranted) {
     ASSERT_TRUE(songList) << "Play did not open a song list";
 
     // SweetDream on through the modifier panel.
-    road->Click(ModifiersX, ModifiersY);
-    std::this_thread::sleep_for(1500ms);
-    road->Click(SweetDreamX, SweetDreamY);
-    std::this_thread::sleep_for(500ms);
-    road->Screenshot("sweet-modifiers");
-    road->Click(ModifiersBackX, ModifiersBackY);
-    std::this_thread::sleep_for(1500ms);
+    ToggleModifier(*road, SweetDreamX, SweetDreamY, "sweet-modifiers");
 
     road->Click(ShortSongX, ShortSongY);
     std::this_thread::sleep_for(1500ms);

@@ -44,10 +44,6 @@ using TestSupport::Shot;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* KeyChart = "2cfa74ee-7e6d-4ebf-8f0a-e7cfb3a7e94c";
-// The song list's modifier button, the panel's Downpour toggle (outer ring, at 300°) and its back.
-constexpr int ModifiersX = 233, ModifiersY = 687;
-constexpr int DownpourX = 473, DownpourY = 637;
-constexpr int ModifiersBackX = 40, ModifiersBackY = 46;
 // The picture above the field, away from the notes and the score.
 constexpr Area Sky{40, 100, 1000, 280};
 // The song's title under the field: white text.
@@ -170,14 +166,7 @@ TEST_F(RainRouteRoadTest, DownpourCityLeadsThroughTheBossAndItsVideoToDuvorudIzo
     std::this_thread::sleep_for(800ms);
 
     // Downpour on, through the modifier panel.
-    road->Click(ModifiersX, ModifiersY);
-    std::this_thread::sleep_for(1500ms);
-    road->Screenshot("modifiers");
-    road->Click(DownpourX, DownpourY);
-    std::this_thread::sleep_for(800ms);
-    road->Screenshot("downpour-on");
-    road->Click(ModifiersBackX, ModifiersBackY);
-    std::this_thread::sleep_for(1500ms);
+    ToggleModifier(*road, DownpourX, DownpourY, "downpour-on");
 
     // The RainCity chart: plain at first, grey at the first dip's deepest (43.8 s), then bright
     // and foggy (brightness, contrast and fog rising from 56.5 s).
