@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 
 namespace Tools::Content {
 
@@ -366,14 +367,9 @@ Engine::PixelImage DifficultyIcon(int index, bool back) {
 void SongScene(Canvas& c, const SongPlan& plan, bool square) {
     cairo_t* cr = *c;
     Random rnd(plan.seed * 31u + (square ? 7u : 0u));
-    // The first four songs of the pack get a quarter of the colour wheel each; later songs sit
-    // between them (an eighth further on).
-    double hue = 0.05;
-    for (std::size_t i = 0; i < PackSongs().size(); ++i)
-        if (PackSongs()[i].slug == plan.slug)
-            hue += i < 4 ? static_cast<double>(i) / 4 : 0.125 + static_cast<double>(i - 4) / 4;
-    if (plan.artHue >= 0)
-        hue = plan.artHue;
+    if (plan.artHue < 0)
+        throw std::runtime_error("The song \"" + plan.slug + "\" has no hue for its pictures");
+    const double hue = plan.artHue;
     const auto tint = [hue](double shift, double light) {
         return Rgb{light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift))),
                    light * (0.55 + 0.45 * std::cos(2 * Pi * (hue + shift - 1.0 / 3))),

@@ -12,48 +12,49 @@ namespace Tools::Content {
 
 const std::vector<SongPlan>& PackSongs() {
     static const std::vector<SongPlan> songs = {
-        // slug, title, bpm, beats per bar, bars, root, minor, seed, preview start, preview length
-        {"first_light", "First Light", 120, 4, 40, 57, false, 11, 32, 16},
-        {"paper_lanterns", "Paper Lanterns", 150, 4, 56, 55, true, 23, 25.6, 19.2},
-        {"quicksilver_rain", "Quicksilver Rain", 174, 4, 64, 52, true, 37, 33.1, 16.55},
-        {"tidewater_signal", "Tidewater Signal", 132, 4, 48, 60, false, 53, 29.09, 14.55},
-        {"tales_of_misery", "Tales of Misery", 140, 4, 36, 50, true, 67, 13.71, 13.71},
-        {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71},
-        {"sundown", "Sundown", 120, 4, 52, 48, true, 79, 40, 16},
-        {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15},
-        {"sleep_murmur", "Sleep Murmur", 140, 4, 36, 57, true, 97, 20.57, 13.71},
-        {"echo_gate", "Echo Gate", 126, 4, 40, 55, true, 101, 30.48, 15.24},
+        // slug, title, bpm, beats per bar, bars, root, minor, seed, preview start, preview length,
+        // the hue of its pictures' sky
+        {"first_light", "First Light", 120, 4, 40, 57, false, 11, 32, 16, 0.05},
+        {"paper_lanterns", "Paper Lanterns", 150, 4, 56, 55, true, 23, 25.6, 19.2, 0.3},
+        {"quicksilver_rain", "Quicksilver Rain", 174, 4, 64, 52, true, 37, 33.1, 16.55, 0.55},
+        {"tidewater_signal", "Tidewater Signal", 132, 4, 48, 60, false, 53, 29.09, 14.55, 0.8},
+        {"tales_of_misery", "Tales of Misery", 140, 4, 36, 50, true, 67, 13.71, 13.71, 0.175},
+        {"crimson_vesper", "Crimson Vesper", 105, 4, 27, 53, true, 79, 22.86, 13.71, 0.425},
+        {"sundown", "Sundown", 120, 4, 52, 48, true, 79, 40, 16, 0.675},
+        {"innocent_white", "Innocent White", 128, 4, 44, 62, false, 83, 30, 15, 0.925},
+        {"sleep_murmur", "Sleep Murmur", 140, 4, 36, 57, true, 97, 20.57, 13.71, 0.175},
+        {"echo_gate", "Echo Gate", 126, 4, 40, 55, true, 101, 30.48, 15.24, 0.425},
         // The first side story's boss: its script runs to beat 592 and closes there. Its pictures
         // are green, unlike the magenta of the song it starts disguised as.
         {"rei", "Rei", 200, 4, 150, 57, true, 101, 60, 15, 0.175},
-        {"zidazodaveve", "Zidazodaveve", 174.17, 4, 119, 52, true, 97, 44.1, 16.5},
-        {"dedadudedi_davoruzi", "Dedadudedi Davoruzi", 177, 4, 120, 55, true, 101, 43.4, 16.3},
-        {"zuza_ro_vorizi", "Zuza ro Vorizi", 174, 4, 161, 50, true, 103, 44.1, 16.5},
-        {"razadid_udiverud", "Razadid Udiverud", 210, 4, 121, 57, false, 107, 45.7, 13.7},
-        {"neon_harbour", "Neon Harbour", 124, 4, 40, 55, false, 97, 23.23, 15.48},
-        {"candle_year", "Candle Year", 120, 4, 60, 57, false, 97, 40, 16},
-        {"glass_harbour", "Glass Harbour", 126, 4, 32, 59, true, 101, 15.24, 15.24},
-        {"prism_stream", "Prism Stream", 128, 4, 40, 60, false, 107, 30, 15},
+        {"zidazodaveve", "Zidazodaveve", 174.17, 4, 119, 52, true, 97, 44.1, 16.5, 0.925},
+        {"dedadudedi_davoruzi", "Dedadudedi Davoruzi", 177, 4, 120, 55, true, 101, 43.4, 16.3, 0.175},
+        {"zuza_ro_vorizi", "Zuza ro Vorizi", 174, 4, 161, 50, true, 103, 44.1, 16.5, 0.425},
+        {"razadid_udiverud", "Razadid Udiverud", 210, 4, 121, 57, false, 107, 45.7, 13.7, 0.675},
+        {"neon_harbour", "Neon Harbour", 124, 4, 40, 55, false, 97, 23.23, 15.48, 0.925},
+        {"candle_year", "Candle Year", 120, 4, 60, 57, false, 97, 40, 16, 0.175},
+        {"glass_harbour", "Glass Harbour", 126, 4, 32, 59, true, 101, 15.24, 15.24, 0.425},
+        {"prism_stream", "Prism Stream", 128, 4, 40, 60, false, 107, 30, 15, 0.675},
         // The dog route's song (Oiiai): its drag stream's notes 101 to 116 lie in bars 13 to 15
         // (26.5 s to 31 s), the slow-down follows; and the firework song (FireworkRain), as long
         // as its overlay's script (to 137.6 s).
-        {"howl_parade", "Howl Parade", 120, 4, 30, 58, false, 113, 16, 12},
-        {"ember_bloom", "Ember Bloom", 128, 4, 74, 56, true, 127, 26.25, 15},
+        {"howl_parade", "Howl Parade", 120, 4, 30, 58, false, 113, 16, 12, 0.925},
+        {"ember_bloom", "Ember Bloom", 128, 4, 74, 56, true, 127, 26.25, 15, 0.175},
         // The small anomalies' songs: the electrode-core song (its own result music), the frozen
         // song with the chart its second play reveals (SheerIceTorrent), and the algebra chart's
         // song, as long as its three hidden spans of the interface (to 261.6 s).
-        {"copper_pulse", "Copper Pulse", 132, 4, 34, 55, false, 131, 21.82, 14.55},
-        {"frost_cascade", "Frost Cascade", 124, 4, 32, 61, true, 137, 23.23, 15.48},
-        {"prime_lattice", "Prime Lattice", 136, 4, 149, 53, true, 139, 56.47, 14.12},
+        {"copper_pulse", "Copper Pulse", 132, 4, 34, 55, false, 131, 21.82, 14.55, 0.425},
+        {"frost_cascade", "Frost Cascade", 124, 4, 32, 61, true, 137, 23.23, 15.48, 0.675},
+        {"prime_lattice", "Prime Lattice", 136, 4, 149, 53, true, 139, 56.47, 14.12, 0.925},
         // The main menu's rain-world side chart (ZodedIrazoz): its green motes rise from 5 s.
-        {"verdant_drift", "Verdant Drift", 128, 4, 32, 57, true, 149, 15, 15},
+        {"verdant_drift", "Verdant Drift", 128, 4, 32, 57, true, 149, 15, 15, 0.175},
         // The RainCity boss route: the key song whose grade opens it, the grey city the Downpour
         // plays drain and brighten (its script runs to 76.5 s), the YuNv boss stage (rain at 120 s,
         // covers to 7 s before the end) and the DuvorudIzo stage after its video (to 132.5 s and on).
-        {"lamplit_steps", "Lamplit Steps", 120, 4, 30, 58, false, 109, 20, 12},
-        {"ashen_boulevard", "Ashen Boulevard", 120, 4, 40, 53, true, 113, 30, 15},
-        {"cloud_maiden", "Cloud Maiden", 120, 4, 64, 55, true, 127, 40, 15},
-        {"duvorud_izo", "Duvorud Izo", 120, 4, 67, 50, true, 131, 44, 15},
+        {"lamplit_steps", "Lamplit Steps", 120, 4, 30, 58, false, 109, 20, 12, 0.425},
+        {"ashen_boulevard", "Ashen Boulevard", 120, 4, 40, 53, true, 113, 30, 15, 0.675},
+        {"cloud_maiden", "Cloud Maiden", 120, 4, 64, 55, true, 127, 40, 15, 0.925},
+        {"duvorud_izo", "Duvorud Izo", 120, 4, 67, 50, true, 131, 44, 15, 0.175},
     };
     return songs;
 }

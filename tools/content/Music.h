@@ -25,7 +25,7 @@ struct SongPlan {
     std::uint32_t seed = 1; // picks the lead melody and the drum variations
     double previewStart = 0;  // seconds
     double previewLength = 0; // seconds, 0 for the whole song
-    // The hue of its pictures' sky (0..1 around the colour wheel); below 0: by its place in the pack.
+    // The hue of its pictures' sky (0..1 around the colour wheel); every song of the pack sets one.
     double artHue = -1;
 
     // Seconds of beat k (k may be fractional): the first beat is at 0.
