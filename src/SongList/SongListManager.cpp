@@ -594,12 +594,10 @@ bool SongListManager::SpecialSongEntry() {
     if (CurrentSong->Info->SongID == DovezevureUtils::SongId && DovezevureUtils::CanCurrentStateEnterAnomalyVer(false)) {
         Engine::Log::Info("触发支线一表魔王异象谱");
         const std::string story = CurrentDifficulty + "_Story";
-        const auto song = General::Catalogue::BeatmapUtils::GetSongInfo(DovezevureUtils::SongId);
-        if (!song)
-            throw std::runtime_error("the side story's song is not in the catalogue");
-        const auto it = std::find_if(song->Levels.begin(), song->Levels.end(),
-                                     [&](const Chart& c) { return c.Difficulty == story; });
-        if (it == song->Levels.end())
+        // The song's catalogue entry, its story charts included.
+        const auto& levels = CurrentSong->Info->Levels;
+        const auto it = std::find_if(levels.begin(), levels.end(), [&](const Chart& c) { return c.Difficulty == story; });
+        if (it == levels.end())
             throw std::runtime_error("the side story's song has no chart of " + story);
         if (auto* view = SongListView::Instance)
             view->DisableKsoDisposing = false;

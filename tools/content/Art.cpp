@@ -1045,7 +1045,7 @@ std::vector<Picture> PackPictures() {
     vex("Anomalies/SundownBackground", 960, 540, [] { return SundownBackground(960, 540); });
     vex("Anomalies/iw-anomaly", 960, 540, [] { return InnocentWhitePicture(960, 540); });
     vex("Anomalies/firework-blur", 960, 540, [] { return FireworkBlur(960, 540); });
-    vex("Anomalies/hyper_memories_before", 960, 540, [] { return VeiledSongArt(PackSong("echo_gate"), 960, 540); });
+    vex("Anomalies/hyper_memories_before", 960, 540, [] { return VeiledSongArt(PackSongPlan("echo_gate"), 960, 540); });
     for (auto& picture : SideStoryPictures())
         p.push_back(std::move(picture));
     png("Anomalies/Regn/circles", 512, 288, LensDirtCircles);

@@ -59,7 +59,7 @@ const std::vector<SongPlan>& PackSongs() {
     return songs;
 }
 
-const SongPlan& PackSong(std::string_view slug) {
+const SongPlan& PackSongPlan(std::string_view slug) {
     for (const auto& song : PackSongs())
         if (song.slug == slug)
             return song;

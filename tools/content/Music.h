@@ -41,7 +41,7 @@ constexpr int SongSampleRate = 48000;
 // The songs of the pack, in a fixed order, the result-screen loop and the title music.
 const std::vector<SongPlan>& PackSongs();
 // One song of the pack by its slug; throws when the pack has none of that slug.
-const SongPlan& PackSong(std::string_view slug);
+const SongPlan& PackSongPlan(std::string_view slug);
 const SongPlan& ResultLoop();
 const SongPlan& TitleTheme();
 // The night recording of "Neon Harbour": its audio chooses it by local time of day.

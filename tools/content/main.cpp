@@ -145,13 +145,7 @@ void Generate(const fs::path& out, unsigned threads) {
     }
     jobs.push_back([&write] { write("Music/ResultLoop.kso", PackSong(ResultLoop())); });
     // The Sundown anomaly's closing track: the Sundown song itself, played from 96 s.
-    jobs.push_back([&write] {
-        const auto& songs = PackSongs();
-        const auto sundown = std::find_if(songs.begin(), songs.end(), [](const SongPlan& s) { return s.slug == "sundown"; });
-        if (sundown == songs.end())
-            throw std::runtime_error("the pack has no Sundown song for its closing track");
-        write("Anomalies/Sundown.kso", PackSong(*sundown));
-    });
+    jobs.push_back([&write] { write("Anomalies/Sundown.kso", PackSong(PackSongPlan("sundown"))); });
     // The result music of the songs tagged "electrode_core".
     jobs.push_back([&write] {
         const SongPlan summary{"electrode_core_summary", "Electrode Core Summary", 100, 4, 16, 55, false, 151, 0, 0};

@@ -13,6 +13,7 @@
 #include "tests/support/CirrovaDouble.h"
 #include "tests/support/GardenDouble.h"
 #include "tests/support/PlayerRoad.h"
+#include "tests/support/RoadSave.h"
 #include "tests/support/RoadScreens.h"
 
 #include <gtest/gtest.h>
@@ -112,20 +113,12 @@ protected:
     // The save of a player past the tutorial, the sign-in of an earlier visit, and the
     // configuration that points the game at the double.
     void WriteSignedInPlayer() {
-        setenv("XDG_CONFIG_HOME", road->ConfigHome().c_str(), 1);
-        setenv("XDG_DATA_HOME", road->DataHome().c_str(), 1);
-        setenv("XDG_CACHE_HOME", (road->Home() / "cache").c_str(), 1);
-        Storage::OrvaneStorage::Init();
+        const TestSupport::RoadSave store(*road);
         Model::PlayerFileModel save;
         save.SaveVersionCode = PlayerFile::PlayerFile::LATEST_VERSION_CODE;
-        auto record = std::make_shared<Model::SongRecord>();
-        record->BeatmapID = "364be32e-f685-4efb-80b5-64281c93939d";
-        record->BestScore = 900000;
-        record->BestAccuracy = 0.9;
-        record->BestLevel = Model::SummaryLevel::A;
-        record->AchievedStatus = {Model::SummaryStatus::Complete};
-        save.SongRecordsV3->push_back(record);
-        Storage::VexStore::SaveStore().SetString(PlayerFile::PlayerFile::PLAYER_FILE_KEY_V2, save.Serialize());
+        save.SongRecordsV3->push_back(
+            TestSupport::BestRecord("364be32e-f685-4efb-80b5-64281c93939d", 900000, 0.9, Model::SummaryLevel::A));
+        store.Write(save);
         const auto exp = std::chrono::duration_cast<std::chrono::seconds>(
                              (std::chrono::system_clock::now() + std::chrono::hours(24)).time_since_epoch())
                              .count();
@@ -135,7 +128,6 @@ protected:
                                       {"scope", "openid"}, {"refresh_token", "refresh-u1"}};
         for (const char* key : {"Cirrova.Credential.CirrovaStaging", "Cirrova.Credential"})
             Storage::VexStore::SecretStore().SetString(key, token.dump());
-        Storage::VexStore::Dispose();
         std::filesystem::create_directories(road->ConfigFile().parent_path());
         std::ofstream(road->ConfigFile()) << "[NetworkSetting.Cirrova]\nEnabled = true\nLoopbackOverride = \""
                                           << service.Origin() << "\"\n";
